@@ -1,0 +1,40 @@
+#pragma once
+// Builds objects from scene and prefab files. The format (JSON):
+//
+//   { "objects": [                                   // the roots, in order (a prefab has one)
+//       { "name": "WorldRoot",
+//         "tag": "MainCamera", "layer": 0, "active": true,            // optional
+//         "position": [0, 0, 0], "rotation": 0, "scale": [1, 1, 1],   // local values, optional
+//         "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+//                   "anchoredPosition": [0, 0], "sizeDelta": [0, 0] },   // makes it a rect transform
+//         "components": [ { "type": "Spinner", "enabled": true, "speed": 90, "target": "WorldRoot/Board" } ],
+//         "children": [ ... ] } ] }
+//
+// Components are named by their registered type; the other members of a component are its fields.
+// References name objects by path from a root of the same file ("WorldRoot/Board"); a component
+// reference names the object that carries the component. Problems are logged and skipped.
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Platform;
+
+class ContentLoader {
+public:
+    explicit ContentLoader(Platform& platform) : platform_(platform) {}
+
+    // The roots described by `document`, built and with their fields set, but not yet in a scene (no
+    // lifecycle callback has run). `source` names the file in messages.
+    std::vector<std::unique_ptr<GameObject>> Build(const nlohmann::json& document, const std::string& source);
+
+private:
+    Platform& platform_;
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// Stored settings: a typed key-value store of strings, integers and floats. A key holds one type; a
+// get of another type answers the default. FileSettings keeps one JSON file in the data folder (written
+// by Save, through a temporary file and a rename so a crash never leaves half a file); MemorySettings is
+// the same store without a file, for tests.
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0) const;
+    void SetString(std::string_view key, std::string_view value);
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    // Writes the values out; true on success (always for the in-memory store).
+    virtual bool Save() = 0;
+
+protected:
+    nlohmann::json values_ = nlohmann::json::object();
+};
+
+class MemorySettings final : public SettingsStore {
+public:
+    bool Save() override { return true; }
+};
+
+class FileSettings final : public SettingsStore {
+public:
+    // Reads `file` when it exists. A file that does not parse is logged and moved aside (".bad"), so
+    // the next Save does not destroy what was in it.
+    explicit FileSettings(std::filesystem::path file);
+    bool Save() override;
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    std::filesystem::path file_;
+};
+
+}  // namespace engine

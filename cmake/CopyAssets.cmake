@@ -1,0 +1,25 @@
+cmake_minimum_required(VERSION 3.25)
+# cmake -DSOURCE=<dir> -DTARGET=<dir> [-DEXCLUDE=<top-level folder>] -P CopyAssets.cmake
+#
+# Mirrors SOURCE into TARGET: copies new and changed files, removes files that are no longer in
+# SOURCE, and leaves out the top-level folder EXCLUDE.
+file(MAKE_DIRECTORY "${TARGET}")
+set(wanted "")
+if(EXISTS "${SOURCE}")
+  file(GLOB_RECURSE files RELATIVE "${SOURCE}" "${SOURCE}/*")
+  foreach(f IN LISTS files)
+    if(EXCLUDE AND (f MATCHES "^${EXCLUDE}/"))
+      continue()
+    endif()
+    list(APPEND wanted "${f}")
+    get_filename_component(dir "${TARGET}/${f}" DIRECTORY)
+    file(MAKE_DIRECTORY "${dir}")
+    file(COPY_FILE "${SOURCE}/${f}" "${TARGET}/${f}" ONLY_IF_DIFFERENT)
+  endforeach()
+endif()
+file(GLOB_RECURSE present RELATIVE "${TARGET}" "${TARGET}/*")
+foreach(f IN LISTS present)
+  if(NOT f IN_LIST wanted)
+    file(REMOVE "${TARGET}/${f}")
+  endif()
+endforeach()

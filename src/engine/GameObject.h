@@ -9,6 +9,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Ref.h"
 
 #include <functional>
 #include <memory>

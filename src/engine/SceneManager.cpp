@@ -165,7 +165,7 @@ std::shared_ptr<SceneData> SceneManager::LoadNow(const std::string& name) {
     return scene;
 }
 
-void SceneManager::UnloadNow(const std::shared_ptr<SceneData>& scene) {
+void SceneManager::UnloadNow(std::shared_ptr<SceneData> scene) {
     ObjectLifecycle& lifecycle = platform_.GetLifecycle();
     while (!scene->roots.empty()) lifecycle.DestroyNow(*scene->roots.back());
     scene->loaded = false;

@@ -71,7 +71,7 @@ private:
     };
 
     std::shared_ptr<SceneData> LoadNow(const std::string& name);
-    void UnloadNow(const std::shared_ptr<SceneData>& scene);
+    void UnloadNow(std::shared_ptr<SceneData> scene);
 
     Platform& platform_;
     std::map<std::string, std::string, std::less<>> files_;

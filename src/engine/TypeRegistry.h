@@ -442,8 +442,8 @@ private:
 #define QV_RECORD(Type) \
     static void Reflect(::engine::RecordBuilder<Type>& qvBuilder);
 
-#define QV_DEFINE_COMPONENT(Type) void Type::Reflect(::engine::TypeBuilder<Type>& qvBuilder)
-#define QV_DEFINE_RECORD(Type) void Type::Reflect(::engine::RecordBuilder<Type>& qvBuilder)
+#define QV_DEFINE_COMPONENT(Type) void Type::Reflect([[maybe_unused]] ::engine::TypeBuilder<Type>& qvBuilder)
+#define QV_DEFINE_RECORD(Type) void Type::Reflect([[maybe_unused]] ::engine::RecordBuilder<Type>& qvBuilder)
 #define QV_BASE(BaseType) qvBuilder.template Base<BaseType>()
 #define QV_FIELD(member) \
     qvBuilder.Field(#member, &std::remove_reference_t<decltype(qvBuilder)>::Self::member)

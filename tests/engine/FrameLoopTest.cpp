@@ -40,9 +40,9 @@ TEST(FrameLoop, RunsItsPhasesInOrder) {
     engine::HarnessOptions o;
     o.content = content.Path();
     o.frameTicks = engine::kDefaultFixedTicks;  // one fixed step per frame
+    std::vector<std::string> log;  // outlives the harness, whose teardown still reports
     engine::Harness h(o);
     engine::Platform& p = h.GetPlatform();
-    std::vector<std::string> log;
     p.GetSystems().Add<PhaseProbe>({engine::LoopPhase::Input, engine::LoopPhase::FixedStep,
                                     engine::LoopPhase::ContactDispatch, engine::LoopPhase::Tweens,
                                     engine::LoopPhase::Skeletons, engine::LoopPhase::Render},
@@ -86,8 +86,8 @@ TEST(FrameLoop, FixedUpdateRunsPerStepWithTheFixedDelta) {
 }
 
 TEST(Lifecycle, CallbacksFollowActivationEnablingAndDestroy) {
-    engine::Harness h;
     std::vector<std::string> log;
+    engine::Harness h;
     auto& parent = engine::GameObject::Create("parent");
     auto& child = engine::GameObject::Create("child", &parent.GetTransform());
     parent.SetActive(false);
@@ -119,8 +119,8 @@ TEST(Lifecycle, CallbacksFollowActivationEnablingAndDestroy) {
 }
 
 TEST(Lifecycle, AwakeRunsEvenWhileDisabledAndStartWaitsForEnabling) {
-    engine::Harness h;
     std::vector<std::string> log;
+    engine::Harness h;
     auto& o = engine::GameObject::Create("o");
     o.SetActive(false);
     Recorder& r = AddRecorder(o, log);
@@ -134,11 +134,11 @@ TEST(Lifecycle, AwakeRunsEvenWhileDisabledAndStartWaitsForEnabling) {
 }
 
 TEST(Lifecycle, FailingCallbackIsLoggedAndTheFrameGoesOn) {
-    engine::Harness h;
     struct Thrower : engine::Behaviour {
         void Update() override { throw std::runtime_error("boom"); }
     };
     std::vector<std::string> log;
+    engine::Harness h;
     auto& a = engine::GameObject::Create("a");
     a.AddComponent<Thrower>();
     AddRecorder(engine::GameObject::Create("b"), log);

@@ -1,4 +1,6 @@
 // The game executable.
+#include "app/App.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -6,11 +8,38 @@
 int main(int argc, char** argv) {
     CLI::App cli{"Quorvell"};
     bool version = false;
+    kvx::AppOptions options;
+    std::int64_t frames = -1;
+    double seconds = -1, pauseAt = -1, resumeAt = -1;
+    std::string dataDir, packageDir;
     cli.add_flag("--version", version, "Print the version and exit");
+    cli.add_flag("--headless", options.headless, "No window; a virtual clock steps 1/60 s per frame");
+    cli.add_option("--frames", frames, "Run this many frames, then quit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", seconds, "Run this many seconds (virtual time when headless), then quit")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--data-dir", dataDir, "The persistent data folder (default $XDG_DATA_HOME/quorvell)");
+    cli.add_option("--package-dir", packageDir, "The application package folder (default package/ next to the executable)");
+    auto* pause = cli.add_option("--pause-at", pauseAt, "Raise the pause notice at this running time (seconds)")
+                      ->check(CLI::NonNegativeNumber);
+    cli.add_option("--resume-at", resumeAt, "Raise the resume notice at this running time (seconds)")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(pause);
     CLI11_PARSE(cli, argc, argv);
     if (version) {
         std::printf("quorvell %s\n", QUORVELL_VERSION);
         return 0;
     }
-    return 0;
+    if (frames >= 0) options.frames = frames;
+    if (seconds >= 0) options.seconds = seconds;
+    if (pauseAt >= 0) options.pauseAt = pauseAt;
+    if (resumeAt >= 0) {
+        if (resumeAt <= pauseAt) {
+            std::fprintf(stderr, "--resume-at must be later than --pause-at\n");
+            return 2;
+        }
+        options.resumeAt = resumeAt;
+    }
+    options.dataDir = dataDir;
+    options.packageDir = packageDir;
+    return kvx::RunApp(options);
 }

@@ -1,0 +1,116 @@
+#include "app/App.h"
+
+#include "engine/Log.h"
+#include "engine/Platform.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+namespace kvx {
+
+namespace {
+
+std::atomic<bool> stopSignal{false};
+
+extern "C" void OnStopSignal(int) { stopSignal = true; }
+
+// Installs the stop handlers for the run and puts the previous ones back afterwards.
+class SignalGuard {
+public:
+    SignalGuard() {
+        stopSignal = false;
+        previousInt_ = std::signal(SIGINT, OnStopSignal);
+        previousTerm_ = std::signal(SIGTERM, OnStopSignal);
+    }
+    ~SignalGuard() {
+        std::signal(SIGINT, previousInt_);
+        std::signal(SIGTERM, previousTerm_);
+    }
+
+private:
+    void (*previousInt_)(int);
+    void (*previousTerm_)(int);
+};
+
+}  // namespace
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "quorvell";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "quorvell";
+}
+
+std::filesystem::path DefaultPackageDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "package";
+    return exe.parent_path() / "package";
+}
+
+int RunApp(const AppOptions& options) {
+    std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    std::filesystem::path packageDir = options.packageDir.empty() ? DefaultPackageDir() : options.packageDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec || !std::filesystem::is_directory(dataDir)) {
+        engine::Log::Error("cannot use the data folder {}: {}", dataDir.string(), ec.message());
+        return 1;
+    }
+    std::filesystem::path content = packageDir / "assets";
+    if (!std::filesystem::is_directory(content, ec))
+        engine::Log::Warning("the package has no content folder: {}", content.string());
+
+    engine::PlatformOptions po;
+    po.contentRoot = content;
+    po.dataDir = dataDir;
+    po.realTime = !options.headless;
+    po.randomSeed = options.headless ? 1 : static_cast<std::uint64_t>(
+                                               std::chrono::steady_clock::now().time_since_epoch().count());
+    engine::Platform platform(std::move(po));
+    engine::Application& app = platform.GetApplication();
+    engine::Clock& clock = platform.GetClock();
+    app.Paused.Add([] { engine::Log::Info("application paused"); });
+    app.Resumed.Add([] { engine::Log::Info("application resumed"); });
+    app.Quitting.Add([] { engine::Log::Info("application quitting"); });
+    if (!options.headless) engine::Log::Warning("no window is available yet; running without one");
+
+    auto ticksOf = [](double seconds) { return engine::SecondsToTicks(seconds); };
+    SignalGuard signals;
+    std::int64_t iterations = 0;
+    auto next = std::chrono::steady_clock::now();
+    for (;;) {
+        if (stopSignal || app.QuitRequested()) break;
+        if (options.frames && iterations >= *options.frames) break;
+        engine::Ticks now = clock.Source().Elapsed();
+        if (options.seconds && now >= ticksOf(*options.seconds)) break;
+        if (options.pauseAt && !app.IsPaused() && now >= ticksOf(*options.pauseAt) &&
+            !(options.resumeAt && now >= ticksOf(*options.resumeAt)))
+            app.Pause();
+        if (options.resumeAt && app.IsPaused() && now >= ticksOf(*options.resumeAt)) app.Resume();
+
+        if (app.IsPaused())
+            platform.Idle();
+        else
+            platform.RunFrame();
+        ++iterations;
+
+        if (!options.headless) {
+            int fps = clock.TargetFrameRate() > 0 ? clock.TargetFrameRate() : 60;
+            next += std::chrono::nanoseconds(1'000'000'000 / fps);
+            auto t = std::chrono::steady_clock::now();
+            if (next > t)
+                std::this_thread::sleep_until(next);
+            else
+                next = t;
+        }
+    }
+    platform.Shutdown();
+    return 0;
+}
+
+}  // namespace kvx

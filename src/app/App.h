@@ -1,0 +1,29 @@
+#pragma once
+// The game executable's run: boots the engine platform on the package and data folders, runs the frame
+// loop until its limit, a quit request or a stop signal, and quits through the quit notice.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace kvx {
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<std::int64_t> frames;   // run this many frames, then quit
+    std::optional<double> seconds;        // run this much (virtual, when headless) time, then quit
+    std::filesystem::path dataDir;        // empty: DefaultDataDir()
+    std::filesystem::path packageDir;     // empty: DefaultPackageDir()
+    std::optional<double> pauseAt;        // raise the pause notice at this running time
+    std::optional<double> resumeAt;       // and the resume notice at this one
+};
+
+// $XDG_DATA_HOME/quorvell, else ~/.local/share/quorvell.
+std::filesystem::path DefaultDataDir();
+// package/ next to the running executable.
+std::filesystem::path DefaultPackageDir();
+
+// Runs the game; answers the process exit code.
+int RunApp(const AppOptions& options);
+
+}  // namespace kvx

@@ -35,9 +35,9 @@ std::unique_ptr<GameObject> GameObject::CreateDetached(Platform& platform, std::
     return std::unique_ptr<GameObject>(new GameObject(platform, std::move(name), kind));
 }
 
-GameObject& GameObject::Create(std::string name, Transform* parent, TransformKind kind) {
-    Platform& platform = parent ? parent->GetPlatform() : Platform::Current();
-    auto object = CreateDetached(platform, std::move(name), kind);
+namespace {
+// Puts a built tree under `parent` (or at the root of the active scene) and runs its activation.
+GameObject& Place(Platform& platform, std::unique_ptr<GameObject> object, Transform* parent) {
     GameObject& ref = *object;
     ObjectLifecycle& lifecycle = platform.GetLifecycle();
     if (parent)
@@ -46,6 +46,12 @@ GameObject& GameObject::Create(std::string name, Transform* parent, TransformKin
         lifecycle.AttachRoot(platform.GetScenes().ActiveSceneForNewObjects(), std::move(object));
     lifecycle.RefreshActivation(ref);
     return ref;
+}
+}  // namespace
+
+GameObject& GameObject::Create(std::string name, Transform* parent, TransformKind kind) {
+    Platform& platform = parent ? parent->GetPlatform() : Platform::Current();
+    return Place(platform, CreateDetached(platform, std::move(name), kind), parent);
 }
 
 GameObject* GameObject::Find(std::string_view name) { return Platform::Current().GetScenes().Find(name); }
@@ -172,14 +178,7 @@ GameObject& GameObject::Instantiate(const GameObject& original, Transform* paren
     Cloner cloner(platform);
     auto copy = cloner.Tree(original);
     cloner.CopyFields();
-    GameObject& ref = *copy;
-    ObjectLifecycle& lifecycle = platform.GetLifecycle();
-    if (parent)
-        lifecycle.AttachChild(parent->GetGameObject(), std::move(copy));
-    else
-        lifecycle.AttachRoot(platform.GetScenes().ActiveSceneForNewObjects(), std::move(copy));
-    lifecycle.RefreshActivation(ref);
-    return ref;
+    return Place(platform, std::move(copy), parent);
 }
 
 }  // namespace engine

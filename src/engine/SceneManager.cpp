@@ -85,16 +85,12 @@ Scene SceneManager::SceneOf(const SceneData& data) const {
     return {};
 }
 
-GameObject* SceneManager::Find(std::string_view nameOrPath) const {
-    if (nameOrPath.find('/') != std::string_view::npos) {
-        if (!nameOrPath.empty() && nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
-        return FindPath(nameOrPath, false);
-    }
+GameObject* SceneManager::FindActive(const std::function<bool(const GameObject&)>& match) const {
     for (const auto& s : scenes_) {
         for (const auto& root : s->roots) {
             GameObject* found = nullptr;
             root->Visit(false, [&](const GameObject& o) {
-                if (o.Name() == nameOrPath) found = const_cast<GameObject*>(&o);
+                if (match(o)) found = const_cast<GameObject*>(&o);
                 return found == nullptr;
             });
             if (found) return found;
@@ -103,18 +99,16 @@ GameObject* SceneManager::Find(std::string_view nameOrPath) const {
     return nullptr;
 }
 
-GameObject* SceneManager::FindWithTag(std::string_view tag) const {
-    for (const auto& s : scenes_) {
-        for (const auto& root : s->roots) {
-            GameObject* found = nullptr;
-            root->Visit(false, [&](const GameObject& o) {
-                if (o.Tag() == tag) found = const_cast<GameObject*>(&o);
-                return found == nullptr;
-            });
-            if (found) return found;
-        }
+GameObject* SceneManager::Find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        if (!nameOrPath.empty() && nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
+        return FindPath(nameOrPath, false);
     }
-    return nullptr;
+    return FindActive([&](const GameObject& o) { return o.Name() == nameOrPath; });
+}
+
+GameObject* SceneManager::FindWithTag(std::string_view tag) const {
+    return FindActive([&](const GameObject& o) { return o.Tag() == tag; });
 }
 
 GameObject* SceneManager::FindPath(std::string_view path, bool includeInactive) const {

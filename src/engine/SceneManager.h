@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -70,6 +71,8 @@ private:
         std::shared_ptr<SceneData> scene;  // unloads
     };
 
+    // First active object of the loaded scenes (scene order, then pre-order) that `match` accepts.
+    GameObject* FindActive(const std::function<bool(const GameObject&)>& match) const;
     std::shared_ptr<SceneData> LoadNow(const std::string& name);
     void UnloadNow(std::shared_ptr<SceneData> scene);
 

@@ -1,8 +1,8 @@
-cmake_minimum_required(VERSION 3.25)
 # cmake -DSOURCE=<dir> -DTARGET=<dir> [-DEXCLUDE=<top-level folder>] -P CopyAssets.cmake
 #
 # Mirrors SOURCE into TARGET: copies new and changed files, removes files that are no longer in
 # SOURCE, and leaves out the top-level folder EXCLUDE.
+cmake_minimum_required(VERSION 3.25)
 file(MAKE_DIRECTORY "${TARGET}")
 set(wanted "")
 if(EXISTS "${SOURCE}")

@@ -90,7 +90,7 @@ std::unique_ptr<GameObject> ObjectLifecycle::Detach(GameObject& object) {
 }
 
 void ObjectLifecycle::Reparent(GameObject& object, GameObject* parent) {
-    if (object.parent_ == parent && parent) return;
+    if (object.parent_ == parent) return;  // already there: keep its place among its siblings
     if (!parent && !object.scene_) return;
     SceneData* scene = object.scene_;
     auto owned = Detach(object);

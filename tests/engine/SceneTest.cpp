@@ -122,6 +122,16 @@ TEST_F(SceneFixture, SingleLoadReplacesEverySceneAndBecomesActive) {
     EXPECT_EQ(scenes->LoadedScenes().size(), 1u);
 }
 
+TEST_F(SceneFixture, RequestsMadeByALoadHandlerWaitForTheNextFrame) {
+    auto sub = scenes->SceneLoaded.Subscribe([this](Scene s, LoadSceneMode) {
+        if (s.Name() == "Map") scenes->LoadSceneAdditive("Main");
+    });
+    h->LoadSceneAdditive("Map");
+    EXPECT_FALSE(scenes->GetSceneByName("Main").IsValid());
+    h->RunFrames(1);
+    EXPECT_TRUE(scenes->GetSceneByName("Main").IsLoaded());
+}
+
 TEST_F(SceneFixture, UnknownAndBrokenScenesAreLogged) {
     EXPECT_FALSE(scenes->LoadSceneAdditive("Nowhere"));
     EXPECT_TRUE(h->Log().Has(engine::LogLevel::Error, "cannot load scene \"Nowhere\": no such scene"));

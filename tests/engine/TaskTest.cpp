@@ -63,6 +63,19 @@ Task Parent(Host* host) {
     host->Note("parent end");
 }
 
+Task WitnessedChild(Host* host, int* destroyed) {
+    Witness w{destroyed};
+    host->Note("inner");
+    for (;;) co_await engine::WaitFrame();
+}
+
+Task WitnessedParent(Host* host, int* destroyed) {
+    Witness w{destroyed};
+    Task child = WitnessedChild(host, destroyed);
+    co_await child;
+    host->Note("never");
+}
+
 Task WaitFor(Host* host, engine::TaskHandle other) {
     co_await other;
     host->Note("other done");
@@ -119,6 +132,15 @@ TEST_F(TaskFixture, NestedTaskRunsInsideItsParent) {
     h.RunFrames(1);
     EXPECT_EQ(host->log, (std::vector<std::string>{"parent start@0", "child start@0", "child end@1", "parent end@1"}));
     EXPECT_EQ(h.GetPlatform().GetTasks().RunningCount(), 0u);
+}
+
+TEST_F(TaskFixture, StoppingANestedTaskDestroysEveryFrame) {
+    int destroyed = 0;
+    auto handle = host->StartTask(WitnessedParent(host, &destroyed));
+    h.RunFrames(2);
+    handle.Stop();
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(host->log, (std::vector<std::string>{"inner@0"}));
 }
 
 TEST_F(TaskFixture, WaitsForAnotherTaskAndForAPredicate) {

@@ -26,6 +26,15 @@ double Scaled(std::uint8_t b, double n, double min) {
     return std::floor(std::max(0.0, b / 255.0 - 0.00000000001) * n) + min;
 }
 
+// A reversed range (from configuration such as a min count above its max) is drawn from the ordered
+// pair, with a warning, rather than giving values outside both ends.
+template <class Int>
+void OrderPair(Int& min, Int& max) {
+    if (max >= min) return;
+    engine::Log::Warning("SecureRandom.Range: max {} is less than min {}, drawing from {} to {}", max, min, max, min);
+    std::swap(min, max);
+}
+
 }  // namespace
 
 std::uint8_t OsRandomByteSource::NextByte() {
@@ -71,22 +80,14 @@ std::uint8_t SecureRandom::NextByte() { return Source()->NextByte(); }
 float SecureRandom::value() { return static_cast<float>(std::max(0.0, NextByte() / 255.0)); }
 
 int SecureRandom::Range(int min, int max) {
-    if (max < min) {
-        engine::Log::Warning("SecureRandom.Range: max {} is less than min {}, drawing from {} to {}", max, min, max,
-                             min);
-        std::swap(min, max);
-    }
+    OrderPair(min, max);
     const std::int64_t n = static_cast<std::int64_t>(max) - min + 1;
     const double result = Scaled(NextByte(), static_cast<double>(n), min);
     return std::clamp(kvx::TruncateToInt32(result), min, max);
 }
 
 std::int64_t SecureRandom::Range(std::int64_t min, std::int64_t max) {
-    if (max < min) {
-        engine::Log::Warning("SecureRandom.Range: max {} is less than min {}, drawing from {} to {}", max, min, max,
-                             min);
-        std::swap(min, max);
-    }
+    OrderPair(min, max);
     // max - min in unsigned arithmetic is exact for every pair; n itself may exceed 2^63.
     const double n = static_cast<double>(static_cast<std::uint64_t>(max) - static_cast<std::uint64_t>(min)) + 1.0;
     const double result = Scaled(NextByte(), n, static_cast<double>(min));

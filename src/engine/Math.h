@@ -1,5 +1,5 @@
 #pragma once
-// Small value types of the engine layer: 2D and 3D vectors and an RGBA colour, with the arithmetic the
+// Small value types of the engine layer: 2D and 3D vectors, a rectangle and an RGBA colour, with the arithmetic the
 // tweens and records need. World units are metres (100 px = 1 unit at the 640 x 1136 layout).
 
 #include <cmath>
@@ -26,6 +26,16 @@ struct Vec3 {
     constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr bool operator==(const Vec3&) const = default;
     float Length() const { return std::sqrt(x * x + y * y + z * z); }
+};
+
+// An axis-aligned rectangle: its corner and its size.
+struct Rect {
+    float x = 0;
+    float y = 0;
+    float width = 0;
+    float height = 0;
+
+    constexpr bool operator==(const Rect&) const = default;
 };
 
 // Linear RGBA, each channel 0..1; opaque white by default.

@@ -3,11 +3,10 @@
 #include "engine/AudioManager.h"
 #include "engine/Log.h"
 
+#include "support/AssetFile.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,19 +17,11 @@ using engine::AudioManager;
 using engine::NullAudioBackend;
 using Lines = std::vector<std::string>;
 
-const std::filesystem::path kAssets = std::filesystem::path(__FILE__).parent_path() / "../../assets";
-
-std::optional<std::string> ReadAsset(const std::string& path) {
-    std::ifstream in(kAssets / path);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::ReadAssetFile;
 
 struct Audio {
     NullAudioBackend backend;
-    AudioManager audio{*AudioCatalogue::Load("audio/AudioCatalogue.json", ReadAsset), backend};
+    AudioManager audio{*AudioCatalogue::Load("audio/AudioCatalogue.json", ReadAssetFile), backend};
 
     Lines Take() {
         Lines lines = backend.Lines();
@@ -40,7 +31,7 @@ struct Audio {
 };
 
 TEST(AudioCatalogue, LoadsClipsAndRejectsBadOnes) {
-    auto catalogue = AudioCatalogue::Load("audio/AudioCatalogue.json", ReadAsset);
+    auto catalogue = AudioCatalogue::Load("audio/AudioCatalogue.json", ReadAssetFile);
     ASSERT_TRUE(catalogue);
     const auto* rage = catalogue->Find("SFX_dungeon_2_boss_rage_loop");
     ASSERT_TRUE(rage);

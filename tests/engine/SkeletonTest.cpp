@@ -3,11 +3,10 @@
 #include "engine/Skeleton.h"
 #include "engine/SkeletonData.h"
 
+#include "support/AssetFile.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,15 +15,8 @@ namespace {
 using engine::AnimationState;
 using engine::SkeletonData;
 
-const std::filesystem::path kAssets = std::filesystem::path(__FILE__).parent_path() / "../../assets";
-
-std::optional<std::string> ReadAsset(const std::string& path) {
-    std::ifstream in(kAssets / (path + ".json"));
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+// Skeleton data is addressed by resource path without the file's extension.
+std::optional<std::string> ReadAsset(const std::string& path) { return testing_support::ReadAssetFile(path + ".json"); }
 
 std::shared_ptr<const SkeletonData> Generic() {
     static auto data = SkeletonData::Load("skeletons/Generic_SkeletonData", ReadAsset);

@@ -13,9 +13,9 @@ namespace {
 using nlohmann::json;
 
 std::string ReadClip(const json& item, AudioClip& out) {
-    if (!item.is_object() || !item.contains("id") || !item["id"].is_string() || item["id"].get<std::string>().empty())
-        return "a clip without an id";
-    out.id = item["id"].get<std::string>();
+    auto id = NonEmptyText(item, "id");
+    if (!id) return "a clip without an id";
+    out.id = *id;
     if (!item.contains("category") || !item["category"].is_string() ||
         (item["category"] != kMusicCategory && item["category"] != kSoundCategory))
         return fmt::format("clip \"{}\" is neither \"Music\" nor \"Sound\"", out.id);
@@ -25,8 +25,7 @@ std::string ReadClip(const json& item, AudioClip& out) {
         out.file = item["file"].get<std::string>();
     }
     const json* length = item.contains("length") ? &item["length"] : nullptr;
-    if (!length || !length->is_number() || !std::isfinite(length->get<double>()) || length->get<double>() < 0)
-        return fmt::format("clip \"{}\" has no valid length", out.id);
+    if (!length || !IsNumberFrom(*length, 0)) return fmt::format("clip \"{}\" has no valid length", out.id);
     out.length = length->get<float>();
     if (item.contains("loop")) {
         if (!item["loop"].is_boolean())
@@ -39,15 +38,14 @@ std::string ReadClip(const json& item, AudioClip& out) {
 }  // namespace
 
 std::optional<AudioCatalogue> AudioCatalogue::Parse(std::string_view text, const std::string& path) {
-    json doc = json::parse(text, nullptr, false);
+    auto doc = ParseCatalogueJson(text, "audio catalogue", path, "clips");
+    if (!doc) return std::nullopt;
     auto fail = [&](const std::string& problem) -> std::optional<AudioCatalogue> {
-        Log::Error("audio catalogue {}: {}", path, problem);
+        CatalogueError("audio catalogue", path, problem);
         return std::nullopt;
     };
-    if (doc.is_discarded()) return fail("not JSON");
-    if (!doc.is_object() || !doc.contains("clips") || !doc["clips"].is_array()) return fail("no list of clips");
     AudioCatalogue catalogue;
-    for (const auto& item : doc["clips"]) {
+    for (const auto& item : (*doc)["clips"]) {
         AudioClip clip;
         if (auto problem = ReadClip(item, clip); !problem.empty()) return fail(problem);
         if (catalogue.Find(clip.id)) return fail(fmt::format("clip \"{}\" listed twice", clip.id));
@@ -56,13 +54,8 @@ std::optional<AudioCatalogue> AudioCatalogue::Parse(std::string_view text, const
     return catalogue;
 }
 
-std::optional<AudioCatalogue> AudioCatalogue::Load(const std::string& path, const AudioCatalogueLoader& loader) {
-    std::optional<std::string> text = loader ? loader(path) : std::nullopt;
-    if (!text) {
-        Log::Error("audio catalogue not found: {}", path);
-        return std::nullopt;
-    }
-    return Parse(*text, path);
+std::optional<AudioCatalogue> AudioCatalogue::Load(const std::string& path, const CatalogueLoader& loader) {
+    return LoadCatalogue(path, loader, "audio catalogue", Parse);
 }
 
 const AudioClip* AudioCatalogue::Find(std::string_view id) const {

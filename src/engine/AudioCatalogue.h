@@ -6,7 +6,8 @@
 //   { "clips": [ { "id": "BG_map", "category": "Music", "file": "music/BG_map.ogg", "length": 92.5, "loop": true },
 //                { "id": "SFX_coin", "category": "Sound", "file": "sfx/SFX_coin.wav", "length": 0.4 } ] }
 
-#include <functional>
+#include "engine/CatalogueFile.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,15 +26,12 @@ struct AudioClip {
     bool loop = false;
 };
 
-// Reads the text of a resource by its path; none when there is no such resource.
-using AudioCatalogueLoader = std::function<std::optional<std::string>(const std::string& path)>;
-
 class AudioCatalogue {
 public:
     AudioCatalogue() = default;
     // Parses a file's text; logs the first problem as an error and answers none for a bad file.
     static std::optional<AudioCatalogue> Parse(std::string_view text, const std::string& path);
-    static std::optional<AudioCatalogue> Load(const std::string& path, const AudioCatalogueLoader& loader);
+    static std::optional<AudioCatalogue> Load(const std::string& path, const CatalogueLoader& loader);
 
     const std::vector<AudioClip>& Clips() const { return clips_; }
     const AudioClip* Find(std::string_view id) const;

@@ -13,14 +13,13 @@ namespace {
 
 using nlohmann::json;
 
-bool IsTime(const json& v) { return v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= 0; }
+bool IsTime(const json& v) { return IsNumberFrom(v, 0); }
 
 // The problem with one animation entry, or empty when it is fine.
 std::string ReadAnimation(const json& item, Animation& out) {
-    if (!item.is_object() || !item.contains("name") || !item["name"].is_string() ||
-        item["name"].get<std::string>().empty())
-        return "an animation without a name";
-    out.name = item["name"].get<std::string>();
+    auto name = NonEmptyText(item, "name");
+    if (!name) return "an animation without a name";
+    out.name = *name;
     if (!item.contains("duration") || !IsTime(item["duration"]))
         return fmt::format("animation \"{}\" has no valid duration", out.name);
     out.duration = item["duration"].get<float>();
@@ -32,9 +31,9 @@ std::string ReadAnimation(const json& item, Animation& out) {
     if (item.contains("events")) {
         if (!item["events"].is_array()) return fmt::format("animation \"{}\" has events that are not a list", out.name);
         for (const auto& e : item["events"]) {
-            if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || e["name"].get<std::string>().empty())
-                return fmt::format("animation \"{}\" has an event without a name", out.name);
-            AnimationEvent event{e["name"].get<std::string>(), 0};
+            auto eventName = NonEmptyText(e, "name");
+            if (!eventName) return fmt::format("animation \"{}\" has an event without a name", out.name);
+            AnimationEvent event{*eventName, 0};
             if (!e.contains("time") || !IsTime(e["time"]) || e["time"].get<double>() > out.duration)
                 return fmt::format("event \"{}\" of animation \"{}\" lies outside the animation", event.name, out.name);
             event.time = e["time"].get<float>();
@@ -48,34 +47,27 @@ std::string ReadAnimation(const json& item, Animation& out) {
 
 }  // namespace
 
-std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view text, std::string path) {
-    json doc = json::parse(text, nullptr, false);
+std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view text, const std::string& path) {
+    auto doc = ParseCatalogueJson(text, "skeleton data", path, "animations");
+    if (!doc) return nullptr;
     auto fail = [&](const std::string& problem) {
-        Log::Error("skeleton data {}: {}", path, problem);
+        CatalogueError("skeleton data", path, problem);
         return nullptr;
     };
-    if (doc.is_discarded()) return fail("not JSON");
-    if (!doc.is_object() || !doc.contains("animations") || !doc["animations"].is_array())
-        return fail("no list of animations");
     auto data = std::make_shared<SkeletonData>();
-    for (const auto& item : doc["animations"]) {
+    for (const auto& item : (*doc)["animations"]) {
         Animation animation;
         if (auto problem = ReadAnimation(item, animation); !problem.empty()) return fail(problem);
         if (data->HasAnimation(animation.name))
             return fail(fmt::format("animation \"{}\" listed twice", animation.name));
         data->animations_.push_back(std::move(animation));
     }
-    data->path_ = std::move(path);
+    data->path_ = path;
     return data;
 }
 
-std::shared_ptr<const SkeletonData> SkeletonData::Load(const std::string& path, const SkeletonDataLoader& loader) {
-    std::optional<std::string> text = loader ? loader(path) : std::nullopt;
-    if (!text) {
-        Log::Error("skeleton data not found: {}", path);
-        return nullptr;
-    }
-    return Parse(*text, path);
+std::shared_ptr<const SkeletonData> SkeletonData::Load(const std::string& path, const CatalogueLoader& loader) {
+    return LoadCatalogue(path, loader, "skeleton data", Parse);
 }
 
 bool SkeletonData::HasAnimation(std::string_view name) const {

@@ -9,9 +9,9 @@
 // "loop" is optional (false) and only a hint for content checks: whoever plays an animation says
 // whether it loops. Event times lie within the animation.
 
-#include <functional>
+#include "engine/CatalogueFile.h"
+
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,14 +30,11 @@ struct Animation {
     std::vector<AnimationEvent> events;  // by time
 };
 
-// Reads the text of a resource by its path; none when there is no such resource.
-using SkeletonDataLoader = std::function<std::optional<std::string>(const std::string& path)>;
-
 class SkeletonData {
 public:
     // Parses a file's text; logs the first problem as an error and answers none for a bad file.
-    static std::shared_ptr<const SkeletonData> Parse(std::string_view text, std::string path);
-    static std::shared_ptr<const SkeletonData> Load(const std::string& path, const SkeletonDataLoader& loader);
+    static std::shared_ptr<const SkeletonData> Parse(std::string_view text, const std::string& path);
+    static std::shared_ptr<const SkeletonData> Load(const std::string& path, const CatalogueLoader& loader);
 
     const std::string& Path() const { return path_; }
     const std::vector<Animation>& Animations() const { return animations_; }

@@ -12,22 +12,21 @@ namespace {
 
 using nlohmann::json;
 
-bool IsNumber(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+bool IsNumber(const json& v) { return IsNumberFrom(v, -HUGE_VAL); }
 
 // Reads an optional number at least `min` (above it when `strict`); false when present but bad.
 bool ReadNumber(const json& item, const char* key, float& out, double min, bool strict) {
     if (!item.contains(key)) return true;
     const json& v = item[key];
-    if (!IsNumber(v) || v.get<double>() < min || (strict && v.get<double>() == min)) return false;
+    if (!IsNumberFrom(v, min) || (strict && v.get<double>() == min)) return false;
     out = v.get<float>();
     return true;
 }
 
 std::string ReadSprite(const json& item, Sprite& out) {
-    if (!item.is_object() || !item.contains("name") || !item["name"].is_string() ||
-        item["name"].get<std::string>().empty())
-        return "a sprite without a name";
-    out.name = item["name"].get<std::string>();
+    auto name = NonEmptyText(item, "name");
+    if (!name) return "a sprite without a name";
+    out.name = *name;
     if (!item.contains("width") || !item.contains("height") || !ReadNumber(item, "width", out.rect.width, 0, true) ||
         !ReadNumber(item, "height", out.rect.height, 0, true))
         return fmt::format("sprite \"{}\" has no valid size", out.name);
@@ -45,21 +44,19 @@ std::string ReadSprite(const json& item, Sprite& out) {
 }  // namespace
 
 std::shared_ptr<const SpriteSheet> SpriteSheet::Parse(std::string_view text, const std::string& path) {
-    json doc = json::parse(text, nullptr, false);
+    auto doc = ParseCatalogueJson(text, "sprite sheet", path, "sprites");
+    if (!doc) return nullptr;
     auto fail = [&](const std::string& problem) {
-        Log::Error("sprite sheet {}: {}", path, problem);
+        CatalogueError("sprite sheet", path, problem);
         return nullptr;
     };
-    if (doc.is_discarded()) return fail("not JSON");
-    if (!doc.is_object() || !doc.contains("texture") || !doc["texture"].is_string() ||
-        doc["texture"].get<std::string>().empty())
-        return fail("no texture name");
-    if (!doc.contains("sprites") || !doc["sprites"].is_array()) return fail("no list of sprites");
+    auto texture = NonEmptyText(*doc, "texture");
+    if (!texture) return fail("no texture name");
     auto sheet = std::make_shared<SpriteSheet>();
-    sheet->texture_ = doc["texture"].get<std::string>();
+    sheet->texture_ = *texture;
     float pixelsPerUnit = Sprite::kDefaultPixelsPerUnit;
-    if (!ReadNumber(doc, "pixelsPerUnit", pixelsPerUnit, 0, true)) return fail("bad pixels per unit");
-    for (const auto& item : doc["sprites"]) {
+    if (!ReadNumber(*doc, "pixelsPerUnit", pixelsPerUnit, 0, true)) return fail("bad pixels per unit");
+    for (const auto& item : (*doc)["sprites"]) {
         Sprite sprite;
         if (auto problem = ReadSprite(item, sprite); !problem.empty()) return fail(problem);
         if (sheet->Find(sprite.name)) return fail(fmt::format("sprite \"{}\" listed twice", sprite.name));
@@ -70,13 +67,8 @@ std::shared_ptr<const SpriteSheet> SpriteSheet::Parse(std::string_view text, con
     return sheet;
 }
 
-std::shared_ptr<const SpriteSheet> SpriteSheet::Load(const std::string& path, const SpriteSheetLoader& loader) {
-    std::optional<std::string> text = loader ? loader(path) : std::nullopt;
-    if (!text) {
-        Log::Error("sprite sheet not found: {}", path);
-        return nullptr;
-    }
-    return Parse(*text, path);
+std::shared_ptr<const SpriteSheet> SpriteSheet::Load(const std::string& path, const CatalogueLoader& loader) {
+    return LoadCatalogue(path, loader, "sprite sheet", Parse);
 }
 
 std::shared_ptr<const Sprite> SpriteSheet::Find(std::string_view name) const {

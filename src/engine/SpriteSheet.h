@@ -8,25 +8,21 @@
 // "x", "y" (0), "pivot" ([0.5, 0.5]) and "pixelsPerUnit" (100) are optional. Sprite names are unique
 // within a sheet.
 
+#include "engine/CatalogueFile.h"
 #include "engine/Sprite.h"
 
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
-// Reads the text of a resource by its path; none when there is no such resource.
-using SpriteSheetLoader = std::function<std::optional<std::string>(const std::string& path)>;
-
 class SpriteSheet {
 public:
     // Parses a file's text; logs the first problem as an error and answers none for a bad file.
     static std::shared_ptr<const SpriteSheet> Parse(std::string_view text, const std::string& path);
-    static std::shared_ptr<const SpriteSheet> Load(const std::string& path, const SpriteSheetLoader& loader);
+    static std::shared_ptr<const SpriteSheet> Load(const std::string& path, const CatalogueLoader& loader);
 
     const std::string& Texture() const { return texture_; }
     const std::vector<std::shared_ptr<const Sprite>>& Sprites() const { return sprites_; }

@@ -70,11 +70,13 @@ public:
     }
 
     void Invoke(Args... args) const {
-        auto snapshot = state_->handlers.load();
+        // Keep the state alive for the whole notice: a handler may destroy the owner of this event.
+        std::shared_ptr<State> state = state_;
+        auto snapshot = state->handlers.load();
         if (!snapshot) return;
         for (const auto& entry : *snapshot) {
             // A handler removed by an earlier handler of this same notice is skipped.
-            if (!state_->Contains(entry.id)) continue;
+            if (!state->Contains(entry.id)) continue;
             entry.handler(args...);
         }
     }

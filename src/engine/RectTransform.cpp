@@ -2,10 +2,6 @@
 
 namespace engine {
 
-namespace {
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-}
-
 Rect RectTransform::GetRect() const {
     Vec2 parentSize;
     if (auto* p = dynamic_cast<const RectTransform*>(Parent())) {
@@ -42,14 +38,14 @@ Vec2 RectTransform::OffsetMax() const { return anchoredPosition_ + Scale(sizeDel
 
 void RectTransform::SetOffsetMin(Vec2 v) {
     Vec2 change = v - OffsetMin();
-    sizeDelta_ -= change;
-    anchoredPosition_ += Scale(change, Vec2{1, 1} - pivot_);
+    sizeDelta_ = sizeDelta_ - change;
+    anchoredPosition_ = anchoredPosition_ + Scale(change, Vec2{1, 1} - pivot_);
 }
 
 void RectTransform::SetOffsetMax(Vec2 v) {
     Vec2 change = v - OffsetMax();
-    sizeDelta_ += change;
-    anchoredPosition_ += Scale(change, pivot_);
+    sizeDelta_ = sizeDelta_ + change;
+    anchoredPosition_ = anchoredPosition_ + Scale(change, pivot_);
 }
 
 }  // namespace engine

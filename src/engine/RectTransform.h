@@ -9,14 +9,6 @@
 
 namespace engine {
 
-struct Rect {
-    float x = 0;
-    float y = 0;
-    float width = 0;
-    float height = 0;
-    constexpr bool operator==(const Rect&) const = default;
-};
-
 class RectTransform final : public Transform {
 public:
     Vec2 AnchorMin() const { return anchorMin_; }

@@ -131,7 +131,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     GetPlatform().GetLifecycle().Reparent(self, parent ? &parent->GetGameObject() : nullptr);
     if (worldPositionStays) {
         SetEulerAngles(worldRot);
-        Vec3 parentScale = parent ? parent->LossyScale() : Vec3::One();
+        Vec3 parentScale = parent ? parent->LossyScale() : Vec3{1, 1, 1};
         localScale_ = {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
                        SafeDivide(worldScale.z, parentScale.z)};
         SetPosition(worldPos);

@@ -53,7 +53,7 @@ public:
 protected:
     Vec3 localPosition_;
     float localRotation_ = 0;
-    Vec3 localScale_ = Vec3::One();
+    Vec3 localScale_{1, 1, 1};
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "framework/DateTime.h"
 
+#include "framework/Numeric.h"
+
 #include <fmt/format.h>
 
 #include <chrono>
@@ -12,7 +14,7 @@ namespace tavro {
 namespace {
 
 constexpr std::int64_t kTicksPerDay = TimeSpan::kTicksPerDay;
-constexpr std::int64_t kMaxTicks = 3'652'059LL * kTicksPerDay - 1;  // 9999-12-31 23:59:59.999999
+constexpr std::int64_t kMaxTicks = DateTime::kMaxTicks;
 
 // Days from 0001-01-01 to y-m-d in the proleptic Gregorian calendar.
 std::int64_t DaysFromCivil(int y, int m, int d) {
@@ -89,14 +91,16 @@ DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute,
 
 DateTime DateTime::FromUnixSecondsUtc(std::int64_t unixSeconds) {
     constexpr std::int64_t kUnixEpochSeconds = 719162LL * 86400;
-    return DateTime(Clamp(static_cast<long double>(unixSeconds + kUnixEpochSeconds) * kTicksPerSecond));
+    // Summed as long double: unixSeconds + the epoch offset overflows 64 bits near the limits.
+    return DateTime(
+        Clamp((static_cast<long double>(unixSeconds) + kUnixEpochSeconds) * static_cast<long double>(kTicksPerSecond)));
 }
 
 DateTime DateTime::FromUnixSecondsLocal(std::int64_t unixSeconds) {
     std::time_t t = static_cast<std::time_t>(unixSeconds);
     std::tm local{};
     if (!localtime_r(&t, &local)) return FromUnixSecondsUtc(unixSeconds);
-    return FromUnixSecondsUtc(unixSeconds + local.tm_gmtoff);
+    return FromUnixSecondsUtc(kvx::SaturatingAdd<std::int64_t>(unixSeconds, local.tm_gmtoff));
 }
 
 DateTime DateTime::Now() {
@@ -107,8 +111,6 @@ DateTime DateTime::Now() {
     std::int64_t frac = us % 1'000'000;
     return FromUnixSecondsLocal(secs) + TimeSpan(frac);
 }
-
-DateTime DateTime::MaxValue() { return DateTime(kMaxTicks); }
 
 std::optional<DateTime> DateTime::Parse(std::string_view text) {
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
@@ -147,6 +149,7 @@ double DateTime::SecondsToNextMidnight() const {
 }
 
 DateTime DateTime::AddSeconds(double seconds) const {
+    if (std::isnan(seconds)) return *this;  // not a number of seconds: no change, rather than the empty date
     return DateTime(Clamp(static_cast<long double>(ticks_) + static_cast<long double>(seconds) * kTicksPerSecond));
 }
 

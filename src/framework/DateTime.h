@@ -39,10 +39,15 @@ private:
 class DateTime {
 public:
     static constexpr std::int64_t kTicksPerSecond = TimeSpan::kTicksPerSecond;
+    // 9999-12-31 23:59:59.999999, the last representable moment.
+    static constexpr std::int64_t kMaxTicks = 3'652'059LL * TimeSpan::kTicksPerDay - 1;
 
     // The empty date-time 0001-01-01 00:00:00.
     constexpr DateTime() = default;
-    static constexpr DateTime FromTicks(std::int64_t ticks) { return DateTime(ticks); }
+    // Clamped to [MinValue, MaxValue].
+    static constexpr DateTime FromTicks(std::int64_t ticks) {
+        return DateTime(ticks < 0 ? 0 : ticks > kMaxTicks ? kMaxTicks : ticks);
+    }
     // Fails (std::invalid_argument) for a date or time outside the calendar.
     static DateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
     // Unix time (seconds) as a local date-time of this device, or as UTC.
@@ -51,7 +56,7 @@ public:
     // The device clock in local time.
     static DateTime Now();
     static constexpr DateTime MinValue() { return DateTime(); }
-    static DateTime MaxValue();
+    static constexpr DateTime MaxValue() { return DateTime(kMaxTicks); }
 
     // Reads "yyyy-MM-dd HH:mm:ss" (a date alone is also accepted); none for anything else.
     static std::optional<DateTime> Parse(std::string_view text);
@@ -74,7 +79,7 @@ public:
     // Seconds from this moment to the next local midnight (86400 at midnight itself).
     double SecondsToNextMidnight() const;
 
-    // Clamped to the representable range rather than wrapping.
+    // Clamped to the representable range rather than wrapping; NaN seconds change nothing.
     DateTime AddSeconds(double seconds) const;
     DateTime AddDays(double days) const { return AddSeconds(days * 86400.0); }
     DateTime operator+(TimeSpan span) const;

@@ -36,6 +36,12 @@ public:
     using std::out_of_range::out_of_range;
 };
 
+// An operation the object does not offer ("This dictionary is read-only").
+class NotSupportedException : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
 // A text that does not have the expected form (a version part that is not a number).
 class FormatException : public std::runtime_error {
 public:

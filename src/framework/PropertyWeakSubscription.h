@@ -9,7 +9,8 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <type_traits>
+#include <string_view>
+#include <utility>
 
 namespace tavro {
 
@@ -69,16 +70,17 @@ template <class T>
     return detail::Attach(source, property.Name, std::move(onChanged));
 }
 
-// The same, passing `param` to the callback.
+// The same, passing `param` to the callback. The callback may be any callable taking the parameter
+// (a lambda, a function pointer, a std::function); a null pointer or an empty function is refused.
 template <class T, class F, class P>
 [[nodiscard]] DisposeAction Subscribe(const std::shared_ptr<T>& source, PropertyId<T> property, F onChanged,
                                       P param) {
+    std::function<void(const P&)> callback(std::move(onChanged));
     if (!source) throw ArgumentNullException("source");
     if (property.Name.empty()) throw ArgumentNullException("propertySelector");
-    if constexpr (std::is_constructible_v<bool, const F&>)
-        if (!static_cast<bool>(onChanged)) throw ArgumentNullException("onChanged");
+    if (!callback) throw ArgumentNullException("onChanged");
     return detail::Attach(source, property.Name,
-                          [onChanged = std::move(onChanged), param = std::move(param)] { onChanged(param); });
+                          [callback = std::move(callback), param = std::move(param)] { callback(param); });
 }
 
 }  // namespace PropertyWeakSubscription

@@ -1,0 +1,107 @@
+#include "engine/AudioManager.h"
+
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+// Frame times come as floats: a clip counts as over this close to its end.
+constexpr double kTimeTolerance = 1e-6;
+
+}  // namespace
+
+AudioManager::AudioManager(AudioCatalogue catalogue, AudioBackend& backend)
+    : catalogue_(std::move(catalogue)), backend_(backend) {}
+
+const AudioClip* AudioManager::Lookup(std::string_view id) const {
+    const AudioClip* clip = catalogue_.Find(id);
+    if (!clip) Log::Warning("audio id not found: {}", id);
+    return clip;
+}
+
+void AudioManager::Start(const AudioClip& clip, bool music) {
+    double endsAt = clip.loop ? std::numeric_limits<double>::infinity() : now_ + clip.length;
+    Voice voice{nextVoice_++, &clip, music, endsAt, false};
+    voices_.push_back(voice);
+    backend_.Play(voice.id, clip, CategoryVolume(clip.category), music);
+}
+
+void AudioManager::Play(std::string_view id) {
+    if (const AudioClip* clip = Lookup(id)) Start(*clip, false);
+}
+
+void AudioManager::PlayMusic(std::string_view id) {
+    const AudioClip* clip = Lookup(id);
+    if (!clip) return;
+    std::erase_if(voices_, [&](const Voice& v) {
+        if (!v.music) return false;
+        backend_.Stop(v.id, 0);
+        return true;
+    });
+    Start(*clip, true);
+}
+
+void AudioManager::Stop(std::string_view id) {
+    if (!Lookup(id)) return;
+    std::erase_if(voices_, [&](const Voice& v) {
+        if (v.clip->id != id) return false;
+        backend_.Stop(v.id, 0);
+        return true;
+    });
+}
+
+void AudioManager::StopCategory(std::string_view category, float fadeOut) {
+    bool fade = std::isfinite(fadeOut) && fadeOut > 0;
+    std::erase_if(voices_, [&](Voice& v) {
+        if (v.clip->category != category || v.fading) return false;
+        backend_.Stop(v.id, fade ? fadeOut : 0);
+        if (!fade) return true;
+        v.fading = true;
+        v.endsAt = std::min(v.endsAt, now_ + fadeOut);
+        return false;
+    });
+}
+
+bool AudioManager::IsPlaying(std::string_view id) const {
+    if (!Lookup(id)) return false;
+    return std::any_of(voices_.begin(), voices_.end(),
+                       [&](const Voice& v) { return v.clip->id == id && now_ + kTimeTolerance < v.endsAt; });
+}
+
+float AudioManager::CategoryVolume(std::string_view category) const {
+    auto it = volumes_.find(category);
+    return it == volumes_.end() ? 1.0f : it->second;
+}
+
+void AudioManager::SetCategoryVolume(std::string_view category, float volume) {
+    volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+    volumes_.insert_or_assign(std::string(category), volume);
+    for (const auto& v : voices_)
+        if (v.clip->category == category && !v.fading) backend_.SetVolume(v.id, volume);
+}
+
+void AudioManager::Pause() {
+    if (paused_) return;
+    paused_ = true;
+    backend_.Pause();
+}
+
+void AudioManager::Resume() {
+    if (!paused_) return;
+    paused_ = false;
+    backend_.Resume();
+}
+
+void AudioManager::Update(float dt) {
+    if (paused_ || !(dt > 0)) return;
+    now_ += dt;
+    // Finished voices are only forgotten: the back end has played them to their end by itself.
+    std::erase_if(voices_, [&](const Voice& v) { return now_ + kTimeTolerance >= v.endsAt; });
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+// The audio toolkit: plays the catalogue's sounds by audio id through a back end, with one volume per
+// category ("Music", "Sound"; 1 until set) and a single music channel. It keeps its own clock, advanced
+// by Update with the real frame time, and knows from the catalogue's lengths what still plays: a
+// one-shot plays for its length, a looping clip until stopped, a fading one until its fade ends.
+// Pause holds every sound (and that clock) until Resume. An id missing from the catalogue is logged as
+// a warning and does nothing.
+
+#include "engine/AudioBackend.h"
+#include "engine/AudioCatalogue.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class AudioManager {
+public:
+    // The back end must outlive the manager.
+    AudioManager(AudioCatalogue catalogue, AudioBackend& backend);
+    AudioManager(const AudioManager&) = delete;
+    AudioManager& operator=(const AudioManager&) = delete;
+
+    const AudioCatalogue& Catalogue() const { return catalogue_; }
+
+    // Plays a clip once more (a sound may play several times at once).
+    void Play(std::string_view id);
+    // Starts a clip on the music channel from its beginning, stopping the music that played.
+    void PlayMusic(std::string_view id);
+    // Stops every voice of that id.
+    void Stop(std::string_view id);
+    // Stops every voice of the category, fading out over `fadeOut` seconds (at once when 0).
+    void StopCategory(std::string_view category, float fadeOut);
+    bool IsPlaying(std::string_view id) const;
+
+    float CategoryVolume(std::string_view category) const;
+    // Volume 0..1 (clamped); voices of the category that play follow at once.
+    void SetCategoryVolume(std::string_view category, float volume);
+
+    void Pause();
+    void Resume();
+    bool IsPaused() const { return paused_; }
+
+    void Update(float dt);
+
+private:
+    struct Voice {
+        AudioBackend::Voice id;
+        const AudioClip* clip;
+        bool music;
+        double endsAt;  // infinite while a looping clip plays
+        bool fading;
+    };
+
+    const AudioClip* Lookup(std::string_view id) const;
+    void Start(const AudioClip& clip, bool music);
+
+    AudioCatalogue catalogue_;
+    AudioBackend& backend_;
+    std::vector<Voice> voices_;
+    std::map<std::string, float, std::less<>> volumes_;
+    AudioBackend::Voice nextVoice_ = 1;
+    double now_ = 0;
+    bool paused_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+#include "engine/AudioBackend.h"
+#include "engine/AudioCatalogue.h"
+#include "engine/AudioManager.h"
+#include "engine/Log.h"
+
+#include "support/AssetFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::AudioCatalogue;
+using engine::AudioManager;
+using engine::NullAudioBackend;
+using Lines = std::vector<std::string>;
+
+using testing_support::ReadAssetFile;
+
+struct Audio {
+    NullAudioBackend backend;
+    AudioManager audio{*AudioCatalogue::Load("audio/AudioCatalogue.json", ReadAssetFile), backend};
+
+    Lines Take() {
+        Lines lines = backend.Lines();
+        backend.Clear();
+        return lines;
+    }
+};
+
+TEST(AudioCatalogue, LoadsClipsAndRejectsBadOnes) {
+    auto catalogue = AudioCatalogue::Load("audio/AudioCatalogue.json", ReadAssetFile);
+    ASSERT_TRUE(catalogue);
+    const auto* rage = catalogue->Find("SFX_dungeon_2_boss_rage_loop");
+    ASSERT_TRUE(rage);
+    EXPECT_EQ(rage->category, "Sound");
+    EXPECT_TRUE(rage->loop);
+    EXPECT_FLOAT_EQ(catalogue->Find("SFX_coin")->length, 0.4f);
+
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"[", "audio catalogue bad: not JSON"},
+        {R"({"clips": [{"category": "Sound", "length": 1}]})", "audio catalogue bad: a clip without an id"},
+        {R"({"clips": [{"id": "A", "category": "Voice", "length": 1}]})",
+         "audio catalogue bad: clip \"A\" is neither \"Music\" nor \"Sound\""},
+        {R"({"clips": [{"id": "A", "category": "Sound"}]})", "audio catalogue bad: clip \"A\" has no valid length"},
+        {R"({"clips": [{"id": "A", "category": "Sound", "length": 1}, {"id": "A", "category": "Music", "length": 1}]})",
+         "audio catalogue bad: clip \"A\" listed twice"},
+    };
+    for (const auto& c : cases) {
+        engine::LogCapture log;
+        EXPECT_FALSE(AudioCatalogue::Parse(c.text, "bad")) << c.text;
+        EXPECT_TRUE(log.Has(engine::LogLevel::Error, c.error)) << c.text;
+    }
+}
+
+TEST(AudioManager, SoundsPlayForTheirLengthAndLoopsUntilStopped) {
+    Audio a;
+    a.audio.Play("SFX_coin");
+    a.audio.Play("SFX_dungeon_2_boss_rage_loop");
+    EXPECT_EQ(a.Take(), (Lines{"play SFX_coin 1", "play SFX_dungeon_2_boss_rage_loop 1"}));
+    a.audio.Update(0.3f);
+    EXPECT_TRUE(a.audio.IsPlaying("SFX_coin"));
+    a.audio.Update(0.1f);
+    EXPECT_FALSE(a.audio.IsPlaying("SFX_coin"));
+    a.audio.Update(10);
+    EXPECT_TRUE(a.audio.IsPlaying("SFX_dungeon_2_boss_rage_loop"));
+    a.audio.Stop("SFX_dungeon_2_boss_rage_loop");
+    EXPECT_FALSE(a.audio.IsPlaying("SFX_dungeon_2_boss_rage_loop"));
+    EXPECT_EQ(a.Take(), (Lines{"stop SFX_dungeon_2_boss_rage_loop 0"}));
+}
+
+TEST(AudioManager, OneMusicAtATime) {
+    Audio a;
+    a.audio.SetCategoryVolume("Music", 0.8f);
+    a.audio.PlayMusic("BG_map");
+    a.audio.PlayMusic("BG_dungeon");
+    EXPECT_FALSE(a.audio.IsPlaying("BG_map"));
+    EXPECT_TRUE(a.audio.IsPlaying("BG_dungeon"));
+    a.audio.PlayMusic("BG_dungeon");  // from its beginning again
+    EXPECT_EQ(a.Take(), (Lines{"music BG_map 0.8", "stop BG_map 0", "music BG_dungeon 0.8", "stop BG_dungeon 0",
+                               "music BG_dungeon 0.8"}));
+}
+
+TEST(AudioManager, StopCategoryFadesOnlyThatCategory) {
+    Audio a;
+    a.audio.PlayMusic("BG_map");
+    a.audio.Play("SFX_dungeon_2_boss_rage_loop");
+    a.audio.Play("SFX_coin");
+    a.Take();
+    a.audio.StopCategory("Sound", 0.5f);
+    a.audio.StopCategory("Sound", 0.5f);  // already fading: nothing more
+    EXPECT_EQ(a.Take(), (Lines{"stop SFX_dungeon_2_boss_rage_loop 0.5", "stop SFX_coin 0.5"}));
+    a.audio.Update(0.45f);
+    EXPECT_TRUE(a.audio.IsPlaying("SFX_dungeon_2_boss_rage_loop"));
+    EXPECT_FALSE(a.audio.IsPlaying("SFX_coin"));  // its own end came first
+    a.audio.Update(0.05f);
+    EXPECT_FALSE(a.audio.IsPlaying("SFX_dungeon_2_boss_rage_loop"));
+    EXPECT_TRUE(a.audio.IsPlaying("BG_map"));
+    a.audio.StopCategory("Music", 0);
+    EXPECT_FALSE(a.audio.IsPlaying("BG_map"));
+    EXPECT_EQ(a.Take(), (Lines{"stop BG_map 0"}));
+}
+
+TEST(AudioManager, CategoryVolumesApplyToWhatPlaysAndWhatStarts) {
+    Audio a;
+    EXPECT_EQ(a.audio.CategoryVolume("Sound"), 1);
+    a.audio.PlayMusic("BG_map");
+    a.audio.Play("SFX_dungeon_2_boss_rage_loop");
+    a.Take();
+    a.audio.SetCategoryVolume("Sound", 0.01f);
+    a.audio.Play("SFX_coin");
+    a.audio.SetCategoryVolume("Music", 1.5f);
+    EXPECT_EQ(a.audio.CategoryVolume("Music"), 1);
+    EXPECT_FLOAT_EQ(a.audio.CategoryVolume("Sound"), 0.01f);
+    EXPECT_EQ(a.Take(), (Lines{"volume SFX_dungeon_2_boss_rage_loop 0.01", "play SFX_coin 0.01", "volume BG_map 1"}));
+}
+
+TEST(AudioManager, PauseHoldsEverySoundAndItsClock) {
+    Audio a;
+    a.audio.Play("SFX_coin");
+    a.audio.Pause();
+    a.audio.Update(5);
+    EXPECT_TRUE(a.audio.IsPlaying("SFX_coin"));
+    EXPECT_TRUE(a.audio.IsPaused());
+    a.audio.Resume();
+    a.audio.Update(0.5f);
+    EXPECT_FALSE(a.audio.IsPlaying("SFX_coin"));
+    EXPECT_EQ(a.Take(), (Lines{"play SFX_coin 1", "pause", "resume"}));
+}
+
+TEST(AudioManager, UnknownIdLogsAWarningAndDoesNothing) {
+    engine::LogCapture log;
+    Audio a;
+    a.audio.Play("SFX_map_9_dungeon_ready");
+    a.audio.PlayMusic("BG_nowhere");
+    a.audio.Stop("SFX_nope");
+    EXPECT_FALSE(a.audio.IsPlaying("SFX_nope"));
+    EXPECT_TRUE(a.Take().empty());
+    EXPECT_EQ(log.Texts(engine::LogLevel::Warning),
+              (Lines{"audio id not found: SFX_map_9_dungeon_ready", "audio id not found: BG_nowhere",
+                     "audio id not found: SFX_nope", "audio id not found: SFX_nope"}));
+}
+
+}  // namespace

@@ -16,7 +16,7 @@ struct RowRef {
     const TableDesc* Table = nullptr;
 
     RowRef() = default;
-    template <DataAccessObject R>
+    template <IDataAccessObject R>
     RowRef(std::shared_ptr<R> row) : Row(std::move(row)), Table(&R::Table()) {}  // NOLINT: implicit by design
 
     const void* Identity() const { return Row.get(); }

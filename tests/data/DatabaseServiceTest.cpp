@@ -161,6 +161,25 @@ TEST_F(DatabaseServiceTest, DisconnectCommitsAnOpenTransaction) {
     EXPECT_EQ(reopened.ExecuteScalar("SELECT count(*) FROM progress"), 1);
 }
 
+TEST_F(DatabaseServiceTest, AFailedCommitAtDisconnectIsLoggedAndRolledBack) {
+    Connect();
+    auto connection = service->Connection();
+    connection->Execute("PRAGMA foreign_keys = ON");
+    connection->Execute("CREATE TABLE parent (id integer primary key)");
+    connection->Execute(
+        "CREATE TABLE child (parent_id integer REFERENCES parent(id) DEFERRABLE INITIALLY DEFERRED)");
+    connection->BeginTransaction();
+    connection->Execute("INSERT INTO child VALUES (7)");  // fails only at COMMIT
+    engine::LogCapture log;
+    service->Disconnect();
+    EXPECT_TRUE(log.Has(engine::LogLevel::Error,
+                        "ProjectSQLiteDatabaseServiceCommit FOREIGN KEY constraint failed, SQLiteException (787): "
+                        "FOREIGN KEY constraint failed"));
+    EXPECT_EQ(disconnects, 1);
+    tavro::SQLiteConnection reopened(data + "/user.gamedata");
+    EXPECT_EQ(reopened.ExecuteScalar("SELECT count(*) FROM child"), 0);
+}
+
 TEST_F(DatabaseServiceTest, UpgradeCreatesTheProgressTablesInTheirOrder) {
     Connect();
     service->Upgrade({1, 0, 0});

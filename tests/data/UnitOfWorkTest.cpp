@@ -136,12 +136,20 @@ TEST_F(UnitOfWorkCommitTest, AnUpdateThatFindsNoRowIsAWarning) {
 TEST_F(UnitOfWorkCommitTest, RowsFlushedIntoATransactionThatRollsBackAreMarkedAgain) {
     Existing(2, 1);
     Existing(3, 1);
+    // A row that makes the outer COMMIT fail, as a failed commit of the rules' commit pair would.
+    db.connection->Execute("PRAGMA foreign_keys = ON");
+    db.connection->Execute("CREATE TABLE parent (id integer primary key)");
+    db.connection->Execute("CREATE TABLE child (parent_id integer REFERENCES parent(id) DEFERRABLE INITIALLY DEFERRED)");
     auto created = Card(1, 5), changed = Card(2, 7), removed = Card(3);
     db.connection->BeginTransaction();
     unitOfWork.MarkNew(created);
     unitOfWork.MarkDirty(changed);
     unitOfWork.MarkDeleted(removed);
     unitOfWork.Commit();
+    EXPECT_EQ(unitOfWork.MarkedCount(), 0u);
+    db.connection->Execute("INSERT INTO child VALUES (1)");
+    EXPECT_THROW(db.connection->Commit(), tavro::SQLiteException);
+    EXPECT_TRUE(db.connection->IsInTransaction());
     EXPECT_EQ(unitOfWork.MarkedCount(), 0u);
     db.connection->Rollback();
 

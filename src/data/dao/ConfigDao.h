@@ -11,7 +11,7 @@
 
 namespace kvx {
 
-template <tavro::DataAccessObject Row>
+template <tavro::IDataAccessObject Row>
 class ConfigDao {
 public:
     using Record = typename RecordMapping<Row>::Record;

@@ -17,6 +17,10 @@ namespace kvx {
 #define KVX_END_TABLE(Class)
 #include "data/rows/ExpandTables.inc"
 
+#undef KVX_DAO_OF_NoCache
+#undef KVX_DAO_OF_Keyed
+#undef KVX_DAO_OF_Single
+
 // Empties the row caches of the 20 player data access objects.
 inline void ResetDaoCachesForTests() {
 #define KVX_TABLE(Class, Kind, Cache) Class##Dao::ResetCache();

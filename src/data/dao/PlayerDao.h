@@ -64,7 +64,7 @@ private:
     static inline std::shared_ptr<Row> row_;
 };
 
-template <tavro::DataAccessObject Row, template <class> class Cache>
+template <tavro::IDataAccessObject Row, template <class> class Cache>
 class PlayerDao {
 public:
     using Entity = typename EntityMapping<Row>::Entity;

@@ -60,6 +60,11 @@ using RoleTag = std::integral_constant<tavro::ColumnRole, R>;
 #define KVX_EXPAND_PLAYER
 #include "data/rows/ExpandTables.inc"
 
+#undef KVX_ENTITY_HEAD_Final
+#undef KVX_ENTITY_HEAD_Extended
+#undef KVX_ENTITY_COLUMNS_Final
+#undef KVX_ENTITY_COLUMNS_Extended
+
 // Copies every column of the entity into the row.
 template <class Row>
 void CopyToRow(const typename EntityMapping<Row>::Columns& from, Row& to) {

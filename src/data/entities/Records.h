@@ -57,4 +57,7 @@ void CopyRecord(const Row& from, typename RecordMapping<Row>::Columns& to) {
     RecordMapping<Row>::Visit([&](auto rowMember, auto recordMember) { to.*recordMember = from.*rowMember; });
 }
 
+#undef KVX_RECORD_STRUCT_Final
+#undef KVX_RECORD_STRUCT_Extended
+
 }  // namespace kvx

@@ -111,6 +111,8 @@ void SQLiteConnection::Rollback() {
 }
 
 void SQLiteConnection::RollbackEverything() noexcept {
+    // A nested savepoint that failed has already rolled everything back for its callers.
+    if (depth_ == 0) return;
     if (db_ && !sqlite3_get_autocommit(db_)) {
         try {
             Lease st(*this, "ROLLBACK");

@@ -7,6 +7,7 @@
 #include "data/orm/TableDesc.h"
 #include "engine/Event.h"
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,9 +20,10 @@ struct sqlite3;
 
 namespace tavro {
 
-// A row class is a plain struct that names its table through a static Table().
+// A row class: a plain struct that names its table through a static Table(). Rows have no equality of
+// their own; two rows are the same only when they are the same object.
 template <class Row>
-concept DataAccessObject = requires {
+concept IDataAccessObject = requires {
     { Row::Table() } -> std::same_as<const TableDesc&>;
 };
 
@@ -102,21 +104,21 @@ public:
     // Reads every row of the table, in rowid order, calling `onRow` with the statement at each row.
     void SelectAll(const TableDesc& table, const std::function<void(const SQLiteStatement&)>& onRow);
 
-    template <DataAccessObject Row>
+    template <IDataAccessObject Row>
     int Insert(Row& row) {
         return Insert(&row, Row::Table());
     }
-    template <DataAccessObject Row>
+    template <IDataAccessObject Row>
     int Update(const Row& row) {
         return Update(&row, Row::Table());
     }
-    template <DataAccessObject Row>
+    template <IDataAccessObject Row>
     int Delete(const Row& row) {
         return Delete(&row, Row::Table());
     }
     // Every row of Row's table as a new row object, in the table's order. The table is named without a
     // schema, so a table of an attached file is found when the main file has none of that name.
-    template <DataAccessObject Row>
+    template <IDataAccessObject Row>
     std::vector<std::shared_ptr<Row>> Table() {
         const TableDesc& desc = Row::Table();
         std::vector<std::shared_ptr<Row>> rows;

@@ -165,7 +165,8 @@ void SQLiteDatabaseService::CopyPackageAsset(const std::string& fileName, const 
             throw std::runtime_error("close failed: " + ErrnoText(errno));
         }
         fd = -1;
-        if (std::rename(temp.c_str(), path.c_str()) != 0) throw std::runtime_error("rename failed: " + ErrnoText(errno));
+        if (std::rename(temp.c_str(), path.c_str()) != 0)
+            throw std::runtime_error("rename failed: " + ErrnoText(errno));
     } catch (...) {
         if (fd >= 0) ::close(fd);
         ::unlink(temp.c_str());

@@ -136,8 +136,7 @@ TEST_F(DaoTest, ReadBackEntitiesCarryTheStoredColumnsAndFreshRuntimeMembers) {
 TEST_F(DaoTest, ConfigurationReadsGiveNewRecordsEveryTime) {
     for (const tavro::TableDesc* table : {&db::BundlePackConfig::Table(), &db::EventPackConfig::Table()})
         db.connection->SchemaSync(*table);
-    db.connection->Execute(
-        "INSERT INTO bundle_pack_config VALUES (11, 'Map', 2, 3600, 1, 3, 4.99, 12, 13, 5)");
+    db.connection->Execute("INSERT INTO bundle_pack_config VALUES (11, 'Map', 2, 3600, 1, 3, 4.99, 12, 13, 5)");
     db.connection->Execute("INSERT INTO event_pack_config (\"EventId\", slot, store_product_id) VALUES (9, 1, 11)");
 
     auto first = BundlePackConfigDao::GetAll();

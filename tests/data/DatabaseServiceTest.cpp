@@ -107,7 +107,8 @@ TEST_F(DatabaseServiceTest, AFailedCopyNeverReplacesTheFile) {
     };
     EXPECT_EQ(service->GetFilePath("app.gamedata", true), data + "/app.gamedata");
     EXPECT_EQ(ReadFile(data + "/app.gamedata"), before);
-    EXPECT_TRUE(log.Has(engine::LogLevel::Error, "ProjectSQLiteDatabaseServiceCopy app.gamedata failed, read interrupted"));
+    EXPECT_TRUE(
+        log.Has(engine::LogLevel::Error, "ProjectSQLiteDatabaseServiceCopy app.gamedata failed, read interrupted"));
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(data)) files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
@@ -166,8 +167,7 @@ TEST_F(DatabaseServiceTest, AFailedCommitAtDisconnectIsLoggedAndRolledBack) {
     auto connection = service->Connection();
     connection->Execute("PRAGMA foreign_keys = ON");
     connection->Execute("CREATE TABLE parent (id integer primary key)");
-    connection->Execute(
-        "CREATE TABLE child (parent_id integer REFERENCES parent(id) DEFERRABLE INITIALLY DEFERRED)");
+    connection->Execute("CREATE TABLE child (parent_id integer REFERENCES parent(id) DEFERRABLE INITIALLY DEFERRED)");
     connection->BeginTransaction();
     connection->Execute("INSERT INTO child VALUES (7)");  // fails only at COMMIT
     engine::LogCapture log;
@@ -184,8 +184,9 @@ TEST_F(DatabaseServiceTest, UpgradeCreatesTheProgressTablesInTheirOrder) {
     Connect();
     service->Upgrade({1, 0, 0});
     std::vector<std::string> created, expected;
-    service->Connection()->Query("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name LIKE 'user%' ORDER BY rowid",
-                                 [&](const tavro::SQLiteStatement& row) { created.push_back(row.ColumnText(0)); });
+    service->Connection()->Query(
+        "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name LIKE 'user%' ORDER BY rowid",
+        [&](const tavro::SQLiteStatement& row) { created.push_back(row.ColumnText(0)); });
     for (const tavro::TableDesc* table : kvx::ProgressTables()) expected.push_back(table->Name());
     EXPECT_EQ(created, expected);
     EXPECT_EQ(expected.front(), "user_bonus_card_config");
@@ -197,7 +198,9 @@ TEST_F(DatabaseServiceTest, UpgradeCreatesTheProgressTablesInTheirOrder) {
 TEST_F(DatabaseServiceTest, AnOlderProgressFileGainsItsMissingColumns) {
     {
         tavro::SQLiteConnection old(package + "/user.gamedata");
-        old.Execute("CREATE TABLE user_stats (user_stats_id integer primary key autoincrement not null, session_count integer)");
+        old.Execute(
+            "CREATE TABLE user_stats (user_stats_id integer primary key autoincrement not null, session_count "
+            "integer)");
         old.Execute("INSERT INTO user_stats (session_count) VALUES (4)");
     }
     Connect();

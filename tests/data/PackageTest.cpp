@@ -28,7 +28,8 @@ TEST(PackageTest, TheProgressFileHoldsExactlyTheEmptyProgressTables) {
     tavro::SQLiteConnection user(std::string(QUORVELL_PACKAGE_DIR) + "/user.gamedata");
     EXPECT_EQ(user.TableNames(), SortedNames(kvx::ProgressTables()));
     for (const auto* table : kvx::ProgressTables())
-        EXPECT_EQ(user.ExecuteScalar("SELECT count(*) FROM " + tavro::QuoteIdentifier(table->Name())), 0) << table->Name();
+        EXPECT_EQ(user.ExecuteScalar("SELECT count(*) FROM " + tavro::QuoteIdentifier(table->Name())), 0)
+            << table->Name();
     EXPECT_TRUE(HasColumn(user, "user_slot", "current_amount"));
     EXPECT_TRUE(HasColumn(user, "user_fake_player", "video_change_steal_remain_shoot_count"));
 }

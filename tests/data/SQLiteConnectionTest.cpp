@@ -110,10 +110,15 @@ TEST_F(SQLiteConnectionTest, TableReadsNewRowsInKeyOrder) {
 
 TEST_F(SQLiteConnectionTest, ValuesRoundTripAndNullReadsAsTheDefault) {
     db->SchemaSync(kvx::db::UserData::Table());
-    kvx::db::UserData data{.UserCoin = 9'000'000'000'123LL, .Inited = true, .LaunchTime = tavro::DateTime::FromParts(2024, 2, 29, 23, 59, 58),
-                           .LaunchVersion = "1.2.3", .GameTime = 4.99f};
+    kvx::db::UserData data{.UserCoin = 9'000'000'000'123LL,
+                           .Inited = true,
+                           .LaunchTime = tavro::DateTime::FromParts(2024, 2, 29, 23, 59, 58),
+                           .LaunchVersion = "1.2.3",
+                           .GameTime = 4.99f};
     db->Insert(data);
-    EXPECT_EQ(db->ExecuteScalar("SELECT count(*) FROM user_data WHERE launch_time = '2024-02-29 23:59:58' AND inited = 1"), 1);
+    EXPECT_EQ(
+        db->ExecuteScalar("SELECT count(*) FROM user_data WHERE launch_time = '2024-02-29 23:59:58' AND inited = 1"),
+        1);
     auto read = db->Table<kvx::db::UserData>().at(0);
     EXPECT_EQ(read->UserCoin, 9'000'000'000'123LL);
     EXPECT_TRUE(read->Inited);
@@ -121,8 +126,9 @@ TEST_F(SQLiteConnectionTest, ValuesRoundTripAndNullReadsAsTheDefault) {
     EXPECT_EQ(read->LaunchVersion, "1.2.3");
     EXPECT_EQ(read->GameTime, 4.99f);
 
-    db->Execute("UPDATE user_data SET user_coin = NULL, inited = NULL, launch_time = NULL, sign_out_time = '', "
-                "launch_version = NULL, game_time = NULL");
+    db->Execute(
+        "UPDATE user_data SET user_coin = NULL, inited = NULL, launch_time = NULL, sign_out_time = '', "
+        "launch_version = NULL, game_time = NULL");
     read = db->Table<kvx::db::UserData>().at(0);
     EXPECT_EQ(read->UserCoin, 0);
     EXPECT_FALSE(read->Inited);

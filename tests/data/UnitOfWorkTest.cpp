@@ -139,7 +139,8 @@ TEST_F(UnitOfWorkCommitTest, RowsFlushedIntoATransactionThatRollsBackAreMarkedAg
     // A row that makes the outer COMMIT fail, as a failed commit of the rules' commit pair would.
     db.connection->Execute("PRAGMA foreign_keys = ON");
     db.connection->Execute("CREATE TABLE parent (id integer primary key)");
-    db.connection->Execute("CREATE TABLE child (parent_id integer REFERENCES parent(id) DEFERRABLE INITIALLY DEFERRED)");
+    db.connection->Execute(
+        "CREATE TABLE child (parent_id integer REFERENCES parent(id) DEFERRABLE INITIALLY DEFERRED)");
     auto created = Card(1, 5), changed = Card(2, 7), removed = Card(3);
     db.connection->BeginTransaction();
     unitOfWork.MarkNew(created);
@@ -174,7 +175,8 @@ TEST_F(UnitOfWorkCommitTest, RowsFlushedIntoATransactionThatRollsBackAreMarkedAg
 TEST_F(UnitOfWorkCommitTest, AFailedPassKeepsEveryRowMarkedAndAnAutoincrementKey) {
     Existing(2, 1);
     db.connection->Execute(
-        "CREATE TRIGGER refuse BEFORE UPDATE ON user_card WHEN NEW.quantity < 0 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        "CREATE TRIGGER refuse BEFORE UPDATE ON user_card WHEN NEW.quantity < 0 BEGIN SELECT RAISE(ABORT, 'refused'); "
+        "END");
     auto created = Card(1, 5), broken = Card(2, -1);
     auto history = std::make_shared<kvx::db::UserHistory>();
     unitOfWork.MarkNew(created);

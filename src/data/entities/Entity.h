@@ -56,16 +56,16 @@ private:                                                     \
                                                              \
 public:
 
-#define KVX_PROPERTY(Type, Prop)                                   \
-    KVX_PROPERTY_FIELD_(Type, Prop)                                \
+#define KVX_PROPERTY(Type, Prop)    \
+    KVX_PROPERTY_FIELD_(Type, Prop) \
     void Set##Prop(Type value) { Prop##_ = std::move(value); }
 
-#define KVX_NOTIFY_PROPERTY(Type, Prop)                                       \
-    KVX_PROPERTY_FIELD_(Type, Prop)                                           \
-    static constexpr ::tavro::PropertyId<Self> Prop##Property{#Prop};         \
+#define KVX_NOTIFY_PROPERTY(Type, Prop)                               \
+    KVX_PROPERTY_FIELD_(Type, Prop)                                   \
+    static constexpr ::tavro::PropertyId<Self> Prop##Property{#Prop}; \
     void Set##Prop(Type value) { SetAndNotify(Prop##_, std::move(value), #Prop); }
 
-#define KVX_NOTIFY_ALWAYS_PROPERTY(Type, Prop)                                \
-    KVX_PROPERTY_FIELD_(Type, Prop)                                           \
-    static constexpr ::tavro::PropertyId<Self> Prop##Property{#Prop};         \
+#define KVX_NOTIFY_ALWAYS_PROPERTY(Type, Prop)                        \
+    KVX_PROPERTY_FIELD_(Type, Prop)                                   \
+    static constexpr ::tavro::PropertyId<Self> Prop##Property{#Prop}; \
     void Set##Prop(Type value) { SetAndNotifyAlways(Prop##_, std::move(value), #Prop); }

@@ -22,9 +22,9 @@ namespace kvx {
 #define KVX_ENTITY_COLUMNS_Final(Class) Class
 #define KVX_ENTITY_COLUMNS_Extended(Class) Class##Columns
 
-#define KVX_TABLE(Class, Kind, Cache)                              \
-    class Class;                                                   \
-    class KVX_ENTITY_HEAD_##Kind(Class) : public ::kvx::Entity {   \
+#define KVX_TABLE(Class, Kind, Cache)                            \
+    class Class;                                                 \
+    class KVX_ENTITY_HEAD_##Kind(Class) : public ::kvx::Entity { \
         using Self = Class;
 #define KVX_COLUMN(Property, Type, Role) KVX_PROPERTY(::tavro::col::Type, Property)
 #define KVX_NOTIFY(Property, Type, Role) KVX_NOTIFY_PROPERTY(::tavro::col::Type, Property)
@@ -43,13 +43,13 @@ struct EntityMapping;
 template <tavro::ColumnRole R>
 using RoleTag = std::integral_constant<tavro::ColumnRole, R>;
 
-#define KVX_TABLE(Class, Kind, Cache)                        \
-    template <>                                              \
-    struct EntityMapping<db::Class> {                        \
-        using Row = db::Class;                               \
-        using Entity = Class;                                \
-        using Columns = KVX_ENTITY_COLUMNS_##Kind(Class);    \
-        template <class Fn>                                  \
+#define KVX_TABLE(Class, Kind, Cache)                     \
+    template <>                                           \
+    struct EntityMapping<db::Class> {                     \
+        using Row = db::Class;                            \
+        using Entity = Class;                             \
+        using Columns = KVX_ENTITY_COLUMNS_##Kind(Class); \
+        template <class Fn>                               \
         static void Visit(Fn&& fn) {
 #define KVX_COLUMN(Property, Type, Role) \
     fn(&Row::Property, &Columns::Property, &Columns::Set##Property, RoleTag<::tavro::ColumnRole::Role>{});

@@ -35,13 +35,13 @@ struct Reward : RewardColumns {
 template <class Row>
 struct RecordMapping;
 
-#define KVX_TABLE(Class, Kind, Cache)                        \
-    template <>                                              \
-    struct RecordMapping<db::Class> {                        \
-        using Row = db::Class;                               \
-        using Record = Class;                                \
-        using Columns = KVX_RECORD_STRUCT_##Kind(Class);     \
-        template <class Fn>                                  \
+#define KVX_TABLE(Class, Kind, Cache)                    \
+    template <>                                          \
+    struct RecordMapping<db::Class> {                    \
+        using Row = db::Class;                           \
+        using Record = Class;                            \
+        using Columns = KVX_RECORD_STRUCT_##Kind(Class); \
+        template <class Fn>                              \
         static void Visit(Fn&& fn) {
 #define KVX_COLUMN(Property, Type, Role) fn(&Row::Property, &Columns::Property);
 #define KVX_END_TABLE(Class) \

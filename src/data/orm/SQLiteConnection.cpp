@@ -110,7 +110,7 @@ void SQLiteConnection::Rollback() {
     RollbackEverything();
 }
 
-void SQLiteConnection::RollbackEverything() noexcept {
+void SQLiteConnection::RollbackEverything() {
     // A nested savepoint that failed has already rolled everything back for its callers.
     if (depth_ == 0) return;
     if (db_ && !sqlite3_get_autocommit(db_)) {
@@ -189,10 +189,9 @@ std::vector<std::string> SQLiteConnection::ColumnNames(std::string_view table, s
 
 std::vector<std::string> SQLiteConnection::TableNames(std::string_view schema) {
     std::vector<std::string> names;
-    Query(
-        "SELECT name FROM " + QuoteIdentifier(schema) +
-            ".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name",
-        [&](const SQLiteStatement& row) { names.push_back(row.ColumnText(0)); });
+    Query("SELECT name FROM " + QuoteIdentifier(schema) +
+              ".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name",
+          [&](const SQLiteStatement& row) { names.push_back(row.ColumnText(0)); });
     return names;
 }
 

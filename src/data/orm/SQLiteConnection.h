@@ -164,7 +164,7 @@ private:
     friend class Lease;
 
     void EndTransaction(bool committed);
-    void RollbackEverything() noexcept;
+    void RollbackEverything();
 
     sqlite3* db_ = nullptr;
     std::string path_;

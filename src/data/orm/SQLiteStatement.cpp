@@ -90,7 +90,8 @@ double SQLiteStatement::ColumnDouble(int column) const { return sqlite3_column_d
 std::string SQLiteStatement::ColumnText(int column) const {
     const auto* text = sqlite3_column_text(stmt_, column);
     if (!text) return {};
-    return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+    return std::string(reinterpret_cast<const char*>(text),
+                       static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
 }
 
 }  // namespace tavro

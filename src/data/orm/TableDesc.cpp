@@ -21,11 +21,16 @@ std::string QuoteIdentifier(std::string_view identifier) {
 std::string_view ColumnDesc::DeclaredType() const {
     switch (Type) {
         case ColumnType::Int:
-        case ColumnType::Bool: return "integer";
-        case ColumnType::Long: return "bigint";
-        case ColumnType::Float: return "float";
-        case ColumnType::Text: return "varchar";
-        case ColumnType::DateTime: return "datetime";
+        case ColumnType::Bool:
+            return "integer";
+        case ColumnType::Long:
+            return "bigint";
+        case ColumnType::Float:
+            return "float";
+        case ColumnType::Text:
+            return "varchar";
+        case ColumnType::DateTime:
+            return "datetime";
     }
     return "integer";
 }
@@ -44,7 +49,10 @@ std::string ColumnDesc::Declaration() const {
 
 TableDesc::TableDesc(std::string_view className, std::string_view typeName, DatabaseFile file,
                      std::vector<ColumnDesc> columns)
-    : className_(className), typeName_(typeName), name_(ToSnakeCase(className)), file_(file),
+    : className_(className),
+      typeName_(typeName),
+      name_(ToSnakeCase(className)),
+      file_(file),
       columns_(std::move(columns)) {
     int keys = 0;
     for (std::size_t i = 0; i < columns_.size(); ++i) {

@@ -52,7 +52,8 @@ class TableDesc {
 public:
     // `className` is the row class's name (the table name is its snake case); `typeName` the row's text form.
     // Exactly one column must be the key.
-    TableDesc(std::string_view className, std::string_view typeName, DatabaseFile file, std::vector<ColumnDesc> columns);
+    TableDesc(std::string_view className, std::string_view typeName, DatabaseFile file,
+              std::vector<ColumnDesc> columns);
 
     const std::string& ClassName() const { return className_; }
     const std::string& TypeName() const { return typeName_; }
@@ -99,11 +100,16 @@ struct MemberPointer<T R::*> {
 
 template <class T>
 constexpr ColumnType ColumnTypeOf() {
-    if constexpr (std::is_same_v<T, col::Int>) return ColumnType::Int;
-    else if constexpr (std::is_same_v<T, col::Long>) return ColumnType::Long;
-    else if constexpr (std::is_same_v<T, col::Float>) return ColumnType::Float;
-    else if constexpr (std::is_same_v<T, col::Bool>) return ColumnType::Bool;
-    else if constexpr (std::is_same_v<T, col::Text>) return ColumnType::Text;
+    if constexpr (std::is_same_v<T, col::Int>)
+        return ColumnType::Int;
+    else if constexpr (std::is_same_v<T, col::Long>)
+        return ColumnType::Long;
+    else if constexpr (std::is_same_v<T, col::Float>)
+        return ColumnType::Float;
+    else if constexpr (std::is_same_v<T, col::Bool>)
+        return ColumnType::Bool;
+    else if constexpr (std::is_same_v<T, col::Text>)
+        return ColumnType::Text;
     else {
         static_assert(std::is_same_v<T, col::DateTime>, "unsupported column type");
         return ColumnType::DateTime;

@@ -10,9 +10,9 @@
 
 namespace kvx::db {
 
-#define KVX_TABLE(Class, Kind, Cache)                                                         \
-    const ::tavro::TableDesc& Class::Table() {                                                \
-        using Row = Class;                                                                    \
+#define KVX_TABLE(Class, Kind, Cache)          \
+    const ::tavro::TableDesc& Class::Table() { \
+        using Row = Class;                     \
         static const ::tavro::TableDesc desc(#Class, "KVX.Models.DB." #Class, KVX_FILE_OF_##Cache, {
 #define KVX_COLUMN(Property, Type, Role) ::tavro::MakeColumn<&Row::Property>(#Property, ::tavro::ColumnRole::Role),
 #define KVX_COLUMN_AS(Property, Type, Role, Column) \

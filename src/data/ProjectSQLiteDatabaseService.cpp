@@ -1,0 +1,25 @@
+#include "data/ProjectSQLiteDatabaseService.h"
+
+#include "data/Schema.h"
+#include "engine/Log.h"
+
+namespace kvx {
+
+void ProjectSQLiteDatabaseService::CreateProgressTables(tavro::SQLiteConnection& connection) {
+    for (const tavro::TableDesc* table : ProgressTables()) connection.SchemaSync(*table);
+}
+
+void ProjectSQLiteDatabaseService::Upgrade(const std::vector<int>&) {
+    auto connection = Connection();
+    if (!connection) return;
+    connection->BeginTransaction();
+    try {
+        CreateProgressTables(*connection);
+        connection->Commit();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Database Upgrade error: ") + e.what());
+        connection->Rollback();
+    }
+}
+
+}  // namespace kvx

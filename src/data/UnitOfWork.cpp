@@ -1,0 +1,164 @@
+#include "data/UnitOfWork.h"
+
+#include "data/orm/SQLiteConnection.h"
+#include "engine/Log.h"
+#include "framework/Exceptions.h"
+
+#include <stdexcept>
+
+namespace tavro {
+namespace detail {
+
+bool RowSet::Add(const RowRef& row) {
+    if (!index_.emplace(row.Identity(), items_.size()).second) return false;
+    items_.push_back(row);
+    return true;
+}
+
+bool RowSet::Remove(const RowRef& row) {
+    auto it = index_.find(row.Identity());
+    if (it == index_.end()) return false;
+    const std::size_t at = it->second;
+    index_.erase(it);
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(at));
+    for (std::size_t i = at; i < items_.size(); ++i) index_[items_[i].Identity()] = i;
+    return true;
+}
+
+void RowSet::Clear() {
+    items_.clear();
+    index_.clear();
+}
+
+void WarnUpdateFoundNoRow(const RowRef& row) { engine::Log::Warning("update of {} changed no row", row.ToString()); }
+
+}  // namespace detail
+
+std::shared_ptr<SQLiteConnection> UnitOfWork::Connection() const {
+    std::lock_guard guard(lock_);
+    return connection_.lock();
+}
+
+void UnitOfWork::SetConnection(const std::shared_ptr<SQLiteConnection>& connection) {
+    std::lock_guard guard(lock_);
+    connection_ = connection;
+    transactionEnded_ = connection ? connection->TransactionEnded.Subscribe([this](bool committed) {
+        if (committed)
+            OnTransactionCommitted();
+        else
+            OnTransactionRolledBack();
+    })
+                                   : engine::Subscription();
+}
+
+void UnitOfWork::MarkNew(const RowRef& row) {
+    std::lock_guard guard(lock_);
+    if (inserted_.Contains(row) || updated_.Contains(row))
+        throw InvalidOperationException("attempt to create " + row.ToString() + ", already exist");
+    if (deleted_.Remove(row))
+        throw InvalidOperationException("attempt to re-create " + row.ToString() + ", already removed");
+    inserted_.Add(row);
+}
+
+void UnitOfWork::MarkDirty(const RowRef& row) {
+    std::lock_guard guard(lock_);
+    if (deleted_.Contains(row))
+        throw InvalidOperationException("attempt to update " + row.ToString() + " after deleted");
+    if (inserted_.Contains(row)) return;
+    updated_.Add(row);
+}
+
+void UnitOfWork::MarkDeleted(const RowRef& row) {
+    std::lock_guard guard(lock_);
+    if (deleted_.Contains(row))
+        throw InvalidOperationException("attempt to delete " + row.ToString() + " after deleted");
+    if (inserted_.Remove(row)) return;
+    updated_.Remove(row);
+    deleted_.Add(row);
+}
+
+void UnitOfWork::Flush(detail::RowSet& set, Flushed kind) {
+    for (const auto& row : set.Items()) flushed_.emplace_back(kind, row);
+    set.Clear();
+}
+
+void UnitOfWork::Commit() {
+    std::lock_guard guard(lock_);
+    if (inserted_.Empty() && updated_.Empty() && deleted_.Empty()) return;
+    auto connection = connection_.lock();
+    if (!connection) return;
+    connection->RunInTransaction([&] {
+        for (const auto& row : inserted_.Items()) Insert(*connection, row);
+        Flush(inserted_, Flushed::Insert);
+        for (const auto& row : updated_.Items())
+            if (!Update(*connection, row)) detail::WarnUpdateFoundNoRow(row);
+        Flush(updated_, Flushed::Update);
+        for (const auto& row : deleted_.Items()) Delete(*connection, row);
+        Flush(deleted_, Flushed::Delete);
+    });
+}
+
+void UnitOfWork::Rollback() { throw std::logic_error("The method or operation is not implemented."); }
+
+void UnitOfWork::OnTransactionCommitted() {
+    std::lock_guard guard(lock_);
+    flushed_.clear();
+}
+
+void UnitOfWork::OnTransactionRolledBack() {
+    std::lock_guard guard(lock_);
+    auto flushed = std::move(flushed_);
+    flushed_.clear();
+    for (const auto& [kind, row] : flushed) {
+        switch (kind) {
+            case Flushed::Insert:
+                // Deleted again since: it is in neither the file nor the sets, which is right.
+                if (deleted_.Remove(row)) break;
+                // Marked dirty since: the insert writes it whole.
+                updated_.Remove(row);
+                inserted_.Add(row);
+                break;
+            case Flushed::Update:
+                if (!inserted_.Contains(row) && !deleted_.Contains(row)) updated_.Add(row);
+                break;
+            case Flushed::Delete:
+                // Created again since: the row is back in the file, so the new values are an update.
+                if (inserted_.Remove(row)) {
+                    updated_.Add(row);
+                    break;
+                }
+                updated_.Remove(row);
+                deleted_.Add(row);
+                break;
+        }
+    }
+}
+
+bool UnitOfWork::Insert(SQLiteConnection& connection, const RowRef& row) {
+    return connection.Insert(row.Row.get(), *row.Table) > 0;
+}
+bool UnitOfWork::Update(SQLiteConnection& connection, const RowRef& row) {
+    return connection.Update(row.Row.get(), *row.Table) > 0;
+}
+bool UnitOfWork::Delete(SQLiteConnection& connection, const RowRef& row) {
+    return connection.Delete(row.Row.get(), *row.Table) > 0;
+}
+
+bool UnitOfWork::IsMarkedNew(const RowRef& row) const {
+    std::lock_guard guard(lock_);
+    return inserted_.Contains(row);
+}
+bool UnitOfWork::IsMarkedDirty(const RowRef& row) const {
+    std::lock_guard guard(lock_);
+    return updated_.Contains(row);
+}
+bool UnitOfWork::IsMarkedDeleted(const RowRef& row) const {
+    std::lock_guard guard(lock_);
+    return deleted_.Contains(row);
+}
+std::size_t UnitOfWork::MarkedCount() const {
+    std::lock_guard guard(lock_);
+    return inserted_.Size() + updated_.Size() + deleted_.Size();
+}
+
+}  // namespace tavro

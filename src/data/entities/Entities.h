@@ -1,0 +1,20 @@
+#pragma once
+// Every player entity and run-time record.
+
+#include "data/entities/PlayerColumns.h"
+#include "data/entities/UserBonusCardConfig.h"
+#include "data/entities/UserCard.h"
+#include "data/entities/UserCardRarity.h"
+#include "data/entities/UserCardSet.h"
+#include "data/entities/UserDailyDeal.h"
+#include "data/entities/UserData.h"
+#include "data/entities/UserFakePlayer.h"
+#include "data/entities/UserLaunchEnergyConfig.h"
+#include "data/entities/UserMap.h"
+#include "data/entities/UserNode.h"
+#include "data/entities/UserPet.h"
+#include "data/entities/UserPowerUp.h"
+#include "data/entities/UserQuest.h"
+#include "data/entities/UserRuntime.h"
+#include "data/entities/UserSlot.h"
+#include "data/entities/UserTutorial.h"

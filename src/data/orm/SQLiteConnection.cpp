@@ -1,0 +1,212 @@
+#include "data/orm/SQLiteConnection.h"
+
+#include "data/orm/SQLiteException.h"
+#include "framework/Exceptions.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace tavro {
+namespace {
+
+// SQLite compares identifiers without regard to ASCII case.
+bool SameIdentifier(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+}  // namespace
+
+SQLiteConnection::SQLiteConnection(const std::string& path, int openFlags) : path_(path) {
+    int rc = sqlite3_open_v2(path.c_str(), &db_, openFlags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw SQLiteException(rc, message + ": " + path);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+}
+
+SQLiteConnection::~SQLiteConnection() {
+    try {
+        Close();
+    } catch (...) {
+        // A destructor never throws; the handle is released by Close in any case.
+    }
+}
+
+void SQLiteConnection::Close() {
+    if (!db_) return;
+    const bool hadTransaction = depth_ > 0;
+    cache_.clear();
+    int rc = sqlite3_close(db_);
+    std::string message;
+    if (rc != SQLITE_OK) {
+        message = sqlite3_errmsg(db_);
+        // Statements still alive elsewhere: let SQLite finish the close when they are gone.
+        sqlite3_close_v2(db_);
+    }
+    db_ = nullptr;
+    depth_ = 0;
+    if (hadTransaction) TransactionEnded.Invoke(false);
+    if (rc != SQLITE_OK) throw SQLiteException(rc, message);
+}
+
+// --- Statement cache ---------------------------------------------------------------------------------------
+
+SQLiteConnection::Lease::Lease(SQLiteConnection& owner, const std::string& sql) {
+    if (!owner.db_) throw SQLiteException(SQLITE_MISUSE, "the connection is closed");
+    auto& entry = owner.cache_[sql];
+    if (!entry.statement) entry.statement = std::make_unique<SQLiteStatement>(owner.db_, sql);
+    if (entry.leased) {
+        own_ = std::make_unique<SQLiteStatement>(owner.db_, sql);
+        statement_ = own_.get();
+    } else {
+        entry.leased = true;
+        leased_ = &entry.leased;
+        statement_ = entry.statement.get();
+    }
+}
+
+SQLiteConnection::Lease::~Lease() {
+    statement_->Reset();
+    if (leased_) *leased_ = false;
+}
+
+// --- Transactions ------------------------------------------------------------------------------------------
+
+void SQLiteConnection::BeginTransaction() {
+    if (depth_ > 0) throw InvalidOperationException("Cannot begin a transaction while already in a transaction.");
+    Lease st(*this, "BEGIN TRANSACTION");
+    st->Run();
+    depth_ = 1;
+}
+
+void SQLiteConnection::EndTransaction(bool committed) {
+    depth_ = 0;
+    TransactionEnded.Invoke(committed);
+}
+
+void SQLiteConnection::Commit() {
+    if (depth_ == 0) return;
+    try {
+        Lease st(*this, "COMMIT");
+        st->Run();
+    } catch (...) {
+        // SQLite may have ended the transaction itself (and rolled it back); otherwise it is still open.
+        if (sqlite3_get_autocommit(db_)) EndTransaction(false);
+        throw;
+    }
+    EndTransaction(true);
+}
+
+void SQLiteConnection::Rollback() {
+    if (depth_ == 0) return;
+    RollbackEverything();
+}
+
+void SQLiteConnection::RollbackEverything() {
+    // A nested savepoint that failed has already rolled everything back for its callers.
+    if (depth_ == 0) return;
+    if (db_ && !sqlite3_get_autocommit(db_)) {
+        try {
+            Lease st(*this, "ROLLBACK");
+            st->Run();
+        } catch (...) {
+            // Nothing more can be done; SQLite ends the transaction when the connection closes.
+        }
+    }
+    EndTransaction(false);
+}
+
+void SQLiteConnection::RunInTransaction(const std::function<void()>& action) {
+    const std::string name = fmt::format("S{}D{}", ++savepointSerial_, depth_);
+    Execute("SAVEPOINT " + QuoteIdentifier(name));
+    ++depth_;
+    try {
+        action();
+        Execute("RELEASE " + QuoteIdentifier(name));
+    } catch (...) {
+        RollbackEverything();
+        throw;
+    }
+    --depth_;
+    if (depth_ == 0) TransactionEnded.Invoke(true);
+}
+
+// --- Rows --------------------------------------------------------------------------------------------------
+
+int SQLiteConnection::Insert(void* row, const TableDesc& table) {
+    const auto& columns = table.Columns();
+    const bool withKey = !table.Key().IsAutoIncrement() || table.KeyOf(row) != 0;
+    Lease st(*this, table.InsertSql(withKey));
+    int index = 1;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (!withKey && i == table.KeyIndex()) continue;
+        columns[i].Bind(row, *st, index++);
+    }
+    int changed = st->Run();
+    if (!withKey) table.SetKey(row, sqlite3_last_insert_rowid(db_));
+    return changed;
+}
+
+int SQLiteConnection::Update(const void* row, const TableDesc& table) {
+    const auto& columns = table.Columns();
+    Lease st(*this, table.UpdateSql());
+    int index = 1;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (i != table.KeyIndex()) columns[i].Bind(row, *st, index++);
+    table.Key().Bind(row, *st, index);
+    return st->Run();
+}
+
+int SQLiteConnection::Delete(const void* row, const TableDesc& table) {
+    Lease st(*this, table.DeleteSql());
+    table.Key().Bind(row, *st, 1);
+    return st->Run();
+}
+
+void SQLiteConnection::SelectAll(const TableDesc& table, const std::function<void(const SQLiteStatement&)>& onRow) {
+    Lease st(*this, table.SelectAllSql());
+    while (st->Step()) onRow(*st);
+}
+
+// --- Schema ------------------------------------------------------------------------------------------------
+
+std::vector<std::string> SQLiteConnection::ColumnNames(std::string_view table, std::string_view schema) {
+    std::vector<std::string> names;
+    Query(
+        "SELECT name FROM pragma_table_info(?1, ?2) ORDER BY cid",
+        [&](const SQLiteStatement& row) { names.push_back(row.ColumnText(0)); }, std::string(table),
+        std::string(schema));
+    return names;
+}
+
+std::vector<std::string> SQLiteConnection::TableNames(std::string_view schema) {
+    std::vector<std::string> names;
+    Query("SELECT name FROM " + QuoteIdentifier(schema) +
+              ".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name",
+          [&](const SQLiteStatement& row) { names.push_back(row.ColumnText(0)); });
+    return names;
+}
+
+void SQLiteConnection::SchemaSync(const TableDesc& table, std::string_view schema) {
+    std::vector<std::string> existing = ColumnNames(table.Name(), schema);
+    if (existing.empty()) {
+        Execute(table.CreateTableSql(schema));
+    } else {
+        for (const auto& column : table.Columns())
+            if (std::none_of(existing.begin(), existing.end(),
+                             [&](const std::string& name) { return SameIdentifier(name, column.Name); }))
+                Execute(table.AddColumnSql(schema, column));
+    }
+    for (const auto& column : table.Columns())
+        if (column.IsIndexed()) Execute(table.CreateIndexSql(schema, column));
+}
+
+}  // namespace tavro

@@ -1,0 +1,56 @@
+#pragma once
+// One prepared SQLite statement (RAII). Values always go in through bound parameters; the text of a statement
+// never carries a value.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tavro {
+
+class SQLiteStatement {
+public:
+    // Prepares exactly one statement; text after it (other than blanks and a ';') is refused, so a value that
+    // slipped into the text can never run as a second statement. Throws SQLiteException.
+    SQLiteStatement(sqlite3* db, std::string_view sql);
+    ~SQLiteStatement();
+    SQLiteStatement(SQLiteStatement&& other) noexcept;
+    SQLiteStatement& operator=(SQLiteStatement&& other) noexcept;
+    SQLiteStatement(const SQLiteStatement&) = delete;
+    SQLiteStatement& operator=(const SQLiteStatement&) = delete;
+
+    // Parameters are numbered from 1.
+    void BindNull(int index);
+    void BindInt64(int index, std::int64_t value);
+    void BindDouble(int index, double value);
+    void BindText(int index, std::string_view value);
+    int ParameterCount() const;
+
+    // Runs to the next row: true when a row is ready, false when the statement is done. Throws SQLiteException.
+    bool Step();
+    // Steps until done and answers the number of rows the statement changed.
+    int Run();
+    // Makes the statement ready to run again and clears its bindings.
+    void Reset();
+
+    int ColumnCount() const;
+    bool IsNull(int column) const;
+    std::int64_t ColumnInt64(int column) const;
+    double ColumnDouble(int column) const;
+    // NULL reads as the empty text.
+    std::string ColumnText(int column) const;
+
+    const std::string& Sql() const { return sql_; }
+
+private:
+    void Check(int rc) const;
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+    std::string sql_;
+};
+
+}  // namespace tavro

@@ -1,0 +1,189 @@
+// The object-relational core: transactions and savepoints, row writes and reads, values, statements and the
+// schema sync.
+#include "DataTestSupport.h"
+#include "data/orm/SQLiteException.h"
+#include "data/rows/Rows.h"
+#include "framework/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kvx::db::UserCard;
+using tavro::SQLiteConnection;
+
+class SQLiteConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = std::make_shared<SQLiteConnection>(dir / "test.db");
+        db->SchemaSync(UserCard::Table());
+        db->SchemaSync(kvx::db::UserHistory::Table());
+        ended = db->TransactionEnded.Subscribe([this](bool committed) { endings.push_back(committed); });
+    }
+    void InsertCard(int id, int quantity) {
+        UserCard card{.CardId = id, .Quantity = quantity};
+        db->Insert(card);
+    }
+    std::int64_t Cards() { return db->ExecuteScalar("SELECT count(*) FROM user_card"); }
+
+    datatest::TempDir dir;
+    std::shared_ptr<SQLiteConnection> db;
+    std::vector<bool> endings;
+    engine::Subscription ended;
+};
+
+TEST_F(SQLiteConnectionTest, BeginInsideATransactionFails) {
+    db->BeginTransaction();
+    try {
+        db->BeginTransaction();
+        FAIL() << "no failure";
+    } catch (const tavro::InvalidOperationException& e) {
+        EXPECT_STREQ(e.what(), "Cannot begin a transaction while already in a transaction.");
+    }
+    EXPECT_TRUE(db->IsInTransaction());
+    db->Commit();
+    EXPECT_FALSE(db->IsInTransaction());
+    EXPECT_EQ(endings, std::vector<bool>{true});
+}
+
+TEST_F(SQLiteConnectionTest, FailureInANestedSavepointRollsBackTheWholeTransaction) {
+    db->BeginTransaction();
+    InsertCard(1, 1);
+    db->RunInTransaction([&] { InsertCard(2, 1); });  // released into the open transaction
+    EXPECT_THROW(db->RunInTransaction([&] {
+        InsertCard(3, 1);
+        db->RunInTransaction([&] { InsertCard(1, 5); });  // duplicate key
+    }),
+                 tavro::SQLiteException);
+    EXPECT_FALSE(db->IsInTransaction());
+    EXPECT_EQ(Cards(), 0);
+    EXPECT_EQ(endings, std::vector<bool>{false});
+
+    // The connection is usable afterwards, and a savepoint of its own is a committed transaction.
+    db->RunInTransaction([&] { InsertCard(4, 1); });
+    EXPECT_EQ(endings, (std::vector<bool>{false, true}));
+    SQLiteConnection other(dir / "test.db");
+    EXPECT_EQ(other.ExecuteScalar("SELECT count(*) FROM user_card"), 1);
+}
+
+TEST_F(SQLiteConnectionTest, CommitAndRollbackWithoutATransactionDoNothing) {
+    db->Commit();
+    db->Rollback();
+    EXPECT_TRUE(endings.empty());
+}
+
+TEST_F(SQLiteConnectionTest, InsertWritesBackAnAutoincrementKeyAndKeepsAGivenOne) {
+    kvx::db::UserHistory first, second, given{.UserHistoryId = 7};
+    db->Insert(first);
+    db->Insert(second);
+    db->Insert(given);
+    EXPECT_EQ(first.UserHistoryId, 1);
+    EXPECT_EQ(second.UserHistoryId, 2);
+    EXPECT_EQ(given.UserHistoryId, 7);
+    kvx::db::UserHistory next;
+    db->Insert(next);
+    EXPECT_EQ(next.UserHistoryId, 8);
+}
+
+TEST_F(SQLiteConnectionTest, UpdateAndDeleteByKeyAnswerTheChangedRows) {
+    InsertCard(1, 1);
+    UserCard card{.CardId = 1, .Quantity = 9};
+    UserCard missing{.CardId = 2};
+    EXPECT_EQ(db->Update(card), 1);
+    EXPECT_EQ(db->Update(missing), 0);
+    EXPECT_EQ(db->ExecuteScalar("SELECT quantity FROM user_card WHERE card_id = 1"), 9);
+    EXPECT_EQ(db->Delete(missing), 0);
+    EXPECT_EQ(db->Delete(card), 1);
+    EXPECT_EQ(Cards(), 0);
+}
+
+TEST_F(SQLiteConnectionTest, TableReadsNewRowsInKeyOrder) {
+    for (int id : {5, 2, 9}) InsertCard(id, id * 10);
+    auto rows = db->Table<UserCard>();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0]->CardId, 2);
+    EXPECT_EQ(rows[1]->CardId, 5);
+    EXPECT_EQ(rows[2]->CardId, 9);
+    EXPECT_EQ(rows[2]->Quantity, 90);
+    EXPECT_NE(db->Table<UserCard>()[0], rows[0]);
+}
+
+TEST_F(SQLiteConnectionTest, ValuesRoundTripAndNullReadsAsTheDefault) {
+    db->SchemaSync(kvx::db::UserData::Table());
+    kvx::db::UserData data{.UserCoin = 9'000'000'000'123LL,
+                           .Inited = true,
+                           .LaunchTime = tavro::DateTime::FromParts(2024, 2, 29, 23, 59, 58),
+                           .LaunchVersion = "1.2.3",
+                           .GameTime = 4.99f};
+    db->Insert(data);
+    EXPECT_EQ(
+        db->ExecuteScalar("SELECT count(*) FROM user_data WHERE launch_time = '2024-02-29 23:59:58' AND inited = 1"),
+        1);
+    auto read = db->Table<kvx::db::UserData>().at(0);
+    EXPECT_EQ(read->UserCoin, 9'000'000'000'123LL);
+    EXPECT_TRUE(read->Inited);
+    EXPECT_EQ(read->LaunchTime, data.LaunchTime);
+    EXPECT_EQ(read->LaunchVersion, "1.2.3");
+    EXPECT_EQ(read->GameTime, 4.99f);
+
+    db->Execute(
+        "UPDATE user_data SET user_coin = NULL, inited = NULL, launch_time = NULL, sign_out_time = '', "
+        "launch_version = NULL, game_time = NULL");
+    read = db->Table<kvx::db::UserData>().at(0);
+    EXPECT_EQ(read->UserCoin, 0);
+    EXPECT_FALSE(read->Inited);
+    EXPECT_TRUE(read->LaunchTime.IsEmpty());
+    EXPECT_TRUE(read->SignOutTime.IsEmpty());
+    EXPECT_EQ(read->LaunchVersion, "");
+    EXPECT_EQ(read->GameTime, 0.0f);
+}
+
+TEST_F(SQLiteConnectionTest, ColumnsNamedLikeKeywordsAreQuoted) {
+    db->SchemaSync(kvx::db::DailySpinForceSequence::Table());  // "index", "group"
+    db->SchemaSync(kvx::db::GeneralConfig::Table());           // "key", "value"
+    kvx::db::DailySpinForceSequence step{.Index = 3, .Group = 2};
+    kvx::db::GeneralConfig config{.Key = "TotalEnergy", .Value = 50.5f};
+    db->Insert(step);
+    db->Insert(config);
+    step.Group = 1;
+    EXPECT_EQ(db->Update(step), 1);
+    EXPECT_EQ(db->Table<kvx::db::DailySpinForceSequence>().at(0)->Group, 1);
+    EXPECT_EQ(db->Table<kvx::db::GeneralConfig>().at(0)->Key, "TotalEnergy");
+    EXPECT_EQ(db->Table<kvx::db::GeneralConfig>().at(0)->Value, 50.5f);
+}
+
+TEST_F(SQLiteConnectionTest, ExecuteRunsOneStatementWithBoundValues) {
+    const std::string hostile = "x'); DROP TABLE user_card; --";
+    db->Execute("INSERT INTO user_history (history_type, history_trigger_time) VALUES (?1, ?2)", 3, hostile);
+    EXPECT_EQ(db->ExecuteScalar("SELECT count(*) FROM user_history WHERE history_trigger_time = ?1", hostile), 1);
+    EXPECT_THROW(db->Execute("SELECT 1; DROP TABLE user_card"), tavro::SQLiteException);
+    EXPECT_EQ(db->ColumnNames("user_card").size(), 4u);
+}
+
+TEST_F(SQLiteConnectionTest, SchemaSyncAddsMissingColumnsAndIndexes) {
+    db->Execute("CREATE TABLE node (node_id integer primary key not null, map_id integer)");
+    db->Execute("INSERT INTO node (node_id, map_id) VALUES (4, 1)");
+    db->SchemaSync(kvx::db::Node::Table());
+    EXPECT_EQ(db->ColumnNames("node"), (std::vector<std::string>{"node_id", "map_id", "order", "trigger_hit_count",
+                                                                 "can_attack", "init_need_repair", "steal_weight"}));
+    EXPECT_EQ(db->ExecuteScalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'node_map_id'"), 1);
+    auto node = db->Table<kvx::db::Node>().at(0);
+    EXPECT_EQ(node->NodeId, 4);
+    EXPECT_EQ(node->MapId, 1);
+    EXPECT_FALSE(node->CanAttack);
+    EXPECT_EQ(node->Order, 0);
+    db->SchemaSync(kvx::db::Node::Table());  // nothing left to do
+    EXPECT_EQ(db->ColumnNames("node").size(), 7u);
+}
+
+TEST_F(SQLiteConnectionTest, CloseWithAnOpenTransactionRollsItBack) {
+    db->BeginTransaction();
+    InsertCard(1, 1);
+    db->Close();
+    EXPECT_FALSE(db->IsOpen());
+    EXPECT_EQ(endings, std::vector<bool>{false});
+    SQLiteConnection other(dir / "test.db");
+    EXPECT_EQ(other.ExecuteScalar("SELECT count(*) FROM user_card"), 0);
+}
+
+}  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // The one object per run (or per test) that owns the engine: clock, object lifecycle, type registry,
 // scenes, tasks, resources, stored settings, network, application notices, the registered systems, the
-// seeded random source, and the tweens, skeletons, object pools and audio. There is one current platform (the most recently made one still alive);
-// the static helpers of GameObject use it. Nothing else of the engine is global.
+// seeded random source, and the tweens, skeletons, object pools and audio. There is one current
+// platform (the most recently made one still alive); the static helpers of GameObject use it. Nothing
+// else of the engine is global.
 
 #include "engine/Application.h"
 #include "engine/Clock.h"
@@ -25,10 +26,10 @@ class AudioManager;
 class ObjectLifecycle;
 class PoolRegistry;
 class Resources;
-class SkeletonSystem;
-class TweenManager;
 class SceneManager;
+class SkeletonSystem;
 class TaskScheduler;
+class TweenManager;
 class TypeRegistry;
 class Platform;
 

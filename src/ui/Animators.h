@@ -139,15 +139,8 @@ struct BossAnimationType {
     KVX_ANIMATION_NAME(Stunned);
 };
 
-struct BallBuffAnimationType {
-    KVX_ANIMATION_NAME(None);
-    KVX_ANIMATION_NAME(TransitionIn);
-    KVX_ANIMATION_NAME(TransitionIn2);
-    KVX_ANIMATION_NAME(Idle);
-    KVX_ANIMATION_NAME(Loop);
-    KVX_ANIMATION_NAME(Loop2);
-    KVX_ANIMATION_NAME(TransitionOut);
-    KVX_ANIMATION_NAME(TransitionOut2);
+// The transition names, and those of the three buff colours.
+struct BallBuffAnimationType : TransitionAnimationType {
     KVX_ANIMATION_NAME(ColorTransitionIn1);
     KVX_ANIMATION_NAME(ColorLoop1);
     KVX_ANIMATION_NAME(ColorTransitionOut1);

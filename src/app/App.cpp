@@ -1,7 +1,10 @@
 #include "app/App.h"
 
+#include "engine/AudioSdlBackend.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/TypeRegistry.h"
+#include "ui/Animators.h"
 
 #include <atomic>
 #include <chrono>
@@ -71,7 +74,13 @@ int RunApp(const AppOptions& options) {
     po.realTime = !options.headless;
     po.randomSeed = options.headless ? 1 : static_cast<std::uint64_t>(
                                                std::chrono::steady_clock::now().time_since_epoch().count());
+    po.lenientContent = options.headless;
+    if (!options.headless)
+        po.makeAudio = [content](engine::Platform&) -> std::unique_ptr<engine::AudioBackend> {
+            return std::make_unique<engine::SdlMixerAudioBackend>(content / "audio");
+        };
     engine::Platform platform(std::move(po));
+    kvx::RegisterAnimatorTypes(platform.GetTypes());
     engine::Application& app = platform.GetApplication();
     engine::Clock& clock = platform.GetClock();
     app.Paused.Add([] { engine::Log::Info("application paused"); });

@@ -24,6 +24,15 @@ const AudioClip* AudioManager::Lookup(std::string_view id) const {
     return clip;
 }
 
+const AudioClip* AudioManager::ClipToPlay(std::string_view id, std::string_view placeholderCategory) {
+    const AudioClip* clip = Lookup(id);
+    if (clip || !lenient_) return clip;
+    auto it = placeholders_.find(id);
+    if (it == placeholders_.end())
+        it = placeholders_.emplace(std::string(id), AudioClip{std::string(id), std::string(placeholderCategory)}).first;
+    return &it->second;
+}
+
 void AudioManager::Start(const AudioClip& clip, bool music) {
     double endsAt = clip.loop ? std::numeric_limits<double>::infinity() : now_ + clip.length;
     Voice voice{nextVoice_++, &clip, music, endsAt, false};
@@ -32,11 +41,11 @@ void AudioManager::Start(const AudioClip& clip, bool music) {
 }
 
 void AudioManager::Play(std::string_view id) {
-    if (const AudioClip* clip = Lookup(id)) Start(*clip, false);
+    if (const AudioClip* clip = ClipToPlay(id, kSoundCategory)) Start(*clip, false);
 }
 
 void AudioManager::PlayMusic(std::string_view id) {
-    const AudioClip* clip = Lookup(id);
+    const AudioClip* clip = ClipToPlay(id, kMusicCategory);
     if (!clip) return;
     std::erase_if(voices_, [&](const Voice& v) {
         if (!v.music) return false;

@@ -4,7 +4,8 @@
 // by Update with the real frame time, and knows from the catalogue's lengths what still plays: a
 // one-shot plays for its length, a looping clip until stopped, a fading one until its fade ends.
 // Pause holds every sound (and that clock) until Resume. An id missing from the catalogue is logged as
-// a warning and does nothing.
+// a warning and does nothing; when lenient (headless content) Play and PlayMusic then play a silent
+// placeholder of that id and length 0 instead, so the back end still hears what the game asked for.
 
 #include "engine/AudioBackend.h"
 #include "engine/AudioCatalogue.h"
@@ -24,6 +25,8 @@ public:
     AudioManager& operator=(const AudioManager&) = delete;
 
     const AudioCatalogue& Catalogue() const { return catalogue_; }
+    bool IsLenient() const { return lenient_; }
+    void SetLenient(bool lenient) { lenient_ = lenient; }
 
     // Plays a clip once more (a sound may play several times at once).
     void Play(std::string_view id);
@@ -55,15 +58,19 @@ private:
     };
 
     const AudioClip* Lookup(std::string_view id) const;
+    // The clip to play for `id`: the catalogue's, a placeholder when lenient, or none.
+    const AudioClip* ClipToPlay(std::string_view id, std::string_view placeholderCategory);
     void Start(const AudioClip& clip, bool music);
 
     AudioCatalogue catalogue_;
     AudioBackend& backend_;
     std::vector<Voice> voices_;
     std::map<std::string, float, std::less<>> volumes_;
+    std::map<std::string, AudioClip, std::less<>> placeholders_;  // by id; voices point into it
     AudioBackend::Voice nextVoice_ = 1;
     double now_ = 0;
     bool paused_ = false;
+    bool lenient_ = false;
 };
 
 }  // namespace engine

@@ -1,9 +1,16 @@
 #include "engine/Platform.h"
 
+#include "engine/Atlas.h"
+#include "engine/AudioBackend.h"
+#include "engine/AudioManager.h"
 #include "engine/ObjectLifecycle.h"
+#include "engine/ObjectPool.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "engine/SkeletonComponent.h"
+#include "engine/SkeletonSystem.h"
 #include "engine/TaskScheduler.h"
+#include "engine/TweenManager.h"
 #include "engine/TypeRegistry.h"
 #include "engine/WebHttpClient.h"
 
@@ -12,6 +19,48 @@
 namespace engine {
 
 Platform* Platform::current_ = nullptr;
+
+namespace {
+
+constexpr const char* kAudioCatalogueFile = "audio/AudioCatalogue.json";
+
+// The frame loop's hook for the platform's own modules.
+class ModuleUpdates final : public LoopSystem {
+public:
+    ModuleUpdates(TweenManager& tweens, SkeletonSystem& skeletons, AudioManager& audio)
+        : tweens_(tweens), skeletons_(skeletons), audio_(audio) {}
+
+    void Run(LoopPhase phase, const Clock& clock) override {
+        if (phase == LoopPhase::Tweens) tweens_.Update(clock.DeltaTime(), clock.UnscaledDeltaTime());
+        if (phase == LoopPhase::Skeletons) skeletons_.Update(clock.DeltaTime(), clock.UnscaledDeltaTime());
+        if (phase == LoopPhase::Render) audio_.Update(clock.UnscaledDeltaTime());
+    }
+
+private:
+    TweenManager& tweens_;
+    SkeletonSystem& skeletons_;
+    AudioManager& audio_;
+};
+
+}  // namespace
+
+void Platform::StartModules() {
+    RegisterSkeletonTypes(*types_);
+    RegisterPoolTypes(*types_);
+    RegisterAtlasTypes(*types_);
+    pools_ = std::make_unique<PoolRegistry>();
+    skeletons_ = std::make_unique<SkeletonSystem>(*resources_);
+    tweens_ = std::make_unique<TweenManager>();
+    audioBackend_ = options_.makeAudio ? options_.makeAudio(*this) : nullptr;
+    if (!audioBackend_) audioBackend_ = std::make_unique<NullAudioBackend>();
+    AudioCatalogue catalogue;
+    if (auto text = resources_->ReadFile(kAudioCatalogueFile))
+        catalogue = AudioCatalogue::Parse(*text, kAudioCatalogueFile).value_or(AudioCatalogue{});
+    audio_ = std::make_unique<AudioManager>(std::move(catalogue), *audioBackend_);
+    audio_->SetLenient(options_.lenientContent);
+    systems_.Add<ModuleUpdates>({LoopPhase::Tweens, LoopPhase::Skeletons, LoopPhase::Render}, *tweens_, *skeletons_,
+                                *audio_);
+}
 
 Platform::Platform(PlatformOptions options)
     : options_(std::move(options)),
@@ -35,6 +84,7 @@ Platform::Platform(PlatformOptions options)
     std::unique_ptr<HttpClient> http =
         options_.makeHttp ? options_.makeHttp(*this) : std::make_unique<WebHttpClient>(mainThread_);
     network_ = std::make_unique<Network>(std::move(http));
+    StartModules();
     if (auto registry = resources_->ReadFile("scenes/scenes.json")) scenes_->RegisterFromJson(*registry);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The one object per run (or per test) that owns the engine: clock, object lifecycle, type registry,
-// scenes, tasks, resources, stored settings, network, application notices, the registered systems and
-// the seeded random source. There is one current platform (the most recently made one still alive);
-// the static helpers of GameObject use it. Nothing else of the engine is global.
+// scenes, tasks, resources, stored settings, network, application notices, the registered systems, the
+// seeded random source, and the tweens, skeletons, object pools and audio. There is one current
+// platform (the most recently made one still alive); the static helpers of GameObject use it. Nothing
+// else of the engine is global.
 
 #include "engine/Application.h"
 #include "engine/Clock.h"
@@ -20,10 +21,15 @@
 
 namespace engine {
 
+class AudioBackend;
+class AudioManager;
 class ObjectLifecycle;
+class PoolRegistry;
 class Resources;
 class SceneManager;
+class SkeletonSystem;
 class TaskScheduler;
+class TweenManager;
 class TypeRegistry;
 class Platform;
 
@@ -37,6 +43,10 @@ struct PlatformOptions {
     // Default: the real client.
     std::function<std::unique_ptr<HttpClient>(Platform&)> makeHttp;
     std::uint64_t randomSeed = 1;
+    // Missing sprites and sounds stand in as placeholders instead of none (headless content).
+    bool lenientContent = false;
+    // Default: the null back end, which records its calls; the window build passes the SDL2_mixer one.
+    std::function<std::unique_ptr<AudioBackend>(Platform&)> makeAudio;
 };
 
 class Platform {
@@ -64,6 +74,12 @@ public:
     MainThreadQueue& GetMainThread() { return mainThread_; }
     Application& GetApplication() { return application_; }
     std::mt19937_64& GetRandom() { return random_; }
+    // Tweens advance in the tween phase, skeletons in the skeleton phase, audio by real time.
+    TweenManager& GetTweens() { return *tweens_; }
+    SkeletonSystem& GetSkeletons() { return *skeletons_; }
+    PoolRegistry& GetPools() { return *pools_; }
+    AudioManager& GetAudio() { return *audio_; }
+    AudioBackend& GetAudioBackend() { return *audioBackend_; }
 
     // One frame of the loop (see Systems.h for the order), as long as the clock's source says.
     void RunFrame();
@@ -75,6 +91,7 @@ public:
 
 private:
     void Step(int fixedSteps);
+    void StartModules();
 
     static Platform* current_;
     Platform* previous_ = nullptr;
@@ -92,6 +109,11 @@ private:
     std::unique_ptr<Network> network_;
     Application application_;
     std::mt19937_64 random_;
+    std::unique_ptr<PoolRegistry> pools_;
+    std::unique_ptr<SkeletonSystem> skeletons_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<AudioBackend> audioBackend_;
+    std::unique_ptr<AudioManager> audio_;  // uses audioBackend_
 };
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 
 #include "engine/Math.h"
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -31,5 +33,10 @@ inline Sprite MakePlaceholderSprite(std::string name) {
     sprite.placeholder = true;
     return sprite;
 }
+
+// What a lookup of `name` answers: `found`, or for a missing sprite a warning ("sprite not found: <name>")
+// and, when lenient (headless content), a placeholder of that name instead of none.
+std::shared_ptr<const Sprite> SpriteOrPlaceholder(std::shared_ptr<const Sprite> found, std::string_view name,
+                                                  bool lenient);
 
 }  // namespace engine

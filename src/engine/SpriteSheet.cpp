@@ -78,7 +78,12 @@ std::shared_ptr<const Sprite> SpriteSheet::Find(std::string_view name) const {
 }
 
 std::shared_ptr<const Sprite> SpriteSheet::GetSprite(std::string_view name, bool lenient) const {
-    if (auto sprite = Find(name)) return sprite;
+    return SpriteOrPlaceholder(Find(name), name, lenient);
+}
+
+std::shared_ptr<const Sprite> SpriteOrPlaceholder(std::shared_ptr<const Sprite> found, std::string_view name,
+                                                  bool lenient) {
+    if (found) return found;
     Log::Warning("sprite not found: {}", name);
     return lenient ? std::make_shared<const Sprite>(MakePlaceholderSprite(std::string(name))) : nullptr;
 }

@@ -4,6 +4,8 @@
 #include "engine/Log.h"
 
 #include "support/AssetFile.h"
+#include "support/Harness.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +147,38 @@ TEST(AudioManager, UnknownIdLogsAWarningAndDoesNothing) {
     EXPECT_EQ(log.Texts(engine::LogLevel::Warning),
               (Lines{"audio id not found: SFX_map_9_dungeon_ready", "audio id not found: BG_nowhere",
                      "audio id not found: SFX_nope", "audio id not found: SFX_nope"}));
+}
+
+TEST(PlatformAudio, CatalogueFromTheContentRealTimeAndPlaceholdersWhenLenient) {
+    engine::TempDir content;
+    content.Write("audio/AudioCatalogue.json", R"({"clips": [
+        {"id": "SFX_coin", "category": "Sound", "length": 0.4},
+        {"id": "BG_map", "category": "Music", "length": 90, "loop": true}]})");
+    for (bool lenient : {true, false}) {
+        engine::HarnessOptions o;
+        o.content = content.Path();
+        o.lenientContent = lenient;
+        engine::Harness h(o);
+        AudioManager& audio = h.GetPlatform().GetAudio();
+        h.GetClock().SetTimeScale(0);  // sounds keep real time
+        audio.PlayMusic("BG_map");
+        audio.Play("SFX_coin");
+        audio.Play("SFX_slot_coin_9");
+        EXPECT_TRUE(h.Log().Has(engine::LogLevel::Warning, "audio id not found: SFX_slot_coin_9"));
+        Lines expected = {"music BG_map 1", "play SFX_coin 1"};
+        if (lenient) expected.push_back("play SFX_slot_coin_9 1");
+        EXPECT_EQ(h.Audio().Lines(), expected) << (lenient ? "lenient" : "strict");
+        EXPECT_FALSE(audio.IsPlaying("SFX_slot_coin_9"));
+        h.RunSeconds(0.3);
+        EXPECT_TRUE(audio.IsPlaying("SFX_coin"));
+        h.RunSeconds(0.1);
+        EXPECT_FALSE(audio.IsPlaying("SFX_coin"));
+        EXPECT_TRUE(audio.IsPlaying("BG_map"));
+    }
+
+    engine::Harness bare;
+    EXPECT_TRUE(bare.GetPlatform().GetAudio().Catalogue().Clips().empty()) << "no catalogue file: an empty one";
+    EXPECT_TRUE(bare.Log().Texts(engine::LogLevel::Error).empty());
 }
 
 }  // namespace

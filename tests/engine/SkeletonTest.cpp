@@ -19,7 +19,7 @@ using engine::SkeletonData;
 std::optional<std::string> ReadAsset(const std::string& path) { return testing_support::ReadAssetFile(path + ".json"); }
 
 std::shared_ptr<const SkeletonData> Generic() {
-    static auto data = SkeletonData::Load("skeletons/Generic_SkeletonData", ReadAsset);
+    static auto data = SkeletonData::Load("Animations/SkeletonData/Generic_SkeletonData", ReadAsset);
     return data;
 }
 
@@ -84,8 +84,8 @@ TEST(SkeletonData, RejectsBadFilesWithAnError) {
         EXPECT_TRUE(log.Has(engine::LogLevel::Error, c.error)) << c.text;
     }
     engine::LogCapture log;
-    EXPECT_EQ(SkeletonData::Load("skeletons/Missing", ReadAsset), nullptr);
-    EXPECT_TRUE(log.Has(engine::LogLevel::Error, "skeleton data not found: skeletons/Missing"));
+    EXPECT_EQ(SkeletonData::Load("Animations/SkeletonData/Missing", ReadAsset), nullptr);
+    EXPECT_TRUE(log.Has(engine::LogLevel::Error, "skeleton data not found: Animations/SkeletonData/Missing"));
 }
 
 TEST(AnimationState, SetAnimationEndsTheOldAndStartsTheNewInsideTheCall) {
@@ -175,7 +175,7 @@ TEST(AnimationState, UnknownNameIsLoggedAndCompletesAtOnceSoChainsGoOn) {
     state.SetAnimation(0, "State1To2", false);
     state.AddAnimation(0, "Jump", false);
     EXPECT_TRUE(log.Has(engine::LogLevel::Error,
-                        "animation \"State1To2\" not found in skeleton data skeletons/Generic_SkeletonData"));
+                        "animation \"State1To2\" not found in skeleton data Animations/SkeletonData/Generic_SkeletonData"));
     EXPECT_EQ(state.GetCurrent(0)->AnimationName(), "State1To2");
     EXPECT_EQ(state.GetCurrent(0)->GetAnimation().duration, 0);
     state.Update(0.25f);

@@ -1,7 +1,10 @@
+#include "engine/Atlas.h"
 #include "engine/Log.h"
 #include "engine/SpriteSheet.h"
 
 #include "support/AssetFile.h"
+#include "support/Harness.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +16,7 @@ using engine::SpriteSheet;
 using testing_support::ReadAssetFile;
 
 TEST(SpriteSheet, LoadsSpritesWithRectsPivotsAndSizes) {
-    auto sheet = SpriteSheet::Load("atlases/icon_atlas.json", ReadAssetFile);
+    auto sheet = SpriteSheet::Load("Atlases/icon_atlas.json", ReadAssetFile);
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->Texture(), "icon_atlas");
     ASSERT_EQ(sheet->Sprites().size(), 4u);
@@ -52,12 +55,12 @@ TEST(SpriteSheet, RejectsBadSheetsWithAnError) {
         EXPECT_TRUE(log.Has(engine::LogLevel::Error, c.error)) << c.text;
     }
     engine::LogCapture log;
-    EXPECT_EQ(SpriteSheet::Load("atlases/none.json", ReadAssetFile), nullptr);
-    EXPECT_TRUE(log.Has(engine::LogLevel::Error, "sprite sheet not found: atlases/none.json"));
+    EXPECT_EQ(SpriteSheet::Load("Atlases/none.json", ReadAssetFile), nullptr);
+    EXPECT_TRUE(log.Has(engine::LogLevel::Error, "sprite sheet not found: Atlases/none.json"));
 }
 
 TEST(SpriteSheet, MissingSpriteWarnsAndGivesAPlaceholderWhenLenient) {
-    auto sheet = SpriteSheet::Load("atlases/icon_atlas.json", ReadAssetFile);
+    auto sheet = SpriteSheet::Load("Atlases/icon_atlas.json", ReadAssetFile);
     ASSERT_TRUE(sheet);
     engine::LogCapture log;
     EXPECT_EQ(sheet->GetSprite("button_grey", false), sheet->Find("button_grey"));
@@ -70,6 +73,75 @@ TEST(SpriteSheet, MissingSpriteWarnsAndGivesAPlaceholderWhenLenient) {
     EXPECT_EQ(placeholder->name, "card_set_7");
     EXPECT_EQ(placeholder->PixelSize(), (engine::Vec2{100, 100}));
     EXPECT_EQ(log.Count("sprite not found: card_set_7"), 2u);
+}
+
+// Atlases as the main scene holds them: sheets by texture name under "Atlases/".
+struct AtlasScene {
+    engine::TempDir content;
+    std::unique_ptr<engine::Harness> h;
+
+    explicit AtlasScene(bool lenient) {
+        content.Write("Atlases/icons.json", R"({"texture": "icons", "sprites": [
+            {"name": "coin", "width": 64, "height": 64}, {"name": "gem", "x": 64, "width": 48, "height": 64}]})");
+        content.Write("Atlases/cards.json", R"({"texture": "cards", "sprites": [{"name": "card_1", "width": 200,
+            "height": 300}]})");
+        content.Write("Atlases/more_icons.json", R"({"texture": "more_icons", "sprites": [
+            {"name": "star", "width": 32, "height": 32}, {"name": "coin", "width": 10, "height": 10},
+            {"name": "heart", "width": 32, "height": 32}]})");
+        content.Write("scenes/scenes.json", R"({"Main": "scenes/Main.json"})");
+        content.Write("scenes/Main.json", R"({"objects": [{"name": "ViewManager", "children": [
+            {"name": "IconAtlas", "components": [{"type": "Atlas", "AtlasTextureList": ["icons", "cards"]}]},
+            {"name": "EmptyAtlas", "components": [{"type": "Atlas"}]},
+            {"name": "ClashingAtlas", "components": [{"type": "Atlas",
+                "AtlasTextureList": ["icons", "more_icons", "cards"]}]}]}]})");
+        engine::HarnessOptions o;
+        o.content = content.Path();
+        o.lenientContent = lenient;
+        h = std::make_unique<engine::Harness>(o);
+        h->LoadSceneAdditive("Main");
+    }
+    engine::Atlas& Get(const char* name) { return *h->Get<engine::Atlas>(std::string("ViewManager/") + name); }
+};
+
+TEST(Atlas, LoadsEveryTextureOfItsListByName) {
+    AtlasScene scene(false);
+    engine::Atlas& icons = scene.Get("IconAtlas");
+    EXPECT_EQ(icons.SpriteDictionary.size(), 3u);
+    for (const char* name : {"coin", "gem", "card_1"}) {
+        EXPECT_TRUE(icons.HasSprite(name)) << name;
+        ASSERT_TRUE(icons.GetSprite(name)) << name;
+        EXPECT_EQ(icons.GetSprite(name)->name, name);
+    }
+    EXPECT_EQ(icons.GetSprite("card_1")->texture, "cards");
+    EXPECT_EQ(icons.GetSprite("gem")->PixelSize(), (engine::Vec2{48, 64}));
+
+    // A name met twice stops the loading there: "star" came before it, "heart" and "cards" do not.
+    engine::Atlas& clashing = scene.Get("ClashingAtlas");
+    EXPECT_TRUE(scene.h->Log().Has(engine::LogLevel::Error,
+                                   "atlas \"ViewManager/ClashingAtlas\": sprite \"coin\" of more_icons is already in "
+                                   "the atlas; the rest is not loaded"));
+    EXPECT_TRUE(clashing.HasSprite("star"));
+    EXPECT_FALSE(clashing.HasSprite("heart"));
+    EXPECT_FALSE(clashing.HasSprite("card_1"));
+    EXPECT_EQ(clashing.GetSprite("coin")->PixelSize(), (engine::Vec2{64, 64})) << "the first one stays";
+}
+
+TEST(Atlas, UnknownSpriteWarnsAndShowsAPlaceholderOnlyWhenLenient) {
+    for (bool lenient : {false, true}) {
+        AtlasScene scene(lenient);
+        scene.h->Log().Clear();
+        for (const char* atlas : {"IconAtlas", "EmptyAtlas"}) {
+            engine::Atlas& a = scene.Get(atlas);
+            EXPECT_FALSE(a.HasSprite("map_piece_9"));
+            auto sprite = a.GetSprite("map_piece_9");
+            EXPECT_EQ(sprite != nullptr, lenient) << atlas;
+            if (sprite) {
+                EXPECT_TRUE(sprite->placeholder);
+                EXPECT_EQ(sprite->name, "map_piece_9");
+            }
+        }
+        EXPECT_EQ(scene.h->Log().Count("sprite not found: map_piece_9"), 2u);
+    }
 }
 
 }  // namespace

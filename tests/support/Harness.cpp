@@ -15,6 +15,7 @@ Harness::Harness(HarnessOptions options) {
     p.frameTicks = options.frameTicks;
     p.settings = std::make_unique<MemorySettings>();
     p.randomSeed = options.randomSeed;
+    p.lenientContent = options.lenientContent;
     if (!options.realHttp) {
         p.makeHttp = [this](Platform& platform) {
             auto fake = std::make_unique<FakeHttpClient>(platform.GetMainThread(), platform.GetClock());
@@ -26,6 +27,8 @@ Harness::Harness(HarnessOptions options) {
 }
 
 Harness::~Harness() { platform_.reset(); }
+
+NullAudioBackend& Harness::Audio() { return static_cast<NullAudioBackend&>(platform_->GetAudioBackend()); }
 
 void Harness::RunFrames(int frames) {
     for (int i = 0; i < frames; ++i) platform_->RunFrame();

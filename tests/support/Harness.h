@@ -1,8 +1,9 @@
 #pragma once
-// Boots a headless platform for a test: a content folder, the virtual clock, in-memory stored settings
-// and the fake HTTP client, and a capture of the log. Later libraries add their own drivers here
+// Boots a headless platform for a test: a content folder, the virtual clock, in-memory stored settings,
+// the fake HTTP client, the recording audio back end, lenient content, and a capture of the log. Later libraries add their own drivers here
 // (pointer taps and drags, physics boards, UI probes) on top of the same platform.
 
+#include "engine/AudioBackend.h"
 #include "engine/FakeHttpClient.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -19,6 +20,7 @@ struct HarnessOptions {
     Ticks frameTicks = kDefaultFrameTicks;  // the fixed frame length (frameDt)
     bool realHttp = false;                  // the real HTTP client instead of the fake
     std::uint64_t randomSeed = 1;
+    bool lenientContent = true;             // placeholders for missing sprites and sounds, as headless
 };
 
 class Harness {
@@ -51,6 +53,8 @@ public:
 
     // The fake HTTP client (null with realHttp).
     FakeHttpClient* Net() { return net_; }
+    // The recording audio back end.
+    NullAudioBackend& Audio();
 
     void Pause() { platform_->GetApplication().Pause(); }
     void Resume() { platform_->GetApplication().Resume(); }

@@ -1,5 +1,6 @@
 #include "engine/Platform.h"
 
+#include "engine/EngineTypes.h"
 #include "engine/ObjectLifecycle.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
@@ -25,6 +26,7 @@ Platform::Platform(PlatformOptions options)
       random_(options_.randomSeed) {
     previous_ = current_;
     current_ = this;
+    RegisterEngineTypes(*types_);
     settings_ = std::move(options_.settings);
     if (!settings_) {
         if (options_.dataDir.empty())

@@ -90,7 +90,9 @@ TEST_P(ScreenTest, CameraAndCanvasConversionsFollowTheScreen) {
     // The canvas covers exactly the camera's view: its top edge is the view's top edge.
     Vec3 canvasTop = canvas->Rect().TransformPoint({0, r.height / 2, 0});
     EXPECT_NEAR(canvasTop.y, 5.68f, 1e-4f);
-    if (w == 640) EXPECT_NEAR(canvas->Rect().LossyScale().x, 0.01f, 1e-6f);
+    if (w == 640) {
+        EXPECT_NEAR(canvas->Rect().LossyScale().x, 0.01f, 1e-6f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenTest,

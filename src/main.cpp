@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     kvx::AppOptions options;
     std::int64_t frames = -1;
     double seconds = -1, pauseAt = -1, resumeAt = -1;
-    std::string dataDir, packageDir;
+    std::string dataDir, packageDir, scene, screenshot;
     cli.add_flag("--version", version, "Print the version and exit");
     cli.add_flag("--headless", options.headless, "No window; a virtual clock steps 1/60 s per frame");
     cli.add_option("--frames", frames, "Run this many frames, then quit")->check(CLI::NonNegativeNumber);
@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
     cli.add_option("--resume-at", resumeAt, "Raise the resume notice at this running time (seconds)")
         ->check(CLI::NonNegativeNumber)
         ->needs(pause);
+    cli.add_option("--scene", scene, "Load this scene file in place of the opening scene (developer option)");
+    cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame before quitting");
     CLI11_PARSE(cli, argc, argv);
     if (version) {
         std::printf("quorvell %s\n", QUORVELL_VERSION);
@@ -41,5 +43,7 @@ int main(int argc, char** argv) {
     }
     options.dataDir = dataDir;
     options.packageDir = packageDir;
+    options.scene = scene;
+    options.screenshot = screenshot;
     return kvx::RunApp(options);
 }

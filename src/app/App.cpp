@@ -1,8 +1,12 @@
 #include "app/App.h"
 
 #include "engine/AudioSdlBackend.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/RenderSystem.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
 #include "engine/TypeRegistry.h"
 #include "ui/Animators.h"
 
@@ -86,7 +90,27 @@ int RunApp(const AppOptions& options) {
     app.Paused.Add([] { engine::Log::Info("application paused"); });
     app.Resumed.Add([] { engine::Log::Info("application resumed"); });
     app.Quitting.Add([] { engine::Log::Info("application quitting"); });
-    if (!options.headless) engine::Log::Warning("no window is available yet; running without one");
+    engine::Screen& screen = engine::Screen::Of(platform);
+    engine::Input& input = engine::Input::Of(platform);
+    engine::RenderSystem& render = engine::RenderSystem::Of(platform);
+    if (!options.headless) {
+        render.SetBackend(engine::MakeSdlWindow(platform, screen.Width(), screen.Height()));
+        if (render.Backend())
+            input.SetSource(render.Backend()->Input());
+        else
+            engine::Log::Warning("running without a window");
+    } else if (!options.screenshot.empty()) {
+        render.SetBackend(engine::MakeSdlOffscreen(platform, screen.Width(), screen.Height()));
+    }
+    if (!options.scene.empty()) {
+        if (!std::filesystem::is_regular_file(options.scene, ec)) {
+            engine::Log::Error("no scene file {}", options.scene.string());
+            return 1;
+        }
+        std::string name = options.scene.stem().string();
+        platform.GetScenes().RegisterFile(name, options.scene);
+        platform.GetScenes().LoadScene(name);
+    }
 
     auto ticksOf = [](double seconds) { return engine::SecondsToTicks(seconds); };
     SignalGuard signals;
@@ -118,8 +142,10 @@ int RunApp(const AppOptions& options) {
                 next = t;
         }
     }
+    int code = 0;
+    if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot)) code = 1;
     platform.Shutdown();
-    return 0;
+    return code;
 }
 
 }  // namespace kvx

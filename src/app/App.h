@@ -16,6 +16,8 @@ struct AppOptions {
     std::filesystem::path packageDir;     // empty: DefaultPackageDir()
     std::optional<double> pauseAt;        // raise the pause notice at this running time
     std::optional<double> resumeAt;       // and the resume notice at this one
+    std::filesystem::path scene;          // a scene file loaded in place of the opening scene
+    std::filesystem::path screenshot;     // a PNG of the last frame, written before quitting
 };
 
 // $XDG_DATA_HOME/quorvell, else ~/.local/share/quorvell.

@@ -1,7 +1,10 @@
 #include "engine/ObjectTweens.h"
 
+#include "engine/CanvasGroup.h"
+#include "engine/Graphic.h"
 #include "engine/RectTransform.h"
 #include "engine/SkeletonComponent.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 
 namespace engine {
@@ -167,6 +170,49 @@ std::shared_ptr<Tweener> TweenGraphicColor(UISkeletonComponent& target, Color en
     UISkeletonComponent* u = &target;
     return TweenValue<Color>(
         target, [u] { return u->GetColor(); }, [u](Color c) { u->SetColor(c); }, end, duration);
+}
+
+std::shared_ptr<Tweener> TweenColor(Graphic& target, Color end, float duration) {
+    Graphic* g = &target;
+    return TweenValue<Color>(
+        target, [g] { return g->GetColor(); }, [g](Color c) { g->SetColor(c); }, end, duration);
+}
+
+std::shared_ptr<Tweener> TweenAlpha(Graphic& target, float end, float duration) {
+    Graphic* g = &target;
+    return TweenValue<float>(
+        target, [g] { return g->Alpha(); }, [g](float a) { g->SetAlpha(a); }, end, duration);
+}
+
+std::shared_ptr<Tweener> TweenFillAmount(Image& target, float end, float duration) {
+    Image* i = &target;
+    return TweenValue<float>(
+        target, [i] { return i->FillAmount(); }, [i](float f) { i->SetFillAmount(f); }, end, duration);
+}
+
+std::shared_ptr<Tweener> TweenAlpha(CanvasGroup& target, float end, float duration) {
+    CanvasGroup* g = &target;
+    return TweenValue<float>(
+        target, [g] { return g->Alpha(); }, [g](float a) { g->SetAlpha(a); }, end, duration);
+}
+
+std::shared_ptr<Tweener> TweenColor(SpriteRenderer& target, Color end, float duration) {
+    SpriteRenderer* r = &target;
+    return TweenValue<Color>(
+        target, [r] { return r->GetColor(); }, [r](Color c) { r->SetColor(c); }, end, duration);
+}
+
+std::shared_ptr<Tweener> TweenAlpha(SpriteRenderer& target, float end, float duration) {
+    SpriteRenderer* r = &target;
+    return TweenValue<float>(
+        target,
+        [r] { return r->GetColor().a; },
+        [r](float a) {
+            Color c = r->GetColor();
+            c.a = a;
+            r->SetColor(c);
+        },
+        end, duration);
 }
 
 }  // namespace engine

@@ -1,12 +1,9 @@
 #pragma once
 // Tweens of objects: shortcuts that move, jump, shake, scale and rotate transforms, place rect
-// transforms, fade and tint skeletons, and value tweens bound to an owner. Each is made by the tween
+// transforms, fade and tint skeletons, widgets and sprites, and value tweens bound to an owner. Each is made by the tween
 // manager of its target's platform, starts at once in game time with the manager's default ease (the
 // usual TweenOptions change that), and dies quietly once its target (or owner) is destroyed: it never
 // touches a destroyed object and runs no completion.
-//
-// Widgets bring their own shortcuts (an image's colour, alpha and fill, a canvas group's or a text's
-// alpha) in their headers, built on TweenValue with the widget as the owner.
 
 #include "engine/Object.h"
 #include "engine/Platform.h"
@@ -19,8 +16,12 @@
 
 namespace engine {
 
+class CanvasGroup;
+class Graphic;
+class Image;
 class RectTransform;
 class SkeletonComponent;
+class SpriteRenderer;
 class Transform;
 class UISkeletonComponent;
 
@@ -74,5 +75,13 @@ std::shared_ptr<Tweener> TweenSizeDelta(RectTransform& target, Vec2 end, float d
 std::shared_ptr<Tweener> TweenSkeletonColor(SkeletonComponent& target, Color end, float duration);
 std::shared_ptr<Tweener> TweenSkeletonAlpha(SkeletonComponent& target, float end, float duration);
 std::shared_ptr<Tweener> TweenGraphicColor(UISkeletonComponent& target, Color end, float duration);
+
+// Widgets (images and texts are graphics) and sprites: colour, alpha and an image's fill amount.
+std::shared_ptr<Tweener> TweenColor(Graphic& target, Color end, float duration);
+std::shared_ptr<Tweener> TweenAlpha(Graphic& target, float end, float duration);
+std::shared_ptr<Tweener> TweenFillAmount(Image& target, float end, float duration);
+std::shared_ptr<Tweener> TweenAlpha(CanvasGroup& target, float end, float duration);
+std::shared_ptr<Tweener> TweenColor(SpriteRenderer& target, Color end, float duration);
+std::shared_ptr<Tweener> TweenAlpha(SpriteRenderer& target, float end, float duration);
 
 }  // namespace engine

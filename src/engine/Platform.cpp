@@ -3,6 +3,7 @@
 #include "engine/Atlas.h"
 #include "engine/AudioBackend.h"
 #include "engine/AudioManager.h"
+#include "engine/EngineTypes.h"
 #include "engine/ObjectLifecycle.h"
 #include "engine/ObjectPool.h"
 #include "engine/Resources.h"
@@ -45,6 +46,7 @@ private:
 }  // namespace
 
 void Platform::StartModules() {
+    RegisterEngineTypes(*types_);
     RegisterSkeletonTypes(*types_);
     RegisterPoolTypes(*types_);
     RegisterAtlasTypes(*types_);

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <fstream>
+#include <optional>
 
 namespace engine {
 
@@ -16,7 +18,15 @@ SceneManager::SceneManager(Platform& platform) : platform_(platform) {}
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::Register(std::string name, std::string file) { files_[std::move(name)] = std::move(file); }
+void SceneManager::Register(std::string name, std::string file) {
+    externalFiles_.erase(name);
+    files_[std::move(name)] = std::move(file);
+}
+
+void SceneManager::RegisterFile(std::string name, std::filesystem::path path) {
+    files_[name] = path.string();
+    externalFiles_[std::move(name)] = std::move(path);
+}
 
 bool SceneManager::RegisterFromJson(std::string_view text) {
     auto doc = nlohmann::json::parse(text, nullptr, false);
@@ -138,7 +148,14 @@ SceneData& SceneManager::ActiveSceneForNewObjects() {
 std::shared_ptr<SceneData> SceneManager::LoadNow(const std::string& name) {
     auto file = files_.find(name);
     if (file == files_.end()) return nullptr;
-    auto doc = platform_.GetResources().LoadJsonFile(file->second);
+    std::optional<nlohmann::json> doc;
+    if (auto external = externalFiles_.find(name); external != externalFiles_.end()) {
+        std::ifstream in(external->second);
+        auto parsed = nlohmann::json::parse(in, nullptr, false);
+        if (in && !parsed.is_discarded()) doc = std::move(parsed);
+    } else {
+        doc = platform_.GetResources().LoadJsonFile(file->second);
+    }
     if (!doc) {
         Log::Error("cannot load scene \"{}\": {} is missing or not valid JSON", name, file->second);
         return nullptr;

@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,6 +36,8 @@ public:
     void Register(std::string name, std::string file);
     // Reads a JSON object of name -> file (the content's "scenes/scenes.json"); false when unreadable.
     bool RegisterFromJson(std::string_view text);
+    // A scene file outside the content (the developer's --scene option): read from `path` as it is.
+    void RegisterFile(std::string name, std::filesystem::path path);
     bool IsRegistered(std::string_view name) const;
 
     // Requests; an unregistered name is refused with an error logged.
@@ -78,6 +81,7 @@ private:
 
     Platform& platform_;
     std::map<std::string, std::string, std::less<>> files_;
+    std::map<std::string, std::filesystem::path, std::less<>> externalFiles_;
     std::vector<std::shared_ptr<SceneData>> scenes_;  // loaded, in load order
     std::weak_ptr<SceneData> active_;
     std::vector<Request> requests_;

@@ -14,23 +14,6 @@ namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
-Transform::Matrix LocalMatrix(const Transform& t) {
-    Vec3 p = t.LocalPosition();
-    Vec3 s = t.LocalScale();
-    float r = t.LocalEulerAngles().z * kDegToRad;
-    float cs = std::cos(r), sn = std::sin(r);
-    return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, p.x, p.y, s.z, p.z};
-}
-
-Transform::Matrix Multiply(const Transform::Matrix& p, const Transform::Matrix& l) {
-    return {p.a * l.a + p.c * l.b, p.b * l.a + p.d * l.b, p.a * l.c + p.c * l.d, p.b * l.c + p.d * l.d,
-            p.a * l.tx + p.c * l.ty + p.tx, p.b * l.tx + p.d * l.ty + p.ty, p.sz * l.sz, p.sz * l.tz + p.tz};
-}
-
-Vec3 Apply(const Transform::Matrix& m, Vec3 v) {
-    return {m.a * v.x + m.c * v.y + m.tx, m.b * v.x + m.d * v.y + m.ty, m.sz * v.z + m.tz};
-}
-
 Vec3 ApplyInverse(const Transform::Matrix& m, Vec3 v) {
     float x = v.x - m.tx, y = v.y - m.ty, z = v.z - m.tz;
     float det = m.a * m.d - m.b * m.c;
@@ -50,6 +33,23 @@ Vec3 ApplyInverse(const Transform::Matrix& m, Vec3 v) {
 float SafeDivide(float a, float b) { return b != 0 ? a / b : a; }
 
 }  // namespace
+
+Transform::Matrix Transform::LocalMatrix() const {
+    Vec3 p = LocalPosition();
+    Vec3 s = localScale_;
+    float r = localRotation_ * kDegToRad;
+    float cs = std::cos(r), sn = std::sin(r);
+    return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, p.x, p.y, s.z, p.z};
+}
+
+Transform::Matrix Transform::Multiply(const Matrix& p, const Matrix& l) {
+    return {p.a * l.a + p.c * l.b, p.b * l.a + p.d * l.b, p.a * l.c + p.c * l.d, p.b * l.c + p.d * l.d,
+            p.a * l.tx + p.c * l.ty + p.tx, p.b * l.tx + p.d * l.ty + p.ty, p.sz * l.sz, p.sz * l.tz + p.tz};
+}
+
+Vec3 Transform::Apply(const Matrix& m, Vec3 v) {
+    return {m.a * v.x + m.c * v.y + m.tx, m.b * v.x + m.d * v.y + m.ty, m.sz * v.z + m.tz};
+}
 
 float Transform::NormalizeDegrees(float degrees) {
     if (!std::isfinite(degrees)) return 0;
@@ -71,7 +71,7 @@ Transform& Transform::GetChild(std::size_t index) const {
 }
 
 Transform::Matrix Transform::WorldMatrix() const {
-    Matrix local = LocalMatrix(*this);
+    Matrix local = LocalMatrix();
     const Transform* parent = Parent();
     return parent ? Multiply(parent->WorldMatrix(), local) : local;
 }

@@ -47,8 +47,14 @@ public:
     // The world matrix: x' = a x + c y + tx, y' = b x + d y + ty, z' = sz z + tz.
     struct Matrix {
         float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, sz = 1, tz = 0;
+        bool operator==(const Matrix&) const = default;
     };
     Matrix WorldMatrix() const;
+    // This transform against its parent: translate * rotate * scale.
+    Matrix LocalMatrix() const;
+    // parent * local, and a point through a matrix.
+    static Matrix Multiply(const Matrix& parent, const Matrix& local);
+    static Vec3 Apply(const Matrix& m, Vec3 point);
 
 protected:
     Vec3 localPosition_;

@@ -53,3 +53,25 @@ TEST(App, DefaultDataFolderFollowsXdg) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(App, HeadlessSceneOptionWritesAScreenshotOfTheSandbox) {
+    engine::TempDir dir;
+    engine::LogCapture log;
+    kvx::AppOptions o;
+    o.headless = true;
+    o.seconds = 1;
+    o.dataDir = dir.Path();
+    o.scene = std::filesystem::path(QUORVELL_TESTS_DIR) / "engine/content/scenes/Sandbox.json";
+    o.screenshot = dir.Path() / "shot.png";
+    EXPECT_EQ(kvx::RunApp(o), 0);
+    EXPECT_GT(std::filesystem::file_size(o.screenshot), 1000u);
+    EXPECT_FALSE(log.Contains("unknown component type"));
+
+    o.scene = dir.Path() / "missing.json";
+    EXPECT_EQ(kvx::RunApp(o), 1);
+    EXPECT_TRUE(log.Contains("no scene file"));
+}
+
+}  // namespace

@@ -1,7 +1,10 @@
 #include "engine/Behaviour.h"
+#include "engine/CanvasGroup.h"
 #include "engine/GameObject.h"
+#include "engine/Graphic.h"
 #include "engine/ObjectTweens.h"
 #include "engine/RectTransform.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "support/Harness.h"
 
@@ -202,6 +205,31 @@ TEST(ObjectTweens, TweenOfADestroyedObjectDiesQuietly) {
     EXPECT_FALSE(count->IsActive());
     EXPECT_FALSE(sequence->IsActive());
     EXPECT_EQ(h.GetPlatform().GetTweens().ActiveTweenCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ObjectTweens, WidgetAndSpriteShortcutsFadeTintAndFill) {
+    engine::Harness h(Frames20());
+    auto& object = GameObject::Create("widget", nullptr, engine::TransformKind::Rect);
+    auto& image = object.AddComponent<engine::Image>();
+    auto& group = object.AddComponent<engine::CanvasGroup>();
+    auto& sprite = GameObject::Create("sprite").AddComponent<engine::SpriteRenderer>();
+    image.SetFillAmount(1);
+    engine::TweenAlpha(image, 0, 0.5f)->SetEase(Ease::Linear);
+    engine::TweenFillAmount(image, 0, 0.5f)->SetEase(Ease::Linear);
+    engine::TweenAlpha(group, 0.5f, 0.5f)->SetEase(Ease::Linear);
+    engine::TweenColor(sprite, engine::Color{0, 0, 0, 1}, 0.5f)->SetEase(Ease::Linear);
+    h.RunFrames(5);
+    EXPECT_NEAR(image.Alpha(), 0.5f, 1e-3f);
+    EXPECT_NEAR(image.FillAmount(), 0.5f, 1e-3f);
+    EXPECT_NEAR(group.Alpha(), 0.75f, 1e-3f);
+    EXPECT_NEAR(sprite.GetColor().r, 0.5f, 1e-3f);
+    GameObject::Destroy(&object);
+    h.RunFrames(10);  // the image's tweens die with it; the sprite's ends
+    EXPECT_NEAR(sprite.GetColor().r, 0, 1e-3f);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "support/Harness.h"
 
+#include "engine/Canvas.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
 #include "engine/Settings.h"
 
 #include <cmath>
@@ -24,6 +26,7 @@ Harness::Harness(HarnessOptions options) {
         };
     }
     platform_ = std::make_unique<Platform>(std::move(p));
+    Input::Of(*platform_);
 }
 
 Harness::~Harness() { platform_.reset(); }
@@ -43,6 +46,51 @@ void Harness::RunSeconds(double seconds) {
 void Harness::LoadSceneAdditive(std::string_view name) {
     platform_->GetScenes().LoadSceneAdditive(name);
     RunFrames(1);
+}
+
+void Harness::Tap(Vec2 screen) {
+    Script().Tap(screen);
+    RunScript();
+}
+
+void Harness::TapObject(std::string path) {
+    Script().TapObject(std::move(path));
+    RunScript();
+}
+
+void Harness::Hold(Vec2 screen, double seconds) {
+    Script().Hold(screen, seconds);
+    RunScript();
+}
+
+void Harness::Drag(std::vector<Vec2> path, double seconds) {
+    Script().Drag(std::move(path), seconds);
+    RunScript();
+}
+
+void Harness::Scroll(Vec2 screen, Vec2 delta) {
+    Script().Scroll(screen, delta);
+    RunScript();
+}
+
+void Harness::KeyDown(Key key) {
+    Script().KeyDown(key);
+    RunScript();
+}
+
+void Harness::KeyUp(Key key) {
+    Script().KeyUp(key);
+    RunScript();
+}
+
+void Harness::RunScript(int maxFrames) {
+    for (int i = 0; i < maxFrames && !Script().Idle(); ++i) platform_->RunFrame();
+    platform_->RunFrame();
+}
+
+void Harness::SetScreen(int width, int height) {
+    Screen::Of(*platform_).SetSize(width, height);
+    Canvas::ForceUpdateCanvases(*platform_);
 }
 
 GameObject* Harness::Find(std::string_view path) const { return platform_->GetScenes().FindPath(path, true); }

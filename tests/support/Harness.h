@@ -6,12 +6,15 @@
 #include "engine/AudioBackend.h"
 #include "engine/FakeHttpClient.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -47,6 +50,20 @@ public:
         GameObject* o = Find(path);
         return o ? o->GetComponent<T>() : nullptr;
     }
+
+    // Scripted input: each queues its gesture and runs frames until the script has played it.
+    ScriptedInput& Script() { return Input::Of(*platform_).Script(); }
+    void Tap(Vec2 screen);
+    void TapObject(std::string path);
+    void Hold(Vec2 screen, double seconds);
+    void Drag(std::vector<Vec2> path, double seconds = 0);
+    void Scroll(Vec2 screen, Vec2 delta);
+    void KeyDown(Key key);
+    void KeyUp(Key key);
+    // Runs frames until the scripted input is idle (at most `maxFrames`), then one more.
+    void RunScript(int maxFrames = 1000);
+    // The virtual screen size in pixels.
+    void SetScreen(int width, int height);
 
     LogCapture& Log() { return log_; }
     bool LogContains(std::string_view part) const { return log_.Contains(part); }

@@ -1,7 +1,9 @@
 #include "app/App.h"
 
+#include "app/GameTypes.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/SceneManager.h"
 
 #include <atomic>
 #include <chrono>
@@ -14,6 +16,9 @@
 namespace kvx {
 
 namespace {
+
+// The first scene: the opening splash, which loads the main scene.
+constexpr std::string_view kStartUpScene = "Opening";
 
 std::atomic<bool> stopSignal{false};
 
@@ -78,6 +83,11 @@ int RunApp(const AppOptions& options) {
     app.Resumed.Add([] { engine::Log::Info("application resumed"); });
     app.Quitting.Add([] { engine::Log::Info("application quitting"); });
     if (!options.headless) engine::Log::Warning("no window is available yet; running without one");
+    RegisterGameTypes(platform.GetTypes());
+    if (platform.GetScenes().IsRegistered(kStartUpScene))
+        platform.GetScenes().LoadScene(kStartUpScene);
+    else
+        engine::Log::Warning("the content has no start-up scene \"{}\"", kStartUpScene);
 
     auto ticksOf = [](double seconds) { return engine::SecondsToTicks(seconds); };
     SignalGuard signals;

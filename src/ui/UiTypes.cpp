@@ -1,0 +1,16 @@
+#include "ui/UiTypes.h"
+
+#include "engine/TypeRegistry.h"
+#include "ui/Opening.h"
+#include "ui/SoundManager.h"
+#include "ui/ViewManager.h"
+
+namespace kvx {
+
+void RegisterUiTypes(engine::TypeRegistry& types) {
+    types.Register<Opening>();
+    types.Register<SoundManager>();
+    types.Register<ViewManager>();
+}
+
+}  // namespace kvx

@@ -25,6 +25,15 @@ private:
     StepLock& lock_;
     bool held_;
 };
+
+// The one-second rule on a record's own clock; true when it does a second's work in this step.
+template <class Record>
+bool TakeOneSecondOf(float currentGameTime, Record& record) {
+    float last = record.LastUpdateTime();
+    if (!UserService::TakeOneSecond(currentGameTime, last)) return false;
+    record.SetLastUpdateTime(last);
+    return true;
+}
 }  // namespace
 
 bool UserService::TakeOneSecond(float currentGameTime, float& lastUpdateTime) {
@@ -58,47 +67,35 @@ void UserService::UpdateGameProgress(float time, tavro::DateTime now) {
 }
 
 void UserService::UpdateUserDataProgress() {
-    float last = UserData()->LastUpdateTime();
-    if (!TakeOneSecond(_currentGameTime, last)) return;
-    UserData()->SetLastUpdateTime(last);
+    if (!TakeOneSecondOf(_currentGameTime, *UserData())) return;
+    // The second's work (energy, packs, the day) comes with its groups.
 }
 
 void UserService::UpdateFakePlayerProgress() {
-    float last = UserFakePlayer()->LastUpdateTime();
-    if (!TakeOneSecond(_currentGameTime, last)) return;
-    UserFakePlayer()->SetLastUpdateTime(last);
+    if (!TakeOneSecondOf(_currentGameTime, *UserFakePlayer())) return;
+    // The second's work (online attack, steal timer) comes with the simulated players.
 }
 
 void UserService::UpdateLaunchEnergyProgress() {
-    for (const auto& [launchEnergy, config] : UserLaunchEnergyConfigDict()) {
-        float last = config->LastUpdateTime();
-        if (!TakeOneSecond(_currentGameTime, last)) continue;
-        config->SetLastUpdateTime(last);
-    }
+    for (const auto& [launchEnergy, config] : UserLaunchEnergyConfigDict())
+        if (!TakeOneSecondOf(_currentGameTime, *config)) continue;  // its countdown comes with launch energy
 }
 
 void UserService::UpdateRuntimeProgress() {
-    if (!UserRuntime) return;
-    float last = UserRuntime->LastUpdateTime();
-    if (!TakeOneSecond(_currentGameTime, last)) return;
-    UserRuntime->SetLastUpdateTime(last);
+    if (!UserRuntime || !TakeOneSecondOf(_currentGameTime, *UserRuntime)) return;
+    // The second's work (dungeon countdown, affordable upgrades) comes with its groups.
 }
 
 void UserService::UpdatePetProgress() {
-    for (const auto& [petId, pet] : UserPetDict()) {
-        float last = pet->LastUpdateTime();
-        if (!TakeOneSecond(_currentGameTime, last)) continue;
-        pet->SetLastUpdateTime(last);
-    }
+    for (const auto& [petId, pet] : UserPetDict())
+        if (!TakeOneSecondOf(_currentGameTime, *pet)) continue;  // its timers come with the pets
 }
 
 void UserService::UpdateQuestProgress() {
     for (const auto& quest : UserQuestList()) {
         // A quest whose time has run out stands still.
         if (quest->RemainTime() <= 0) continue;
-        float last = quest->LastUpdateTime();
-        if (!TakeOneSecond(_currentGameTime, last)) continue;
-        quest->SetLastUpdateTime(last);
+        if (!TakeOneSecondOf(_currentGameTime, *quest)) continue;  // its countdown comes with the quests
     }
 }
 

@@ -1,21 +1,16 @@
 #include "sdk/LocalNotificationSdk.h"
 
+#include "sdk/Agent.h"
+
 #include "engine/Log.h"
 
 #include <algorithm>
 
 namespace sdk {
 
-namespace {
-std::unique_ptr<LocalNotificationSdk>& Slot() {
-    static std::unique_ptr<LocalNotificationSdk> instance = std::make_unique<LocalNotificationSdk>();
-    return instance;
-}
-}  // namespace
+LocalNotificationSdk& LocalNotificationSdk::Instance() { return AgentInstance<LocalNotificationSdk>(); }
 
-LocalNotificationSdk& LocalNotificationSdk::Instance() { return *Slot(); }
-
-void LocalNotificationSdk::ResetForTests() { Slot() = std::make_unique<LocalNotificationSdk>(); }
+void LocalNotificationSdk::ResetForTests() { ResetAgent<LocalNotificationSdk>(); }
 
 void LocalNotificationSdk::RegisterChannel(const NotificationChannel& channel) {
     calls_.push_back("channel " + channel.Id);

@@ -1,17 +1,12 @@
 #include "sdk/RewardedVideoSdk.h"
 
+#include "sdk/Agent.h"
+
 namespace sdk {
 
-namespace {
-std::unique_ptr<RewardedVideoSdk>& Slot() {
-    static std::unique_ptr<RewardedVideoSdk> instance = std::make_unique<RewardedVideoSdk>();
-    return instance;
-}
-}  // namespace
+RewardedVideoSdk& RewardedVideoSdk::Instance() { return AgentInstance<RewardedVideoSdk>(); }
 
-RewardedVideoSdk& RewardedVideoSdk::Instance() { return *Slot(); }
-
-void RewardedVideoSdk::ResetForTests() { Slot() = std::make_unique<RewardedVideoSdk>(); }
+void RewardedVideoSdk::ResetForTests() { ResetAgent<RewardedVideoSdk>(); }
 
 void RewardedVideoSdk::SetUserId(const std::string& userId) {
     userId_ = userId;

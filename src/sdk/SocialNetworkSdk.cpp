@@ -1,15 +1,11 @@
 #include "sdk/SocialNetworkSdk.h"
 
+#include "sdk/Agent.h"
 #include "sdk/AnswerLater.h"
 
 namespace sdk {
 
 namespace {
-std::shared_ptr<SocialNetworkSdk>& Slot() {
-    static std::shared_ptr<SocialNetworkSdk> instance = std::make_shared<SocialNetworkSdk>();
-    return instance;
-}
-
 std::string Joined(const std::vector<std::string>& parts) {
     std::string out;
     for (const auto& p : parts) out += (out.empty() ? "" : ",") + p;
@@ -17,9 +13,9 @@ std::string Joined(const std::vector<std::string>& parts) {
 }
 }  // namespace
 
-SocialNetworkSdk& SocialNetworkSdk::Instance() { return *Slot(); }
+SocialNetworkSdk& SocialNetworkSdk::Instance() { return AgentInstance<SocialNetworkSdk>(); }
 
-void SocialNetworkSdk::ResetForTests() { Slot() = std::make_shared<SocialNetworkSdk>(); }
+void SocialNetworkSdk::ResetForTests() { ResetAgent<SocialNetworkSdk>(); }
 
 void SocialNetworkSdk::Init(std::function<void(bool)> done) {
     calls_.push_back("init");

@@ -5,13 +5,13 @@
 #include "engine/Platform.h"
 #include "engine/SceneManager.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
 
 namespace kvx {
 
@@ -74,8 +74,8 @@ int RunApp(const AppOptions& options) {
     po.contentRoot = content;
     po.dataDir = dataDir;
     po.realTime = !options.headless;
-    po.randomSeed = options.headless ? 1 : static_cast<std::uint64_t>(
-                                               std::chrono::steady_clock::now().time_since_epoch().count());
+    po.randomSeed =
+        options.headless ? 1 : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Platform platform(std::move(po));
     engine::Application& app = platform.GetApplication();
     engine::Clock& clock = platform.GetClock();

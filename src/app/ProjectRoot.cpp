@@ -222,19 +222,19 @@ void ProjectRoot::RegisterDatabase(std::function<void()> callback) {
 
     std::weak_ptr<tavro::UnitOfWork> unitOfWork = _unitOfWork;
     std::weak_ptr<ProjectSQLiteDatabaseService> weakDatabase = database;
-    SubscribeWhileAlive(database->Connected, [this, unitOfWork, weakDatabase](
-                                                 const std::shared_ptr<tavro::SQLiteConnection>& connection) {
-        if (auto db = weakDatabase.lock()) db->Upgrade(_previousVersion);
-        auto work = unitOfWork.lock();
-        tavro::IDataAccessObjectExtensionMethods::SetUnitOfWork(work);
-        if (work) work->SetConnection(connection);
-        tavro::IDataAccessObjectExtensionMethods::SetConnection(connection);
-        if (_connectedCallback) {
-            auto run = std::move(_connectedCallback);
-            _connectedCallback = nullptr;
-            run();
-        }
-    });
+    SubscribeWhileAlive(database->Connected,
+                        [this, unitOfWork, weakDatabase](const std::shared_ptr<tavro::SQLiteConnection>& connection) {
+                            if (auto db = weakDatabase.lock()) db->Upgrade(_previousVersion);
+                            auto work = unitOfWork.lock();
+                            tavro::IDataAccessObjectExtensionMethods::SetUnitOfWork(work);
+                            if (work) work->SetConnection(connection);
+                            tavro::IDataAccessObjectExtensionMethods::SetConnection(connection);
+                            if (_connectedCallback) {
+                                auto run = std::move(_connectedCallback);
+                                _connectedCallback = nullptr;
+                                run();
+                            }
+                        });
     SubscribeWhileAlive(database->Disconnected, [unitOfWork] {
         tavro::IDataAccessObjectExtensionMethods::SetUnitOfWork(nullptr);
         if (auto work = unitOfWork.lock()) work->SetConnection(nullptr);

@@ -36,13 +36,12 @@ struct ComponentLifetime {
 // A non-owning shared pointer to a component (or to an interface of one) for the container and for
 // services that keep it.
 template <class T, class C>
-    requires std::is_base_of_v<engine::Object, C> && std::is_convertible_v<C*, T*>
-std::shared_ptr<T> ShareComponent(C& component) {
+requires std::is_base_of_v<engine::Object, C> && std::is_convertible_v<C*, T*> std::shared_ptr<T> ShareComponent(
+    C& component) {
     return std::shared_ptr<T>(static_cast<T*>(&component), ComponentLifetime{component.Token()});
 }
 template <class C>
-    requires std::is_base_of_v<engine::Object, C>
-std::shared_ptr<C> ShareComponent(C& component) {
+requires std::is_base_of_v<engine::Object, C> std::shared_ptr<C> ShareComponent(C& component) {
     return ShareComponent<C, C>(component);
 }
 

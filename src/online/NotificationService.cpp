@@ -12,7 +12,9 @@ void NotificationService::Init(std::shared_ptr<UserService> userService) {
     notifications.CancelAllNotifications();
 }
 
-void NotificationService::ScheduleLocalNotification() { sdk::LocalNotificationSdk::Instance().CancelAllNotifications(); }
+void NotificationService::ScheduleLocalNotification() {
+    sdk::LocalNotificationSdk::Instance().CancelAllNotifications();
+}
 
 void NotificationService::CancelLocalNotification() { sdk::LocalNotificationSdk::Instance().CancelAllNotifications(); }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The second install-attribution service: a plain object that receives every game statistic through
-// its SDK client. Its API key is the stored setting "tenjin_api_key" (empty unless the build sets it).
+// its SDK client. Its API key is the stored setting "attribution_api_key" (empty unless the build sets it).
 
 #include "sdk/AttributionClient.h"
 
@@ -12,7 +12,7 @@ namespace kvx {
 
 class TenjinService : public sdk::IAttributionService {
 public:
-    static constexpr std::string_view kApiKeySetting = "tenjin_api_key";
+    static constexpr std::string_view kApiKeySetting = "attribution_api_key";
     // Device parameters the service is never given.
     static constexpr std::array<std::string_view, 7> kOptOutParams{
         "device_manufacturer", "device_brand", "device_product", "device_model_name",

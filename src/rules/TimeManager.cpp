@@ -88,9 +88,9 @@ void TimeManager::SendTimeRequest(std::function<void(Outcome, const engine::Http
     http.url = host + std::string(kTimestampPath);
     http.connectTimeout = ConnectTimeoutSeconds;
     http.readTimeout = RequestTimeoutSeconds;
-    request->deadline = std::chrono::steady_clock::now() +
-                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                            std::chrono::duration<double>(RequestTimeoutSeconds));
+    request->deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(RequestTimeoutSeconds));
     std::weak_ptr<PendingRequest> weak = request;
     GetPlatform().GetNetwork().Http().Send(std::move(http), [weak](const engine::HttpResponse& response) {
         auto pending = weak.lock();
@@ -120,8 +120,8 @@ void TimeManager::GetServerDateTime(std::function<void(tavro::DateTime)> callbac
         switch (outcome) {
             case Outcome::Finished: {
                 auto seconds = ParseTimestamp(response->body);
-                engine::Log::Info(std::string(kFinishedLine) + response->body + " UTCTimeStamp:" +
-                                  std::to_string(seconds.value_or(0)));
+                engine::Log::Info(std::string(kFinishedLine) + response->body +
+                                  " UTCTimeStamp:" + std::to_string(seconds.value_or(0)));
                 if (seconds) now = UnixTimeStampToDateTime(static_cast<double>(*seconds));
                 break;
             }

@@ -107,7 +107,10 @@ std::shared_ptr<::kvx::QuestExpSlotRewardQueue> UserService::GetQuestExpSlotRewa
 const std::vector<UserService::StartUpStep>& UserService::StartUpSteps() {
     // Binding order: pets before the runtime record (their passive skills set the energy cap), buildings
     // before maps (map experience sums building levels).
-#define KVX_STEP(Name) StartUpStep{#Name, [](UserService& s) { s.Name(); }}
+#define KVX_STEP(Name)                           \
+    StartUpStep {                                \
+#Name, [](UserService & s) { s.Name(); } \
+    }
     static const std::vector<StartUpStep> steps{
         KVX_STEP(InitUserPet),
         KVX_STEP(InitUserRuntime),

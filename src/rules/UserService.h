@@ -243,6 +243,10 @@ public:
     // Analytics events and player statistics (UserServiceStats.cpp)
     // =================================================================================================
 
+    // Sends one event (its value as decimal text) through the analytics service's client; while the
+    // service is absent or not initialised the event is skipped with a warning. False when skipped.
+    bool SendStatsEvent(const std::string& name, std::int64_t value);
+
     // =================================================================================================
     // Maps and buildings (UserServiceMaps.cpp)
     // =================================================================================================

@@ -28,7 +28,8 @@ RecordMap<Key, Record>& UserService::LoadMap(std::optional<RecordMap<Key, Record
         for (auto& record : Dao::GetAll()) {
             Key key = keyOf(*record);
             // The lookups of the rules answer the first matching row; a later duplicate is left out.
-            if (!map.TryAdd(key, record)) engine::Log::Warning("{}: key {} is not unique; the first row is kept", name, key);
+            if (!map.TryAdd(key, record))
+                engine::Log::Warning("{}: key {} is not unique; the first row is kept", name, key);
         }
         cache = std::move(map);
     }
@@ -53,19 +54,17 @@ const std::shared_ptr<Entity>& UserService::LoadSingle(std::shared_ptr<Entity>& 
 
 #define KVX_CONFIG_LIST(Accessor, Record) \
     RecordList<::kvx::Record>& UserService::Accessor() { return LoadList<Record##Dao>(Accessor##_); }
-#define KVX_CONFIG_MAP(Accessor, Record, Key, Field)                                                  \
-    RecordMap<Key, ::kvx::Record>& UserService::Accessor() {                                          \
-        return LoadMap<Record##Dao, Key>(Accessor##_, #Accessor, [](const ::kvx::Record& r) -> Key { \
-            return r.Field;                                                                           \
-        });                                                                                           \
+#define KVX_CONFIG_MAP(Accessor, Record, Key, Field)                                             \
+    RecordMap<Key, ::kvx::Record>& UserService::Accessor() {                                     \
+        return LoadMap<Record##Dao, Key>(Accessor##_, #Accessor,                                 \
+                                         [](const ::kvx::Record& r) -> Key { return r.Field; }); \
     }
 #define KVX_USER_LIST(Accessor, Entity) \
     RecordList<::kvx::Entity>& UserService::Accessor() { return LoadList<Entity##Dao>(Accessor##_); }
-#define KVX_USER_MAP(Accessor, Entity, Field)                                                            \
-    RecordMap<int, ::kvx::Entity>& UserService::Accessor() {                                             \
-        return LoadMap<Entity##Dao, int>(Accessor##_, #Accessor, [](const ::kvx::Entity& e) -> int {     \
-            return e.Field();                                                                            \
-        });                                                                                              \
+#define KVX_USER_MAP(Accessor, Entity, Field)                                                      \
+    RecordMap<int, ::kvx::Entity>& UserService::Accessor() {                                       \
+        return LoadMap<Entity##Dao, int>(Accessor##_, #Accessor,                                   \
+                                         [](const ::kvx::Entity& e) -> int { return e.Field(); }); \
     }
 #define KVX_USER_SINGLE(Accessor, Entity) \
     const std::shared_ptr<::kvx::Entity>& UserService::Accessor() { return LoadSingle<Entity##Dao>(Accessor##_); }

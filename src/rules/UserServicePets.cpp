@@ -3,7 +3,8 @@
 
 namespace kvx {
 
-// Start-up step, still empty: creates the missing pet rows and fills the active-skill pet map (first of the start-up steps).
+// Start-up step, still empty: creates the missing pet rows and fills the active-skill pet map (first of the start-up
+// steps).
 void UserService::InitUserPet() {}
 
 }  // namespace kvx

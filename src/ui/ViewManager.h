@@ -37,7 +37,7 @@ public:
     IAutoLaunchPanel* MapPanelView() const override { return mapPanelObject_ ? mapPanel_ : nullptr; }
     // `panel` is a behaviour that is the map screen; null forgets it.
     template <class Panel>
-        requires std::is_base_of_v<engine::Behaviour, Panel> && std::is_base_of_v<IAutoLaunchPanel, Panel>
+    requires std::is_base_of_v<engine::Behaviour, Panel> && std::is_base_of_v<IAutoLaunchPanel, Panel>
     void SetMapPanelView(Panel* panel) {
         mapPanelObject_ = static_cast<engine::Behaviour*>(panel);
         mapPanel_ = panel;

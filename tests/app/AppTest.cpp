@@ -68,7 +68,8 @@ TEST(App, AHeadlessRunStartsTheGameAndQuitsThroughTheStartUpRoot) {
         tavro::SQLiteConnection c((dir.Path() / "user.gamedata").string());
         return c.ExecuteScalar(sql);
     };
-    EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name LIKE 'user\\_%' ESCAPE '\\'"), 20);
+    EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name LIKE 'user\\_%' ESCAPE '\\'"),
+              20);
     EXPECT_EQ(count("SELECT count(*) FROM user_data"), 1);
     EXPECT_EQ(engine::FileSettings(dir.Path() / "settings.json").GetString("kvx_app_version"), QUORVELL_VERSION);
 

@@ -80,18 +80,19 @@ TEST(ProjectRoot, TheStartUpChainRegistersEveryServiceInOrderAndEndsWithTheViewM
     ASSERT_TRUE(g.RunUntilReady());
 
     const std::vector<std::type_index> expected{
-        typeid(kvx::SoundManager),         typeid(tavro::IUnitOfWork),
-        typeid(kvx::KVXFacebookService),   typeid(tavro::IAdsService),
-        typeid(kvx::AppsFlyerService),     typeid(kvx::TenjinService),
-        typeid(sdk::IAttributionService),  typeid(kvx::UserService),
-        typeid(kvx::ProjectSQLiteDatabaseService), typeid(kvx::NotificationService),
-        typeid(kvx::IClockNotifications),  typeid(kvx::TimeManager),
-        typeid(kvx::ViewManager),          typeid(kvx::IClockViewManager)};
+        typeid(kvx::SoundManager),        typeid(tavro::IUnitOfWork),       typeid(kvx::KVXFacebookService),
+        typeid(tavro::IAdsService),       typeid(kvx::AppsFlyerService),    typeid(kvx::TenjinService),
+        typeid(sdk::IAttributionService), typeid(kvx::UserService),         typeid(kvx::ProjectSQLiteDatabaseService),
+        typeid(kvx::NotificationService), typeid(kvx::IClockNotifications), typeid(kvx::TimeManager),
+        typeid(kvx::ViewManager),         typeid(kvx::IClockViewManager)};
     EXPECT_EQ(registered, expected);
 
     // The log of the chain, in order.
-    const std::vector<std::string> milestones{"previous version: 0.1.0, current version: 0.1.0", "init adsservice",
-                                              "init appsflyer", "start loading!", "complete loading!",
+    const std::vector<std::string> milestones{"previous version: 0.1.0, current version: 0.1.0",
+                                              "init adsservice",
+                                              "init appsflyer",
+                                              "start loading!",
+                                              "complete loading!",
                                               "ViewManager.Init: start-up is complete; the first screen opens"};
     auto texts = log.Texts();
     auto at = texts.begin();
@@ -117,7 +118,8 @@ TEST(ProjectRoot, TheStartUpChainRegistersEveryServiceInOrderAndEndsWithTheViewM
     EXPECT_FLOAT_EQ(g.Settings().GetFloat("music_volume", 0), 1);
 
     // The progress file: the 20 tables and the player row of the first launch.
-    EXPECT_EQ(g.Scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name LIKE 'user\\_%' ESCAPE '\\'"), 20);
+    EXPECT_EQ(g.Scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name LIKE 'user\\_%' ESCAPE '\\'"),
+              20);
     EXPECT_EQ(g.Scalar("SELECT count(*) FROM user_data"), 1);
     EXPECT_TRUE(tavro::SC::Resolve<kvx::UserService>()->UserData()->Inited()) << "the first launch ran";
     EXPECT_TRUE(tavro::SC::Resolve<kvx::TimeManager>()->IsTicking());
@@ -167,7 +169,8 @@ TEST(ProjectRoot, AFailingInitialiserRollsTheStartUpTransactionBackAndStops) {
     kvx::UserService rules;
     std::vector<std::string> ran;
     const std::vector<kvx::UserService::StartUpStep> steps{
-        {"InitUserCard", [&](kvx::UserService&) {
+        {"InitUserCard",
+         [&](kvx::UserService&) {
              ran.push_back("card");
              kvx::UserCard card;
              card.SetCardId(5);
@@ -216,7 +219,8 @@ TEST(ProjectRoot, QuittingAfterStartUpStoresTheSignOutTimeAndClosesTheDatabase) 
     EXPECT_FALSE(g.Root().Database->IsConnected());
     tavro::SQLiteConnection c(g.UserFile().string());
     std::string stored;
-    c.Query("SELECT sign_out_time FROM user_data", [&](const tavro::SQLiteStatement& row) { stored = row.ColumnText(0); });
+    c.Query("SELECT sign_out_time FROM user_data",
+            [&](const tavro::SQLiteStatement& row) { stored = row.ColumnText(0); });
     EXPECT_EQ(stored, signOut);
 }
 

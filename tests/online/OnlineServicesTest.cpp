@@ -2,6 +2,7 @@
 // repeated login, the advert service's one-time initialisation and availability walk, the attribution
 // client and the notification channel.
 #include "engine/GameObject.h"
+#include "framework/SC.h"
 #include "online/FacebookService.h"
 #include "online/IronSourceService.h"
 #include "online/KVXFacebookService.h"
@@ -11,7 +12,6 @@
 #include "sdk/RewardedVideoSdk.h"
 #include "sdk/SocialNetworkSdk.h"
 #include "support/Harness.h"
-#include "framework/SC.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +90,7 @@ TEST(IronSourceService, InitialisesOnceAndAsksForAVideoPerZone) {
 TEST(OnlineServices, TheAttributionClientAndTheNotificationChannel) {
     Sdks sdks;
     engine::Harness h;
-    h.GetPlatform().GetSettings().SetString("tenjin_api_key", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
+    h.GetPlatform().GetSettings().SetString("attribution_api_key", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
     kvx::TenjinService tenjin;
     EXPECT_EQ(tenjin.Instance(), nullptr);
     tenjin.Init();

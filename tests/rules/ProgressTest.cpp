@@ -35,10 +35,9 @@ TEST(Progress, TheOneSecondRuleDoesAtMostOneSecondPerStep) {
         float after;
     };
     const Case cases[] = {
-        {1.0f, 0.0f, false, 0.0f},  // exactly one second: not yet
-        {1.2f, 0.0f, true, 1.0f},
-        {2.0f, 0.0f, true, 1.0f},   // a gap of two still catches up one second
-        {2.5f, 0.0f, true, 2.5f},   // a longer gap is dropped
+        {1.0f, 0.0f, false, 0.0f},                            // exactly one second: not yet
+        {1.2f, 0.0f, true, 1.0f},  {2.0f, 0.0f, true, 1.0f},  // a gap of two still catches up one second
+        {2.5f, 0.0f, true, 2.5f},                             // a longer gap is dropped
         {0.5f, 3.0f, false, 3.0f},
     };
     for (const Case& c : cases) {
@@ -53,7 +52,8 @@ TEST(Progress, TimeAwayIsNeverNegativeUnknownOrBeyondTheLimit) {
     EXPECT_DOUBLE_EQ(UserService::TimeAwaySeconds(now.AddSeconds(-3700), now), 3700);
     EXPECT_DOUBLE_EQ(UserService::TimeAwaySeconds(now.AddSeconds(60), now), 0) << "clock moved back";
     EXPECT_DOUBLE_EQ(UserService::TimeAwaySeconds(DateTime(), now), 0) << "no sign-out stored yet";
-    EXPECT_DOUBLE_EQ(UserService::TimeAwaySeconds(DateTime::FromParts(1900, 1, 1), now), UserService::kMaxTimeAwaySeconds);
+    EXPECT_DOUBLE_EQ(UserService::TimeAwaySeconds(DateTime::FromParts(1900, 1, 1), now),
+                     UserService::kMaxTimeAwaySeconds);
 }
 
 TEST(Progress, TheFirstLaunchRunsOnceAndTheSignOutStoresTheGameTime) {

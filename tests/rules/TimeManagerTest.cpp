@@ -110,13 +110,22 @@ TEST(TimeManagerServerTime, AnswersAndFailuresOfTheWebTimeService) {
     const std::string error = "TimeManager - request UTCTimeStamp finished with error! ";
     const Case cases[] = {
         {"body", {.status = 200, .body = "1714564800"}, true, finished + "1714564800 UTCTimeStamp:1714564800"},
-        {"body with a line end", {.status = 200, .body = "1714564800\n"}, true, finished + "1714564800\n UTCTimeStamp:1714564800"},
+        {"body with a line end",
+         {.status = 200, .body = "1714564800\n"},
+         true,
+         finished + "1714564800\n UTCTimeStamp:1714564800"},
         {"not a number", {.status = 200, .body = "12ab"}, false, finished + "12ab UTCTimeStamp:0"},
         {"signed", {.status = 200, .body = "+1714564800"}, false, finished + "+1714564800 UTCTimeStamp:0"},
         {"implausible", {.status = 200, .body = "99"}, false, finished + "99 UTCTimeStamp:0"},
         {"error status", {.status = 503, .body = "1714564800"}, false, error + "HTTP status 503"},
-        {"refused", {.error = engine::HttpError::ConnectionFailed, .errorMessage = "Connection"}, false, error + "Connection"},
-        {"time-out", {.error = engine::HttpError::Timeout}, false, "TimeManager - request UTCTimeStamp aborted/timeout"},
+        {"refused",
+         {.error = engine::HttpError::ConnectionFailed, .errorMessage = "Connection"},
+         false,
+         error + "Connection"},
+        {"time-out",
+         {.error = engine::HttpError::Timeout},
+         false,
+         "TimeManager - request UTCTimeStamp aborted/timeout"},
     };
     for (const Case& c : cases) {
         ClockWorld w;
@@ -152,7 +161,9 @@ TEST(TimeManagerServerTime, WithoutAHostTheDeviceClockAnswersAndNothingIsSent) {
 // An HTTP layer that never answers on its own; the test may deliver a late answer.
 class SilentHttp final : public engine::HttpClient {
 public:
-    void Send(engine::HttpRequest, engine::HttpCompletion completion) override { held.push_back(std::move(completion)); }
+    void Send(engine::HttpRequest, engine::HttpCompletion completion) override {
+        held.push_back(std::move(completion));
+    }
     std::vector<engine::HttpCompletion> held;
 };
 
@@ -179,8 +190,10 @@ class LoopbackTimeServer {
 public:
     LoopbackTimeServer() {
         auto& s = server_.Server();
-        s.Get("/ok/1_0_0/", [](const httplib::Request&, httplib::Response& r) { r.set_content("1714564800", "text/plain"); });
-        s.Get("/bad/1_0_0/", [](const httplib::Request&, httplib::Response& r) { r.set_content("soon", "text/plain"); });
+        s.Get("/ok/1_0_0/",
+              [](const httplib::Request&, httplib::Response& r) { r.set_content("1714564800", "text/plain"); });
+        s.Get("/bad/1_0_0/",
+              [](const httplib::Request&, httplib::Response& r) { r.set_content("soon", "text/plain"); });
         s.Get("/err/1_0_0/", [](const httplib::Request&, httplib::Response& r) { r.status = 503; });
         s.Get("/hang/1_0_0/", [this](const httplib::Request&, httplib::Response& r) {
             std::unique_lock lock(mutex_);
@@ -267,9 +280,8 @@ TEST(TimeManagerPause, PauseSavesSwitchesAutoLaunchOffAndSchedulesResumeCancelsA
     views->autoLaunch = true;
     views->panel = &panel;
     tavro::SC::RegisterSingleton<kvx::IClockViewManager>(views);
-    auto notifications = std::make_shared<Notifications>(calls, [&] {
-        return w.StoredSignOut() + " " + std::to_string(w.harness.Net()->Requests().size());
-    });
+    auto notifications = std::make_shared<Notifications>(
+        calls, [&] { return w.StoredSignOut() + " " + std::to_string(w.harness.Net()->Requests().size()); });
     tavro::SC::RegisterSingleton<kvx::IClockNotifications>(notifications);
     engine::LogCapture log;
     w.harness.Pause();  // before the first server time: ignored

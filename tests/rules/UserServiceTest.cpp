@@ -3,6 +3,7 @@
 #include "RulesWorld.h"
 #include "engine/Log.h"
 #include "engine/Task.h"
+#include "sdk/AttributionClient.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ using rulestest::RulesWorld;
 using testing_support::kSmallSeed;
 
 TEST(UserServicePreload, LoadsTheSixtySixCachesInNameOrderOnePerFrame) {
+    // clang-format off
     const std::vector<std::string> expected{
         "BonusCardConfigDict", "BundlePackConfigList", "CardDict", "CardSetDict", "ChestDict", "ChestSequenceList",
         "DailyDealCardCoinCostList", "DailyDealList", "DailySpinBonusRewardList", "DailySpinForceSequenceList",
@@ -31,6 +33,7 @@ TEST(UserServicePreload, LoadsTheSixtySixCachesInNameOrderOnePerFrame) {
         "UserData", "UserFakePlayer", "UserHistoryList", "UserLaunchEnergyConfigDict", "UserMapDict",
         "UserNodeDict", "UserPetDict", "UserPlayer", "UserQuestList", "UserSlotList", "UserSlotRewardQueueDict",
         "UserStats", "UserStoreProductDict", "UserTutorialDict", "VideoSlotRewardList"};
+    // clang-format on
     std::vector<std::string> names;
     for (const auto& entry : kvx::UserService::PreloadPropertyList()) names.emplace_back(entry.Name);
     EXPECT_EQ(names, expected);
@@ -124,7 +127,8 @@ TEST(UserServiceConfig, AMissingGeneralConfigKeyLogsEveryTimeAndAnswersZero) {
     RulesWorld w(R"(INSERT INTO general_config ("key", "value") VALUES ('TotalEnergy', 50), ('TotalEnergy', 60);)");
     engine::LogCapture log;
     EXPECT_FLOAT_EQ(w.rules->GetGeneralConfig("TotalEnergy"), 50) << "the first row of a repeated key wins";
-    EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "GeneralConfigDict: key TotalEnergy is not unique; the first row is kept"));
+    EXPECT_TRUE(
+        log.Has(engine::LogLevel::Warning, "GeneralConfigDict: key TotalEnergy is not unique; the first row is kept"));
     EXPECT_FLOAT_EQ(w.rules->GetGeneralConfig("Nope"), 0);
     EXPECT_FLOAT_EQ(w.rules->GetGeneralConfig("Nope"), 0);
     EXPECT_EQ(log.Count("general config Nope not found!"), 2u);
@@ -181,12 +185,33 @@ TEST(UserServiceFrame, CurrentMapStarsPlayerNameAndQueueRows) {
 TEST(UserServiceFrame, TheStartUpStepsRunInTheirBindingOrder) {
     std::vector<std::string> names;
     for (const auto& step : kvx::UserService::StartUpSteps()) names.emplace_back(step.Name);
-    EXPECT_EQ(names, (std::vector<std::string>{
-                         "InitUserPet", "InitUserRuntime", "InitUserNode", "InitUserMap", "InitUserCard",
-                         "InitUserCardSet", "InitUserCardRarity", "InitUserChestSequence", "InitUserBonusCardConfig",
-                         "InitUserDailyDeal", "InitUserLaunchEnergyConfig", "InitUserQuest",
-                         "InitUserSlotAndUserRewardQueue", "InitUserStoreProduct", "InitUserTutorial",
-                         "InitUserHistory"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"InitUserPet", "InitUserRuntime", "InitUserNode", "InitUserMap", "InitUserCard",
+                                        "InitUserCardSet", "InitUserCardRarity", "InitUserChestSequence",
+                                        "InitUserBonusCardConfig", "InitUserDailyDeal", "InitUserLaunchEnergyConfig",
+                                        "InitUserQuest", "InitUserSlotAndUserRewardQueue", "InitUserStoreProduct",
+                                        "InitUserTutorial", "InitUserHistory"}));
+}
+
+// The analytics service as start-up registers it: the client exists once the service is initialised.
+struct Analytics : sdk::IAttributionService {
+    sdk::AttributionClient* Instance() const override { return client.get(); }
+    std::unique_ptr<sdk::AttributionClient> client;
+};
+
+TEST(UserServiceStats, EventsGoThroughTheAnalyticsClientAndAreSkippedWithoutOne) {
+    RulesWorld w;
+    engine::LogCapture log;
+    EXPECT_FALSE(w.rules->SendStatsEvent("node_repair_007", 3)) << "no service registered";
+    auto analytics = std::make_shared<Analytics>();
+    tavro::SC::RegisterSingleton<sdk::IAttributionService>(analytics);
+    EXPECT_FALSE(w.rules->SendStatsEvent("node_repair_007", 3)) << "registered, not initialised";
+    EXPECT_EQ(log.Count("track stats: no analytics client; node_repair_007 is not sent"), 2u);
+
+    analytics->client = std::make_unique<sdk::AttributionClient>("key");
+    EXPECT_TRUE(w.rules->SendStatsEvent("node_repair_007", 3));
+    EXPECT_EQ(analytics->client->SentEvents(),
+              (std::vector<std::pair<std::string, std::string>>{{"node_repair_007", "3"}}));
 }
 
 }  // namespace

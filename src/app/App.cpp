@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/GameTypes.h"
 #include "engine/AudioSdlBackend.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -8,7 +9,6 @@
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/TypeRegistry.h"
-#include "ui/Animators.h"
 
 #include <atomic>
 #include <chrono>
@@ -16,11 +16,13 @@
 #include <cstdlib>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
 
 namespace kvx {
 
 namespace {
+
+// The first scene: the opening splash, which loads the main scene.
+constexpr std::string_view kStartUpScene = "Opening";
 
 std::atomic<bool> stopSignal{false};
 
@@ -84,7 +86,7 @@ int RunApp(const AppOptions& options) {
             return std::make_unique<engine::SdlMixerAudioBackend>(content / "audio");
         };
     engine::Platform platform(std::move(po));
-    kvx::RegisterAnimatorTypes(platform.GetTypes());
+    RegisterGameTypes(platform.GetTypes());
     engine::Application& app = platform.GetApplication();
     engine::Clock& clock = platform.GetClock();
     app.Paused.Add([] { engine::Log::Info("application paused"); });
@@ -110,6 +112,10 @@ int RunApp(const AppOptions& options) {
         std::string name = options.scene.stem().string();
         platform.GetScenes().RegisterFile(name, options.scene);
         platform.GetScenes().LoadScene(name);
+    } else if (platform.GetScenes().IsRegistered(kStartUpScene)) {
+        platform.GetScenes().LoadScene(kStartUpScene);
+    } else {
+        engine::Log::Warning("the content has no start-up scene \"{}\"", kStartUpScene);
     }
 
     auto ticksOf = [](double seconds) { return engine::SecondsToTicks(seconds); };

@@ -1,9 +1,12 @@
 #include "app/App.h"
+#include "data/orm/SQLiteConnection.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -33,9 +36,60 @@ TEST(App, PauseAndResumeComeAtTheirVirtualTimes) {
     o.pauseAt = 1;
     o.resumeAt = 2;
     o.dataDir = dir.Path();
+    o.packageDir = dir.Path() / "no-package";
     EXPECT_EQ(kvx::RunApp(o), 0);
     EXPECT_EQ(log.Texts(engine::LogLevel::Info),
               (std::vector<std::string>{"application paused", "application resumed", "application quitting"}));
+}
+
+// The game as the executable runs it, on the build's package: a fresh data folder starts a new player,
+// and the progress file is kept from then on only once the initial tutorial is finished.
+TEST(App, AHeadlessRunStartsTheGameAndQuitsThroughTheStartUpRoot) {
+    engine::TempDir dir;
+    kvx::AppOptions o;
+    o.headless = true;
+    o.seconds = 5;
+    o.dataDir = dir.Path();
+    o.packageDir = QUORVELL_PACKAGE_DIR;
+    {
+        engine::LogCapture log;
+        EXPECT_EQ(kvx::RunApp(o), 0);
+        const std::vector<std::string> milestones{"previous version: ", "init adsservice", "start loading!",
+                                                  "complete loading!", "ViewManager.Init: "};
+        auto texts = log.Texts();
+        auto at = texts.begin();
+        for (const auto& part : milestones) {
+            at = std::find_if(at, texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+            EXPECT_NE(at, texts.end()) << "missing or out of order: " << part;
+        }
+        EXPECT_TRUE(log.Has("application quitting"));
+    }
+    auto count = [&](const std::string& sql) {
+        tavro::SQLiteConnection c((dir.Path() / "user.gamedata").string());
+        return c.ExecuteScalar(sql);
+    };
+    EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name LIKE 'user\\_%' ESCAPE '\\'"),
+              20);
+    EXPECT_EQ(count("SELECT count(*) FROM user_data"), 1);
+    EXPECT_EQ(engine::FileSettings(dir.Path() / "settings.json").GetString("kvx_app_version"), QUORVELL_VERSION);
+
+    // A mark in the progress file shows whether the next run keeps it.
+    for (bool finished : {true, false}) {
+        {
+            tavro::SQLiteConnection c((dir.Path() / "user.gamedata").string());
+            c.Execute("UPDATE user_player SET player_name = 'Kept'");
+        }
+        {
+            engine::FileSettings settings(dir.Path() / "settings.json");
+            if (finished)
+                settings.SetInt("init_tutorial_finish", 1);
+            else
+                settings.DeleteKey("init_tutorial_finish");
+            ASSERT_TRUE(settings.Save());
+        }
+        EXPECT_EQ(kvx::RunApp(o), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM user_player WHERE player_name = 'Kept'"), finished ? 1 : 0) << finished;
+    }
 }
 
 TEST(App, DefaultDataFolderFollowsXdg) {

@@ -2,6 +2,7 @@
 #include "engine/MainThreadQueue.h"
 #include "engine/WebHttpClient.h"
 #include "support/Harness.h"
+#include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -61,35 +62,29 @@ TEST(FakeHttp, AnswersAfterItsLatencyInTheInputPhaseOnce) {
     EXPECT_EQ(h.GetPlatform().GetNetwork().Reachability(), engine::NetworkReachability::Lan);
 }
 
-// A loopback server on an ephemeral port, run on its own thread for the test.
+// A loopback server on an ephemeral port with the routes of these tests.
 class LocalServer {
 public:
     LocalServer() {
-        server_.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("fine", "text/plain"); });
-        server_.Get("/fail", [](const httplib::Request&, httplib::Response& res) {
+        auto& s = server_.Server();
+        s.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("fine", "text/plain"); });
+        s.Get("/fail", [](const httplib::Request&, httplib::Response& res) {
             res.status = 500;
             res.set_content("broken", "text/plain");
         });
-        server_.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+        s.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
             std::this_thread::sleep_for(std::chrono::milliseconds(600));
             res.set_content("late", "text/plain");
         });
-        server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        s.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("Content-Type") + " " + req.body, "text/plain");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        server_.Start();
     }
-    ~LocalServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const { return server_.Url(path); }
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    testing_support::LoopbackServer server_;
 };
 
 // A port nothing listens on: bound once (without listening), then released.

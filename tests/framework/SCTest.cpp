@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <vector>
 
 namespace {
 
@@ -66,6 +68,47 @@ TEST_F(SCTest, LazyServiceAsksAgainUntilRegisteredThenKeepsIt) {
     ASSERT_NE(service.Get(), nullptr);
     SC::RegisterSingleton(std::make_shared<UserService>(UserService{2}));
     EXPECT_EQ(service->generation, 1);
+}
+
+// A component-like object: owned by its scene, destroyed without the container's say.
+struct IViews {
+    virtual ~IViews() = default;
+    virtual int Id() const = 0;
+};
+struct Views : engine::Object, IViews {
+    int Id() const override { return 7; }
+};
+
+TEST_F(SCTest, ADestroyedComponentReadsAsAbsentEverywhere) {
+    auto views = std::make_unique<Views>();
+    SC::RegisterSingleton<Views>(tavro::ShareComponent(*views));
+    SC::RegisterSingleton<IViews>(tavro::ShareComponent<IViews>(*views));
+    tavro::LazyService<IViews> lazy;
+    ASSERT_NE(lazy.Get(), nullptr);
+    std::shared_ptr<IViews> kept = lazy.Get();
+    EXPECT_TRUE(tavro::IsAlive(kept));
+    EXPECT_EQ(kept->Id(), 7);
+
+    views.reset();
+    EXPECT_FALSE(tavro::IsAlive(kept));
+    std::shared_ptr<Views> found;
+    EXPECT_FALSE(SC::TryResolve(found));
+    EXPECT_THROW(SC::Resolve<IViews>(), tavro::KeyNotFoundException);
+    EXPECT_EQ(lazy.Get(), nullptr);
+
+    // A new component under the same type is found by the same lazy field.
+    auto next = std::make_unique<Views>();
+    SC::RegisterSingleton<IViews>(tavro::ShareComponent<IViews>(*next));
+    EXPECT_EQ(lazy.Get().get(), static_cast<IViews*>(next.get()));
+    EXPECT_TRUE(tavro::IsAlive(std::make_shared<int>(1)));
+}
+
+TEST_F(SCTest, RegistrationsAreAnnouncedWithTheirKeyType) {
+    std::vector<std::type_index> seen;
+    auto subscription = SC::Registered().Subscribe([&](const std::type_info& t) { seen.emplace_back(t); });
+    SC::RegisterSingleton<IUnitOfWork>(std::make_shared<UnitOfWork>());
+    SC::RegisterSingleton(std::make_shared<UserService>());
+    EXPECT_EQ(seen, (std::vector<std::type_index>{typeid(IUnitOfWork), typeid(UserService)}));
 }
 
 }  // namespace

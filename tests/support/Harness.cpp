@@ -14,6 +14,7 @@ Harness::Harness(std::filesystem::path content) : Harness(HarnessOptions{std::mo
 Harness::Harness(HarnessOptions options) {
     PlatformOptions p;
     p.contentRoot = std::move(options.content);
+    p.dataDir = std::move(options.dataDir);
     p.frameTicks = options.frameTicks;
     p.settings = std::make_unique<MemorySettings>();
     p.randomSeed = options.randomSeed;

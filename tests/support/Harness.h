@@ -20,6 +20,7 @@ namespace engine {
 
 struct HarnessOptions {
     std::filesystem::path content;          // the content root (may be empty)
+    std::filesystem::path dataDir;          // the persistent data folder (may be empty)
     Ticks frameTicks = kDefaultFrameTicks;  // the fixed frame length (frameDt)
     bool realHttp = false;                  // the real HTTP client instead of the fake
     std::uint64_t randomSeed = 1;

@@ -1,0 +1,21 @@
+#include "app/GameTypes.h"
+
+#include "app/ProjectRoot.h"
+#include "engine/TypeRegistry.h"
+#include "map/MapTypes.h"
+#include "online/OnlineTypes.h"
+#include "rules/RulesTypes.h"
+#include "ui/UiTypes.h"
+
+namespace kvx {
+
+void RegisterGameTypes(engine::TypeRegistry& types) {
+    RegisterRulesTypes(types);
+    RegisterUiTypes(types);
+    RegisterMapTypes(types);
+    RegisterOnlineTypes(types);
+    types.Register<SkinDetails>();
+    types.Register<ProjectRoot>();
+}
+
+}  // namespace kvx

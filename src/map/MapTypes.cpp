@@ -1,0 +1,10 @@
+#include "map/MapTypes.h"
+
+#include "engine/TypeRegistry.h"
+#include "map/MapPanelView.h"
+
+namespace kvx {
+
+void RegisterMapTypes(engine::TypeRegistry& types) { types.Register<MapPanelView>(); }
+
+}  // namespace kvx

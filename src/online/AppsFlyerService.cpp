@@ -1,0 +1,18 @@
+#include "online/AppsFlyerService.h"
+
+#include "engine/Log.h"
+
+namespace kvx {
+
+QV_DEFINE_COMPONENT(AppsFlyerService) {
+    QV_FIELD(DevKey);
+    QV_FIELD(AppId);
+}
+
+void AppsFlyerService::Init() {
+    engine::Log::Info("init appsflyer");
+    client_ = std::make_unique<sdk::AttributionClient>(DevKey, AppId);
+    client_->Start();
+}
+
+}  // namespace kvx

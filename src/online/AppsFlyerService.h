@@ -1,0 +1,30 @@
+#pragma once
+// The first install-attribution service: a component on the scene object "AppsFlyerService", started
+// with its developer key and the store's application id (settings of the component, set in the scene).
+
+#include "engine/Behaviour.h"
+#include "engine/TypeRegistry.h"
+#include "sdk/AttributionClient.h"
+
+#include <memory>
+#include <string>
+
+namespace kvx {
+
+class AppsFlyerService : public engine::Behaviour {
+    QV_COMPONENT(AppsFlyerService)
+
+public:
+    std::string DevKey;
+    std::string AppId;
+
+    // Logs "init appsflyer" and starts the SDK client with the two settings.
+    void Init();
+    // The SDK client, or null before Init.
+    sdk::AttributionClient* Client() const { return client_.get(); }
+
+private:
+    std::unique_ptr<sdk::AttributionClient> client_;
+};
+
+}  // namespace kvx

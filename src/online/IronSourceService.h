@@ -1,0 +1,71 @@
+#pragma once
+// The rewarded-video advert service of the framework: its configuration record and the scene component
+// that implements it over the advert network's SDK. For now: initialisation and the availability walk
+// over the configured zones; showing videos comes with the advert views.
+
+#include "engine/Behaviour.h"
+#include "engine/TypeRegistry.h"
+#include "framework/OrderedMap.h"
+
+#include <optional>
+#include <string>
+
+namespace tavro {
+
+// The configuration of an advert service.
+class IAdsConfig {
+public:
+    virtual ~IAdsConfig() = default;
+};
+
+class ClientIronSourceConfig : public IAdsConfig {
+public:
+    // The user id given to the advert network: the device's unique identifier.
+    std::string UserId;
+    std::string AppVersion;
+    // The advert network's application key.
+    std::string IronSourceAppKey;
+    bool IsDebug = false;
+
+    // Zone name -> zone id; made empty on first use.
+    kvx::OrderedMap<std::string, std::string>& ZoneIdDictionary();
+    const kvx::OrderedMap<std::string, std::string>& ZoneIdDictionary() const;
+
+private:
+    mutable std::optional<kvx::OrderedMap<std::string, std::string>> zoneIdDictionary_;
+};
+
+class IAdsService {
+public:
+    virtual ~IAdsService() = default;
+    // Initialises once (later calls do nothing). `config` must be a ClientIronSourceConfig
+    // (std::bad_cast otherwise).
+    virtual void Init(const IAdsConfig& config) = 0;
+    // Asks the network, zone by zone, whether a rewarded video is available; changes nothing.
+    virtual void RequestAds() = 0;
+};
+
+class IronSourceService : public engine::Behaviour, public IAdsService {
+    QV_COMPONENT(IronSourceService)
+
+public:
+    void Init(const IAdsConfig& config) override;
+    void RequestAds() override;
+
+    bool IsInitialized() const { return initialized_; }
+    const ClientIronSourceConfig& Config() const { return config_; }
+
+private:
+    // A zone without a video: the network loads on its own, so nothing is asked.
+    void RequestAd(const std::string& zoneId);
+    void OnRewardedVideoShowFailed(const std::string& error);
+    void OnRewardedVideoClosed();
+    void OnRewardedVideoRewarded(const std::string& placement);
+    void OnRewardedVideoEnded();
+
+    ClientIronSourceConfig config_;
+    bool initialized_ = false;
+    bool rewardEarned_ = false;
+};
+
+}  // namespace tavro

@@ -1,0 +1,16 @@
+#include "online/OnlineTypes.h"
+
+#include "engine/TypeRegistry.h"
+#include "online/AppsFlyerService.h"
+#include "online/FacebookService.h"
+#include "online/IronSourceService.h"
+
+namespace kvx {
+
+void RegisterOnlineTypes(engine::TypeRegistry& types) {
+    types.Register<tavro::FacebookService>();
+    types.Register<tavro::IronSourceService>();
+    types.Register<AppsFlyerService>();
+}
+
+}  // namespace kvx

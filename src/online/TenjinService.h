@@ -1,0 +1,29 @@
+#pragma once
+// The second install-attribution service: a plain object that receives every game statistic through
+// its SDK client. Its API key is the stored setting "attribution_api_key" (empty unless the build sets it).
+
+#include "sdk/AttributionClient.h"
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+namespace kvx {
+
+class TenjinService : public sdk::IAttributionService {
+public:
+    static constexpr std::string_view kApiKeySetting = "attribution_api_key";
+    // Device parameters the service is never given.
+    static constexpr std::array<std::string_view, 7> kOptOutParams{
+        "device_manufacturer", "device_brand", "device_product", "device_model_name",
+        "device_cpu",          "carrier",      "timezone"};
+
+    // Makes the client for the API key, opts out of the parameters above and connects.
+    void Init();
+    sdk::AttributionClient* Instance() const override { return _instance.get(); }
+
+private:
+    std::unique_ptr<sdk::AttributionClient> _instance;
+};
+
+}  // namespace kvx

@@ -1,0 +1,10 @@
+#include "rules/RulesTypes.h"
+
+#include "engine/TypeRegistry.h"
+#include "rules/TimeManager.h"
+
+namespace kvx {
+
+void RegisterRulesTypes(engine::TypeRegistry& types) { types.Register<TimeManager>(); }
+
+}  // namespace kvx

@@ -1,0 +1,136 @@
+// The frame of the rules service: links, the commit pair, general configuration, the current map, the
+// queue-row lookups and the start-up steps.
+#include "rules/UserService.h"
+
+#include "data/ProjectSQLiteDatabaseService.h"
+#include "data/UnitOfWork.h"
+#include "data/dao/Daos.h"
+#include "engine/Log.h"
+#include "framework/SC.h"
+#include "sdk/AttributionClient.h"
+
+#include <algorithm>
+
+namespace kvx {
+
+UserService::UserService() = default;
+UserService::~UserService() = default;
+
+std::shared_ptr<tavro::IUnitOfWork> UserService::UnitOfWork() {
+    auto unitOfWork = _unitOfWork.lock();
+    if (!unitOfWork) {
+        tavro::SC::TryResolve(unitOfWork);
+        _unitOfWork = unitOfWork;
+    }
+    return unitOfWork;
+}
+
+std::shared_ptr<tavro::SQLiteConnection> UserService::Connection() {
+    auto connection = _connection.lock();
+    if (!connection || !connection->IsOpen()) {
+        std::shared_ptr<ProjectSQLiteDatabaseService> database;
+        connection = tavro::SC::TryResolve(database) && database ? database->Connection() : nullptr;
+        _connection = connection;
+    }
+    return connection;
+}
+
+void UserService::ResetConnection() { _connection.reset(); }
+
+std::shared_ptr<sdk::IAttributionService> UserService::TenjinService() {
+    if (!_tenjinService) tavro::SC::TryResolve(_tenjinService);
+    return _tenjinService;
+}
+
+void UserService::CommitUnitOfWork() {
+    std::lock_guard lock(_dbLock);
+    if (auto connection = Connection(); connection && !connection->IsInTransaction()) connection->BeginTransaction();
+    if (auto unitOfWork = UnitOfWork()) unitOfWork->Commit();
+}
+
+void UserService::CommitDatabase() {
+    std::lock_guard lock(_dbLock);
+    auto connection = Connection();
+    if (!connection) return;
+    try {
+        if (!connection->IsInTransaction()) connection->BeginTransaction();
+        connection->Commit();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("DB exception: ") + e.what());
+        // The unit of work hears of the rollback and marks the rows it had flushed again.
+        connection->Rollback();
+    }
+}
+
+float UserService::GetGeneralConfig(std::string_view key) {
+    if (const auto* row = GeneralConfigDict().Find(key)) return (*row)->Value;
+    engine::Log::Info(std::string("general config ").append(key).append(" not found!"));
+    return 0;
+}
+
+std::shared_ptr<::kvx::Map> UserService::GetMap(int mapId) {
+    const auto* map = MapDict().Find(mapId);
+    return map ? *map : nullptr;
+}
+
+void UserService::UpdateCurrentMapId(int mapId) {
+    const auto& data = UserData();
+    data->SetCurrentMapId(mapId);
+    UserDataDao::Save(*data);
+    data->SetCurrentMap(GetMap(mapId));
+}
+
+void UserService::UpdateDisplayStar() { UserData()->SetDisplayStar(UserData()->UserStar()); }
+
+void UserService::UpdateUserPlayer(const std::string& playerName) {
+    const auto& player = UserPlayer();
+    player->SetPlayerName(playerName);
+    UserPlayerDao::Save(*player);
+}
+
+namespace {
+template <class Row>
+std::shared_ptr<Row> FirstWithIndex(const RecordList<Row>& rows, int index) {
+    auto it = std::find_if(rows.begin(), rows.end(), [index](const auto& row) { return row->Index == index; });
+    return it == rows.end() ? nullptr : *it;
+}
+}  // namespace
+
+std::shared_ptr<::kvx::MapPieceSlotRewardQueue> UserService::GetMapPieceSlotRewardQueue(int index) {
+    return FirstWithIndex(MapPieceSlotRewardQueueList(), index);
+}
+
+std::shared_ptr<::kvx::QuestExpSlotRewardQueue> UserService::GetQuestExpSlotRewardQueue(int index) {
+    return FirstWithIndex(QuestExpSlotRewardQueueList(), index);
+}
+
+const std::vector<UserService::StartUpStep>& UserService::StartUpSteps() {
+    // Binding order: pets before the runtime record (their passive skills set the energy cap), buildings
+    // before maps (map experience sums building levels).
+#define KVX_STEP(Name)                           \
+    StartUpStep {                                \
+#Name, [](UserService & s) { s.Name(); } \
+    }
+    static const std::vector<StartUpStep> steps{
+        KVX_STEP(InitUserPet),
+        KVX_STEP(InitUserRuntime),
+        KVX_STEP(InitUserNode),
+        KVX_STEP(InitUserMap),
+        KVX_STEP(InitUserCard),
+        KVX_STEP(InitUserCardSet),
+        KVX_STEP(InitUserCardRarity),
+        KVX_STEP(InitUserChestSequence),
+        KVX_STEP(InitUserBonusCardConfig),
+        KVX_STEP(InitUserDailyDeal),
+        KVX_STEP(InitUserLaunchEnergyConfig),
+        KVX_STEP(InitUserQuest),
+        KVX_STEP(InitUserSlotAndUserRewardQueue),
+        KVX_STEP(InitUserStoreProduct),
+        KVX_STEP(InitUserTutorial),
+        KVX_STEP(InitUserHistory),
+    };
+#undef KVX_STEP
+    return steps;
+}
+
+}  // namespace kvx

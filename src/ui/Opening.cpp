@@ -1,0 +1,25 @@
+#include "ui/Opening.h"
+
+#include "engine/Platform.h"
+#include "engine/SceneManager.h"
+#include "engine/TweenManager.h"
+#include "engine/Platform.h"
+
+namespace kvx {
+
+QV_DEFINE_COMPONENT(Opening) {}
+
+void Opening::Start() {
+    engine::Platform& platform = GetPlatform();
+    std::weak_ptr<engine::ObjectToken> alive = Token();
+    platform.GetTweens()
+        .CreateSequence()
+        ->AppendInterval(kSplashSeconds)
+        ->OnComplete([&platform] { platform.GetScenes().LoadScene("MainScene"); })
+        ->SetLiveness([alive] {
+            auto token = alive.lock();
+            return token && token->object != nullptr;
+        });
+}
+
+}  // namespace kvx

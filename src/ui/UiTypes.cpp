@@ -1,0 +1,18 @@
+#include "ui/UiTypes.h"
+
+#include "engine/TypeRegistry.h"
+#include "ui/Animators.h"
+#include "ui/Opening.h"
+#include "ui/SoundManager.h"
+#include "ui/ViewManager.h"
+
+namespace kvx {
+
+void RegisterUiTypes(engine::TypeRegistry& types) {
+    RegisterAnimatorTypes(types);
+    types.Register<Opening>();
+    types.Register<SoundManager>();
+    types.Register<ViewManager>();
+}
+
+}  // namespace kvx

@@ -1,0 +1,32 @@
+#include "engine/GameObject.h"
+#include "framework/SC.h"
+#include "map/MapPanelView.h"
+#include "support/Harness.h"
+#include "ui/ViewManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MapPanelView, AutoLaunchSwitchesTheButtonAndTheViewManagerAndADestroyedPanelIsAbsent) {
+    tavro::SC::ResetForTests();
+    engine::Harness h;
+    auto& views = engine::GameObject::Create("ViewManager").AddComponent<kvx::ViewManager>();
+    tavro::SC::RegisterSingleton(tavro::ShareComponent(views));
+    auto& panel = engine::GameObject::Create("MapPanel").AddComponent<kvx::MapPanelView>();
+    views.SetMapPanelView(&panel);
+
+    panel.UpdateAutoLaunch(true);
+    EXPECT_TRUE(views.MapAutoLaunch());
+    EXPECT_EQ(panel.LaunchButtonLabel(), "shoot_button_stop_en");
+    views.MapPanelView()->UpdateAutoLaunch(false);
+    EXPECT_FALSE(views.MapAutoLaunch());
+    EXPECT_EQ(panel.LaunchButtonLabel(), "shoot_button_en");
+
+    engine::GameObject::Destroy(&panel.GetGameObject());
+    h.RunFrames(1);
+    EXPECT_EQ(views.MapPanelView(), nullptr);
+    tavro::SC::ResetForTests();
+}
+
+}  // namespace

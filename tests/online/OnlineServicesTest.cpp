@@ -1,0 +1,115 @@
+// The online services as start-up and the clock use them: the social wrapper's initialisation with its
+// repeated login, the advert service's one-time initialisation and availability walk, the attribution
+// client and the notification channel.
+#include "engine/GameObject.h"
+#include "framework/SC.h"
+#include "online/FacebookService.h"
+#include "online/IronSourceService.h"
+#include "online/KVXFacebookService.h"
+#include "online/NotificationService.h"
+#include "online/TenjinService.h"
+#include "sdk/LocalNotificationSdk.h"
+#include "sdk/RewardedVideoSdk.h"
+#include "sdk/SocialNetworkSdk.h"
+#include "support/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+struct Sdks {
+    Sdks() { Reset(); }
+    ~Sdks() { Reset(); }
+    static void Reset() {
+        sdk::SocialNetworkSdk::ResetForTests();
+        sdk::RewardedVideoSdk::ResetForTests();
+        sdk::LocalNotificationSdk::ResetForTests();
+    }
+};
+
+TEST(KVXFacebookService, InitLogsInAgainOnlyAfterASuccessfulInitOfAPlayerWhoHadLoggedIn) {
+    struct Case {
+        bool initResult;
+        int hadLogined;
+        bool loginAsked;
+    };
+    for (const Case& c : {Case{true, 1, true}, Case{true, 0, false}, Case{false, 1, false}}) {
+        Sdks sdks;
+        engine::Harness h;
+        sdk::SocialNetworkSdk::Instance().Scripted().initResult = c.initResult;
+        h.GetPlatform().GetSettings().SetInt("FBHadLogined", c.hadLogined);
+        auto& component = engine::GameObject::Create("FacebookService").AddComponent<tavro::FacebookService>();
+        auto facebook = std::make_shared<kvx::KVXFacebookService>();
+        std::optional<bool> result;
+        facebook->Init(tavro::ShareComponent<tavro::IFacebookService>(component), [&](bool ok) { result = ok; });
+        h.RunFrames(1);
+        EXPECT_EQ(result.has_value(), !c.loginAsked) << "the result waits for the login";
+        h.RunFrames(1);
+        EXPECT_EQ(result, c.initResult);
+        EXPECT_EQ(component.GameCode(), "kvx");
+        EXPECT_EQ(facebook->IsFBHadLogined(), c.hadLogined > 0);
+        EXPECT_EQ(facebook->IsLoggedIn(), c.loginAsked);
+        EXPECT_EQ(sdk::SocialNetworkSdk::Instance().Calls().size(), c.loginAsked ? 2u : 1u);
+
+        engine::GameObject::Destroy(&component.GetGameObject());
+        h.RunFrames(1);
+        EXPECT_FALSE(facebook->IsLoggedIn()) << "a destroyed component holds no session";
+    }
+}
+
+TEST(IronSourceService, InitialisesOnceAndAsksForAVideoPerZone) {
+    Sdks sdks;
+    engine::Harness h;
+    auto& ads = engine::GameObject::Create("Ads").AddComponent<tavro::IronSourceService>();
+    tavro::ClientIronSourceConfig config;
+    config.UserId = "device-1";
+    config.IronSourceAppKey = "key-from-settings";
+    config.ZoneIdDictionary().Set("Video", "v1");
+    config.ZoneIdDictionary().Set("Coins", "c1");
+    config.ZoneIdDictionary().Set("Video", "v2");
+    ads.Init(config);
+    tavro::ClientIronSourceConfig other;
+    other.UserId = "device-2";
+    ads.Init(other);
+    ads.RequestAds();
+    auto& network = sdk::RewardedVideoSdk::Instance();
+    EXPECT_EQ(network.UserId(), "device-1");
+    EXPECT_EQ(network.AppKey(), "key-from-settings");
+    EXPECT_EQ(network.Calls(),
+              (std::vector<std::string>{"user id device-1", "init rewardedVideo", "available?", "available?"}));
+    EXPECT_EQ(ads.Config().ZoneIdDictionary().At(std::string("Video")), "v2");
+    EXPECT_EQ(network.Closed.Count(), 1u);
+
+    struct OtherConfig : tavro::IAdsConfig {};
+    auto& second = engine::GameObject::Create("Ads2").AddComponent<tavro::IronSourceService>();
+    EXPECT_THROW(second.Init(OtherConfig{}), std::bad_cast);
+}
+
+TEST(OnlineServices, TheAttributionClientAndTheNotificationChannel) {
+    Sdks sdks;
+    engine::Harness h;
+    h.GetPlatform().GetSettings().SetString("attribution_api_key", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
+    kvx::TenjinService tenjin;
+    EXPECT_EQ(tenjin.Instance(), nullptr);
+    tenjin.Init();
+    ASSERT_NE(tenjin.Instance(), nullptr);
+    EXPECT_EQ(tenjin.Instance()->Key(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
+    EXPECT_TRUE(tenjin.Instance()->IsConnected());
+    EXPECT_EQ(tenjin.Instance()->OptedOutParams(),
+              (std::vector<std::string>{"device_manufacturer", "device_brand", "device_product", "device_model_name",
+                                        "device_cpu", "carrier", "timezone"}));
+
+    kvx::NotificationService notifications;
+    notifications.Init(nullptr);
+    notifications.CancelLocalNotification();
+    auto& phone = sdk::LocalNotificationSdk::Instance();
+    ASSERT_EQ(phone.Channels().size(), 1u);
+    EXPECT_EQ(phone.Channels()[0].Id, "quorvell");
+    EXPECT_EQ(phone.Channels()[0].Name, "Quorvell");
+    EXPECT_EQ(phone.Channels()[0].Importance, 4);
+    EXPECT_EQ(phone.Calls(), (std::vector<std::string>{"channel quorvell", "cancel all", "cancel all"}));
+}
+
+}  // namespace

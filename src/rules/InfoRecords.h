@@ -12,6 +12,7 @@ namespace kvx {
 
 // A card granted to the player.
 struct EarnCardInfo {
+    // Never null in a granted info.
     std::shared_ptr<kvx::Card> Card;
     // The first copy of that card.
     bool IsNew = false;
@@ -22,6 +23,7 @@ struct ChestInfo {
     int IconId = 0;
     int RewardGem = 0;
     int RewardFood = 0;
+    // The cards drawn, in draw order, the bonus card last.
     std::vector<EarnCardInfo> EarnCardInfoList;
 };
 
@@ -32,6 +34,7 @@ struct AttackMapInfo {
     std::shared_ptr<kvx::FakePlayer> TargetPlayer;
     int MapId = 0;
     bool AttackSuccess = false;
+    // The board shown: made for the visit only, never saved.
     std::vector<std::shared_ptr<UserNode>> UserNodeList;
 };
 
@@ -41,11 +44,13 @@ struct StealMapInfo {
     std::shared_ptr<kvx::FakePlayer> TargetPlayer;
     int MapId = 0;
     std::int64_t TargetStealCoin = 0;
+    // The board shown: made for the visit only, never saved.
     std::vector<std::shared_ptr<UserNode>> UserNodeList;
 };
 
-// Coins a building paid in the current shot.
+// Coins a building paid in the current report run.
 struct NodeCoinRecord {
+    // Always "Coin".
     std::string RewardType = "Coin";
     std::int64_t RewardAmount = 0;
 };

@@ -1,6 +1,6 @@
-// Progress over game time: the clock's step with the one-second rule, the time away, the first launch
-// and the sign-out time.
+// Progress over game time: the clock's step, the time away, the first launch, the sign-out.
 #include "data/dao/Daos.h"
+#include "engine/Log.h"
 #include "engine/Platform.h"
 #include "framework/GameTime.h"
 #include "rules/UserService.h"
@@ -124,6 +124,26 @@ void UserService::UpdateSignOutTime(tavro::DateTime signOut) {
     data->SetSignOutTime(signOut);
     data->SetGameTime(tavro::GameTime::CurrentGameTime());
     UserDataDao::Save(*data);
+}
+
+int UserService::LowerByElapsed(int /*counter*/, float /*elapsed*/) {  // stub
+    engine::Log::Warning("LowerByElapsed is not built yet");
+    return 0;
+}
+
+int UserService::LowerTimerByElapsed(int /*counter*/, float /*elapsed*/) {  // stub
+    engine::Log::Warning("LowerTimerByElapsed is not built yet");
+    return 0;
+}
+
+bool UserService::IsSameCalendarDate(tavro::DateTime /*a*/, tavro::DateTime /*b*/) {  // stub
+    engine::Log::Warning("IsSameCalendarDate is not built yet");
+    return false;
+}
+
+bool UserService::ApplyNewCalendarDay(tavro::DateTime /*now*/) {  // stub
+    engine::Log::Warning("ApplyNewCalendarDay is not built yet");
+    return false;
 }
 
 }  // namespace kvx

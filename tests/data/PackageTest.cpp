@@ -53,7 +53,7 @@ TEST(PackageTest, TheConfigurationFileHoldsTheConfigurationTablesAndTheSeed) {
     auto total = std::find_if(config.begin(), config.end(), [](const auto& c) { return c->Key == "TotalEnergy"; });
     ASSERT_NE(total, config.end());
     EXPECT_EQ((*total)->Value, 50.0f);
-    ASSERT_EQ(maps.size(), 1u);
+    ASSERT_EQ(maps.size(), 5u);
     EXPECT_EQ(maps[0]->RequireMapId, 0);
     EXPECT_EQ(maps[0]->StolenPortion, 0.1f);
     ASSERT_FALSE(levels.empty());

@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
         ->needs(pause);
     cli.add_option("--scene", scene, "Load this scene file in place of the opening scene (developer option)");
     cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame before quitting");
+    cli.add_flag("--check-config", options.checkConfig,
+                 "Check the package's configuration database, print every problem and quit (developer option)");
     CLI11_PARSE(cli, argc, argv);
     if (version) {
         std::printf("quorvell %s\n", QUORVELL_VERSION);

@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/GameTypes.h"
+#include "devtools/ConfigCheck.h"
 #include "engine/AudioSdlBackend.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -64,6 +65,13 @@ std::filesystem::path DefaultPackageDir() {
 int RunApp(const AppOptions& options) {
     std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     std::filesystem::path packageDir = options.packageDir.empty() ? DefaultPackageDir() : options.packageDir;
+    if (options.checkConfig) {
+        // The report lists what the rules log on the way; only their errors reach the console meanwhile.
+        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+        ConfigCheckResult result = CheckConfiguration(packageDir / "app.gamedata");
+        engine::Log::SetConsoleLevel(engine::LogLevel::Info);
+        return ReportConfigCheck(result);
+    }
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec || !std::filesystem::is_directory(dataDir)) {

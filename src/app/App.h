@@ -18,6 +18,7 @@ struct AppOptions {
     std::optional<double> resumeAt;       // and the resume notice at this one
     std::filesystem::path scene;          // a scene file loaded in place of the opening scene
     std::filesystem::path screenshot;     // a PNG of the last frame, written before quitting
+    bool checkConfig = false;             // check the package's configuration database and quit
 };
 
 // $XDG_DATA_HOME/quorvell, else ~/.local/share/quorvell.
@@ -25,7 +26,7 @@ std::filesystem::path DefaultDataDir();
 // package/ next to the running executable.
 std::filesystem::path DefaultPackageDir();
 
-// Runs the game; answers the process exit code.
+// Runs the game (or, with checkConfig, only the configuration check); answers the process exit code.
 int RunApp(const AppOptions& options);
 
 }  // namespace kvx

@@ -1,0 +1,179 @@
+// The configuration check on the default content and on copies of it broken in one invariant each.
+#include "DefaultContent.h"
+#include "devtools/ConfigCheck.h"
+#include "engine/Log.h"
+#include "support/GamePackage.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The default content, built once for the whole test program.
+const testing_support::GamePackage& DefaultPackage() {
+    static const testing_support::GamePackage package(devtoolstest::DefaultContentSql());
+    return package;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += "\n  " + line;
+    return text;
+}
+
+TEST(ConfigCheck, TheDefaultContentHasNoProblem) {
+    testing_support::GameState state;
+    const kvx::ConfigCheckResult result = kvx::CheckConfiguration(DefaultPackage().Path() / "app.gamedata");
+    EXPECT_TRUE(result.Problems.empty()) << Lines(result.Problems);
+}
+
+struct BrokenCase {
+    const char* what;
+    const char* sql;      // run on a copy of the default content
+    const char* problem;  // a part of the line that must report it
+};
+
+// clang-format off
+const BrokenCase kBroken[] = {
+    {"a key twice", "INSERT INTO general_config (\"key\", \"value\") VALUES ('TotalEnergy', 60)",
+     "general_config: key TotalEnergy appears 2 times"},
+    {"a key missing", "DELETE FROM general_config WHERE \"key\" = 'DailySpinCount'",
+     "general_config: key DailySpinCount is missing"},
+    {"a divisor of 0", "UPDATE general_config SET \"value\" = 0.5 WHERE \"key\" = 'EnergyRechargeTime'",
+     "general_config: EnergyRechargeTime must be at least 1"},
+    {"a first dungeon already charged", "UPDATE general_config SET \"value\" = 30 WHERE \"key\" = 'InitialDungeonHitCount'",
+     "InitialDungeonHitCount must be below the trigger hit count 30"},
+    {"an empty table", "DELETE FROM daily_spin_jackpot_config", "daily_spin_jackpot_config: the table has no rows"},
+    {"map 1 requiring map pieces", "UPDATE map SET require_map_piece_count = 2 WHERE map_id = 1",
+     "map 1 must require 0 map pieces"},
+    {"a map requiring no map", "UPDATE map SET require_map_id = 9 WHERE map_id = 4",
+     "map 4: require_map_id 9 is not another map"},
+    {"no node 102 on map 1", "DELETE FROM node WHERE node_id = 102",
+     "building 102 must be an attackable building of map 1"},
+    {"two dungeon buildings", "UPDATE node_level SET display_type = 'Dungeon', unlock_type = 'MapExp' WHERE node_id = 305",
+     "map 3: has 2 dungeon buildings, not 1"},
+    {"a building level gap", "DELETE FROM node_level WHERE node_id = 204 AND \"level\" = 3",
+     "node_level of node 204: no row at position 3"},
+    {"a level without reward", "DELETE FROM node_reward WHERE node_id = 507 AND \"level\" = 5",
+     "node_reward: node 507 level 5 has no reward"},
+    {"a dungeon level out of reach", "UPDATE node_level SET unlock_amount = 5000 WHERE node_id = 209 AND \"level\" = 4",
+     "node 209 level 4: needs 5000 map experience, but map 2 holds only 800"},
+    {"a dungeon closed at level 1", "UPDATE node_level SET unlock_amount = 10 WHERE node_id = 109 AND \"level\" = 1",
+     "node 109 level 1: a dungeon's first level must need 0 map experience"},
+    {"a dungeon level without its row", "DELETE FROM dungeon_config WHERE map_id = 5 AND \"level\" = 3",
+     "dungeon_config: map 5 has no row for dungeon level 3"},
+    {"crowns out of order", "UPDATE dungeon_config SET reward_2_hp = reward_1_hp WHERE dungeon_config_id = 12",
+     "dungeon_config 12: hit points must fall"},
+    {"no text for a notification", "DELETE FROM notification_text WHERE notification_text_type = 'Stolen'",
+     "notification_text: no English text for Stolen"},
+    {"a slot without its pocket on a map", "DELETE FROM slot_index WHERE map_id = 5 AND slot = 4",
+     "slot_index: map 5 has no row for slot 4"},
+    {"a queue gap", "DELETE FROM slot_reward_queue WHERE reward_queue = 23 AND \"index\" = 7",
+     "slot_reward_queue 23: no row at position 7"},
+    {"a queue dealing quest experience", "UPDATE slot_reward_queue SET slot_reward_type = 'QuestExp' WHERE reward_queue = 2 AND \"index\" = 1",
+     "slot_reward_queue 2 position 1: slot_reward_type \"QuestExp\" is not paid by the map screen"},
+    {"a missing map_slot_reward_coin row", "DELETE FROM map_slot_reward_coin WHERE map_id = 4 AND reward_amount = 20",
+     "map_slot_reward_coin: no row for map 4 and amount 20"},
+    {"a map-piece rider that never comes", "UPDATE map_piece_slot_reward_queue SET require_shoot_count = 0 WHERE \"index\" = 2",
+     "map_piece_slot_reward_queue 2: require_shoot_count and reward_amount must be above 0"},
+    {"a missing video reward", "DELETE FROM video_slot_reward WHERE watch_count = 10 AND rarity = 3",
+     "video_slot_reward: no row for watch count 10 and rarity 3"},
+    {"a card set of eight", "DELETE FROM card WHERE card_id = 4207", "card_set 42: holds 8 cards, not 9"},
+    {"no low-rate card for a draw", "UPDATE card SET low_rate_group = 2 WHERE map_id = 2 AND rarity = 4",
+     "card: no card of map 2, rarity 4 in the low-rate group 1"},
+    {"bonus cards on a chest of no map", "INSERT INTO bonus_card_config VALUES (3, 1, 1, 1, 0, 0, 1)",
+     "bonus_card_config: chest 3 is opened with no map"},
+    {"a chest sequence gap", "DELETE FROM chest_sequence WHERE sequence = 2 AND \"index\" = 2",
+     "chest_sequence 2: no row at position 2"},
+    {"an unknown reward type", "UPDATE reward SET reward_type = 'coin' WHERE reward_id = 21011",
+     "reward 21011: reward_type \"coin\" is unknown"},
+    {"a simulated player missing", "DELETE FROM fake_player WHERE player_id = 11",
+     "fake_player_attack_queue 8: player 11 does not exist"},
+    {"too few early simulated players", "UPDATE fake_player SET map_id = 4 WHERE map_id <= 3",
+     "fake_player: fewer than 2 players on maps 1 to 3"},
+    {"more damage than buildings", "UPDATE fake_player_attack_queue SET need_repair_count = 9 WHERE \"index\" = 3",
+     "fake_player_attack_queue 3: need_repair_count 9 is above the 8 attackable buildings of map 1"},
+    {"a missing steal value row", "DELETE FROM steal_value_config WHERE map_id = 3 AND steal_value_type = 2",
+     "steal_value_config: no row for map 3 and value type 2"},
+    {"a coin product paying gems first", "UPDATE reward SET reward_type = 'Gem' WHERE reward_id = 21021",
+     "store_product 102: the first reward of group 2102 must be Coin"},
+    {"an original price of no product", "UPDATE store_product SET original_cost_sku = 'quorvell.nothing' WHERE store_product_id = 601",
+     "store_product 601: original_cost_sku quorvell.nothing is no product's sku"},
+    {"a bought queue without rows", "UPDATE store_product SET iap_slot_reward_queue = 103 WHERE store_product_id = 104",
+     "store_product 104: slot reward queue 103 has no rows"},
+    {"no starter pack for slot 2", "DELETE FROM bundle_pack_config WHERE store_product_id = 602",
+     "bundle_pack_config: no \"Starter\" pack for slot 2"},
+    {"a daily deal gap", "DELETE FROM daily_deal WHERE slot = 3 AND \"index\" = 5", "daily_deal: slot 3 has no row at position 5"},
+    {"a card deal without a premium card", "UPDATE daily_deal SET reward_reference_id = 2 WHERE slot = 2 AND \"index\" = 1",
+     "daily_deal slot 2 position 1: no card of rarity 2 on map 0"},
+    {"a card deal without a coin price", "DELETE FROM daily_deal_card_coin_cost WHERE unlock_map_count = 4 AND card_rarity = 5",
+     "daily_deal_card_coin_cost: no price for 4 unlocked maps and card rarity 5"},
+    {"a tutorial step missing", "DELETE FROM tutorial WHERE tutorial_id = 803", "tutorial: step 803 has no row"},
+    {"launch energy 10 missing", "DELETE FROM launch_energy_config WHERE launch_energy = 10",
+     "launch_energy_config: launch energy 10 has no row"},
+    {"two pets with one skill", "UPDATE pet SET active_skill_id = 105 WHERE pet_id = 6",
+     "pet 6: active skill 105 already belongs to pet 5"},
+    {"a pet no set hatches", "DELETE FROM reward WHERE reward_group = 1043 AND reward_type = 'Pet'",
+     "pet 8: card set 43 does not hatch it"},
+    {"recharge cuts adding up to 1", "UPDATE pet_level SET passive_skill_amount = 1 WHERE pet_id = 10 AND \"level\" = 5",
+     "pet_level: the recharge cuts of skill 202 at the top levels add up to 1"},
+    {"event 1 of the wrong type", "UPDATE server_event SET event_type = 1 WHERE event_id = 1",
+     "server_event: event 1 must exist with event_type 2"},
+    {"a quest level gap", "DELETE FROM quest_reward WHERE event_id = 1 AND \"level\" = 4",
+     "quest_reward of event 1: no row at position 4"},
+    // The rules' own consistency checks.
+    {"a pet level failing the pet-level check", "UPDATE pet_level SET active_skill_chance = 0 WHERE pet_id = 1 AND \"level\" = 2",
+     "pet 1 skill 101 level 2 wrong ActiveSkillChance"},
+    {"a chest with too many tiles", "UPDATE chest SET m_1_max_count = 4 WHERE chest_id = 53", "chest 53 has max reward count 11"},
+    {"a reward of no pet", "UPDATE reward SET reward_reference_id = 99 WHERE reward_id = 10122",
+     "RewardGroup 1012 RewardType Pet wrong RewardReferenceId"},
+    {"a board without a building level", "DELETE FROM fake_player_node_level WHERE player_id = 7 AND node_id = 203",
+     "FakePlayerNodeLevel player 7 node 203 not found"},
+    {"a map without a card for a group", "DELETE FROM card WHERE map_id = 1 AND rarity = 2 AND low_rate_group = 2",
+     "no card found for map id 1, rarity 2, low rate group 0 + 2"},
+};
+// clang-format on
+
+TEST(ConfigCheck, EveryBrokenInvariantIsReported) {
+    for (const BrokenCase& broken : kBroken) {
+        SCOPED_TRACE(broken.what);
+        testing_support::GameState state;
+        engine::TempDir dir;
+        const fs::path file = dir.Path() / "app.gamedata";
+        fs::copy_file(DefaultPackage().Path() / "app.gamedata", file);
+        {
+            tavro::SQLiteConnection connection(file.string());
+            testing_support::RunSql(connection, broken.sql);
+            connection.Close();
+        }
+        const kvx::ConfigCheckResult result = kvx::CheckConfiguration(file);
+        EXPECT_TRUE(std::any_of(result.Problems.begin(), result.Problems.end(),
+                                [&](const std::string& p) { return p.find(broken.problem) != std::string::npos; }))
+            << "expected: " << broken.problem << "\nreported:" << Lines(result.Problems);
+    }
+}
+
+TEST(ConfigCheck, TheReportEndsWithTheCountAndFailsOnAnyProblem) {
+    testing_support::GameState state;
+    engine::TempDir dir;
+    const kvx::ConfigCheckResult missing = kvx::CheckConfiguration(dir.Path() / "app.gamedata");
+    ASSERT_EQ(missing.Problems.size(), 1u);
+    EXPECT_EQ(missing.Problems[0], "cannot read the configuration file " + (dir.Path() / "app.gamedata").string());
+
+    engine::LogCapture log;
+    EXPECT_EQ(kvx::ReportConfigCheck(missing), 1);
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{missing.Problems[0], "1 problems"}));
+    EXPECT_TRUE(log.Has(engine::LogLevel::Warning, missing.Problems[0]));
+    log.Clear();
+    EXPECT_EQ(kvx::ReportConfigCheck({{}, {"CheckCard is not built yet"}}), 0);
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"skipped: CheckCard is not built yet", "0 problems"}));
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "framework/SC.h"
+#include "online/TenjinService.h"
 #include "rules/UserService.h"
 
 #include <stdlib.h>
@@ -100,6 +101,10 @@ std::vector<std::string> RunRules(const fs::path& appFile, std::vector<std::stri
     // Stored settings (in memory) and the rest of the engine for the rules that reach them.
     engine::Platform platform;
     CheckDatabase database(appFile, folder.Path());
+    // The analytics service the rules send their events to, as at start-up.
+    auto analytics = std::make_shared<TenjinService>();
+    analytics->Init();
+    tavro::SC::RegisterSingleton<sdk::IAttributionService>(analytics);
     auto rules = std::make_shared<UserService>();
     tavro::SC::RegisterSingleton(rules);
     for (const auto& entry : UserService::PreloadPropertyList()) entry.Load(*rules);
@@ -123,6 +128,7 @@ std::vector<std::string> RunRules(const fs::path& appFile, std::vector<std::stri
     rules->CheckFakePlayer();
     auto invariants = CheckConfigInvariants(*rules, connection);
     tavro::SC::RegisterSingleton<UserService>(nullptr);
+    tavro::SC::RegisterSingleton<sdk::IAttributionService>(nullptr);
     return invariants;
 }
 

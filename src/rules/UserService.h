@@ -313,6 +313,13 @@ private:
     // The amount for a 32-bit currency: amounts above INT32_MAX become INT32_MAX with a warning naming the
     // type (negative amounts pass through, for the earn's own refusal).
     static int NarrowEarnAmount(std::string_view currencyType, std::int64_t amount);
+    // One plain 32-bit balance of the player record (gem, food, shield, map piece): its getter and setter.
+    using BalanceGetter = int (::kvx::UserDataColumns::*)() const;
+    using BalanceSetter = void (::kvx::UserDataColumns::*)(int);
+    // Under _dataLock: refuses a negative amount with "spend <currency> negative amount: " + amount
+    // (respectively "earn ..."), else the balance -/+ amount (saturating), saved.
+    void SpendBalance(std::string_view currency, BalanceGetter get, BalanceSetter set, int amount);
+    void EarnBalance(std::string_view currency, BalanceGetter get, BalanceSetter set, int amount);
 
     // The shield cap once read; 0 = not read yet (read again on every use while the setting is 0).
     int _maxShieldCount = 0;
@@ -349,6 +356,12 @@ public:
     void CheckUpdateNoEnergyAfterFirstAttack();
     void CheckUpdateNoEnergyAfterFirstSteal();
     void CheckUpdateNoEnergyAfterFirstDungeon();
+
+private:
+    // When `due`: sends the funnel event with value 0, then sets its flag through `setSent` and saves.
+    void SendFunnelOnce(bool due, std::string_view event, void (::kvx::UserStats::*setSent)(bool));
+    // DungeonEntryCount of map 1's player row; 0 when the row is missing.
+    int FirstMapDungeonEntryCount();
 
     // =================================================================================================
     // Maps and buildings (UserServiceMaps.cpp)
@@ -859,6 +872,11 @@ public:
 
     // The running game's derived state, made by InitUserRuntime; null until then.
     std::shared_ptr<::kvx::UserRuntime> UserRuntime;
+
+private:
+    // UserRuntime, made by InitUserRuntime when a rule needs it before start-up has run (energy rules
+    // called early never meet a null record).
+    ::kvx::UserRuntime& Runtime();
 
     // =================================================================================================
     // Pets and skills: lookups, levels and skill amounts (UserServicePets.cpp)

@@ -28,8 +28,7 @@ void UserService::InitUserPet() {
             continue;
         }
         // One pet per active skill: the first in table order keeps it.
-        if (!ActiveSkillPetDict.TryAdd(pet->ActiveSkillId, userPet) &&
-            ActiveSkillPetDict.At(pet->ActiveSkillId) != userPet)
+        if (!ActiveSkillPetDict.TryAdd(pet->ActiveSkillId, userPet))
             engine::Log::Warning("pet {} has active skill {} of pet {}; the first pet keeps it", petId,
                                  pet->ActiveSkillId, ActiveSkillPetDict.At(pet->ActiveSkillId)->PetId());
     }

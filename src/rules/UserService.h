@@ -311,7 +311,7 @@ public:
 
 private:
     // The amount for a 32-bit currency: amounts above INT32_MAX become INT32_MAX with a warning naming the
-    // type (negative amounts pass through, for the earn's own refusal).
+    // type (negative amounts stay negative, for the earn's own refusal).
     static int NarrowEarnAmount(std::string_view currencyType, std::int64_t amount);
     // One plain 32-bit balance of the player record (gem, food, shield, map piece): its getter and setter.
     using BalanceGetter = int (::kvx::UserDataColumns::*)() const;
@@ -870,7 +870,8 @@ public:
     // missing.
     bool AddLaunchEnergyActiveTime(int launchEnergy, float seconds);
 
-    // The running game's derived state, made by InitUserRuntime; null until then.
+    // The running game's derived state, made by InitUserRuntime (at start-up, or by the first energy rule
+    // that needs it); null until then.
     std::shared_ptr<::kvx::UserRuntime> UserRuntime;
 
 private:

@@ -50,21 +50,33 @@ bool UserService::CanSpendEnergy(int amount) {
 // --- Dispatchers ---------------------------------------------------------------------------------------------
 
 void UserService::SpendCurrency(std::string_view currencyType, int amount) {
-    if (currencyType == CurrencyType::Coin) SpendCoin(amount);
-    else if (currencyType == CurrencyType::Gem) SpendGem(amount);
-    else if (currencyType == CurrencyType::Energy) SpendEnergy(amount);
-    else if (currencyType == CurrencyType::Food) SpendFood(amount);
-    else if (currencyType == CurrencyType::Shield) SpendShield(amount);
-    else if (currencyType == CurrencyType::MapPiece) SpendMapPiece(amount);
+    if (currencyType == CurrencyType::Coin)
+        SpendCoin(amount);
+    else if (currencyType == CurrencyType::Gem)
+        SpendGem(amount);
+    else if (currencyType == CurrencyType::Energy)
+        SpendEnergy(amount);
+    else if (currencyType == CurrencyType::Food)
+        SpendFood(amount);
+    else if (currencyType == CurrencyType::Shield)
+        SpendShield(amount);
+    else if (currencyType == CurrencyType::MapPiece)
+        SpendMapPiece(amount);
 }
 
 void UserService::EarnCurrency(std::string_view currencyType, std::int64_t amount) {
-    if (currencyType == CurrencyType::Coin) EarnCoin(amount);
-    else if (currencyType == CurrencyType::Gem) EarnGem(NarrowEarnAmount(currencyType, amount));
-    else if (currencyType == CurrencyType::Energy) EarnEnergy(NarrowEarnAmount(currencyType, amount));
-    else if (currencyType == CurrencyType::Food) EarnFood(NarrowEarnAmount(currencyType, amount));
-    else if (currencyType == CurrencyType::Shield) EarnShield(NarrowEarnAmount(currencyType, amount));
-    else if (currencyType == CurrencyType::MapPiece) EarnMapPiece(NarrowEarnAmount(currencyType, amount));
+    if (currencyType == CurrencyType::Coin)
+        EarnCoin(amount);
+    else if (currencyType == CurrencyType::Gem)
+        EarnGem(NarrowEarnAmount(currencyType, amount));
+    else if (currencyType == CurrencyType::Energy)
+        EarnEnergy(NarrowEarnAmount(currencyType, amount));
+    else if (currencyType == CurrencyType::Food)
+        EarnFood(NarrowEarnAmount(currencyType, amount));
+    else if (currencyType == CurrencyType::Shield)
+        EarnShield(NarrowEarnAmount(currencyType, amount));
+    else if (currencyType == CurrencyType::MapPiece)
+        EarnMapPiece(NarrowEarnAmount(currencyType, amount));
 }
 
 int UserService::NarrowEarnAmount(std::string_view currencyType, std::int64_t amount) {
@@ -202,7 +214,7 @@ void UserService::RechargeEnergy(int count) {
     const int total = runtime.TotalEnergy();
     // A recharge fills up to the cap and never adds to the stack.
     if (std::int64_t{data->UserEnergy()} + add < total)
-        data->SetUserEnergy(data->UserEnergy() + add);
+        data->SetUserEnergy(SaturatingAdd(data->UserEnergy(), add));
     else if (data->UserEnergy() < total)
         data->SetUserEnergy(total);
     data->SetNextEnergyRemainTime(runtime.EnergyRechargeTime());
@@ -222,7 +234,8 @@ void UserService::AddNodeCoinRecord(int nodeId, std::int64_t amount) {
         record->RewardAmount = SaturatingAdd(record->RewardAmount, amount);
         return;
     }
-    NodeCoinRecordDict.TryAdd(nodeId, NodeCoinRecord{.RewardType = std::string(RewardType::Coin), .RewardAmount = amount});
+    NodeCoinRecordDict.TryAdd(nodeId,
+                              NodeCoinRecord{.RewardType = std::string(RewardType::Coin), .RewardAmount = amount});
 }
 
 void UserService::AddAttackCoinRecord(int amount) { AttackCoinRecord = SaturatingAdd(AttackCoinRecord, amount); }

@@ -45,8 +45,9 @@ std::shared_ptr<::kvx::UserLaunchEnergyConfig> UserService::GetUserLaunchEnergyC
 
 bool UserService::UpdateLaunchEnergy(int launchEnergy) {
     const auto& configs = LaunchEnergyConfigList();
-    const bool offered = std::any_of(configs.begin(), configs.end(),
-                                     [launchEnergy](const auto& config) { return config->LaunchEnergy == launchEnergy; });
+    const bool offered = std::any_of(configs.begin(), configs.end(), [launchEnergy](const auto& config) {
+        return config->LaunchEnergy == launchEnergy;
+    });
     if (!offered) {
         engine::Log::Warning("launch energy {} has no launch energy config; it is not set", launchEnergy);
         return false;

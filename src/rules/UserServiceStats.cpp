@@ -25,8 +25,8 @@ bool UserService::SendStatsEvent(const std::string& name, std::int64_t value) {
 
 void UserService::TrackStats(std::string_view pattern, std::int64_t value, const std::vector<std::string>& subStrings) {
     std::lock_guard lock(_statsLock);
-    const std::string name = !subStrings.empty() && subStrings.size() <= 3 ? FormatComposite(pattern, subStrings)
-                                                                            : std::string(pattern);
+    const std::string name =
+        !subStrings.empty() && subStrings.size() <= 3 ? FormatComposite(pattern, subStrings) : std::string(pattern);
     engine::Log::Info("track stats: " + name + " " + std::to_string(value));
     // Analytics never stops a rule: a failing send is logged and the caller goes on.
     try {
@@ -128,9 +128,9 @@ void UserService::CheckUpdateNoEnergyAfterFirstSteal() {
 
 void UserService::CheckUpdateNoEnergyAfterFirstDungeon() {
     const auto& stats = UserStats();
-    SendFunnelOnce(!stats->ShootAfterFirstDungeon() && !stats->NoEnergyAfterFirstDungeon() &&
-                       FirstMapDungeonEntryCount() > 0,
-                   StatsType::NoEnergyAfterFirstDungeon, &::kvx::UserStats::SetNoEnergyAfterFirstDungeon);
+    SendFunnelOnce(
+        !stats->ShootAfterFirstDungeon() && !stats->NoEnergyAfterFirstDungeon() && FirstMapDungeonEntryCount() > 0,
+        StatsType::NoEnergyAfterFirstDungeon, &::kvx::UserStats::SetNoEnergyAfterFirstDungeon);
 }
 
 }  // namespace kvx

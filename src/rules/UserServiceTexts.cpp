@@ -25,8 +25,9 @@ std::string UserService::GetTutorialText(int tutorialId) {
 }
 
 std::string UserService::GetNotificationText(std::string_view notificationTextType) {
-    return FirstText(NotificationTextList(),
-                     [&](const ::kvx::NotificationText& row) { return row.NotificationTextType == notificationTextType; });
+    return FirstText(NotificationTextList(), [&](const ::kvx::NotificationText& row) {
+        return row.NotificationTextType == notificationTextType;
+    });
 }
 
 void UserService::SetLanguage(std::string_view language) {

@@ -12,12 +12,12 @@
 
 namespace {
 
+using kvx::UserService;
 using rulestest::Energy;
 using rulestest::EnergyOf;
 using rulestest::EnergySeed;
 using rulestest::RulesWorld;
 using rulestest::SetEnergy;
-using kvx::UserService;
 
 constexpr int kIntMax = std::numeric_limits<int>::max();
 constexpr std::int64_t kLongMax = std::numeric_limits<std::int64_t>::max();
@@ -78,8 +78,8 @@ TEST(Energy, ARechargeFillsToTheCapNeverIntoTheStackAndRestartsTheTimer) {
     const Case cases[] = {
         {{27, 1, 10}, 3, {30, 1, 300}},  // 3 x 5 from 27: capped at 30, nothing to the stack
         {{10, 0, 0}, 3, {25, 0, 300}},
-        {{32, 0, 0}, 1, {32, 0, 300}},          // above the cap: nothing added, nothing taken
-        {{0, 0, 0}, kIntMax, {30, 0, 300}},     // count x amount saturates instead of wrapping negative
+        {{32, 0, 0}, 1, {32, 0, 300}},       // above the cap: nothing added, nothing taken
+        {{0, 0, 0}, kIntMax, {30, 0, 300}},  // count x amount saturates instead of wrapping negative
     };
     for (const Case& c : cases) {
         EnergyWorld w;
@@ -108,8 +108,8 @@ TEST(Currencies, TheCanSpendTestsCompareTheBalances) {
         const char* type;
         int held;
     };
-    for (const Case& c : {Case{"Coin", kIntMax}, Case{"Gem", 4}, Case{"Energy", 10}, Case{"Food", 2},
-                          Case{"Shield", 1}, Case{"MapPiece", 3}}) {
+    for (const Case& c : {Case{"Coin", kIntMax}, Case{"Gem", 4}, Case{"Energy", 10}, Case{"Food", 2}, Case{"Shield", 1},
+                          Case{"MapPiece", 3}}) {
         EXPECT_TRUE(w.rules->CanSpendCurrency(c.type, c.held)) << c.type;
         if (c.held < kIntMax) {
             EXPECT_FALSE(w.rules->CanSpendCurrency(c.type, c.held + 1)) << c.type;

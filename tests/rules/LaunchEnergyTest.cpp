@@ -21,8 +21,8 @@ using rulestest::EnergySeed;
 using rulestest::RulesWorld;
 using rulestest::SetEnergy;
 
-constexpr const char* kLaunchEnergies =
-    "INSERT INTO launch_energy_config (launch_energy, require_activate) VALUES (1, 0), (2, 0), (3, 0), (5, 1), (10, 1);";
+constexpr const char* kLaunchEnergies = R"(
+    INSERT INTO launch_energy_config (launch_energy, require_activate) VALUES (1, 0), (2, 0), (3, 0), (5, 1), (10, 1);)";
 
 TEST(LaunchEnergy, ALaunchSpendsStackThenEnergyCountsTheShotAndClearsItsCoins) {
     RulesWorld w(EnergySeed(kLaunchEnergies));
@@ -80,8 +80,9 @@ TEST(LaunchEnergy, StartUpMakesOneRowPerAmountAndASecondStartOnlyRelinks) {
         EXPECT_EQ(linked, (std::vector<int>{1, 2, 3, 5, 10}));
         rules.CommitUnitOfWork();
         rules.CommitDatabase();
-        return std::make_pair(db.Scalar("SELECT count(*) FROM user_launch_energy_config"),
-                              db.Scalar("SELECT active_remain_time FROM user_launch_energy_config WHERE launch_energy = 5"));
+        return std::make_pair(
+            db.Scalar("SELECT count(*) FROM user_launch_energy_config"),
+            db.Scalar("SELECT active_remain_time FROM user_launch_energy_config WHERE launch_energy = 5"));
     };
     EXPECT_EQ(start(), std::make_pair(std::int64_t{5}, std::int64_t{0}));
     {
@@ -170,8 +171,8 @@ TEST(LaunchEnergy, AffordableUpgradesCountCoinPricedNextLevelsOfTheCurrentMap) {
           (5, 2, 'MapExp', 1),     -- unlocked by map experience
           (6, 2, 'Coin', 1);       -- another map
         INSERT INTO node_level (node_id, level, unlock_type, unlock_amount) VALUES (7, 1, 'Coin', 1);)"));
-    w.db.Connection().Execute("INSERT INTO user_node (node_id, level) VALUES (1, 1), (2, 1), (3, 1), (4, 1), (5, 1), "
-                              "(6, 1), (7, 1)");
+    w.db.Connection().Execute(
+        "INSERT INTO user_node (node_id, level) VALUES (1, 1), (2, 1), (3, 1), (4, 1), (5, 1), (6, 1), (7, 1)");
     // The links the building start-up makes: node 7 is at its top level.
     for (const auto& [nodeId, userNode] : w.rules->UserNodeDict()) {
         userNode->SetNode(*w.rules->NodeDict().Find(nodeId));
@@ -180,9 +181,9 @@ TEST(LaunchEnergy, AffordableUpgradesCountCoinPricedNextLevelsOfTheCurrentMap) {
     }
     w.rules->InitUserRuntime();
     std::vector<int> raised;
-    auto subscription = tavro::PropertyWeakSubscription::Subscribe(
-        w.rules->UserRuntime, kvx::UserRuntime::CanUpgradeCountProperty,
-        [&] { raised.push_back(w.rules->UserRuntime->CanUpgradeCount()); });
+    auto subscription =
+        tavro::PropertyWeakSubscription::Subscribe(w.rules->UserRuntime, kvx::UserRuntime::CanUpgradeCountProperty,
+                                                   [&] { raised.push_back(w.rules->UserRuntime->CanUpgradeCount()); });
     w.rules->UpdateCanUpgradeCount();
     EXPECT_EQ(w.rules->UserRuntime->CanUpgradeCount(), 2);
     w.rules->UserData()->SetUserCoin(5'000'000'000);

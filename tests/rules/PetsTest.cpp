@@ -92,11 +92,11 @@ TEST(Pets, ActiveAmountsCountOnlyWhileTheOwnedPetsSkillRuns) {
         float amount;
     };
     const Case cases[] = {
-        {"(1, 1, 30)", 0.5f},   // owned, running
-        {"(1, 2, 1)", 0.75f},   // the current level's amount
-        {"(1, 1, 0)", 0.0f},    // owned, not running
-        {"(1, 0, 30)", 0.0f},   // running but not owned
-        {"(1, 3, 30)", 0.0f},   // a level without a row counts as not owned
+        {"(1, 1, 30)", 0.5f},  // owned, running
+        {"(1, 2, 1)", 0.75f},  // the current level's amount
+        {"(1, 1, 0)", 0.0f},   // owned, not running
+        {"(1, 0, 30)", 0.0f},  // running but not owned
+        {"(1, 3, 30)", 0.0f},  // a level without a row counts as not owned
     };
     for (const Case& c : cases) {
         PetWorld w;

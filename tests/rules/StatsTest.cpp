@@ -140,8 +140,8 @@ TEST(Stats, EachFunnelEventIsSentOnceAndShootingEndsTheNoEnergyOne) {
         void (UserService::*noEnergyCheck)();
     };
     const Case cases[] = {
-        {"attack", [](StatsWorld& w) { w.rules->UpdateAttackCount(); },
-         &UserService::CheckUpdateShootAfterFirstAttack, &UserService::CheckUpdateNoEnergyAfterFirstAttack},
+        {"attack", [](StatsWorld& w) { w.rules->UpdateAttackCount(); }, &UserService::CheckUpdateShootAfterFirstAttack,
+         &UserService::CheckUpdateNoEnergyAfterFirstAttack},
         {"steal", [](StatsWorld& w) { w.rules->UpdateStealCount(); }, &UserService::CheckUpdateShootAfterFirstSteal,
          &UserService::CheckUpdateNoEnergyAfterFirstSteal},
         {"dungeon", [](StatsWorld& w) { (*w.rules->UserMapDict().Find(1))->SetDungeonEntryCount(1); },

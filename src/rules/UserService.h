@@ -650,14 +650,14 @@ public:
     std::vector<std::shared_ptr<::kvx::UserCard>> GetUserCardList(int cardSetId);
     // Cards of the set held at least once.
     int GetCardSetProgress(int cardSetId);
-    // No card of the set at quantity 0 (a set without cards is complete).
+    // No card of the set at quantity 0 or below (a set without cards is complete).
     bool IsCardSetComplete(int cardSetId);
     // The completion check for every distinct set of the given cards, in order of first appearance.
     void CheckUpdateUserCardSetCompleteByCard(const std::vector<std::shared_ptr<::kvx::Card>>& cardList);
-    // First completion: IsCompleted, save, "card_set_complete_{0}" with ShootCount; no player row: nothing.
+    // First completion: IsCompleted, save, "card_set_complete_{0}" with ShootCount; no player row: a log line.
     void CheckUpdateUserCardSetComplete(int cardSetId);
-    // Pays the set's reward group and takes one copy of each card; an incomplete set is refused with a
-    // log line, false.
+    // Pays the set's reward group and takes one copy of each card; an incomplete set (or one without
+    // cards) is refused with a log line, false.
     bool CollectCardSetReward(const std::shared_ptr<::kvx::CardSet>& cardSet);
     // A uniform pick among the cards of the rarity on map 0 or an unlocked map; none: error
     // "cannot find daily deal card with rarity " + rarity, null.
@@ -717,7 +717,7 @@ public:
     void CheckShootUpdateChangeSteal();
     // The per-video re-roll check; nothing (no save) while the counter is 0 or less.
     void CheckVideoUpdateChangeSteal();
-    // Schedules the re-roll a granted product carries (at once when its shot count is 0); nothing while one
+    // Schedules the re-roll a granted product carries (at once when its shot count is 0 or less); nothing while one
     // is pending or when the product has no value type.
     void CheckIAPUpdateChangeSteal(const std::shared_ptr<::kvx::StoreProduct>& storeProduct);
     // The first fake_player_node_level row of (playerId, nodeId), or null.

@@ -311,8 +311,15 @@ public:
 
 private:
     // The amount for a 32-bit currency: amounts above INT32_MAX become INT32_MAX with a warning naming the
-    // type (negative amounts pass through, for the earn's own refusal).
+    // type (negative amounts stay negative, for the earn's own refusal).
     static int NarrowEarnAmount(std::string_view currencyType, std::int64_t amount);
+    // One plain 32-bit balance of the player record (gem, food, shield, map piece): its getter and setter.
+    using BalanceGetter = int (::kvx::UserDataColumns::*)() const;
+    using BalanceSetter = void (::kvx::UserDataColumns::*)(int);
+    // Under _dataLock: refuses a negative amount with "spend <currency> negative amount: " + amount
+    // (respectively "earn ..."), else the balance -/+ amount (saturating), saved.
+    void SpendBalance(std::string_view currency, BalanceGetter get, BalanceSetter set, int amount);
+    void EarnBalance(std::string_view currency, BalanceGetter get, BalanceSetter set, int amount);
 
     // The shield cap once read; 0 = not read yet (read again on every use while the setting is 0).
     int _maxShieldCount = 0;
@@ -349,6 +356,12 @@ public:
     void CheckUpdateNoEnergyAfterFirstAttack();
     void CheckUpdateNoEnergyAfterFirstSteal();
     void CheckUpdateNoEnergyAfterFirstDungeon();
+
+private:
+    // When `due`: sends the funnel event with value 0, then sets its flag through `setSent` and saves.
+    void SendFunnelOnce(bool due, std::string_view event, void (::kvx::UserStats::*setSent)(bool));
+    // DungeonEntryCount of map 1's player row; 0 when the row is missing.
+    int FirstMapDungeonEntryCount();
 
     // =================================================================================================
     // Maps and buildings (UserServiceMaps.cpp)
@@ -637,14 +650,14 @@ public:
     std::vector<std::shared_ptr<::kvx::UserCard>> GetUserCardList(int cardSetId);
     // Cards of the set held at least once.
     int GetCardSetProgress(int cardSetId);
-    // No card of the set at quantity 0 (a set without cards is complete).
+    // No card of the set at quantity 0 or below (a set without cards is complete).
     bool IsCardSetComplete(int cardSetId);
     // The completion check for every distinct set of the given cards, in order of first appearance.
     void CheckUpdateUserCardSetCompleteByCard(const std::vector<std::shared_ptr<::kvx::Card>>& cardList);
-    // First completion: IsCompleted, save, "card_set_complete_{0}" with ShootCount; no player row: nothing.
+    // First completion: IsCompleted, save, "card_set_complete_{0}" with ShootCount; no player row: a log line.
     void CheckUpdateUserCardSetComplete(int cardSetId);
-    // Pays the set's reward group and takes one copy of each card; an incomplete set is refused with a
-    // log line, false.
+    // Pays the set's reward group and takes one copy of each card; an incomplete set (or one without
+    // cards) is refused with a log line, false.
     bool CollectCardSetReward(const std::shared_ptr<::kvx::CardSet>& cardSet);
     // A uniform pick among the cards of the rarity on map 0 or an unlocked map; none: error
     // "cannot find daily deal card with rarity " + rarity, null.
@@ -704,7 +717,7 @@ public:
     void CheckShootUpdateChangeSteal();
     // The per-video re-roll check; nothing (no save) while the counter is 0 or less.
     void CheckVideoUpdateChangeSteal();
-    // Schedules the re-roll a granted product carries (at once when its shot count is 0); nothing while one
+    // Schedules the re-roll a granted product carries (at once when its shot count is 0 or less); nothing while one
     // is pending or when the product has no value type.
     void CheckIAPUpdateChangeSteal(const std::shared_ptr<::kvx::StoreProduct>& storeProduct);
     // The first fake_player_node_level row of (playerId, nodeId), or null.
@@ -857,8 +870,14 @@ public:
     // missing.
     bool AddLaunchEnergyActiveTime(int launchEnergy, float seconds);
 
-    // The running game's derived state, made by InitUserRuntime; null until then.
+    // The running game's derived state, made by InitUserRuntime (at start-up, or by the first energy rule
+    // that needs it); null until then.
     std::shared_ptr<::kvx::UserRuntime> UserRuntime;
+
+private:
+    // UserRuntime, made by InitUserRuntime when a rule needs it before start-up has run (energy rules
+    // called early never meet a null record).
+    ::kvx::UserRuntime& Runtime();
 
     // =================================================================================================
     // Pets and skills: lookups, levels and skill amounts (UserServicePets.cpp)

@@ -1,144 +1,251 @@
 // Currencies and energy.
+#include "data/dao/Daos.h"
 #include "engine/Log.h"
+#include "framework/Constants.h"
+#include "framework/Numeric.h"
 #include "rules/UserService.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
 
 namespace kvx {
 
-bool UserService::CanSpendCurrency(std::string_view /*currencyType*/, int /*amount*/) {  // stub
-    engine::Log::Warning("CanSpendCurrency is not built yet");
+namespace {
+
+// A negative amount is refused with "<verb> <currency> negative amount: <amount>".
+template <class Int>
+bool RefuseNegative(std::string_view verb, std::string_view currency, Int amount) {
+    if (amount >= 0) return false;
+    engine::Log::Warning("{} {} negative amount: {}", verb, currency, amount);
+    return true;
+}
+
+}  // namespace
+
+// --- Tests ---------------------------------------------------------------------------------------------------
+
+bool UserService::CanSpendCurrency(std::string_view currencyType, int amount) {
+    if (currencyType == CurrencyType::Coin) return CanSpendCoin(amount);
+    if (currencyType == CurrencyType::Gem) return CanSpendGem(amount);
+    // UserEnergy alone counts here; CanSpendEnergy counts the stack too.
+    if (currencyType == CurrencyType::Energy) return UserData()->UserEnergy() >= amount;
+    if (currencyType == CurrencyType::Food) return CanSpendFood(amount);
+    if (currencyType == CurrencyType::Shield) return CanSpendShield(amount);
+    if (currencyType == CurrencyType::MapPiece) return CanSpendMapPiece(amount);
     return false;
 }
 
-bool UserService::CanSpendCoin(std::int64_t /*amount*/) {  // stub
-    engine::Log::Warning("CanSpendCoin is not built yet");
-    return false;
+bool UserService::CanSpendCoin(std::int64_t amount) { return UserData()->UserCoin() >= amount; }
+bool UserService::CanSpendGem(int amount) { return UserData()->UserGem() >= amount; }
+bool UserService::CanSpendFood(int amount) { return UserData()->UserFood() >= amount; }
+bool UserService::CanSpendShield(int amount) { return UserData()->UserShield() >= amount; }
+bool UserService::CanSpendMapPiece(int amount) { return UserData()->UserMapPiece() >= amount; }
+
+bool UserService::CanSpendEnergy(int amount) {
+    const auto& data = UserData();
+    return std::int64_t{data->UserEnergy()} + data->StackEnergy() >= amount;
 }
 
-bool UserService::CanSpendGem(int /*amount*/) {  // stub
-    engine::Log::Warning("CanSpendGem is not built yet");
-    return false;
+// --- Dispatchers ---------------------------------------------------------------------------------------------
+
+void UserService::SpendCurrency(std::string_view currencyType, int amount) {
+    if (currencyType == CurrencyType::Coin)
+        SpendCoin(amount);
+    else if (currencyType == CurrencyType::Gem)
+        SpendGem(amount);
+    else if (currencyType == CurrencyType::Energy)
+        SpendEnergy(amount);
+    else if (currencyType == CurrencyType::Food)
+        SpendFood(amount);
+    else if (currencyType == CurrencyType::Shield)
+        SpendShield(amount);
+    else if (currencyType == CurrencyType::MapPiece)
+        SpendMapPiece(amount);
 }
 
-bool UserService::CanSpendFood(int /*amount*/) {  // stub
-    engine::Log::Warning("CanSpendFood is not built yet");
-    return false;
+void UserService::EarnCurrency(std::string_view currencyType, std::int64_t amount) {
+    if (currencyType == CurrencyType::Coin)
+        EarnCoin(amount);
+    else if (currencyType == CurrencyType::Gem)
+        EarnGem(NarrowEarnAmount(currencyType, amount));
+    else if (currencyType == CurrencyType::Energy)
+        EarnEnergy(NarrowEarnAmount(currencyType, amount));
+    else if (currencyType == CurrencyType::Food)
+        EarnFood(NarrowEarnAmount(currencyType, amount));
+    else if (currencyType == CurrencyType::Shield)
+        EarnShield(NarrowEarnAmount(currencyType, amount));
+    else if (currencyType == CurrencyType::MapPiece)
+        EarnMapPiece(NarrowEarnAmount(currencyType, amount));
 }
 
-bool UserService::CanSpendShield(int /*amount*/) {  // stub
-    engine::Log::Warning("CanSpendShield is not built yet");
-    return false;
+int UserService::NarrowEarnAmount(std::string_view currencyType, std::int64_t amount) {
+    constexpr std::int64_t kMax = std::numeric_limits<int>::max();
+    if (amount > kMax) {
+        engine::Log::Warning("earn {} amount {} is above the 32-bit limit; {} is earned", currencyType, amount, kMax);
+        return static_cast<int>(kMax);
+    }
+    // Below the limit the amount stays negative, and the earn refuses it.
+    return static_cast<int>(std::max<std::int64_t>(amount, std::numeric_limits<int>::min()));
 }
 
-bool UserService::CanSpendMapPiece(int /*amount*/) {  // stub
-    engine::Log::Warning("CanSpendMapPiece is not built yet");
-    return false;
+// --- Spend and earn ------------------------------------------------------------------------------------------
+
+void UserService::SpendCoin(std::int64_t amount) {
+    std::lock_guard lock(_dataLock);
+    if (RefuseNegative("spend", "coin", amount)) return;
+    const auto& data = UserData();
+    data->SetUserCoin(SaturatingSubtract(data->UserCoin(), amount));
+    UserDataDao::Save(*data);
 }
 
-bool UserService::CanSpendEnergy(int /*amount*/) {  // stub
-    engine::Log::Warning("CanSpendEnergy is not built yet");
-    return false;
+void UserService::EarnCoin(std::int64_t amount) {
+    std::lock_guard lock(_dataLock);
+    if (RefuseNegative("earn", "coin", amount)) return;
+    const auto& data = UserData();
+    data->SetUserCoin(SaturatingAdd(data->UserCoin(), amount));
+    UserDataDao::Save(*data);
 }
 
-void UserService::SpendCurrency(std::string_view /*currencyType*/, int /*amount*/) {  // stub
-    engine::Log::Warning("SpendCurrency is not built yet");
+void UserService::SpendBalance(std::string_view currency, BalanceGetter get, BalanceSetter set, int amount) {
+    std::lock_guard lock(_dataLock);
+    if (RefuseNegative("spend", currency, amount)) return;
+    ::kvx::UserData& data = *UserData();
+    (data.*set)(SaturatingSubtract((data.*get)(), amount));
+    UserDataDao::Save(data);
 }
 
-void UserService::EarnCurrency(std::string_view /*currencyType*/, std::int64_t /*amount*/) {  // stub
-    engine::Log::Warning("EarnCurrency is not built yet");
+void UserService::EarnBalance(std::string_view currency, BalanceGetter get, BalanceSetter set, int amount) {
+    std::lock_guard lock(_dataLock);
+    if (RefuseNegative("earn", currency, amount)) return;
+    ::kvx::UserData& data = *UserData();
+    (data.*set)(SaturatingAdd((data.*get)(), amount));
+    UserDataDao::Save(data);
 }
 
-void UserService::SpendCoin(std::int64_t /*amount*/) {  // stub
-    engine::Log::Warning("SpendCoin is not built yet");
+void UserService::SpendGem(int amount) {
+    SpendBalance("gem", &UserDataColumns::UserGem, &UserDataColumns::SetUserGem, amount);
+}
+void UserService::SpendFood(int amount) {
+    SpendBalance("food", &UserDataColumns::UserFood, &UserDataColumns::SetUserFood, amount);
+}
+void UserService::SpendShield(int amount) {
+    SpendBalance("shield", &UserDataColumns::UserShield, &UserDataColumns::SetUserShield, amount);
+}
+void UserService::SpendMapPiece(int amount) {
+    SpendBalance("map piece", &UserDataColumns::UserMapPiece, &UserDataColumns::SetUserMapPiece, amount);
+}
+void UserService::EarnGem(int amount) {
+    EarnBalance("gem", &UserDataColumns::UserGem, &UserDataColumns::SetUserGem, amount);
+}
+void UserService::EarnFood(int amount) {
+    EarnBalance("food", &UserDataColumns::UserFood, &UserDataColumns::SetUserFood, amount);
+}
+void UserService::EarnMapPiece(int amount) {
+    EarnBalance("map piece", &UserDataColumns::UserMapPiece, &UserDataColumns::SetUserMapPiece, amount);
 }
 
-void UserService::SpendGem(int /*amount*/) {  // stub
-    engine::Log::Warning("SpendGem is not built yet");
+void UserService::EarnShield(int amount) {
+    std::lock_guard lock(_dataLock);
+    if (RefuseNegative("earn", "shield", amount)) return;
+    const auto& data = UserData();
+    const int cap = MaxShieldCount();
+    const int sum = SaturatingAdd(data->UserShield(), amount);
+    data->SetUserShield(cap < sum ? cap : sum);
+    UserDataDao::Save(*data);
 }
 
-void UserService::SpendEnergy(int /*amount*/) {  // stub
-    engine::Log::Warning("SpendEnergy is not built yet");
+void UserService::SpendEnergy(int amount) {
+    std::lock_guard lock(_dataLock);
+    if (RefuseNegative("spend", "energy", amount)) return;
+    const auto& data = UserData();
+    // Stacked energy goes first; a spend the stack covers leaves the recharge timer alone.
+    if (data->StackEnergy() > 0) {
+        if (data->StackEnergy() >= amount) {
+            data->SetStackEnergy(data->StackEnergy() - amount);
+            UserDataDao::Save(*data);
+            return;
+        }
+        amount -= data->StackEnergy();
+        data->SetStackEnergy(0);
+    }
+    if (amount > 0) {
+        data->SetUserEnergy(SaturatingSubtract(data->UserEnergy(), amount));
+        if (data->NextEnergyRemainTime() == 0) data->SetNextEnergyRemainTime(Runtime().EnergyRechargeTime());
+    }
+    UserDataDao::Save(*data);
 }
 
-void UserService::SpendFood(int /*amount*/) {  // stub
-    engine::Log::Warning("SpendFood is not built yet");
+void UserService::EarnEnergy(int amount) {
+    std::lock_guard lock(_dataLock);
+    if (RefuseNegative("earn", "energy", amount)) return;
+    const auto& data = UserData();
+    const auto& runtime = Runtime();
+    const std::int64_t total = runtime.TotalEnergy();
+    const std::int64_t energy = std::int64_t{data->UserEnergy()} + amount;
+    if (energy < total) {
+        data->SetUserEnergy(static_cast<int>(energy));
+    } else {
+        // Everything above the cap goes to the stack; at the cap the timer stands at a full period.
+        data->SetStackEnergy(TruncateToInt32(static_cast<double>(data->StackEnergy() + energy - total)));
+        data->SetUserEnergy(static_cast<int>(total));
+        data->SetNextEnergyRemainTime(runtime.EnergyRechargeTime());
+    }
+    UserDataDao::Save(*data);
 }
 
-void UserService::SpendShield(int /*amount*/) {  // stub
-    engine::Log::Warning("SpendShield is not built yet");
+// --- Others --------------------------------------------------------------------------------------------------
+
+int UserService::MaxShieldCount() {
+    if (_maxShieldCount == 0) _maxShieldCount = GetGeneralConfigInt(GeneralConfigKey::MaxShieldCount);
+    return _maxShieldCount;
 }
 
-void UserService::SpendMapPiece(int /*amount*/) {  // stub
-    engine::Log::Warning("SpendMapPiece is not built yet");
+void UserService::ClearMapPiece() {
+    const auto& data = UserData();
+    data->SetUserMapPiece(0);
+    UserDataDao::Save(*data);
 }
 
-void UserService::EarnCoin(std::int64_t /*amount*/) {  // stub
-    engine::Log::Warning("EarnCoin is not built yet");
+void UserService::RechargeEnergy(int count) {
+    const auto& data = UserData();
+    const auto& runtime = Runtime();
+    const int add = SaturatingMultiply(count, GetGeneralConfigInt(GeneralConfigKey::EnergyRechargeAmount));
+    const int total = runtime.TotalEnergy();
+    // A recharge fills up to the cap and never adds to the stack.
+    if (std::int64_t{data->UserEnergy()} + add < total)
+        data->SetUserEnergy(SaturatingAdd(data->UserEnergy(), add));
+    else if (data->UserEnergy() < total)
+        data->SetUserEnergy(total);
+    data->SetNextEnergyRemainTime(runtime.EnergyRechargeTime());
+    UserDataDao::Save(*data);
 }
 
-void UserService::EarnGem(int /*amount*/) {  // stub
-    engine::Log::Warning("EarnGem is not built yet");
+// --- Shot coin records ---------------------------------------------------------------------------------------
+
+void UserService::ResetCoinRecord() {
+    NodeCoinRecordDict.Clear();
+    AttackCoinRecord = 0;
+    StealCoinRecord = 0;
 }
 
-void UserService::EarnEnergy(int /*amount*/) {  // stub
-    engine::Log::Warning("EarnEnergy is not built yet");
+void UserService::AddNodeCoinRecord(int nodeId, std::int64_t amount) {
+    if (NodeCoinRecord* record = NodeCoinRecordDict.Find(nodeId)) {
+        record->RewardAmount = SaturatingAdd(record->RewardAmount, amount);
+        return;
+    }
+    NodeCoinRecordDict.TryAdd(nodeId,
+                              NodeCoinRecord{.RewardType = std::string(RewardType::Coin), .RewardAmount = amount});
 }
 
-void UserService::EarnFood(int /*amount*/) {  // stub
-    engine::Log::Warning("EarnFood is not built yet");
+void UserService::AddAttackCoinRecord(int amount) { AttackCoinRecord = SaturatingAdd(AttackCoinRecord, amount); }
+void UserService::AddStealCoinRecord(int amount) { StealCoinRecord = SaturatingAdd(StealCoinRecord, amount); }
+void UserService::ResetSingleShootMaxCoin() { SingleShootMaxCoin = 0; }
+
+void UserService::CheckUpdateShootMaxCoin() {
+    if (ShootEarnCoin > SingleShootMaxCoin) SingleShootMaxCoin = ShootEarnCoin;
 }
 
-void UserService::EarnShield(int /*amount*/) {  // stub
-    engine::Log::Warning("EarnShield is not built yet");
-}
-
-void UserService::EarnMapPiece(int /*amount*/) {  // stub
-    engine::Log::Warning("EarnMapPiece is not built yet");
-}
-
-int UserService::MaxShieldCount() {  // stub
-    engine::Log::Warning("MaxShieldCount is not built yet");
-    return 0;
-}
-
-void UserService::ClearMapPiece() {  // stub
-    engine::Log::Warning("ClearMapPiece is not built yet");
-}
-
-void UserService::RechargeEnergy(int /*count*/) {  // stub
-    engine::Log::Warning("RechargeEnergy is not built yet");
-}
-
-void UserService::ResetCoinRecord() {  // stub
-    engine::Log::Warning("ResetCoinRecord is not built yet");
-}
-
-void UserService::AddNodeCoinRecord(int /*nodeId*/, std::int64_t /*amount*/) {  // stub
-    engine::Log::Warning("AddNodeCoinRecord is not built yet");
-}
-
-void UserService::AddAttackCoinRecord(int /*amount*/) {  // stub
-    engine::Log::Warning("AddAttackCoinRecord is not built yet");
-}
-
-void UserService::AddStealCoinRecord(int /*amount*/) {  // stub
-    engine::Log::Warning("AddStealCoinRecord is not built yet");
-}
-
-void UserService::ResetSingleShootMaxCoin() {  // stub
-    engine::Log::Warning("ResetSingleShootMaxCoin is not built yet");
-}
-
-void UserService::CheckUpdateShootMaxCoin() {  // stub
-    engine::Log::Warning("CheckUpdateShootMaxCoin is not built yet");
-}
-
-void UserService::ToggleDisableSlotReward() {  // stub
-    engine::Log::Warning("ToggleDisableSlotReward is not built yet");
-}
-
-int UserService::NarrowEarnAmount(std::string_view /*currencyType*/, std::int64_t /*amount*/) {  // stub
-    engine::Log::Warning("NarrowEarnAmount is not built yet");
-    return 0;
-}
+void UserService::ToggleDisableSlotReward() { DisableSlotReward = !DisableSlotReward; }
 
 }  // namespace kvx

@@ -1,53 +1,113 @@
-// Launch energy.
+// Launch energy: the amount spent per launch, the activation timers of 5 and 10, and the runtime record
+// with the energy cap and recharge period that the pets' passive skills raise.
+#include "data/dao/Daos.h"
 #include "engine/Log.h"
+#include "framework/Constants.h"
+#include "framework/Numeric.h"
+#include "framework/TextFormat.h"
 #include "rules/UserService.h"
+
+#include <algorithm>
 
 namespace kvx {
 
-// Start-up step, still empty: makes the runtime record: energy cap, recharge period and coin multiplier.
-void UserService::InitUserRuntime() {}
-
-// Start-up step, still empty: creates the missing launch-energy rows.
-void UserService::InitUserLaunchEnergyConfig() {}
-
-std::shared_ptr<::kvx::UserLaunchEnergyConfig> UserService::GetUserLaunchEnergyConfig(int /*launchEnergy*/) {  // stub
-    engine::Log::Warning("GetUserLaunchEnergyConfig is not built yet");
-    return nullptr;
+void UserService::InitUserRuntime() {
+    if (!UserRuntime) UserRuntime = std::make_shared<::kvx::UserRuntime>();
+    ResetMapRuntime();
+    UpdateTotalEnergy();
+    UpdateEnergyRechargeTime();
 }
 
-bool UserService::UpdateLaunchEnergy(int /*launchEnergy*/) {  // stub
-    engine::Log::Warning("UpdateLaunchEnergy is not built yet");
-    return false;
+::kvx::UserRuntime& UserService::Runtime() {
+    if (!UserRuntime) InitUserRuntime();
+    return *UserRuntime;
 }
 
-bool UserService::CanLaunchBall() {  // stub
-    engine::Log::Warning("CanLaunchBall is not built yet");
-    return false;
+void UserService::InitUserLaunchEnergyConfig() {
+    auto& userConfigs = UserLaunchEnergyConfigDict();
+    for (const auto& config : LaunchEnergyConfigList()) {
+        std::shared_ptr<::kvx::UserLaunchEnergyConfig> userConfig = GetUserLaunchEnergyConfig(config->LaunchEnergy);
+        if (!userConfig) {
+            userConfig = std::make_shared<::kvx::UserLaunchEnergyConfig>();
+            userConfig->SetLaunchEnergy(config->LaunchEnergy);
+            userConfig->SetActiveRemainTime(0);
+            UserLaunchEnergyConfigDao::Create(*userConfig);
+            userConfigs.TryAdd(config->LaunchEnergy, userConfig);
+        }
+        userConfig->SetLaunchEnergyConfig(config);
+    }
 }
 
-void UserService::LaunchBall() {  // stub
-    engine::Log::Warning("LaunchBall is not built yet");
+std::shared_ptr<::kvx::UserLaunchEnergyConfig> UserService::GetUserLaunchEnergyConfig(int launchEnergy) {
+    const auto* userConfig = UserLaunchEnergyConfigDict().Find(launchEnergy);
+    return userConfig ? *userConfig : nullptr;
 }
 
-void UserService::ResetMapRuntime() {  // stub
-    engine::Log::Warning("ResetMapRuntime is not built yet");
+bool UserService::UpdateLaunchEnergy(int launchEnergy) {
+    const auto& configs = LaunchEnergyConfigList();
+    const bool offered = std::any_of(configs.begin(), configs.end(), [launchEnergy](const auto& config) {
+        return config->LaunchEnergy == launchEnergy;
+    });
+    if (!offered) {
+        engine::Log::Warning("launch energy {} has no launch energy config; it is not set", launchEnergy);
+        return false;
+    }
+    const auto& data = UserData();
+    data->SetLaunchEnergy(launchEnergy);
+    UserDataDao::Save(*data);
+    return true;
 }
 
-void UserService::UpdateTotalEnergy() {  // stub
-    engine::Log::Warning("UpdateTotalEnergy is not built yet");
+bool UserService::CanLaunchBall() {
+    const auto& data = UserData();
+    return std::int64_t{data->UserEnergy()} + data->StackEnergy() >= data->LaunchEnergy();
 }
 
-void UserService::UpdateEnergyRechargeTime() {  // stub
-    engine::Log::Warning("UpdateEnergyRechargeTime is not built yet");
+void UserService::LaunchBall() {
+    SpendEnergy(UserData()->LaunchEnergy());
+    const auto& stats = UserStats();
+    stats->SetShootCount(SaturatingAdd(stats->ShootCount(), 1));
+    UserStatsDao::Save(*stats);
+    ShootEarnCoin = 0;
 }
 
-void UserService::UpdateCanUpgradeCount() {  // stub
-    engine::Log::Warning("UpdateCanUpgradeCount is not built yet");
+void UserService::ResetMapRuntime() { Runtime().SetCoinMultiplier(1.0f); }
+
+void UserService::UpdateTotalEnergy() {
+    Runtime().SetTotalEnergy(SaturatingAdd(GetGeneralConfigInt(GeneralConfigKey::TotalEnergy),
+                                           TruncateToInt32(GetPassiveSkillAmount(PassiveSkillId::TotalEnergyAdd))));
 }
 
-bool UserService::AddLaunchEnergyActiveTime(int /*launchEnergy*/, float /*seconds*/) {  // stub
-    engine::Log::Warning("AddLaunchEnergyActiveTime is not built yet");
-    return false;
+void UserService::UpdateEnergyRechargeTime() {
+    const float multiplier = 1.0f - GetPassiveSkillAmount(PassiveSkillId::EnergyRechargeBuff);
+    if (multiplier <= 0) engine::Log::Warning("energy recharge time multiplier = " + FormatGeneral(multiplier));
+    const int period = TruncateToInt32(multiplier * GetGeneralConfig(GeneralConfigKey::EnergyRechargeTime));
+    // The energy timers divide by the period: it never drops below one second.
+    Runtime().SetEnergyRechargeTime(std::max(period, 1));
+}
+
+void UserService::UpdateCanUpgradeCount() {
+    const auto& data = UserData();
+    int count = 0;
+    for (const auto& [nodeId, userNode] : UserNodeDict()) {
+        const auto& node = userNode->Node();
+        const auto& next = userNode->NextNodeLevel();
+        if (node && node->MapId == data->CurrentMapId() && next && next->UnlockType == UnlockType::Coin &&
+            data->UserCoin() >= std::int64_t{next->UnlockAmount})
+            ++count;
+    }
+    Runtime().SetCanUpgradeCount(count);
+}
+
+bool UserService::AddLaunchEnergyActiveTime(int launchEnergy, float seconds) {
+    const auto userConfig = GetUserLaunchEnergyConfig(launchEnergy);
+    if (!userConfig) {
+        engine::Log::Warning("launch energy {} has no player row; its activation time is not added", launchEnergy);
+        return false;
+    }
+    userConfig->SetActiveRemainTime(SaturatingAdd(userConfig->ActiveRemainTime(), TruncateToInt32(seconds)));
+    UserLaunchEnergyConfigDao::Save(*userConfig);
+    return true;
 }
 
 }  // namespace kvx

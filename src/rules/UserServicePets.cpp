@@ -1,45 +1,82 @@
 // Pets and skills: lookups, levels and skill amounts.
+#include "data/dao/Daos.h"
 #include "engine/Log.h"
 #include "rules/UserService.h"
 
+#include <algorithm>
+
 namespace kvx {
 
-// Start-up step, still empty: creates the missing pet rows and fills the active-skill pet map (first of the start-up
-// steps).
-void UserService::InitUserPet() {}
+void UserService::InitUserPet() {
+    auto& userPets = UserPetDict();
+    for (const auto& [petId, pet] : PetDict()) {
+        std::shared_ptr<::kvx::UserPet> userPet = GetUserPet(petId);
+        if (!userPet) {
+            userPet = std::make_shared<::kvx::UserPet>();
+            userPet->SetPetId(petId);
+            userPet->SetLevel(0);
+            userPet->SetActiveSkillRemainTime(0);
+            userPet->SetFeedCooldownRemainTime(0);
+            UserPetDao::Create(*userPet);
+            userPets.TryAdd(petId, userPet);
+        }
+        userPet->SetPet(pet);
+        UpdatePetLevel(userPet);
 
-std::shared_ptr<::kvx::Pet> UserService::GetPet(int /*petId*/) {  // stub
-    engine::Log::Warning("GetPet is not built yet");
-    return nullptr;
+        if (pet->ActiveSkillId <= 0) {
+            engine::Log::Warning("pet {} does not have active skill", petId);
+            continue;
+        }
+        // One pet per active skill: the first in table order keeps it.
+        if (!ActiveSkillPetDict.TryAdd(pet->ActiveSkillId, userPet))
+            engine::Log::Warning("pet {} has active skill {} of pet {}; the first pet keeps it", petId,
+                                 pet->ActiveSkillId, ActiveSkillPetDict.At(pet->ActiveSkillId)->PetId());
+    }
 }
 
-std::shared_ptr<::kvx::PetLevel> UserService::GetPetLevel(int /*petId*/, int /*level*/) {  // stub
-    engine::Log::Warning("GetPetLevel is not built yet");
-    return nullptr;
+std::shared_ptr<::kvx::Pet> UserService::GetPet(int petId) {
+    const auto* pet = PetDict().Find(petId);
+    return pet ? *pet : nullptr;
 }
 
-std::shared_ptr<::kvx::UserPet> UserService::GetUserPet(int /*petId*/) {  // stub
-    engine::Log::Warning("GetUserPet is not built yet");
-    return nullptr;
+std::shared_ptr<::kvx::PetLevel> UserService::GetPetLevel(int petId, int level) {
+    const auto& levels = PetLevelList();
+    auto it = std::find_if(levels.begin(), levels.end(),
+                           [&](const auto& row) { return row->PetId == petId && row->Level == level; });
+    return it == levels.end() ? nullptr : *it;
 }
 
-void UserService::UpdatePetLevel(const std::shared_ptr<::kvx::UserPet>& /*userPet*/) {  // stub
-    engine::Log::Warning("UpdatePetLevel is not built yet");
+std::shared_ptr<::kvx::UserPet> UserService::GetUserPet(int petId) {
+    const auto* userPet = UserPetDict().Find(petId);
+    return userPet ? *userPet : nullptr;
 }
 
-float UserService::GetPassiveSkillAmount(int /*passiveSkillId*/) {  // stub
-    engine::Log::Warning("GetPassiveSkillAmount is not built yet");
-    return 0;
+void UserService::UpdatePetLevel(const std::shared_ptr<::kvx::UserPet>& userPet) {
+    if (!userPet) return;
+    userPet->SetCurrentPetLevel(GetPetLevel(userPet->PetId(), userPet->Level()));
+    userPet->SetNextPetLevel(GetPetLevel(userPet->PetId(), userPet->Level() + 1));
 }
 
-float UserService::GetActiveSkillAmount(int /*activeSkillId*/) {  // stub
-    engine::Log::Warning("GetActiveSkillAmount is not built yet");
-    return 0;
+float UserService::GetPassiveSkillAmount(int passiveSkillId) {
+    float sum = 0;
+    for (const auto& [petId, userPet] : UserPetDict()) {
+        const auto& pet = userPet->Pet();
+        const auto& level = userPet->CurrentPetLevel();
+        if (userPet->Level() > 0 && level && pet && pet->PassiveSkillId == passiveSkillId)
+            sum += level->PassiveSkillAmount;
+    }
+    return sum;
 }
 
-std::shared_ptr<::kvx::UserPet> UserService::GetUserPetByActiveSkillId(int /*activeSkillId*/) {  // stub
-    engine::Log::Warning("GetUserPetByActiveSkillId is not built yet");
-    return nullptr;
+float UserService::GetActiveSkillAmount(int activeSkillId) {
+    const auto userPet = GetUserPetByActiveSkillId(activeSkillId);
+    if (!userPet || !userPet->CurrentPetLevel() || userPet->ActiveSkillRemainTime() <= 0) return 0;
+    return userPet->CurrentPetLevel()->ActiveSkillAmount;
+}
+
+std::shared_ptr<::kvx::UserPet> UserService::GetUserPetByActiveSkillId(int activeSkillId) {
+    const auto* userPet = ActiveSkillPetDict.Find(activeSkillId);
+    return userPet ? *userPet : nullptr;
 }
 
 }  // namespace kvx

@@ -1,7 +1,14 @@
 // Analytics events and player statistics.
+#include "data/dao/Daos.h"
 #include "engine/Log.h"
+#include "framework/Constants.h"
+#include "framework/Numeric.h"
+#include "framework/StatsType.h"
+#include "framework/TextFormat.h"
 #include "rules/UserService.h"
 #include "sdk/AttributionClient.h"
+
+#include <exception>
 
 namespace kvx {
 
@@ -16,57 +23,114 @@ bool UserService::SendStatsEvent(const std::string& name, std::int64_t value) {
     return true;
 }
 
-void UserService::TrackStats(std::string_view /*pattern*/, std::int64_t /*value*/,
-                             const std::vector<std::string>& /*subStrings*/) {  // stub
-    engine::Log::Warning("TrackStats is not built yet");
+void UserService::TrackStats(std::string_view pattern, std::int64_t value, const std::vector<std::string>& subStrings) {
+    std::lock_guard lock(_statsLock);
+    const std::string name =
+        !subStrings.empty() && subStrings.size() <= 3 ? FormatComposite(pattern, subStrings) : std::string(pattern);
+    engine::Log::Info("track stats: " + name + " " + std::to_string(value));
+    // Analytics never stops a rule: a failing send is logged and the caller goes on.
+    try {
+        SendStatsEvent(name, value);
+    } catch (const std::exception& e) {
+        engine::Log::Error("track stats: sending " + name + " failed: " + e.what());
+    } catch (...) {
+        engine::Log::Error("track stats: sending " + name + " failed");
+    }
 }
 
-void UserService::MarkFBConnected(bool /*flag*/) {  // stub
-    engine::Log::Warning("MarkFBConnected is not built yet");
+void UserService::MarkFBConnected(bool flag) {
+    const auto& stats = UserStats();
+    if (stats->FBConnected()) return;
+    stats->SetFBConnected(flag);
+    UserStatsDao::Save(*stats);
+    TrackStats(StatsType::FacebookConnectSuccess, stats->SessionCount());
 }
 
-void UserService::MarkFBEnergyEarned() {  // stub
-    engine::Log::Warning("MarkFBEnergyEarned is not built yet");
+void UserService::MarkFBEnergyEarned() {
+    const auto& stats = UserStats();
+    if (stats->FBEnergyEarned()) return;
+    EarnEnergy(GetGeneralConfigInt(GeneralConfigKey::FBLoginEarnEnergy));
+    stats->SetFBEnergyEarned(true);
+    UserStatsDao::Save(*stats);
 }
 
-void UserService::RecordPaidPrice(float /*price*/) {  // stub
-    engine::Log::Warning("RecordPaidPrice is not built yet");
+void UserService::RecordPaidPrice(float price) {
+    const auto& stats = UserStats();
+    if (!(price > stats->HighestPurchasedIAPValue())) return;
+    stats->SetHighestPurchasedIAPValue(price);
+    UserStatsDao::Save(*stats);
+    engine::Log::Info("highest purchased iap value updated: " + FormatGeneral(price));
 }
 
-void UserService::UpdateAttackCount() {  // stub
-    engine::Log::Warning("UpdateAttackCount is not built yet");
+void UserService::UpdateAttackCount() {
+    const auto& stats = UserStats();
+    stats->SetAttackCount(SaturatingAdd(stats->AttackCount(), 1));
+    UserStatsDao::Save(*stats);
 }
 
-void UserService::UpdateStealCount() {  // stub
-    engine::Log::Warning("UpdateStealCount is not built yet");
+void UserService::UpdateStealCount() {
+    const auto& stats = UserStats();
+    stats->SetStealCount(SaturatingAdd(stats->StealCount(), 1));
+    UserStatsDao::Save(*stats);
 }
 
-void UserService::MarkUsedCheat() {  // stub
-    engine::Log::Warning("MarkUsedCheat is not built yet");
+void UserService::MarkUsedCheat() {
+    const auto& stats = UserStats();
+    if (stats->UsedCheat()) return;
+    stats->SetUsedCheat(true);
+    UserStatsDao::Save(*stats);
 }
 
-void UserService::CheckUpdateShootAfterFirstAttack() {  // stub
-    engine::Log::Warning("CheckUpdateShootAfterFirstAttack is not built yet");
+// --- Funnel checks -------------------------------------------------------------------------------------------
+
+void UserService::SendFunnelOnce(bool due, std::string_view event, void (::kvx::UserStats::*setSent)(bool)) {
+    if (!due) return;
+    TrackStats(event, 0);
+    const auto& stats = UserStats();
+    (stats.get()->*setSent)(true);
+    UserStatsDao::Save(*stats);
 }
 
-void UserService::CheckUpdateShootAfterFirstSteal() {  // stub
-    engine::Log::Warning("CheckUpdateShootAfterFirstSteal is not built yet");
+int UserService::FirstMapDungeonEntryCount() {
+    const auto* userMap = UserMapDict().Find(1);
+    return userMap && *userMap ? (*userMap)->DungeonEntryCount() : 0;
 }
 
-void UserService::CheckUpdateShootAfterFirstDungeon() {  // stub
-    engine::Log::Warning("CheckUpdateShootAfterFirstDungeon is not built yet");
+void UserService::CheckUpdateShootAfterFirstAttack() {
+    const auto& stats = UserStats();
+    SendFunnelOnce(!stats->ShootAfterFirstAttack() && stats->AttackCount() > 0, StatsType::ShootAfterFirstAttack,
+                   &::kvx::UserStats::SetShootAfterFirstAttack);
 }
 
-void UserService::CheckUpdateNoEnergyAfterFirstAttack() {  // stub
-    engine::Log::Warning("CheckUpdateNoEnergyAfterFirstAttack is not built yet");
+void UserService::CheckUpdateShootAfterFirstSteal() {
+    const auto& stats = UserStats();
+    SendFunnelOnce(!stats->ShootAfterFirstSteal() && stats->StealCount() > 0, StatsType::ShootAfterFirstSteal,
+                   &::kvx::UserStats::SetShootAfterFirstSteal);
 }
 
-void UserService::CheckUpdateNoEnergyAfterFirstSteal() {  // stub
-    engine::Log::Warning("CheckUpdateNoEnergyAfterFirstSteal is not built yet");
+void UserService::CheckUpdateShootAfterFirstDungeon() {
+    const auto& stats = UserStats();
+    SendFunnelOnce(!stats->ShootAfterFirstDungeon() && FirstMapDungeonEntryCount() > 0,
+                   StatsType::ShootAfterFirstDungeon, &::kvx::UserStats::SetShootAfterFirstDungeon);
 }
 
-void UserService::CheckUpdateNoEnergyAfterFirstDungeon() {  // stub
-    engine::Log::Warning("CheckUpdateNoEnergyAfterFirstDungeon is not built yet");
+void UserService::CheckUpdateNoEnergyAfterFirstAttack() {
+    const auto& stats = UserStats();
+    SendFunnelOnce(!stats->ShootAfterFirstAttack() && !stats->NoEnergyAfterFirstAttack() && stats->AttackCount() > 0,
+                   StatsType::NoEnegyAfterFirstAttack, &::kvx::UserStats::SetNoEnergyAfterFirstAttack);
+}
+
+void UserService::CheckUpdateNoEnergyAfterFirstSteal() {
+    const auto& stats = UserStats();
+    SendFunnelOnce(!stats->ShootAfterFirstSteal() && !stats->NoEnergyAfterFirstSteal() && stats->StealCount() > 0,
+                   StatsType::NoEnergyAfterFirstSteal, &::kvx::UserStats::SetNoEnergyAfterFirstSteal);
+}
+
+void UserService::CheckUpdateNoEnergyAfterFirstDungeon() {
+    const auto& stats = UserStats();
+    SendFunnelOnce(
+        !stats->ShootAfterFirstDungeon() && !stats->NoEnergyAfterFirstDungeon() && FirstMapDungeonEntryCount() > 0,
+        StatsType::NoEnergyAfterFirstDungeon, &::kvx::UserStats::SetNoEnergyAfterFirstDungeon);
 }
 
 }  // namespace kvx

@@ -360,13 +360,13 @@ public:
     // Start-up: makes and links the map rows, sets their experience, then settles pending unlocks.
     void InitUserMap();
 
-    std::shared_ptr<::kvx::Node> GetNode(int nodeId);                                       // or null
-    std::shared_ptr<::kvx::NodeLevel> GetNodeLevel(int nodeId, int level);                  // first row, or null
+    std::shared_ptr<::kvx::Node> GetNode(int nodeId);                                          // or null
+    std::shared_ptr<::kvx::NodeLevel> GetNodeLevel(int nodeId, int level);                     // first row, or null
     std::vector<std::shared_ptr<::kvx::NodeReward>> GetNodeRewardList(int nodeId, int level);  // new list, maybe empty
-    std::shared_ptr<::kvx::UserNode> GetUserNode(int nodeId);                               // or null
-    std::shared_ptr<::kvx::UserMap> GetUserMap(int mapId);                                  // or null
-    bool HasNeedRepairNode(int mapId);                                                      // any building damaged
-    int GetDamagedNodeCount(int mapId);                                                     // damaged buildings
+    std::shared_ptr<::kvx::UserNode> GetUserNode(int nodeId);                                  // or null
+    std::shared_ptr<::kvx::UserMap> GetUserMap(int mapId);                                     // or null
+    bool HasNeedRepairNode(int mapId);                                                         // any building damaged
+    int GetDamagedNodeCount(int mapId);                                                        // damaged buildings
     // The first map pending unlock whose map requires requireMapId, or null.
     std::shared_ptr<::kvx::UserMap> GetPendingUnlockUserMap(int requireMapId);
     // IsUnlocked of the first non-event map that requires requireMapId; false when there is none.

@@ -16,9 +16,9 @@ namespace {
 template <class Row>
 std::optional<int> HighestIndex(const RecordList<Row>& rows) {
     if (rows.empty()) return std::nullopt;
-    return (*std::max_element(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-               return a->Index < b->Index;
-           }))->Index;
+    return (*std::max_element(rows.begin(), rows.end(),
+                              [](const auto& a, const auto& b) { return a->Index < b->Index; }))
+        ->Index;
 }
 }  // namespace
 
@@ -51,14 +51,13 @@ void UserService::UpdateDailySpinForceIndex() {
 
 std::shared_ptr<::kvx::DailySpinJackpotConfig> UserService::GetDailySpinJackpotConfig() {
     const int index = UserData()->DailySpinJackpotIndex();
-    return FirstRow(DailySpinJackpotConfigList(), [&](const ::kvx::DailySpinJackpotConfig& r) { return r.Index == index; });
+    return FirstRow(DailySpinJackpotConfigList(),
+                    [&](const ::kvx::DailySpinJackpotConfig& r) { return r.Index == index; });
 }
 
 std::optional<int> UserService::HighestDailySpinJackpotIndex() { return HighestIndex(DailySpinJackpotConfigList()); }
 
-std::optional<int> UserService::HighestDailySpinBonusRewardIndex() {
-    return HighestIndex(DailySpinBonusRewardList());
-}
+std::optional<int> UserService::HighestDailySpinBonusRewardIndex() { return HighestIndex(DailySpinBonusRewardList()); }
 
 void UserService::IncrementDailySpinJackpotIndex() {
     const auto highest = HighestDailySpinJackpotIndex();
@@ -77,7 +76,8 @@ void UserService::ResetDailySpinJackpotIndex() {
 std::shared_ptr<::kvx::DailySpinBonusReward> UserService::GetDailySpinBonusReward() {
     const auto& data = UserData();
     const int index = data->DailySpinBonusRewardIndex();
-    auto row = FirstRow(DailySpinBonusRewardList(), [&](const ::kvx::DailySpinBonusReward& r) { return r.Index == index; });
+    auto row =
+        FirstRow(DailySpinBonusRewardList(), [&](const ::kvx::DailySpinBonusReward& r) { return r.Index == index; });
     if (!row) engine::Log::Warning("cant find daily spin bonus reward, index = " + std::to_string(index));
     // An empty table has no cycle to move along.
     const auto highest = HighestDailySpinBonusRewardIndex();

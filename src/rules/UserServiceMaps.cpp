@@ -79,7 +79,8 @@ std::shared_ptr<::kvx::Node> UserService::GetNode(int nodeId) {
 }
 
 std::shared_ptr<::kvx::NodeLevel> UserService::GetNodeLevel(int nodeId, int level) {
-    return FirstRow(NodeLevelList(), [&](const ::kvx::NodeLevel& row) { return row.NodeId == nodeId && row.Level == level; });
+    return FirstRow(NodeLevelList(),
+                    [&](const ::kvx::NodeLevel& row) { return row.NodeId == nodeId && row.Level == level; });
 }
 
 std::vector<std::shared_ptr<::kvx::NodeReward>> UserService::GetNodeRewardList(int nodeId, int level) {
@@ -355,7 +356,7 @@ void UserService::EarnNodeReward(const std::shared_ptr<::kvx::NodeReward>& nodeR
 }
 
 std::shared_ptr<::kvx::NodeReward> UserService::EarnNodeReward(
-        const std::vector<std::shared_ptr<::kvx::NodeReward>>& nodeRewardList) {
+    const std::vector<std::shared_ptr<::kvx::NodeReward>>& nodeRewardList) {
     if (nodeRewardList.empty()) return nullptr;
     auto reward = nodeRewardList.size() == 1 ? nodeRewardList.front() : GetRandomNodeReward(nodeRewardList);
     EarnNodeReward(reward);
@@ -363,7 +364,7 @@ std::shared_ptr<::kvx::NodeReward> UserService::EarnNodeReward(
 }
 
 std::shared_ptr<::kvx::NodeReward> UserService::GetRandomNodeReward(
-        const std::vector<std::shared_ptr<::kvx::NodeReward>>& nodeRewardList) {
+    const std::vector<std::shared_ptr<::kvx::NodeReward>>& nodeRewardList) {
     if (nodeRewardList.empty()) return nullptr;
     float total = 0;
     for (const auto& row : nodeRewardList) total += row->Weight;

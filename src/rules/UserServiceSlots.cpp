@@ -50,8 +50,8 @@ void UserService::InitUserSlotAndUserRewardQueue() {
 }
 
 std::shared_ptr<::kvx::SlotIndex> UserService::GetSlotIndex(int mapId, int slot) {
-    if (auto row = FirstRow(SlotIndexList(),
-                            [&](const ::kvx::SlotIndex& r) { return r.MapId == mapId && r.Slot == slot; }))
+    if (auto row =
+            FirstRow(SlotIndexList(), [&](const ::kvx::SlotIndex& r) { return r.MapId == mapId && r.Slot == slot; }))
         return row;
     engine::Log::Warning("slot {} of map {} has no slot index; the slot number is used", slot, mapId);
     auto fallback = std::make_shared<::kvx::SlotIndex>();
@@ -68,9 +68,8 @@ std::shared_ptr<::kvx::SlotConfig> UserService::GetSlotConfig(int slot) {
 }
 
 std::shared_ptr<::kvx::SlotRewardQueue> UserService::GetSlotRewardQueue(int rewardQueue, int index) {
-    return FirstRow(SlotRewardQueueList(), [&](const ::kvx::SlotRewardQueue& r) {
-        return r.RewardQueue == rewardQueue && r.Index == index;
-    });
+    return FirstRow(SlotRewardQueueList(),
+                    [&](const ::kvx::SlotRewardQueue& r) { return r.RewardQueue == rewardQueue && r.Index == index; });
 }
 
 std::shared_ptr<::kvx::UserSlotRewardQueue> UserService::GetUserSlotRewardQueue(int rewardQueue) {
@@ -184,8 +183,8 @@ void UserService::UpdateMapPieceCountdown(const std::shared_ptr<::kvx::UserSlot>
             userSlot->SetMapPieceRarity(row->Rarity);
             UserSlotDao::Save(*userSlot);
             engine::Log::Info("=== slot " + std::to_string(userSlot->Slot()) + " updated with map piece reward " +
-                              std::to_string(userSlot->CurrentRewardAmount()) + " index = " +
-                              std::to_string(row->Index) + ", rarity = " + std::to_string(row->Rarity));
+                              std::to_string(userSlot->CurrentRewardAmount()) +
+                              " index = " + std::to_string(row->Index) + ", rarity = " + std::to_string(row->Rarity));
             int next = SaturatingAdd(index, 1);
             if (!GetMapPieceSlotRewardQueue(next)) next = 1;
             data.SetMapPieceSlotRewardQueueIndex(next);
@@ -284,7 +283,8 @@ std::shared_ptr<::kvx::VideoSlotReward> UserService::GetVideoSlotReward(int rari
     auto row = FirstRow(VideoSlotRewardList(), [&](const ::kvx::VideoSlotReward& r) {
         return r.WatchCount == watchCount && r.Rarity == rarity;
     });
-    const std::string what = " with watch count " + std::to_string(watchCount) + " and rarity " + std::to_string(rarity);
+    const std::string what =
+        " with watch count " + std::to_string(watchCount) + " and rarity " + std::to_string(rarity);
     if (row)
         engine::Log::Info("earn video slot reward" + what);
     else

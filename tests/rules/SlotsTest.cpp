@@ -48,13 +48,20 @@ struct SlotWorld : RulesWorld {
     std::shared_ptr<kvx::UserSlot> Slot(int slot) { return rules->GetUserSlot(slot); }
     int Cursor(int queue) { return rules->GetUserSlotRewardQueue(queue)->CurrentIndex(); }
     void SkipTutorialQueue() { rules->GetUserSlotRewardQueue(1)->SetCurrentIndex(4); }
-    // Refills a slot and answers the log lines it wrote.
+    // Refills a slot and answers the lines the slot rules logged (not those of the rules it calls on).
     std::vector<std::string> Refill(int slot, bool earnMapPiece = false) {
         engine::LogCapture log;
         rules->UpdateSlot(Slot(slot), earnMapPiece, false);
+        static const std::string_view kOwnLines[] = {
+            "=== ",  "map piece reward remain shoot count: ", "reward queue ", "iap reward queue ",
+            "slot ", "map piece slot reward queue "};
         std::vector<std::string> lines;
         for (const auto& line : log.Texts())
-            if (line.find("is not built yet") == std::string::npos) lines.push_back(line);
+            for (std::string_view start : kOwnLines)
+                if (line.rfind(start, 0) == 0) {
+                    lines.push_back(line);
+                    break;
+                }
         return lines;
     }
     void ExpectShows(int slot, const std::string& type, int amount, int rarity) {

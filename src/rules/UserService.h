@@ -451,6 +451,12 @@ private:
     // The player's map row of the building's map; null, with a warning, when there is none.
     std::shared_ptr<::kvx::UserMap> GetUserMapOfNode(const ::kvx::UserNode& userNode);
 
+    // The record of `key` in a cache, or null.
+    template <class Key, class Record>
+    static std::shared_ptr<Record> FindRecord(const RecordMap<Key, Record>& records, const Key& key) {
+        const auto* record = records.Find(key);
+        return record ? *record : nullptr;
+    }
     // The first row of `rows` that satisfies `matches`, or null.
     template <class Row, class Pred>
     static std::shared_ptr<Row> FirstRow(const RecordList<Row>& rows, Pred matches) {

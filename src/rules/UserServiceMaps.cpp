@@ -73,10 +73,7 @@ void UserService::InitUserMap() {
 
 // --- Lookups -----------------------------------------------------------------------------------------------
 
-std::shared_ptr<::kvx::Node> UserService::GetNode(int nodeId) {
-    const auto* node = NodeDict().Find(nodeId);
-    return node ? *node : nullptr;
-}
+std::shared_ptr<::kvx::Node> UserService::GetNode(int nodeId) { return FindRecord(NodeDict(), nodeId); }
 
 std::shared_ptr<::kvx::NodeLevel> UserService::GetNodeLevel(int nodeId, int level) {
     return FirstRow(NodeLevelList(),
@@ -90,15 +87,9 @@ std::vector<std::shared_ptr<::kvx::NodeReward>> UserService::GetNodeRewardList(i
     return rewards;
 }
 
-std::shared_ptr<::kvx::UserNode> UserService::GetUserNode(int nodeId) {
-    const auto* userNode = UserNodeDict().Find(nodeId);
-    return userNode ? *userNode : nullptr;
-}
+std::shared_ptr<::kvx::UserNode> UserService::GetUserNode(int nodeId) { return FindRecord(UserNodeDict(), nodeId); }
 
-std::shared_ptr<::kvx::UserMap> UserService::GetUserMap(int mapId) {
-    const auto* userMap = UserMapDict().Find(mapId);
-    return userMap ? *userMap : nullptr;
-}
+std::shared_ptr<::kvx::UserMap> UserService::GetUserMap(int mapId) { return FindRecord(UserMapDict(), mapId); }
 
 std::vector<std::shared_ptr<::kvx::UserNode>> UserService::GetUserNodesOnMap(int mapId) {
     std::vector<std::shared_ptr<::kvx::UserNode>> onMap;

@@ -73,8 +73,7 @@ std::shared_ptr<::kvx::SlotRewardQueue> UserService::GetSlotRewardQueue(int rewa
 }
 
 std::shared_ptr<::kvx::UserSlotRewardQueue> UserService::GetUserSlotRewardQueue(int rewardQueue) {
-    const auto* cursor = UserSlotRewardQueueDict().Find(rewardQueue);
-    return cursor ? *cursor : nullptr;
+    return FindRecord(UserSlotRewardQueueDict(), rewardQueue);
 }
 
 std::shared_ptr<::kvx::UserSlot> UserService::GetUserSlot(int slot) {

@@ -28,13 +28,11 @@ bool HasActionType(const std::shared_ptr<::kvx::UserTutorial>& row, std::string_
 }  // namespace
 
 std::shared_ptr<::kvx::Tutorial> UserService::GetTutorial(int tutorialId) {
-    const auto* tutorial = TutorialDict().Find(tutorialId);
-    return tutorial ? *tutorial : nullptr;
+    return FindRecord(TutorialDict(), tutorialId);
 }
 
 std::shared_ptr<::kvx::UserTutorial> UserService::GetUserTutorial(int tutorialId) {
-    const auto* row = UserTutorialDict().Find(tutorialId);
-    return row ? *row : nullptr;
+    return FindRecord(UserTutorialDict(), tutorialId);
 }
 
 void UserService::InitUserTutorial() {

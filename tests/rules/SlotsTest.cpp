@@ -227,7 +227,11 @@ TEST(SlotsRefill, ABoughtQueueFillsTheNextRefillsThenEnds) {
     engine::LogCapture log;
     rules.CheckStartIAPSlotRewardQueue(20);
     EXPECT_EQ(log.Texts(), (Lines{"===== start iap slot reward queue 20", "===== reset iap slot reward queue 20"}));
-    EXPECT_EQ(w.Refill(1), Lines{"=== slot 1 updated with iap reward queue 20 index = 1, rarity = 5"});
+    // The map-piece countdown runs before the bought queue is asked.
+    rules.UserStats()->SetShowMapPieceRequirement(true);
+    EXPECT_EQ(w.Refill(1), (Lines{"map piece reward remain shoot count: 2",
+                                  "=== slot 1 updated with iap reward queue 20 index = 1, rarity = 5"}));
+    rules.UserStats()->SetShowMapPieceRequirement(false);
     EXPECT_EQ(w.Refill(4), (Lines{"=== iap queue 20 finished.",
                                   "=== slot 4 updated with iap reward queue 20 index = 2, rarity = 5"}));
     w.ExpectShows(4, "Gem", 60, 5);

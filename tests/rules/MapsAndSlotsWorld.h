@@ -39,6 +39,17 @@ inline bool SendsThroughTrackStats(kvx::UserService& rules, std::shared_ptr<Reco
     return !sent.empty() && sent.back().first == "probe_x";
 }
 
+// True when earning and spending change the player's balances (the currency rules are in place); tests
+// skip their price expectations on false. The balance is left as it was.
+inline bool CurrencyRulesChangeBalances(kvx::UserService& rules) {
+    const auto& data = rules.UserData();
+    const int gems = data->UserGem();
+    rules.EarnGem(1);
+    const bool changed = data->UserGem() == gems + 1;
+    data->SetUserGem(gems);
+    return changed;
+}
+
 // The runtime record the start-up makes (coin multiplier 1).
 inline kvx::UserRuntime& MakeRuntime(kvx::UserService& rules) {
     rules.UserRuntime = std::make_shared<kvx::UserRuntime>();

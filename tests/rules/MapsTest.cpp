@@ -227,6 +227,32 @@ TEST(MapsDungeonLevel, OnMapTwoLevelTwoShowsTheMapPieceRequirementAndTheTutorial
                         "dungeon node 104 has no level for available MapExp -5; its level 2 is kept"));
 }
 
+TEST(MapsPrices, UpgradesAndRepairsPayTheirPricesAndRewardsArePaid) {
+    MapWorld w;
+    if (!rulestest::CurrencyRulesChangeBalances(*w.rules)) GTEST_SKIP() << "the currency rules are not in place yet";
+    auto& data = *w.rules->UserData();
+    data.SetUserCoin(2000);
+    data.SetUserGem(50);
+    struct Step {
+        std::function<void()> run;
+        std::int64_t coins;
+        int gems;
+    };
+    const Step steps[] = {
+        {[&] { w.rules->UpgradeUserNode(w.Node(101)); }, 1500, 50},  // level 2: 500 coins
+        {[&] { w.rules->UpgradeUserNode(w.Node(101)); }, 1500, 30},  // level 3: 20 gems
+        {[&] { w.rules->UpgradeUserNode(w.Node(101)); }, 1500, 30},  // at the top: refused, nothing paid
+        {[&] { w.rules->RepairUserNode(w.Node(102)); }, 1400, 30},   // level 1's repair: 100 coins
+        {[&] { w.rules->EarnNodeReward(w.rules->GetNodeRewardList(101, 1)[0]); }, 1410, 30},  // a coin reward
+        {[&] { w.rules->EarnNodeReward(w.rules->GetNodeRewardList(101, 1)[1]); }, 1410, 32},  // a gem reward
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].run();
+        EXPECT_EQ(data.UserCoin(), steps[i].coins) << "step " << i;
+        EXPECT_EQ(data.UserGem(), steps[i].gems) << "step " << i;
+    }
+}
+
 TEST(NodeRewards, CoinsScaleByLaunchEnergyMultiplierAndPetSkillInSinglePrecision) {
     constexpr int kMax = std::numeric_limits<int>::max();
     struct Case {

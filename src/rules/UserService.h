@@ -397,6 +397,7 @@ public:
     // star-count event; answers CheckUpdateMap. At the top level (no next level): refused with a log, false.
     bool UpgradeUserNode(const std::shared_ptr<::kvx::UserNode>& userNode);
     // Repair: quest task, RepairCoin, NeedRepair false, repair count and event; answers CheckUpdateMap.
+    // Both actions refuse (log line, nothing paid, false) a building whose map has no player row.
     bool RepairUserNode(const std::shared_ptr<::kvx::UserNode>& userNode);
     // UpdateCanUpgradeCount(): declared with launch energy.
 

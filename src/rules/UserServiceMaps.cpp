@@ -278,6 +278,9 @@ bool UserService::UpgradeUserNode(const std::shared_ptr<::kvx::UserNode>& userNo
                              userNode->Level());
         return false;
     }
+    const auto userMap = GetUserMapOfNode(*userNode);
+    if (!userMap) return false;
+
     CheckCompleteQuestTask(QuestTaskType::UpgradeRepair);
     SpendCurrency(next->UnlockType, next->UnlockAmount);
     userNode->SetLevel(userNode->Level() + 1);
@@ -285,8 +288,6 @@ bool UserService::UpgradeUserNode(const std::shared_ptr<::kvx::UserNode>& userNo
     EarnStar(1);
     UpdateNodeLevel(userNode);
 
-    const auto userMap = GetUserMapOfNode(*userNode);
-    if (!userMap) return false;
     const auto& current = userNode->CurrentNodeLevel();
     userMap->SetMapExp(SaturatingAdd(userMap->MapExp(), current ? current->UnlockExp : 0));
     UserMapDao::Save(*userMap);
@@ -297,6 +298,9 @@ bool UserService::UpgradeUserNode(const std::shared_ptr<::kvx::UserNode>& userNo
 }
 
 bool UserService::RepairUserNode(const std::shared_ptr<::kvx::UserNode>& userNode) {
+    const auto userMap = GetUserMapOfNode(*userNode);
+    if (!userMap) return false;
+
     CheckCompleteQuestTask(QuestTaskType::UpgradeRepair);
     if (const auto& level = userNode->CurrentNodeLevel()) SpendCoin(level->RepairCoin);
     userNode->SetNeedRepair(false);
@@ -307,9 +311,6 @@ bool UserService::RepairUserNode(const std::shared_ptr<::kvx::UserNode>& userNod
     UserStatsDao::Save(*stats);
     if (stats->RepairCount() < kReportedRepairCountLimit)
         TrackStats(StatsType::NodeRepair, stats->SessionCount(), {FormatPadded(stats->RepairCount(), 3)});
-
-    const auto userMap = GetUserMapOfNode(*userNode);
-    if (!userMap) return false;
     UpdateAvailableExp(userMap);
     return CheckUpdateMap(userMap);
 }

@@ -365,6 +365,20 @@ TEST(MapsState, HitsMultiplierFrenzyStarsAndDungeonEntries) {
     EXPECT_EQ(rules.GetNode(999), nullptr);
     EXPECT_EQ(rules.GetUserMap(999), nullptr);
 
+    // A building of no known map is neither upgraded nor repaired.
+    auto stray = std::make_shared<kvx::UserNode>();
+    stray->SetNodeId(999);
+    stray->SetNextNodeLevel(rules.GetNodeLevel(101, 2));
+    stray->SetNeedRepair(true);
+    engine::LogCapture log;
+    EXPECT_FALSE(rules.UpgradeUserNode(stray));
+    EXPECT_FALSE(rules.RepairUserNode(stray));
+    EXPECT_EQ(log.Count("node 999 stands on no map of the player"), 2u);
+    EXPECT_EQ(stray->Level(), 0);
+    EXPECT_TRUE(stray->NeedRepair());
+    EXPECT_EQ(rules.UserData()->UserStar(), 4);
+    EXPECT_EQ(rules.UserStats()->RepairCount(), 0);
+
     w.Commit();
     EXPECT_EQ(w.db.Scalar("SELECT frenzy_count FROM user_stats"), 2);
     EXPECT_EQ(w.db.Scalar("SELECT user_star FROM user_data"), 4);

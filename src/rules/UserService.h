@@ -373,13 +373,13 @@ public:
     // Start-up: makes and links the map rows, sets their experience, then settles pending unlocks.
     void InitUserMap();
 
-    std::shared_ptr<::kvx::Node> GetNode(int nodeId);                                       // or null
-    std::shared_ptr<::kvx::NodeLevel> GetNodeLevel(int nodeId, int level);                  // first row, or null
+    std::shared_ptr<::kvx::Node> GetNode(int nodeId);                                          // or null
+    std::shared_ptr<::kvx::NodeLevel> GetNodeLevel(int nodeId, int level);                     // first row, or null
     std::vector<std::shared_ptr<::kvx::NodeReward>> GetNodeRewardList(int nodeId, int level);  // new list, maybe empty
-    std::shared_ptr<::kvx::UserNode> GetUserNode(int nodeId);                               // or null
-    std::shared_ptr<::kvx::UserMap> GetUserMap(int mapId);                                  // or null
-    bool HasNeedRepairNode(int mapId);                                                      // any building damaged
-    int GetDamagedNodeCount(int mapId);                                                     // damaged buildings
+    std::shared_ptr<::kvx::UserNode> GetUserNode(int nodeId);                                  // or null
+    std::shared_ptr<::kvx::UserMap> GetUserMap(int mapId);                                     // or null
+    bool HasNeedRepairNode(int mapId);                                                         // any building damaged
+    int GetDamagedNodeCount(int mapId);                                                        // damaged buildings
     // The first map pending unlock whose map requires requireMapId, or null.
     std::shared_ptr<::kvx::UserMap> GetPendingUnlockUserMap(int requireMapId);
     // IsUnlocked of the first non-event map that requires requireMapId; false when there is none.
@@ -410,6 +410,7 @@ public:
     // star-count event; answers CheckUpdateMap. At the top level (no next level): refused with a log, false.
     bool UpgradeUserNode(const std::shared_ptr<::kvx::UserNode>& userNode);
     // Repair: quest task, RepairCoin, NeedRepair false, repair count and event; answers CheckUpdateMap.
+    // Both actions refuse (log line, nothing paid, false) a building whose map has no player row.
     bool RepairUserNode(const std::shared_ptr<::kvx::UserNode>& userNode);
     // UpdateCanUpgradeCount(): declared with launch energy.
 
@@ -431,6 +432,9 @@ public:
     // coinAmount x LaunchEnergy (64-bit) x CoinMultiplier x (1 + skill 105 amount) in float, truncated and
     // saturated to int.
     int GetNodeCoinReward(int coinAmount);
+    // The arithmetic of GetNodeCoinReward: coinAmount x launchEnergy in 64 bits, then x coinMultiplier x
+    // (1 + skillAmount) in single-precision float, truncated toward zero and saturated to int.
+    static int NodeCoinReward(int coinAmount, int launchEnergy, float coinMultiplier, float skillAmount);
     // "CoinMultiplier" rows add their RewardAmount to UserRuntime.CoinMultiplier; others nothing.
     void UpdateNodeMultiplier(const std::shared_ptr<::kvx::NodeReward>& nodeReward);
     void ResetMultiplier();                      // UserRuntime.CoinMultiplier = 1
@@ -441,8 +445,39 @@ public:
     void StartFrenzyMode();   // first call of a frenzy: FrenzyStarted, FrenzyCount + 1, save; else nothing
     void FinishFrenzyMode();  // first call: FrenzyFinished = true; else nothing
 
-    // UserStar += star and save (no lock, no sign check); also used by card grants and pet level-ups.
+    // UserStar += star (saturating) and save (no lock, no sign check); also used by card grants and pet
+    // level-ups.
     void EarnStar(int star);
+
+private:
+    // The player's buildings standing on the map, in UserNodeDict order (a row without a building record
+    // is left out).
+    std::vector<std::shared_ptr<::kvx::UserNode>> GetUserNodesOnMap(int mapId);
+    // The map of a player map row: its link, else the map table's record; null when there is none.
+    std::shared_ptr<::kvx::Map> MapOf(const ::kvx::UserMap& userMap);
+    // AvailableMapExp has reached TotalMapExp.
+    static bool IsMapComplete(const ::kvx::UserMap& userMap);
+    // The level the dungeon building of the map should have for its AvailableMapExp; none (logged) when no
+    // level row of the building qualifies.
+    std::optional<int> DungeonLevelForExp(const ::kvx::UserNode& dungeonNode, int availableMapExp);
+    // The sum of MapExp over the unlocked maps (event maps included): the star count of the analytics funnel.
+    int GetUnlockedMapExpSum();
+    // The player's map row of the building's map; null, with a warning, when there is none.
+    std::shared_ptr<::kvx::UserMap> GetUserMapOfNode(const ::kvx::UserNode& userNode);
+
+    // The record of `key` in a cache, or null.
+    template <class Key, class Record>
+    static std::shared_ptr<Record> FindRecord(const RecordMap<Key, Record>& records, const Key& key) {
+        const auto* record = records.Find(key);
+        return record ? *record : nullptr;
+    }
+    // The first row of `rows` that satisfies `matches`, or null.
+    template <class Row, class Pred>
+    static std::shared_ptr<Row> FirstRow(const RecordList<Row>& rows, Pred matches) {
+        for (const auto& row : rows)
+            if (matches(*row)) return row;
+        return nullptr;
+    }
 
     // =================================================================================================
     // Dungeon rules (UserServiceDungeons.cpp)
@@ -471,8 +506,20 @@ public:
     // ReferenceId = 0, StackCount = 0 (raising "StackCount"); the type stays.
     void ResetPowerUp();
 
-    // The dungeon ball's power-up (None, 0, 0 when made); null until this group makes it.
+    // One game second of the run's countdown (the clock's runtime step calls it): while the run is started
+    // and not paused, time is left and the boss has hit points, DungeonRemainTime - 1.
+    void UpdateDungeonCountdown();
+    // InitDungeon's duration with the level of the pet that holds skill 109 (null: unchanged): one chance
+    // test against ActiveSkillChance; when it passes, duration x (ActiveSkillAmount + 1) in float, truncated.
+    static int DungeonDurationWithSkill(int duration, const std::shared_ptr<::kvx::PetLevel>& skillLevel);
+
+    // The dungeon ball's power-up (None, 0, 0 when made); null until InitDungeon, ApplyPowerUp or
+    // ResetPowerUp makes it (once per service; views keep the same record).
     std::shared_ptr<::kvx::UserPowerUp> UserPowerUp;
+
+private:
+    // UserPowerUp, made on first use.
+    ::kvx::UserPowerUp& PowerUp();
 
     // =================================================================================================
     // Texts and language (UserServiceTexts.cpp)
@@ -532,8 +579,11 @@ public:
     void WatchVideoEarnEnergy();
     // Coins of the map's (paid) video value added directly, count + 1, save.
     void WatchVideoEarnCoin(const std::shared_ptr<::kvx::UserMap>& userMap);
-    // Gem price of that many map pieces over the tiers; no tier at all: an error log and INT32_MAX.
+    // Gem price of that many map pieces over the tiers (0 for a count of 0 or less); no tier at all: an
+    // error log and INT32_MAX, so the purchase gate refuses.
     int GetMapPiecePurchaseGem(int requireMapPieceCount);
+    // Developer check: a warning for every map-piece rider row whose RequireShootCount is below 1.
+    void CheckMapPieceSlotRewardQueue();
     // GetMapPieceSlotRewardQueue and GetQuestExpSlotRewardQueue: the frame's (above).
 
 private:
@@ -550,6 +600,12 @@ private:
     void UpdateMapPieceCountdown(const std::shared_ptr<::kvx::UserSlot>& userSlot);
     // Rows of that queue number.
     int CountSlotRewardQueueRows(int rewardQueue);
+    // The row at the cursor's position (a warning when there is none), and the cursor moved on by one.
+    std::shared_ptr<::kvx::SlotRewardQueue> TakeSlotRewardQueueRow(::kvx::UserSlotRewardQueue& cursor);
+    // The slot takes the row and logs its refill from `source`; no row: the slot keeps its reward and only
+    // CurrentRarity is set again (so the pocket still animates). Then the change-steal shot check.
+    void FinishSlotRefill(const std::shared_ptr<::kvx::UserSlot>& userSlot, std::string_view source,
+                          const std::shared_ptr<::kvx::SlotRewardQueue>& row);
 
     // Rows of the tutorial's reward queue (queue 1), counted when the slot reward queue is loaded.
     int _tutorialRewardQueueCount = 0;
@@ -820,8 +876,8 @@ public:
     bool IsInitTutorialFinished();
     bool IsAllTutorialFinished();  // no row other than "Finished" (true without rows)
     bool HasTutorialActivated();   // not every row "Finished"
-    // Steps below 502 "Finished", then commit, "init_tutorial_finish" = 1, both pack slots, tutorial queue
-    // moved past its end (nothing when queue 1 has no cursor row). No lock, no event.
+    // Steps below 502 "Finished", the tutorial queue moved past its end (nothing, with a log line, when
+    // queue 1 has no cursor row), then commit, "init_tutorial_finish" = 1, both pack slots. No lock, no event.
     void SkipInitTutorial();
     // Every step "Finished", then the same three steps as SkipInitTutorial.
     void SkipAllTutorial();

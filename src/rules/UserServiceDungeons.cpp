@@ -1,46 +1,107 @@
-// Dungeon rules.
+// Dungeon rules: the dungeon row of a map, one run's boss hit points and countdown, and the ball's power-up.
 #include "engine/Log.h"
+#include "framework/Constants.h"
+#include "framework/Numeric.h"
+#include "framework/SecureRandom.h"
 #include "rules/UserService.h"
+
+#include <algorithm>
 
 namespace kvx {
 
-std::shared_ptr<::kvx::DungeonConfig> UserService::GetDungeonConfig(int /*mapId*/, int /*level*/) {  // stub
-    engine::Log::Warning("GetDungeonConfig is not built yet");
+std::shared_ptr<::kvx::DungeonConfig> UserService::GetDungeonConfig(int mapId, int level) {
+    return FirstRow(DungeonConfigList(),
+                    [&](const ::kvx::DungeonConfig& row) { return row.MapId == mapId && row.Level == level; });
+}
+
+std::shared_ptr<::kvx::UserNode> UserService::GetDungeonNode(int mapId) {
+    for (const auto& userNode : GetUserNodesOnMap(mapId)) {
+        const auto& level = userNode->CurrentNodeLevel();
+        if (level && level->DisplayType == NodeDisplayType::Dungeon) return userNode;
+    }
+    engine::Log::Warning("map {} has no dungeon node", mapId);
     return nullptr;
 }
 
-std::shared_ptr<::kvx::UserNode> UserService::GetDungeonNode(int /*mapId*/) {  // stub
-    engine::Log::Warning("GetDungeonNode is not built yet");
-    return nullptr;
+void UserService::ForceUpdateDungeon(const std::shared_ptr<::kvx::UserMap>& userMap, int level) {
+    userMap->SetDungeonConfig(GetDungeonConfig(userMap->MapId(), level));
 }
 
-void UserService::ForceUpdateDungeon(const std::shared_ptr<::kvx::UserMap>& /*userMap*/, int /*level*/) {  // stub
-    engine::Log::Warning("ForceUpdateDungeon is not built yet");
+int UserService::DungeonDurationWithSkill(int duration, const std::shared_ptr<::kvx::PetLevel>& skillLevel) {
+    if (!skillLevel || !tavro::SecureRandom::Chance(skillLevel->ActiveSkillChance)) return duration;
+    return ScaleToInt32(duration, skillLevel->ActiveSkillAmount + 1.0f);
 }
 
-bool UserService::InitDungeon(const std::shared_ptr<::kvx::UserMap>& /*userMap*/) {  // stub
-    engine::Log::Warning("InitDungeon is not built yet");
-    return false;
+bool UserService::InitDungeon(const std::shared_ptr<::kvx::UserMap>& userMap) {
+    const int mapId = userMap->MapId();
+    if (!userMap->DungeonConfig()) {
+        const auto dungeonNode = GetDungeonNode(mapId);
+        if (!dungeonNode) return false;
+        const int dungeonLevel = dungeonNode->Level() - 1;
+        auto config = GetDungeonConfig(mapId, dungeonLevel);
+        if (!config) {
+            engine::Log::Warning("map {} has no dungeon config of level {}; the dungeon cannot start", mapId,
+                                 dungeonLevel);
+            return false;
+        }
+        userMap->SetDungeonConfig(std::move(config));
+    }
+    const auto& config = userMap->DungeonConfig();
+
+    UserRuntime->SetDungeonBossTotalHP(config->TotalHP);
+    UserRuntime->SetDungeonBossHP(config->TotalHP);
+    UserRuntime->SetDungeonStarted(false);
+    // The pet's skill is a chance at every entry; it does not have to be running.
+    const auto pet = GetUserPetByActiveSkillId(ActiveSkillId::DungeonDurationAddChance);
+    UserRuntime->SetDungeonRemainTime(
+        DungeonDurationWithSkill(config->DungeonDuration, pet ? pet->CurrentPetLevel() : nullptr));
+    PowerUp();
+    return true;
 }
 
-void UserService::StartDungeon() {  // stub
-    engine::Log::Warning("StartDungeon is not built yet");
+void UserService::StartDungeon() {
+    if (UserRuntime->DungeonStarted() || UserRuntime->DungeonRemainTime() <= 0) return;
+    UserRuntime->SetDungeonStarted(true);
+    UserRuntime->SetDungeonPaused(false);
 }
 
-void UserService::PauseDungeon(bool /*pause*/) {  // stub
-    engine::Log::Warning("PauseDungeon is not built yet");
+void UserService::PauseDungeon(bool pause) { UserRuntime->SetDungeonPaused(pause); }
+
+void UserService::BossTakeDamage(const std::shared_ptr<::kvx::UserMap>& /*userMap*/, int damage) {
+    if (damage <= 0) return;
+    const int hp = UserRuntime->DungeonBossHP();
+    UserRuntime->SetDungeonBossHP(damage < hp ? hp - damage : 0);
 }
 
-void UserService::BossTakeDamage(const std::shared_ptr<::kvx::UserMap>& /*userMap*/, int /*damage*/) {  // stub
-    engine::Log::Warning("BossTakeDamage is not built yet");
+void UserService::UpdateDungeonCountdown() {
+    const auto& runtime = *UserRuntime;
+    if (!runtime.DungeonStarted() || runtime.DungeonPaused() || runtime.DungeonRemainTime() <= 0 ||
+        runtime.DungeonBossHP() <= 0)
+        return;
+    UserRuntime->SetDungeonRemainTime(runtime.DungeonRemainTime() - 1);
 }
 
-void UserService::ApplyPowerUp(::kvx::PowerUpType /*powerUpType*/, int /*referenceId*/, int /*count*/) {  // stub
-    engine::Log::Warning("ApplyPowerUp is not built yet");
+::kvx::UserPowerUp& UserService::PowerUp() {
+    if (!UserPowerUp) {
+        UserPowerUp = std::make_shared<::kvx::UserPowerUp>();
+        UserPowerUp->SetPowerUpType(PowerUpType::None);
+        UserPowerUp->SetReferenceId(0);
+        UserPowerUp->SetStackCount(0);
+    }
+    return *UserPowerUp;
 }
 
-void UserService::ResetPowerUp() {  // stub
-    engine::Log::Warning("ResetPowerUp is not built yet");
+void UserService::ApplyPowerUp(::kvx::PowerUpType powerUpType, int referenceId, int count) {
+    auto& powerUp = PowerUp();
+    powerUp.SetPowerUpType(powerUpType);
+    if (referenceId > 0) powerUp.SetReferenceId(referenceId);
+    powerUp.SetStackCount(std::min(SaturatingAdd(powerUp.StackCount(), count), MAX_STACK_COUNT));
+}
+
+void UserService::ResetPowerUp() {
+    auto& powerUp = PowerUp();
+    powerUp.SetReferenceId(0);
+    powerUp.SetStackCount(0);
 }
 
 }  // namespace kvx

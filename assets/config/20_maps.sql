@@ -4,9 +4,11 @@
 -- Coins scale from map to map by one factor, map_economy.coin_scale: building prices and payouts, repairs,
 -- frenzy coins, attack and video coins here, and the slot, steal, daily-spin, pet and store coins of the
 -- later files (the seed files run in file-name order on one connection, so they all read this table; it is
--- a temporary table and does not ship).
-CREATE TEMP TABLE map_economy (map_id INTEGER PRIMARY KEY, coin_scale REAL NOT NULL);
-INSERT INTO map_economy (map_id, coin_scale) VALUES (1, 1), (2, 2.5), (3, 6), (4, 15), (5, 35);
+-- a temporary table and does not ship). Building prices grow by price_growth on top, so every map takes
+-- somewhat longer than the one before.
+CREATE TEMP TABLE map_economy (map_id INTEGER PRIMARY KEY, coin_scale REAL NOT NULL, price_growth REAL NOT NULL);
+INSERT INTO map_economy (map_id, coin_scale, price_growth) VALUES
+  (1, 1, 1), (2, 2.5, 1.25), (3, 6, 1.5), (4, 15, 1.75), (5, 35, 2);
 
 -- Map n opens when map n-1 is complete and the player holds its map pieces. Map 1's damaged-building cap
 -- limits the pending attacks on every map. Coins below are for map 1 and scaled for the others.
@@ -60,7 +62,7 @@ SELECT e.map_id * 100 + b.k, l.level,
        CASE WHEN l.level = 1 THEN '' WHEN p.k IS NOT NULL THEN 'Gem' ELSE 'Coin' END,
        CASE WHEN l.level = 1 THEN 0
             WHEN p.k IS NOT NULL THEN p.gem_per_map * e.map_id
-            ELSE CAST(ROUND(b.base_price * l.price_factor * e.coin_scale / 10.0) * 10 AS INTEGER) END,
+            ELSE CAST(ROUND(b.base_price * l.price_factor * e.coin_scale * e.price_growth / 10.0) * 10 AS INTEGER) END,
        l.exp,
        CAST(5 * l.level * e.coin_scale AS INTEGER),
        CAST(ROUND(b.base_price * l.level * e.coin_scale / 20.0) * 10 AS INTEGER),

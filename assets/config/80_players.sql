@@ -29,15 +29,15 @@ INSERT INTO fake_player_attack_queue ("index", player_id, attack_success, need_r
 -- The first three steal targets and the coins they hold (not logged in / logged in).
 INSERT INTO fake_player_init_steal_queue ("index", player_id, no_fb_steal_min_coin, no_fb_steal_max_coin,
                                           steal_min_coin, steal_max_coin) VALUES
-  (1, 3, 2000, 3000, 3000, 4000),
-  (2, 6, 3000, 5000, 4000, 6000),
-  (3, 1, 5000, 8000, 6000, 10000);
+  (1, 3, 1500, 2500, 2500, 3500),
+  (2, 6, 2500, 4000, 3500, 5000),
+  (3, 1, 4000, 6000, 5000, 8000);
 
 -- Later steal targets, in a loop: value type 1 poor, 2 average, 3 rich.
 INSERT INTO fake_player_steal_queue ("index", steal_value_type) VALUES (1, 1), (2, 1), (3, 2), (4, 1), (5, 3);
 
 -- Coins a steal target holds by its map and value type (map 1's range times the map's coin scale).
 INSERT INTO steal_value_config (steal_value_type, map_id, steal_min_coin, steal_max_coin)
-WITH ranges(steal_value_type, low, high) AS (VALUES (1, 1000, 3000), (2, 3000, 6000), (3, 8000, 15000))
+WITH ranges(steal_value_type, low, high) AS (VALUES (1, 800, 2000), (2, 2000, 4000), (3, 5000, 10000))
 SELECT r.steal_value_type, e.map_id, CAST(r.low * e.coin_scale AS INTEGER), CAST(r.high * e.coin_scale AS INTEGER)
 FROM map_economy e CROSS JOIN ranges r ORDER BY e.map_id, r.steal_value_type;

@@ -87,7 +87,7 @@ public:
         : package_(package), dataDir_(dataDir), game_(std::make_unique<Game>(package, dataDir)) {
         game_->StartUp();
         R().CheckFirstLaunch(now_);
-        EnterMap();
+        LoadMap();
     }
 
     void PlayDay(int day) {
@@ -151,7 +151,10 @@ private:
         R().ResetMultiplier();
         // The turn ends: the initial tutorial is skipped once its queue is used up; a pending attack reloads
         // the map.
-        if (!R().IsInitTutorialFinished() && !R().HasTutorialSlotRewardQueue()) R().SkipInitTutorial();
+        if (!R().IsInitTutorialFinished() && !R().HasTutorialSlotRewardQueue()) {
+            R().SkipInitTutorial();
+            ChooseStealTarget();
+        }
         if (R().HasPendingAttack()) EnterMap();
         Tick(kShotSeconds);
         Upgrade();
@@ -269,10 +272,16 @@ private:
     void Steal(int balls, int le) {
         const auto info = R().GetStealMapInfo();
         if (!info || !info->TargetPlayer) return Fail("no steal target");
+        // Each ball touches a few buildings of the target's board; a touched building with a weight is stolen.
+        std::vector<bool> touched(info->UserNodeList.size(), false);
+        for (int ball = 0; ball < balls; ++ball)
+            for (int hits = Roll(1, 3); hits > 0; --hits)
+                touched[static_cast<std::size_t>(Roll(0, static_cast<int>(touched.size()) - 1))] = true;
         int total = 0, stolen = 0;
-        for (const auto& node : info->UserNodeList) total += node->CurrentStealWeight;
-        for (const auto& node : info->UserNodeList)
-            if (Roll(0, 2) < balls) stolen += node->CurrentStealWeight;
+        for (std::size_t i = 0; i < touched.size(); ++i) {
+            total += info->UserNodeList[i]->CurrentStealWeight;
+            if (touched[i]) stolen += info->UserNodeList[i]->CurrentStealWeight;
+        }
         const float share = total > 0 ? static_cast<float>(stolen) / static_cast<float>(total) : 0.0f;
         R().EarnCoin(static_cast<std::int64_t>((1 + R().GetActiveSkillAmount(kvx::ActiveSkillId::StealCoinBuff)) *
                                                share * static_cast<float>(info->TargetStealCoin) * static_cast<float>(le)));
@@ -342,6 +351,15 @@ private:
             R().UpdateCurrentMapId(pending->MapId());
             EnterMap();
         }
+    }
+
+    // The first steal target, chosen when the game loads the map (and when the tutorial is skipped).
+    void ChooseStealTarget() {
+        if (R().UserFakePlayer()->StealQueue() == 0) R().UpdateFakePlayerStealQueue();
+    }
+    void LoadMap() {
+        ChooseStealTarget();
+        EnterMap();
     }
 
     // What the map screen does when it opens: pending attacks, pack slots, empty pockets.
@@ -473,7 +491,7 @@ private:
         }
         game_->StartUp();
         R().ResumeUpdateGameTime(now_, now_, false);
-        EnterMap();
+        LoadMap();
     }
 
     void CheckWallet() {

@@ -747,7 +747,8 @@ public:
     // The reward group at the player's progress (override rows by unlocked-map count, else the product's own).
     int GetStoreProductRewardGroup(const std::shared_ptr<::kvx::StoreProduct>& storeProduct);
     std::shared_ptr<::kvx::UserStoreProduct> GetUserStoreProduct(int storeProductId);  // or null
-    // One purchase: PurchaseCount + 1, a pack's shown count (and its group's), save; no player row: nothing.
+    // One purchase: PurchaseCount + 1, a pack's shown count (and its group's), save; no player row: a log
+    // line, nothing.
     void UpdatePurchaseCount(int storeProductId);
     std::shared_ptr<::kvx::BundlePackConfig> GetBundlePackConfig(int storeProductId);  // or null
     // Start-up: a player row for every product that has none.
@@ -800,7 +801,8 @@ public:
     // it, saves. No deal row: a log line, unchanged. No card to draw: CurrentRewardReferenceId 0 (shown as
     // unavailable). No coin-price row: the deal's own cost, with a log line.
     void RefreshUserDailyDeal(const std::shared_ptr<::kvx::UserDailyDeal>& userDailyDeal);
-    // The coin price of a card deal of the rarity at the unlocked-map count; none when there is no row.
+    // The coin price of a card deal of the rarity at the unlocked-map count; none, with a log line, when
+    // there is no row.
     std::optional<int> GetDailyDealCardCoinCost(int rarity);
     // Moves the cycle on by one and refreshes the three rows, unless the midnight countdown already
     // refreshed for the same calendar date; updateRefreshedFlag marks a countdown refresh.

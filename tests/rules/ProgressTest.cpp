@@ -477,7 +477,6 @@ INSERT INTO user_history (history_type, player_id, coin_amount, history_trigger_
     w.rules->UserData()->SetUserShield(5);
     engine::LogCapture log;
     w.rules->ResumeUpdateGameTime(kNoon, kNoon.AddSeconds(3700), false);
-    EXPECT_EQ(w.rules->UserFakePlayer()->StealRemainTime(), 100) << "the robbery, not the catch-up, sets it back";
     SKIP_UNLESS_BUILT(log, "ApplyFakePlayerAttack", "ApplyFakePlayerSteal");
     EXPECT_EQ(w.rules->UserFakePlayer()->StealRemainTime(), 1800) << "the robbery set the timer back";
     // Two attacks of the 1,800-second interval, dated 3,600 and 1,800 seconds back; shields block them.

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace rulestest {
 
@@ -57,6 +58,11 @@ inline const std::shared_ptr<kvx::UserRuntime>& MakeRuntime(RulesWorld& w, int t
 inline void RunOneSecond(RulesWorld& w, tavro::DateTime& now) {
     now = now.AddSeconds(1);
     w.rules->UpdateGameProgress(1.5f, now);
+}
+
+// Expects each query of the progress file to read its value (after a commit).
+inline void ExpectStored(RulesWorld& w, std::initializer_list<std::pair<const char*, std::int64_t>> stored) {
+    for (const auto& [sql, value] : stored) EXPECT_EQ(w.db.Scalar(sql), value) << sql;
 }
 
 }  // namespace rulestest

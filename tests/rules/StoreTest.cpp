@@ -148,7 +148,7 @@ TEST(StorePurchases, APurchaseIsCountedAndAnUnshownPackCountsAsShownWithItsGroup
     w.rules->UpdatePurchaseCount(10);  // a starter pack: no group
     w.rules->UpdatePurchaseCount(12);
     w.Commit();
-    const std::pair<const char*, int> stored[] = {
+    rulestest::ExpectStored(w, {
         {"SELECT purchase_count FROM user_store_product WHERE store_product_id = 1", 1},
         {"SELECT purchase_count FROM user_store_product WHERE store_product_id = 12", 2},
         {"SELECT bundle_shown_count FROM user_store_product WHERE store_product_id = 12", 1},
@@ -156,8 +156,7 @@ TEST(StorePurchases, APurchaseIsCountedAndAnUnshownPackCountsAsShownWithItsGroup
         {"SELECT bundle_shown_count FROM user_store_product WHERE store_product_id = 14", 0},
         {"SELECT bundle_shown_count FROM user_store_product WHERE store_product_id = 10", 1},
         {"SELECT bundle_shown_count FROM user_store_product WHERE store_product_id = 11", 0},
-    };
-    for (const auto& [sql, value] : stored) EXPECT_EQ(w.db.Scalar(sql), value) << sql;
+    });
 }
 
 TEST(StorePackSlots, NothingFillsASlotBeforeTheInitialTutorialIsFinished) {

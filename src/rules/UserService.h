@@ -778,7 +778,8 @@ private:
     void ShowPackInSlot(int slot, const std::shared_ptr<::kvx::BundlePackConfig>& pack,
                         const std::shared_ptr<::kvx::UserStoreProduct>& userStoreProduct);
     // The player row of a pack's product; none: a log line naming the pack, null.
-    std::shared_ptr<::kvx::UserStoreProduct> GetPackUserStoreProduct(const std::shared_ptr<::kvx::BundlePackConfig>& pack);
+    std::shared_ptr<::kvx::UserStoreProduct> GetPackUserStoreProduct(
+        const std::shared_ptr<::kvx::BundlePackConfig>& pack);
 
     // The first row of `rows` that `match` accepts, or null (the lookups of the store, the daily deals
     // and the quests).

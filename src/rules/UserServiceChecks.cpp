@@ -53,7 +53,8 @@ void UserService::CheckPetLevel() {
     for (const auto& level : PetLevelList()) {
         const auto pet = GetPet(level->PetId);
         if (!pet) {
-            engine::Log::Warning("pet level {} of pet {} has no pet row; it is not checked", level->Level, level->PetId);
+            engine::Log::Warning("pet level {} of pet {} has no pet row; it is not checked", level->Level,
+                                 level->PetId);
             continue;
         }
         const int skill = pet->ActiveSkillId;

@@ -56,7 +56,8 @@ void UserService::RefreshUserDailyDeal(const std::shared_ptr<::kvx::UserDailyDea
         userDailyDeal->SetCurrentRewardReferenceId(card ? card->CardId : 0);
         userDailyDeal->SetCurrentRewardAmount(1);
         if (userDailyDeal->CurrentPurchaseType() == PurchaseType::Coin)
-            if (const auto coinCost = GetDailyDealCardCoinCost(rarity)) userDailyDeal->SetCurrentPurchaseCost(*coinCost);
+            if (const auto coinCost = GetDailyDealCardCoinCost(rarity))
+                userDailyDeal->SetCurrentPurchaseCost(*coinCost);
     } else {
         userDailyDeal->SetCurrentRewardType(deal->RewardType);
         userDailyDeal->SetCurrentRewardAmount(deal->RewardAmount);

@@ -50,6 +50,10 @@ bool CountDownOneSecond(Record& record, Get get, Set set) {
 
 constexpr int kSecondsPerDay = 86400;
 
+// The record types, apart from the service's accessors of the same names.
+using PlayerRecord = ::kvx::UserData;
+using FakePlayerRecord = ::kvx::UserFakePlayer;
+
 // A pet's skill or feed cooldown is running.
 void UpdatePetIsActive(UserPet& pet) {
     pet.SetIsActive(pet.ActiveSkillRemainTime() > 0 || pet.FeedCooldownRemainTime() > 0);
@@ -91,19 +95,19 @@ void UserService::UpdateUserDataProgress() {
     if (!TakeOneSecondOf(_currentGameTime, *data)) return;
     // Energy recharges on its timer below the cap; at or above the cap the timer stands still.
     if (UserRuntime && data->UserEnergy() < UserRuntime->TotalEnergy() &&
-        CountDownOneSecond(*data, &::kvx::UserData::NextEnergyRemainTime, &::kvx::UserData::SetNextEnergyRemainTime) &&
+        CountDownOneSecond(*data, &PlayerRecord::NextEnergyRemainTime, &PlayerRecord::SetNextEnergyRemainTime) &&
         data->NextEnergyRemainTime() == 0)
         RechargeEnergy(1);
     // A pack offer that runs out unbought owes its follow-up; the slot is refilled by the map screen.
-    if (CountDownOneSecond(*data, &::kvx::UserData::Pack1RemainTime, &::kvx::UserData::SetPack1RemainTime) &&
+    if (CountDownOneSecond(*data, &PlayerRecord::Pack1RemainTime, &PlayerRecord::SetPack1RemainTime) &&
         data->Pack1RemainTime() == 0)
         CheckUpdateNoPurchaseFollowUpPack(data->Pack1StoreProductId());
-    if (CountDownOneSecond(*data, &::kvx::UserData::Pack2RemainTime, &::kvx::UserData::SetPack2RemainTime) &&
+    if (CountDownOneSecond(*data, &PlayerRecord::Pack2RemainTime, &PlayerRecord::SetPack2RemainTime) &&
         data->Pack2RemainTime() == 0)
         CheckUpdateNoPurchaseFollowUpPack(data->Pack2StoreProductId());
     // Midnight during play: new deals, then the rest of the new day's work (free spins, jackpot level,
     // video count), which a resume would otherwise only do for a sign-out before midnight.
-    if (CountDownOneSecond(*data, &::kvx::UserData::RemainSecondToNextDay, &::kvx::UserData::SetRemainSecondToNextDay) &&
+    if (CountDownOneSecond(*data, &PlayerRecord::RemainSecondToNextDay, &PlayerRecord::SetRemainSecondToNextDay) &&
         data->RemainSecondToNextDay() == 0) {
         CheckRefreshAllUserDailyDeal(true);
         data->SetRemainSecondToNextDay(kSecondsPerDay);
@@ -115,20 +119,20 @@ void UserService::UpdateUserDataProgress() {
 void UserService::UpdateFakePlayerProgress() {
     const auto& fakePlayer = UserFakePlayer();
     if (!TakeOneSecondOf(_currentGameTime, *fakePlayer)) return;
-    if (CountDownOneSecond(*fakePlayer, &::kvx::UserFakePlayer::OnlineAttackRemainTime,
-                           &::kvx::UserFakePlayer::SetOnlineAttackRemainTime) &&
+    if (CountDownOneSecond(*fakePlayer, &FakePlayerRecord::OnlineAttackRemainTime,
+                           &FakePlayerRecord::SetOnlineAttackRemainTime) &&
         fakePlayer->OnlineAttackRemainTime() == 0)
         ApplyFakePlayerAttack(1, true, 0);
     // The robbery itself happens only in the catch-up after time away.
-    CountDownOneSecond(*fakePlayer, &::kvx::UserFakePlayer::StealRemainTime, &::kvx::UserFakePlayer::SetStealRemainTime);
+    CountDownOneSecond(*fakePlayer, &FakePlayerRecord::StealRemainTime, &FakePlayerRecord::SetStealRemainTime);
     if (fakePlayer->OnlineAttackRemainTime() % 10 == 0) UserFakePlayerDao::Save(*fakePlayer);
 }
 
 void UserService::UpdateLaunchEnergyProgress() {
     for (const auto& [launchEnergy, config] : UserLaunchEnergyConfigDict()) {
         if (!TakeOneSecondOf(_currentGameTime, *config)) continue;
-        CountDownOneSecond(*config, &::kvx::UserLaunchEnergyConfig::ActiveRemainTime,
-                           &::kvx::UserLaunchEnergyConfig::SetActiveRemainTime);
+        CountDownOneSecond(*config, &UserLaunchEnergyConfig::ActiveRemainTime,
+                           &UserLaunchEnergyConfig::SetActiveRemainTime);
         // An inactive option (0) is saved every second, as the running ones on every tenth.
         if (config->ActiveRemainTime() % 10 == 0) UserLaunchEnergyConfigDao::Save(*config);
     }
@@ -146,10 +150,10 @@ void UserService::UpdateRuntimeProgress() {
 void UserService::UpdatePetProgress() {
     for (const auto& [petId, pet] : UserPetDict()) {
         if (!TakeOneSecondOf(_currentGameTime, *pet)) continue;
-        if (CountDownOneSecond(*pet, &::kvx::UserPet::ActiveSkillRemainTime, &::kvx::UserPet::SetActiveSkillRemainTime) &&
+        if (CountDownOneSecond(*pet, &UserPet::ActiveSkillRemainTime, &UserPet::SetActiveSkillRemainTime) &&
             pet->ActiveSkillRemainTime() % 10 == 0)
             UserPetDao::Save(*pet);
-        if (CountDownOneSecond(*pet, &::kvx::UserPet::FeedCooldownRemainTime, &::kvx::UserPet::SetFeedCooldownRemainTime) &&
+        if (CountDownOneSecond(*pet, &UserPet::FeedCooldownRemainTime, &UserPet::SetFeedCooldownRemainTime) &&
             pet->FeedCooldownRemainTime() % 10 == 0)
             UserPetDao::Save(*pet);
         UpdatePetIsActive(*pet);
@@ -161,7 +165,7 @@ void UserService::UpdateQuestProgress() {
         // A quest whose time has run out stands still.
         if (quest->RemainTime() <= 0) continue;
         if (!TakeOneSecondOf(_currentGameTime, *quest)) continue;
-        CountDownOneSecond(*quest, &::kvx::UserQuest::RemainTime, &::kvx::UserQuest::SetRemainTime);
+        CountDownOneSecond(*quest, &UserQuest::RemainTime, &UserQuest::SetRemainTime);
         if (quest->RemainTime() % 10 == 0) UserQuestDao::Save(*quest);
     }
 }
@@ -294,7 +298,9 @@ int UserService::LowerByElapsed(int counter, float elapsed) {
     return TruncateToInt32(static_cast<float>(counter) - elapsed);
 }
 
-int UserService::LowerTimerByElapsed(int counter, float elapsed) { return std::max(0, LowerByElapsed(counter, elapsed)); }
+int UserService::LowerTimerByElapsed(int counter, float elapsed) {
+    return std::max(0, LowerByElapsed(counter, elapsed));
+}
 
 bool UserService::IsSameCalendarDate(tavro::DateTime a, tavro::DateTime b) { return a.Date() == b.Date(); }
 

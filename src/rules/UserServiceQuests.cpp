@@ -122,9 +122,9 @@ void UserService::UserQuestLevelUp(const std::shared_ptr<::kvx::UserQuest>& user
 std::string UserService::GetQuestTaskText(std::string_view questTaskType) {
     // The reference ids of the task descriptions in the other-text table.
     static constexpr std::pair<std::string_view, int> kDescriptionIds[] = {
-        {QuestTaskType::AttackSuccess, 1},   {QuestTaskType::AttackFail, 2},    {QuestTaskType::StealNotPerfect, 3},
-        {QuestTaskType::StealPerfect, 4},    {QuestTaskType::Frenzy, 5},        {QuestTaskType::DungeonNon3Star, 6},
-        {QuestTaskType::Dungeon3Star, 7},    {QuestTaskType::Shield, 8},        {QuestTaskType::UpgradeRepair, 9},
+        {QuestTaskType::AttackSuccess, 1}, {QuestTaskType::AttackFail, 2}, {QuestTaskType::StealNotPerfect, 3},
+        {QuestTaskType::StealPerfect, 4},  {QuestTaskType::Frenzy, 5},     {QuestTaskType::DungeonNon3Star, 6},
+        {QuestTaskType::Dungeon3Star, 7},  {QuestTaskType::Shield, 8},     {QuestTaskType::UpgradeRepair, 9},
         {QuestTaskType::SlotReward, 10},
     };
     for (const auto& [type, referenceId] : kDescriptionIds)

@@ -26,17 +26,16 @@ INSERT INTO card (card_id, card_set_id, map_id, rarity, low_rate_group) VALUES
 )");
     engine::LogCapture log;
     w.rules->CheckCard();
-    EXPECT_EQ(log.Texts(LogLevel::Warning),
-              (Lines{"no card found for map id 0, rarity 3, low rate group 0 + 2",
-                     "no card found for map id 0, rarity 4, low rate group 0 + 1",
-                     "no card found for map id 1, rarity 2, low rate group 0 + 1",
-                     "no card found for map id 1, rarity 2, low rate group 0 + 2",
-                     "no card found for map id 1, rarity 3, low rate group 0 + 1",
-                     "no card found for map id 1, rarity 3, low rate group 0 + 2",
-                     "no card found for map id 1, rarity 4, low rate group 0 + 1",
-                     "no card found for map id 1, rarity 4, low rate group 0 + 2",
-                     "no card found for map id 1, rarity 5, low rate group 0 + 1",
-                     "no card found for map id 1, rarity 5, low rate group 0 + 2"}));
+    EXPECT_EQ(log.Texts(LogLevel::Warning), (Lines{"no card found for map id 0, rarity 3, low rate group 0 + 2",
+                                                   "no card found for map id 0, rarity 4, low rate group 0 + 1",
+                                                   "no card found for map id 1, rarity 2, low rate group 0 + 1",
+                                                   "no card found for map id 1, rarity 2, low rate group 0 + 2",
+                                                   "no card found for map id 1, rarity 3, low rate group 0 + 1",
+                                                   "no card found for map id 1, rarity 3, low rate group 0 + 2",
+                                                   "no card found for map id 1, rarity 4, low rate group 0 + 1",
+                                                   "no card found for map id 1, rarity 4, low rate group 0 + 2",
+                                                   "no card found for map id 1, rarity 5, low rate group 0 + 1",
+                                                   "no card found for map id 1, rarity 5, low rate group 0 + 2"}));
 }
 
 TEST(ConfigurationChecks, AChestWithTenOrMoreRewardTilesIsReported) {
@@ -51,7 +50,8 @@ INSERT INTO bonus_card_config (chest_id, m_1_count) VALUES (1, 1);
 )");
     engine::LogCapture log;
     w.rules->CheckChest();
-    EXPECT_EQ(log.Texts(LogLevel::Warning), (Lines{"chest 1 has max reward count 11", "chest 2 has max reward count 10"}));
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              (Lines{"chest 1 has max reward count 11", "chest 2 has max reward count 10"}));
 }
 
 TEST(ConfigurationChecks, PetLevelsAreCheckedByTheirPetsActiveSkill) {
@@ -91,10 +91,10 @@ INSERT INTO reward (reward_id, reward_group, reward_type, reward_reference_id, r
 )");
     engine::LogCapture log;
     w.rules->CheckReward();
-    for (const char* line : {"RewardGroup 10 RewardType Card wrong RewardReferenceId",
-                             "RewardGroup 11 RewardType Pet wrong RewardReferenceId",
-                             "RewardGroup 12 RewardType Coin wrong RewardAmount",
-                             "RewardGroup 12 RewardType TimesFive wrong RewardAmount"})
+    for (const char* line :
+         {"RewardGroup 10 RewardType Card wrong RewardReferenceId",
+          "RewardGroup 11 RewardType Pet wrong RewardReferenceId", "RewardGroup 12 RewardType Coin wrong RewardAmount",
+          "RewardGroup 12 RewardType TimesFive wrong RewardAmount"})
         EXPECT_TRUE(log.Has(LogLevel::Warning, line)) << line;
     EXPECT_FALSE(log.Contains("DailySpinEnergy")) << "a type the rules do not grant is not checked";
     SKIP_UNLESS_BUILT(log, "GetCard", "GetChest", "GetPet");

@@ -151,14 +151,15 @@ INSERT INTO user_launch_energy_config (launch_energy, active_remain_time) VALUES
     EXPECT_EQ(launchEnergies.At(1)->ActiveRemainTime(), 0);
 
     w.Commit();
-    rulestest::ExpectStored(w, {
-        {"SELECT remain_time FROM user_quest WHERE event_type = 2", 10},
-        {"SELECT pending_exp FROM user_quest WHERE event_type = 2", 8},
-        {"SELECT pending_exp FROM user_quest WHERE event_type = 1", 0},  // never saved by the clock
-        {"SELECT active_skill_remain_time FROM user_pet WHERE pet_id = 1", 10},
-        {"SELECT feed_cooldown_remain_time FROM user_pet WHERE pet_id = 1", 3},  // 2 and 1 are not saved
-        {"SELECT active_remain_time FROM user_launch_energy_config WHERE launch_energy = 5", 10},
-    });
+    rulestest::ExpectStored(
+        w, {
+               {"SELECT remain_time FROM user_quest WHERE event_type = 2", 10},
+               {"SELECT pending_exp FROM user_quest WHERE event_type = 2", 8},
+               {"SELECT pending_exp FROM user_quest WHERE event_type = 1", 0},  // never saved by the clock
+               {"SELECT active_skill_remain_time FROM user_pet WHERE pet_id = 1", 10},
+               {"SELECT feed_cooldown_remain_time FROM user_pet WHERE pet_id = 1", 3},  // 2 and 1 are not saved
+               {"SELECT active_remain_time FROM user_launch_energy_config WHERE launch_energy = 5", 10},
+           });
 }
 
 TEST(ProgressClock, EnergyRechargesOnItsTimerBelowTheCapOnly) {
@@ -433,14 +434,15 @@ INSERT INTO user_launch_energy_config (launch_energy, active_remain_time) VALUES
     EXPECT_EQ(launchEnergies.At(5)->ActiveRemainTime(), 5);
     EXPECT_EQ(launchEnergies.At(10)->ActiveRemainTime(), 0);
     w.Commit();
-    rulestest::ExpectStored(w, {
-        {"SELECT remain_time FROM user_quest WHERE event_type = 2", 5},
-        {"SELECT pending_exp FROM user_quest WHERE event_type = 2", 8},
-        {"SELECT pending_exp FROM user_quest WHERE event_type = 1", 0},  // not running: not saved
-        {"SELECT feed_cooldown_remain_time FROM user_pet WHERE pet_id = 1", 95},
-        {"SELECT level FROM user_pet WHERE pet_id = 2", 1},  // no timer running: not saved
-        {"SELECT active_remain_time FROM user_launch_energy_config WHERE launch_energy = 10", 0},
-    });
+    rulestest::ExpectStored(
+        w, {
+               {"SELECT remain_time FROM user_quest WHERE event_type = 2", 5},
+               {"SELECT pending_exp FROM user_quest WHERE event_type = 2", 8},
+               {"SELECT pending_exp FROM user_quest WHERE event_type = 1", 0},  // not running: not saved
+               {"SELECT feed_cooldown_remain_time FROM user_pet WHERE pet_id = 1", 95},
+               {"SELECT level FROM user_pet WHERE pet_id = 2", 1},  // no timer running: not saved
+               {"SELECT active_remain_time FROM user_launch_energy_config WHERE launch_energy = 10", 0},
+           });
 }
 
 TEST(ProgressTimeAway, TheSimulatedPlayersRobAndAttackForTheTimeAwayAfterTheInitialTutorial) {

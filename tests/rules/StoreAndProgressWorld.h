@@ -32,7 +32,7 @@ inline std::string NotBuilt(const engine::LogCapture& log, std::initializer_list
 
 // Ends a test, as skipped, at the point where its remaining expectations need a rule of another feature
 // group that this build has only as a stand-in; once that group is merged the whole test runs.
-#define SKIP_UNLESS_BUILT(log, ...)                                                              \
+#define SKIP_UNLESS_BUILT(log, ...)                                                                    \
     if (const std::string notBuilt_ = ::rulestest::NotBuilt((log), {__VA_ARGS__}); !notBuilt_.empty()) \
     GTEST_SKIP() << "needs " << notBuilt_
 

@@ -149,14 +149,14 @@ TEST(StorePurchases, APurchaseIsCountedAndAnUnshownPackCountsAsShownWithItsGroup
     w.rules->UpdatePurchaseCount(12);
     w.Commit();
     rulestest::ExpectStored(w, {
-        {"SELECT purchase_count FROM user_store_product WHERE store_product_id = 1", 1},
-        {"SELECT purchase_count FROM user_store_product WHERE store_product_id = 12", 2},
-        {"SELECT bundle_shown_count FROM user_store_product WHERE store_product_id = 12", 1},
-        {"SELECT bundle_shown_count FROM user_store_product WHERE store_product_id = 13", 1},
-        {"SELECT bundle_shown_count FROM user_store_product WHERE store_product_id = 14", 0},
-        {"SELECT bundle_shown_count FROM user_store_product WHERE store_product_id = 10", 1},
-        {"SELECT bundle_shown_count FROM user_store_product WHERE store_product_id = 11", 0},
-    });
+                                   {"SELECT purchase_count FROM user_store_product WHERE store_product_id = 1", 1},
+                                   {"SELECT purchase_count FROM user_store_product WHERE store_product_id = 12", 2},
+                                   {"SELECT bundle_shown_count FROM user_store_product WHERE store_product_id = 12", 1},
+                                   {"SELECT bundle_shown_count FROM user_store_product WHERE store_product_id = 13", 1},
+                                   {"SELECT bundle_shown_count FROM user_store_product WHERE store_product_id = 14", 0},
+                                   {"SELECT bundle_shown_count FROM user_store_product WHERE store_product_id = 10", 1},
+                                   {"SELECT bundle_shown_count FROM user_store_product WHERE store_product_id = 11", 0},
+                               });
 }
 
 TEST(StorePackSlots, NothingFillsASlotBeforeTheInitialTutorialIsFinished) {

@@ -139,6 +139,20 @@ public:
     static const std::vector<StartUpStep>& StartUpSteps();
 
 private:
+    // Lookups shared by every feature group: the record of `key` in a cache, or null; the first row of
+    // `rows` that `matches` accepts (first in table order), or null.
+    template <class Key, class Record>
+    static std::shared_ptr<Record> FindRecord(const RecordMap<Key, Record>& records, const Key& key) {
+        const auto* record = records.Find(key);
+        return record ? *record : nullptr;
+    }
+    template <class Row, class Pred>
+    static std::shared_ptr<Row> FirstRow(const RecordList<Row>& rows, Pred matches) {
+        for (const auto& row : rows)
+            if (matches(*row)) return row;
+        return nullptr;
+    }
+
     template <class Dao, class Record>
     RecordList<Record>& LoadList(std::optional<RecordList<Record>>& cache);
     template <class Dao, class Key, class Record, class KeyOf>
@@ -476,19 +490,6 @@ private:
     // The player's map row of the building's map; null, with a warning, when there is none.
     std::shared_ptr<::kvx::UserMap> GetUserMapOfNode(const ::kvx::UserNode& userNode);
 
-    // The record of `key` in a cache, or null.
-    template <class Key, class Record>
-    static std::shared_ptr<Record> FindRecord(const RecordMap<Key, Record>& records, const Key& key) {
-        const auto* record = records.Find(key);
-        return record ? *record : nullptr;
-    }
-    // The first row of `rows` that satisfies `matches`, or null.
-    template <class Row, class Pred>
-    static std::shared_ptr<Row> FirstRow(const RecordList<Row>& rows, Pred matches) {
-        for (const auto& row : rows)
-            if (matches(*row)) return row;
-        return nullptr;
-    }
 
     // =================================================================================================
     // Dungeon rules (UserServiceDungeons.cpp)
@@ -850,14 +851,6 @@ private:
     std::shared_ptr<::kvx::UserStoreProduct> GetPackUserStoreProduct(
         const std::shared_ptr<::kvx::BundlePackConfig>& pack);
 
-    // The first row of `rows` that `match` accepts, or null (the lookups of the store, the daily deals
-    // and the quests).
-    template <class Row, class Match>
-    static std::shared_ptr<Row> FirstRow(const RecordList<Row>& rows, Match match) {
-        for (const auto& row : rows)
-            if (match(*row)) return row;
-        return nullptr;
-    }
 
     // =================================================================================================
     // Daily deals (UserServiceDailyDeals.cpp)

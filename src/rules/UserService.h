@@ -139,6 +139,20 @@ public:
     static const std::vector<StartUpStep>& StartUpSteps();
 
 private:
+    // Lookups shared by every feature group: the record of `key` in a cache, or null; the first row of
+    // `rows` that `matches` accepts (first in table order), or null.
+    template <class Key, class Record>
+    static std::shared_ptr<Record> FindRecord(const RecordMap<Key, Record>& records, const Key& key) {
+        const auto* record = records.Find(key);
+        return record ? *record : nullptr;
+    }
+    template <class Row, class Pred>
+    static std::shared_ptr<Row> FirstRow(const RecordList<Row>& rows, Pred matches) {
+        for (const auto& row : rows)
+            if (matches(*row)) return row;
+        return nullptr;
+    }
+
     template <class Dao, class Record>
     RecordList<Record>& LoadList(std::optional<RecordList<Record>>& cache);
     template <class Dao, class Key, class Record, class KeyOf>
@@ -228,12 +242,23 @@ private:
     void UpdatePetProgress();
     void UpdateQuestProgress();
 
+    // The parts of the time away: the energy timer with its recharges, one pack slot's timer, and the
+    // simulated players' offline attacks and robbery.
+    void ApplyEnergyTimeAway(float elapsed);
+    void ApplyPackTimeAway(int slot, float elapsed);
+    void ApplyFakePlayerTimeAway(float elapsed);
+
     // counter - elapsed, truncated toward zero and saturated to int.
     static int LowerByElapsed(int counter, float elapsed);
     // The same, with any result below 1 made 0 (the timers of packs, launch energy, pets and quests).
     static int LowerTimerByElapsed(int counter, float elapsed);
     // True when a and b fall on the same calendar date (year, month and day).
     static bool IsSameCalendarDate(tavro::DateTime a, tavro::DateTime b);
+    // The time away brings a new day: time has passed and the calendar dates differ.
+    static bool IsNewCalendarDay(tavro::DateTime signOut, tavro::DateTime now, float elapsed);
+    // Whole seconds to the next midnight, rounded up, so the countdown never ends before midnight and a
+    // moment less than a second before midnight still counts down (1 to 86400).
+    static int SecondsToNextDay(tavro::DateTime now);
     // Free spins refill, jackpot level + 1 and the video count reset for today's date, once per date;
     // false when they already ran for that date.
     bool ApplyNewCalendarDay(tavro::DateTime now);
@@ -465,19 +490,6 @@ private:
     // The player's map row of the building's map; null, with a warning, when there is none.
     std::shared_ptr<::kvx::UserMap> GetUserMapOfNode(const ::kvx::UserNode& userNode);
 
-    // The record of `key` in a cache, or null.
-    template <class Key, class Record>
-    static std::shared_ptr<Record> FindRecord(const RecordMap<Key, Record>& records, const Key& key) {
-        const auto* record = records.Find(key);
-        return record ? *record : nullptr;
-    }
-    // The first row of `rows` that satisfies `matches`, or null.
-    template <class Row, class Pred>
-    static std::shared_ptr<Row> FirstRow(const RecordList<Row>& rows, Pred matches) {
-        for (const auto& row : rows)
-            if (matches(*row)) return row;
-        return nullptr;
-    }
 
     // =================================================================================================
     // Dungeon rules (UserServiceDungeons.cpp)
@@ -805,7 +817,8 @@ public:
     // The reward group at the player's progress (override rows by unlocked-map count, else the product's own).
     int GetStoreProductRewardGroup(const std::shared_ptr<::kvx::StoreProduct>& storeProduct);
     std::shared_ptr<::kvx::UserStoreProduct> GetUserStoreProduct(int storeProductId);  // or null
-    // One purchase: PurchaseCount + 1, a pack's shown count (and its group's), save; no player row: nothing.
+    // One purchase: PurchaseCount + 1, a pack's shown count (and its group's), save; no player row: a log
+    // line, nothing.
     void UpdatePurchaseCount(int storeProductId);
     std::shared_ptr<::kvx::BundlePackConfig> GetBundlePackConfig(int storeProductId);  // or null
     // Start-up: a player row for every product that has none.
@@ -826,6 +839,18 @@ private:
     // Gives every pack of the pack's group (same PackType and RequireReferenceId) whose player row has
     // another BundleShownCount that count, and saves them.
     void SyncPackGroupShownCount(const std::shared_ptr<::kvx::BundlePackConfig>& pack, int bundleShownCount);
+    // The first "Starter" pack row of the slot; none: a log line, null.
+    std::shared_ptr<::kvx::BundlePackConfig> GetStarterPack(int slot);
+    // The next slot-1 "Map" pack: lowest Order, price tier not below the player's, map unlocked, group
+    // never shown; null when none qualifies.
+    std::shared_ptr<::kvx::BundlePackConfig> GetNextMapPack();
+    // Puts the pack into its slot: its shown count + 1 (saved), the slot's product and Duration (saved).
+    void ShowPackInSlot(int slot, const std::shared_ptr<::kvx::BundlePackConfig>& pack,
+                        const std::shared_ptr<::kvx::UserStoreProduct>& userStoreProduct);
+    // The player row of a pack's product; none: a log line naming the pack, null.
+    std::shared_ptr<::kvx::UserStoreProduct> GetPackUserStoreProduct(
+        const std::shared_ptr<::kvx::BundlePackConfig>& pack);
+
 
     // =================================================================================================
     // Daily deals (UserServiceDailyDeals.cpp)
@@ -839,7 +864,8 @@ public:
     // it, saves. No deal row: a log line, unchanged. No card to draw: CurrentRewardReferenceId 0 (shown as
     // unavailable). No coin-price row: the deal's own cost, with a log line.
     void RefreshUserDailyDeal(const std::shared_ptr<::kvx::UserDailyDeal>& userDailyDeal);
-    // The coin price of a card deal of the rarity at the unlocked-map count; none when there is no row.
+    // The coin price of a card deal of the rarity at the unlocked-map count; none, with a log line, when
+    // there is no row.
     std::optional<int> GetDailyDealCardCoinCost(int rarity);
     // Moves the cycle on by one and refreshes the three rows, unless the midnight countdown already
     // refreshed for the same calendar date; updateRefreshedFlag marks a countdown refresh.
@@ -851,6 +877,9 @@ public:
     bool CanPurchaseUserDailyDeal(const std::shared_ptr<::kvx::UserDailyDeal>& userDailyDeal);
 
 private:
+    // The player's (linked) card row that a card deal gives; null when the deal has no card.
+    std::shared_ptr<::kvx::UserCard> GetDailyDealUserCard(const ::kvx::UserDailyDeal& userDailyDeal);
+
     // A refresh made by the midnight countdown, and the calendar date it refreshed for.
     bool _dailyDealRefreshed = false;
     tavro::DateTime _dailyDealRefreshedDate;

@@ -2,10 +2,14 @@
 #include "data/dao/Daos.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "framework/Constants.h"
 #include "framework/GameTime.h"
+#include "framework/Numeric.h"
 #include "rules/UserService.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace kvx {
 
@@ -33,6 +37,26 @@ bool TakeOneSecondOf(float currentGameTime, Record& record) {
     if (!UserService::TakeOneSecond(currentGameTime, last)) return false;
     record.SetLastUpdateTime(last);
     return true;
+}
+
+// One second off a counter that is running (above 0); false, and no change, when it is not.
+template <class Record, class Get, class Set>
+bool CountDownOneSecond(Record& record, Get get, Set set) {
+    const int value = (record.*get)();
+    if (value <= 0) return false;
+    (record.*set)(value - 1);
+    return true;
+}
+
+constexpr int kSecondsPerDay = 86400;
+
+// The record types, apart from the service's accessors of the same names.
+using PlayerRecord = ::kvx::UserData;
+using FakePlayerRecord = ::kvx::UserFakePlayer;
+
+// A pet's skill or feed cooldown is running.
+void UpdatePetIsActive(UserPet& pet) {
+    pet.SetIsActive(pet.ActiveSkillRemainTime() > 0 || pet.FeedCooldownRemainTime() > 0);
 }
 }  // namespace
 
@@ -67,41 +91,185 @@ void UserService::UpdateGameProgress(float time, tavro::DateTime now) {
 }
 
 void UserService::UpdateUserDataProgress() {
-    if (!TakeOneSecondOf(_currentGameTime, *UserData())) return;
-    // The second's work (energy, packs, the day) comes with its groups.
+    const auto& data = UserData();
+    if (!TakeOneSecondOf(_currentGameTime, *data)) return;
+    // Energy recharges on its timer below the cap; at or above the cap the timer stands still.
+    if (UserRuntime && data->UserEnergy() < UserRuntime->TotalEnergy() &&
+        CountDownOneSecond(*data, &PlayerRecord::NextEnergyRemainTime, &PlayerRecord::SetNextEnergyRemainTime) &&
+        data->NextEnergyRemainTime() == 0)
+        RechargeEnergy(1);
+    // A pack offer that runs out unbought owes its follow-up; the slot is refilled by the map screen.
+    if (CountDownOneSecond(*data, &PlayerRecord::Pack1RemainTime, &PlayerRecord::SetPack1RemainTime) &&
+        data->Pack1RemainTime() == 0)
+        CheckUpdateNoPurchaseFollowUpPack(data->Pack1StoreProductId());
+    if (CountDownOneSecond(*data, &PlayerRecord::Pack2RemainTime, &PlayerRecord::SetPack2RemainTime) &&
+        data->Pack2RemainTime() == 0)
+        CheckUpdateNoPurchaseFollowUpPack(data->Pack2StoreProductId());
+    // Midnight during play: new deals, then the rest of the new day's work (free spins, jackpot level,
+    // video count), which a resume would otherwise only do for a sign-out before midnight.
+    if (CountDownOneSecond(*data, &PlayerRecord::RemainSecondToNextDay, &PlayerRecord::SetRemainSecondToNextDay) &&
+        data->RemainSecondToNextDay() == 0) {
+        CheckRefreshAllUserDailyDeal(true);
+        data->SetRemainSecondToNextDay(kSecondsPerDay);
+        ApplyNewCalendarDay(_currentDateTime);
+    }
+    // Nothing is saved here: the counters reach the file with the record's next save.
 }
 
 void UserService::UpdateFakePlayerProgress() {
-    if (!TakeOneSecondOf(_currentGameTime, *UserFakePlayer())) return;
-    // The second's work (online attack, steal timer) comes with the simulated players.
+    const auto& fakePlayer = UserFakePlayer();
+    if (!TakeOneSecondOf(_currentGameTime, *fakePlayer)) return;
+    if (CountDownOneSecond(*fakePlayer, &FakePlayerRecord::OnlineAttackRemainTime,
+                           &FakePlayerRecord::SetOnlineAttackRemainTime) &&
+        fakePlayer->OnlineAttackRemainTime() == 0)
+        ApplyFakePlayerAttack(1, true, 0);
+    // The robbery itself happens only in the catch-up after time away.
+    CountDownOneSecond(*fakePlayer, &FakePlayerRecord::StealRemainTime, &FakePlayerRecord::SetStealRemainTime);
+    if (fakePlayer->OnlineAttackRemainTime() % 10 == 0) UserFakePlayerDao::Save(*fakePlayer);
 }
 
 void UserService::UpdateLaunchEnergyProgress() {
-    for (const auto& [launchEnergy, config] : UserLaunchEnergyConfigDict())
-        if (!TakeOneSecondOf(_currentGameTime, *config)) continue;  // its countdown comes with launch energy
+    for (const auto& [launchEnergy, config] : UserLaunchEnergyConfigDict()) {
+        if (!TakeOneSecondOf(_currentGameTime, *config)) continue;
+        CountDownOneSecond(*config, &UserLaunchEnergyConfig::ActiveRemainTime,
+                           &UserLaunchEnergyConfig::SetActiveRemainTime);
+        // An inactive option (0) is saved every second, as the running ones on every tenth.
+        if (config->ActiveRemainTime() % 10 == 0) UserLaunchEnergyConfigDao::Save(*config);
+    }
 }
 
 void UserService::UpdateRuntimeProgress() {
     if (!UserRuntime || !TakeOneSecondOf(_currentGameTime, *UserRuntime)) return;
-    // The second's work (dungeon countdown, affordable upgrades) comes with its groups.
+    // Memory only: the dungeon countdown runs while a started run is not paused and the boss stands.
+    if (UserRuntime->DungeonStarted() && !UserRuntime->DungeonPaused() && UserRuntime->DungeonBossHP() > 0)
+        CountDownOneSecond(*UserRuntime, &::kvx::UserRuntime::DungeonRemainTime,
+                           &::kvx::UserRuntime::SetDungeonRemainTime);
+    UpdateCanUpgradeCount();
 }
 
 void UserService::UpdatePetProgress() {
-    for (const auto& [petId, pet] : UserPetDict())
-        if (!TakeOneSecondOf(_currentGameTime, *pet)) continue;  // its timers come with the pets
+    for (const auto& [petId, pet] : UserPetDict()) {
+        if (!TakeOneSecondOf(_currentGameTime, *pet)) continue;
+        if (CountDownOneSecond(*pet, &UserPet::ActiveSkillRemainTime, &UserPet::SetActiveSkillRemainTime) &&
+            pet->ActiveSkillRemainTime() % 10 == 0)
+            UserPetDao::Save(*pet);
+        if (CountDownOneSecond(*pet, &UserPet::FeedCooldownRemainTime, &UserPet::SetFeedCooldownRemainTime) &&
+            pet->FeedCooldownRemainTime() % 10 == 0)
+            UserPetDao::Save(*pet);
+        UpdatePetIsActive(*pet);
+    }
 }
 
 void UserService::UpdateQuestProgress() {
     for (const auto& quest : UserQuestList()) {
         // A quest whose time has run out stands still.
         if (quest->RemainTime() <= 0) continue;
-        if (!TakeOneSecondOf(_currentGameTime, *quest)) continue;  // its countdown comes with the quests
+        if (!TakeOneSecondOf(_currentGameTime, *quest)) continue;
+        CountDownOneSecond(*quest, &UserQuest::RemainTime, &UserQuest::SetRemainTime);
+        if (quest->RemainTime() % 10 == 0) UserQuestDao::Save(*quest);
     }
 }
 
-void UserService::ResumeUpdateGameTime(tavro::DateTime /*signOut*/, tavro::DateTime now, bool /*fromPause*/) {
+void UserService::ResumeUpdateGameTime(tavro::DateTime signOut, tavro::DateTime now, bool /*fromPause*/) {
     _currentDateTime = now;
-    UserDataDao::Save(*UserData());
+    const float elapsed = static_cast<float>(TimeAwaySeconds(signOut, now));
+    const auto& data = UserData();
+
+    if (elapsed >= static_cast<float>(NEXT_SESSION_PERIOD)) {
+        const auto& stats = UserStats();
+        stats->SetSessionCount(SaturatingAdd(stats->SessionCount(), 1));
+        UserStatsDao::Save(*stats);
+    }
+    // A new calendar day (whole dates, and only when time has passed): free spins, jackpot level and
+    // video count, then the deals.
+    const bool newDay = IsNewCalendarDay(signOut, now, elapsed);
+    if (newDay) ApplyNewCalendarDay(now);
+    ApplyEnergyTimeAway(elapsed);
+    ApplyPackTimeAway(1, elapsed);
+    ApplyPackTimeAway(2, elapsed);
+    if (newDay) CheckRefreshAllUserDailyDeal(false);
+    data->SetRemainSecondToNextDay(SecondsToNextDay(now));
+    UserDataDao::Save(*data);
+
+    if (IsInitTutorialFinished()) ApplyFakePlayerTimeAway(elapsed);
+
+    for (const auto& [launchEnergy, config] : UserLaunchEnergyConfigDict()) {
+        if (config->ActiveRemainTime() < 1) continue;
+        config->SetActiveRemainTime(LowerTimerByElapsed(config->ActiveRemainTime(), elapsed));
+        UserLaunchEnergyConfigDao::Save(*config);
+    }
+    for (const auto& [petId, pet] : UserPetDict()) {
+        if (pet->ActiveSkillRemainTime() >= 1) {
+            pet->SetActiveSkillRemainTime(LowerTimerByElapsed(pet->ActiveSkillRemainTime(), elapsed));
+            UserPetDao::Save(*pet);
+        }
+        if (pet->FeedCooldownRemainTime() >= 1) {
+            pet->SetFeedCooldownRemainTime(LowerTimerByElapsed(pet->FeedCooldownRemainTime(), elapsed));
+            UserPetDao::Save(*pet);
+        }
+        UpdatePetIsActive(*pet);
+    }
+    for (const auto& quest : UserQuestList()) {
+        if (quest->RemainTime() < 1) continue;
+        quest->SetRemainTime(LowerTimerByElapsed(quest->RemainTime(), elapsed));
+        UserQuestDao::Save(*quest);
+    }
+    // The dungeon countdown is not lowered for the time away.
+}
+
+void UserService::ApplyEnergyTimeAway(float elapsed) {
+    if (!UserRuntime) {
+        engine::Log::Warning("energy time away skipped: the runtime record is not made");
+        return;
+    }
+    const auto& data = UserData();
+    const int remain = LowerByElapsed(data->NextEnergyRemainTime(), elapsed);
+    if (remain >= 1) {
+        data->SetNextEnergyRemainTime(remain);
+        return;
+    }
+    // The timer ran out during the time away, perhaps several periods ago; it counts down whether or not
+    // energy is at the cap. The period is at least a second, whatever the runtime record holds.
+    const std::int64_t period = std::max(1, UserRuntime->EnergyRechargeTime());
+    const std::int64_t overshoot = -static_cast<std::int64_t>(remain);
+    // More recharges than the cap holds add nothing: each adds at least one energy and the sum is capped.
+    const std::int64_t maxCount = std::max(1, UserRuntime->TotalEnergy());
+    RechargeEnergy(static_cast<int>(std::min(overshoot / period + 1, maxCount)));
+    if (data->UserEnergy() < UserRuntime->TotalEnergy())
+        data->SetNextEnergyRemainTime(static_cast<int>(period - overshoot % period));
+}
+
+void UserService::ApplyPackTimeAway(int slot, float elapsed) {
+    const auto& data = UserData();
+    const int remain = slot == 1 ? data->Pack1RemainTime() : data->Pack2RemainTime();
+    if (remain < 1) return;
+    const int lowered = LowerTimerByElapsed(remain, elapsed);
+    if (slot == 1)
+        data->SetPack1RemainTime(lowered);
+    else
+        data->SetPack2RemainTime(lowered);
+    if (lowered > 0) return;
+    CheckUpdateNoPurchaseFollowUpPack(slot == 1 ? data->Pack1StoreProductId() : data->Pack2StoreProductId());
+    CheckUpdateNextBundlePackConfig(slot);
+}
+
+void UserService::ApplyFakePlayerTimeAway(float elapsed) {
+    const int interval = GetGeneralConfigInt(GeneralConfigKey::FakePlayerOfflineAttackInterval);
+    if (interval <= 0) {
+        engine::Log::Warning("FakePlayerOfflineAttackInterval {} is not above 0; no offline attacks", interval);
+    } else {
+        // At most ten years of seconds, so the count and its back-dating stay within int.
+        const std::int64_t attacks = static_cast<std::int64_t>(elapsed) / interval;
+        if (attacks >= 1)
+            ApplyFakePlayerAttack(static_cast<int>(attacks), false, static_cast<int>(-(attacks * interval)));
+    }
+    const auto& fakePlayer = UserFakePlayer();
+    const int stealRemain = fakePlayer->StealRemainTime();
+    const int remain = LowerByElapsed(stealRemain, elapsed);
+    if (remain >= 1)
+        fakePlayer->SetStealRemainTime(remain);
+    else
+        ApplyFakePlayerSteal(-stealRemain);  // dated as many seconds before now as the timer had left
 }
 
 bool UserService::CheckFirstLaunch(tavro::DateTime now) {
@@ -114,7 +282,7 @@ bool UserService::CheckFirstLaunch(tavro::DateTime now) {
     settings.SetFloat("music_volume", 1.0f);
     settings.SetFloat("sound_volume", 1.0f);
     settings.Save();
-    data->SetRemainSecondToNextDay(static_cast<int>(now.SecondsToNextMidnight()));
+    data->SetRemainSecondToNextDay(SecondsToNextDay(now));
     UserDataDao::Save(*data);
     return true;
 }
@@ -126,24 +294,34 @@ void UserService::UpdateSignOutTime(tavro::DateTime signOut) {
     UserDataDao::Save(*data);
 }
 
-int UserService::LowerByElapsed(int /*counter*/, float /*elapsed*/) {  // stub
-    engine::Log::Warning("LowerByElapsed is not built yet");
-    return 0;
+int UserService::LowerByElapsed(int counter, float elapsed) {
+    return TruncateToInt32(static_cast<float>(counter) - elapsed);
 }
 
-int UserService::LowerTimerByElapsed(int /*counter*/, float /*elapsed*/) {  // stub
-    engine::Log::Warning("LowerTimerByElapsed is not built yet");
-    return 0;
+int UserService::LowerTimerByElapsed(int counter, float elapsed) {
+    return std::max(0, LowerByElapsed(counter, elapsed));
 }
 
-bool UserService::IsSameCalendarDate(tavro::DateTime /*a*/, tavro::DateTime /*b*/) {  // stub
-    engine::Log::Warning("IsSameCalendarDate is not built yet");
-    return false;
+bool UserService::IsSameCalendarDate(tavro::DateTime a, tavro::DateTime b) { return a.Date() == b.Date(); }
+
+bool UserService::IsNewCalendarDay(tavro::DateTime signOut, tavro::DateTime now, float elapsed) {
+    return elapsed > 0 && !IsSameCalendarDate(signOut, now);
 }
 
-bool UserService::ApplyNewCalendarDay(tavro::DateTime /*now*/) {  // stub
-    engine::Log::Warning("ApplyNewCalendarDay is not built yet");
-    return false;
+int UserService::SecondsToNextDay(tavro::DateTime now) {
+    return std::clamp(static_cast<int>(std::ceil(now.SecondsToNextMidnight())), 1, kSecondsPerDay);
+}
+
+bool UserService::ApplyNewCalendarDay(tavro::DateTime now) {
+    const tavro::DateTime today = now.Date();
+    if (today == _newDayAppliedDate) return false;
+    _newDayAppliedDate = today;
+    RefillDailySpinEnergy();
+    IncrementDailySpinJackpotIndex();
+    const auto& data = UserData();
+    data->SetVideoButtonWatchCount(0);
+    UserDataDao::Save(*data);
+    return true;
 }
 
 }  // namespace kvx

@@ -5,10 +5,12 @@
 -- frenzy coins, attack and video coins here, and the slot, steal, daily-spin, pet and store coins of the
 -- later files (the seed files run in file-name order on one connection, so they all read this table; it is
 -- a temporary table and does not ship). Building prices grow by price_growth on top, so every map takes
--- somewhat longer than the one before.
-CREATE TEMP TABLE map_economy (map_id INTEGER PRIMARY KEY, coin_scale REAL NOT NULL, price_growth REAL NOT NULL);
-INSERT INTO map_economy (map_id, coin_scale, price_growth) VALUES
-  (1, 1, 1), (2, 2.5, 1.25), (3, 6, 1.5), (4, 15, 1.75), (5, 35, 2);
+-- longer than the one before (map 1 a few hours, all five about two weeks of play). steal_scale sizes the
+-- coins of steal targets by their map: the player also robs targets up to two maps ahead.
+CREATE TEMP TABLE map_economy (map_id INTEGER PRIMARY KEY, coin_scale REAL NOT NULL, price_growth REAL NOT NULL,
+                               steal_scale REAL NOT NULL);
+INSERT INTO map_economy (map_id, coin_scale, price_growth, steal_scale) VALUES
+  (1, 1, 1, 1), (2, 2.5, 2.5, 2), (3, 6, 5, 4), (4, 15, 8, 7), (5, 35, 12, 12);
 
 -- Map n opens when map n-1 is complete and the player holds its map pieces. Map 1's damaged-building cap
 -- limits the pending attacks on every map. Coins below are for map 1 and scaled for the others.

@@ -36,8 +36,8 @@ INSERT INTO fake_player_init_steal_queue ("index", player_id, no_fb_steal_min_co
 -- Later steal targets, in a loop: value type 1 poor, 2 average, 3 rich.
 INSERT INTO fake_player_steal_queue ("index", steal_value_type) VALUES (1, 1), (2, 1), (3, 2), (4, 1), (5, 3);
 
--- Coins a steal target holds by its map and value type (map 1's range times the map's coin scale).
+-- Coins a steal target holds by its map and value type (map 1's range times the map's steal scale).
 INSERT INTO steal_value_config (steal_value_type, map_id, steal_min_coin, steal_max_coin)
 WITH ranges(steal_value_type, low, high) AS (VALUES (1, 800, 2000), (2, 2000, 4000), (3, 5000, 10000))
-SELECT r.steal_value_type, e.map_id, CAST(r.low * e.coin_scale AS INTEGER), CAST(r.high * e.coin_scale AS INTEGER)
+SELECT r.steal_value_type, e.map_id, CAST(r.low * e.steal_scale AS INTEGER), CAST(r.high * e.steal_scale AS INTEGER)
 FROM map_economy e CROSS JOIN ranges r ORDER BY e.map_id, r.steal_value_type;

@@ -30,7 +30,7 @@ namespace {
 using kvx::UserService;
 using tavro::DateTime;
 
-constexpr int kDays = 7;
+constexpr int kDays = 14;
 constexpr int kShotSeconds = 6;
 constexpr int kFrenzyBallSeconds = 2;
 constexpr int kMaxSessionSeconds = 40 * 60;
@@ -101,7 +101,11 @@ public:
     }
 
     int Shots() const { return shots_; }
-    int MapsUnlocked() { return R().GetUnlockMapCount(); }
+    std::string Summary() {
+        return std::to_string(shots_) + " shots, " + std::to_string(upgrades_) + " upgrades, " +
+               std::to_string(repairs_) + " repairs, " + std::to_string(dungeons_) + " dungeons, " +
+               std::to_string(R().GetUnlockMapCount()) + " maps open";
+    }
     const std::vector<std::string>& Failures() const { return failures_; }
 
 private:
@@ -293,6 +297,7 @@ private:
     void RunDungeon() {
         const auto map = R().GetUserMap(Data()->CurrentMapId());
         R().UpdateDungeonEntryCount(map);
+        ++dungeons_;
         if (!R().InitDungeon(map)) return Fail("no dungeon on map " + std::to_string(map->MapId()));
         R().StartDungeon();
         const auto& runtime = R().UserRuntime;
@@ -318,6 +323,7 @@ private:
                 if (node->NeedRepair()) {
                     if (R().CanSpendCoin(node->CurrentNodeLevel()->RepairCoin)) {
                         R().RepairUserNode(node);
+                        ++repairs_;
                         bought = 1;
                     }
                     continue;
@@ -326,6 +332,7 @@ private:
                 if (!next || next->UnlockType == kvx::UnlockType::MapExp) continue;
                 if (!R().CanSpendCurrency(next->UnlockType, next->UnlockAmount)) continue;
                 R().UpgradeUserNode(node);
+                ++upgrades_;
                 bought = 1;
             }
         }
@@ -509,12 +516,11 @@ private:
     std::unique_ptr<Game> game_;
     DateTime now_ = DateTime::FromParts(2024, 3, 1, 8, 0, 0);
     std::mt19937 rng_{20240301};
-    int shots_ = 0;
+    int shots_ = 0, upgrades_ = 0, repairs_ = 0, dungeons_ = 0;
     std::vector<std::string> failures_;
 };
 
-// Disabled until the rules of issues 5-8 are merged: their operations are still stubs here.
-TEST(Soak, DISABLED_SlowDaysOfPlayOnTheDefaultContent) {
+TEST(Soak, TwoWeeksOfPlayOnTheDefaultContent) {
     testing_support::GameState state;
     tavro::ScopedRandomByteSource random(std::make_shared<tavro::SeededRandomByteSource>(7));
     const testing_support::GamePackage package(devtoolstest::DefaultContentSql());
@@ -529,8 +535,8 @@ TEST(Soak, DISABLED_SlowDaysOfPlayOnTheDefaultContent) {
     Player player(package, data.Path());
     for (int day = 1; day <= kDays; ++day) player.PlayDay(day);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("soak: %d shots in %d days, %d maps open, %.2f s, %.0f shots per second\n", player.Shots(), kDays,
-                player.MapsUnlocked(), seconds, player.Shots() / seconds);
+    std::printf("soak, %d days: %s; %.2f s, %.0f shots per second\n", kDays, player.Summary().c_str(), seconds,
+                player.Shots() / seconds);
     RecordProperty("shots_per_second", static_cast<int>(player.Shots() / seconds));
 
     EXPECT_GE(player.Shots(), 2000);

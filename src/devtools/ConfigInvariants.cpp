@@ -24,66 +24,102 @@ namespace {
 
 using Names = std::vector<std::string_view>;
 
-const Names kGeneralConfigKeys{
-    GeneralConfigKey::InitialCoin, GeneralConfigKey::InitialGem, GeneralConfigKey::InitialEnergy,
-    GeneralConfigKey::InitialFood, GeneralConfigKey::TotalEnergy, GeneralConfigKey::UpgradeHintStarCount,
-    GeneralConfigKey::InitialDungeonHitCount, GeneralConfigKey::FBLoginEarnEnergy, GeneralConfigKey::MaxShieldCount,
-    GeneralConfigKey::EnergyRechargeTime, GeneralConfigKey::EnergyRechargeAmount,
-    GeneralConfigKey::FakePlayerOnlineAttackInterval, GeneralConfigKey::FakePlayerOfflineAttackInterval,
-    GeneralConfigKey::FakePlayerStealInterval, GeneralConfigKey::ShowVideoButtonEnergyLessThan,
-    GeneralConfigKey::VideoButtonWatchCount, GeneralConfigKey::PaidVideoButtonWatchCount,
-    GeneralConfigKey::ChangeStealRemainEnergy, GeneralConfigKey::ChangeStealShootCount,
-    GeneralConfigKey::VideoChangeStealWatchCount, GeneralConfigKey::ChangeStealValueType,
-    GeneralConfigKey::Rarity1LowRateGroupIndexCount, GeneralConfigKey::Rarity2LowRateGroupIndexCount,
-    GeneralConfigKey::Rarity3LowRateGroupIndexCount, GeneralConfigKey::Rarity4LowRateGroupIndexCount,
-    GeneralConfigKey::Rarity5LowRateGroupIndexCount, GeneralConfigKey::DailySpinCount,
-    GeneralConfigKey::DailySpinIAPMultiplier, GeneralConfigKey::DailySPinIAPEnergyCount};
+const Names kGeneralConfigKeys{GeneralConfigKey::InitialCoin,
+                               GeneralConfigKey::InitialGem,
+                               GeneralConfigKey::InitialEnergy,
+                               GeneralConfigKey::InitialFood,
+                               GeneralConfigKey::TotalEnergy,
+                               GeneralConfigKey::UpgradeHintStarCount,
+                               GeneralConfigKey::InitialDungeonHitCount,
+                               GeneralConfigKey::FBLoginEarnEnergy,
+                               GeneralConfigKey::MaxShieldCount,
+                               GeneralConfigKey::EnergyRechargeTime,
+                               GeneralConfigKey::EnergyRechargeAmount,
+                               GeneralConfigKey::FakePlayerOnlineAttackInterval,
+                               GeneralConfigKey::FakePlayerOfflineAttackInterval,
+                               GeneralConfigKey::FakePlayerStealInterval,
+                               GeneralConfigKey::ShowVideoButtonEnergyLessThan,
+                               GeneralConfigKey::VideoButtonWatchCount,
+                               GeneralConfigKey::PaidVideoButtonWatchCount,
+                               GeneralConfigKey::ChangeStealRemainEnergy,
+                               GeneralConfigKey::ChangeStealShootCount,
+                               GeneralConfigKey::VideoChangeStealWatchCount,
+                               GeneralConfigKey::ChangeStealValueType,
+                               GeneralConfigKey::Rarity1LowRateGroupIndexCount,
+                               GeneralConfigKey::Rarity2LowRateGroupIndexCount,
+                               GeneralConfigKey::Rarity3LowRateGroupIndexCount,
+                               GeneralConfigKey::Rarity4LowRateGroupIndexCount,
+                               GeneralConfigKey::Rarity5LowRateGroupIndexCount,
+                               GeneralConfigKey::DailySpinCount,
+                               GeneralConfigKey::DailySpinIAPMultiplier,
+                               GeneralConfigKey::DailySPinIAPEnergyCount};
 // Divisors, caps and counters of the rules: a value below 1 (after truncation) stops a feature or divides by 0.
-const Names kAtLeastOneKeys{
-    GeneralConfigKey::TotalEnergy, GeneralConfigKey::MaxShieldCount, GeneralConfigKey::EnergyRechargeTime,
-    GeneralConfigKey::EnergyRechargeAmount, GeneralConfigKey::FakePlayerOnlineAttackInterval,
-    GeneralConfigKey::FakePlayerOfflineAttackInterval, GeneralConfigKey::FakePlayerStealInterval,
-    GeneralConfigKey::ChangeStealShootCount, GeneralConfigKey::VideoChangeStealWatchCount,
-    GeneralConfigKey::Rarity1LowRateGroupIndexCount, GeneralConfigKey::Rarity2LowRateGroupIndexCount,
-    GeneralConfigKey::Rarity3LowRateGroupIndexCount, GeneralConfigKey::Rarity4LowRateGroupIndexCount,
-    GeneralConfigKey::Rarity5LowRateGroupIndexCount};
+const Names kAtLeastOneKeys{GeneralConfigKey::TotalEnergy,
+                            GeneralConfigKey::MaxShieldCount,
+                            GeneralConfigKey::EnergyRechargeTime,
+                            GeneralConfigKey::EnergyRechargeAmount,
+                            GeneralConfigKey::FakePlayerOnlineAttackInterval,
+                            GeneralConfigKey::FakePlayerOfflineAttackInterval,
+                            GeneralConfigKey::FakePlayerStealInterval,
+                            GeneralConfigKey::ChangeStealShootCount,
+                            GeneralConfigKey::VideoChangeStealWatchCount,
+                            GeneralConfigKey::Rarity1LowRateGroupIndexCount,
+                            GeneralConfigKey::Rarity2LowRateGroupIndexCount,
+                            GeneralConfigKey::Rarity3LowRateGroupIndexCount,
+                            GeneralConfigKey::Rarity4LowRateGroupIndexCount,
+                            GeneralConfigKey::Rarity5LowRateGroupIndexCount};
 
-const Names kCurrencies{CurrencyType::Coin, CurrencyType::Gem,      CurrencyType::Energy,
+const Names kCurrencies{CurrencyType::Coin,     CurrencyType::Gem,  CurrencyType::Energy,
                         CurrencyType::MapPiece, CurrencyType::Food, CurrencyType::Shield};
-const Names kRewardTypes{RewardType::Coin,      RewardType::Gem,  RewardType::Energy,    RewardType::Food,
-                         RewardType::Chest,     RewardType::Pet,  RewardType::Card,      RewardType::TimesFive,
-                         RewardType::TimesFiveAndTen, RewardType::DailySpinEnergy, RewardType::DailySpinIAPEnergy};
+const Names kRewardTypes{RewardType::Coin,
+                         RewardType::Gem,
+                         RewardType::Energy,
+                         RewardType::Food,
+                         RewardType::Chest,
+                         RewardType::Pet,
+                         RewardType::Card,
+                         RewardType::TimesFive,
+                         RewardType::TimesFiveAndTen,
+                         RewardType::DailySpinEnergy,
+                         RewardType::DailySpinIAPEnergy};
 // What a queue may deal: every slot reward type but quest experience, which nothing pays.
-const Names kPayableSlotRewardTypes{SlotRewardType::Coin,   SlotRewardType::Gem,    SlotRewardType::Energy,
-                                    SlotRewardType::Shield, SlotRewardType::Steal,  SlotRewardType::Attack,
+const Names kPayableSlotRewardTypes{SlotRewardType::Coin,   SlotRewardType::Gem,     SlotRewardType::Energy,
+                                    SlotRewardType::Shield, SlotRewardType::Steal,   SlotRewardType::Attack,
                                     SlotRewardType::Frenzy, SlotRewardType::MapPiece};
 const Names kNodeRewardTypes{NodeRewardType::Coin, NodeRewardType::Dungeon, NodeRewardType::CoinMultiplier,
                              CurrencyType::Gem,    CurrencyType::Energy,    CurrencyType::Food};
 const Names kDisplayTypes{NodeDisplayType::Normal, NodeDisplayType::Premium, NodeDisplayType::Dungeon};
-const Names kStoreTypes{StoreType::Coin,         StoreType::Energy,     StoreType::Gem,
-                        StoreType::Chest,        StoreType::ChestSpecial, StoreType::NoEnergy,
-                        StoreType::BundlePack,   StoreType::FollowUpPack, StoreType::DailySpinIAP};
+const Names kStoreTypes{StoreType::Coin,       StoreType::Energy,       StoreType::Gem,
+                        StoreType::Chest,      StoreType::ChestSpecial, StoreType::NoEnergy,
+                        StoreType::BundlePack, StoreType::FollowUpPack, StoreType::DailySpinIAP};
 const Names kProductPurchaseTypes{PurchaseType::IAP, PurchaseType::Coin, PurchaseType::Gem};
 const Names kDealPurchaseTypes{PurchaseType::Coin, PurchaseType::Gem, PurchaseType::Free, PurchaseType::Video};
 const Names kPackTypes{PackType::Starter, PackType::Map, PackType::Event};
-const Names kQuestTaskTypes{QuestTaskType::AttackSuccess, QuestTaskType::AttackFail,      QuestTaskType::StealNotPerfect,
-                            QuestTaskType::StealPerfect,  QuestTaskType::Frenzy,          QuestTaskType::DungeonNon3Star,
-                            QuestTaskType::Dungeon3Star,  QuestTaskType::Shield,          QuestTaskType::UpgradeRepair,
+const Names kQuestTaskTypes{QuestTaskType::AttackSuccess, QuestTaskType::AttackFail, QuestTaskType::StealNotPerfect,
+                            QuestTaskType::StealPerfect,  QuestTaskType::Frenzy,     QuestTaskType::DungeonNon3Star,
+                            QuestTaskType::Dungeon3Star,  QuestTaskType::Shield,     QuestTaskType::UpgradeRepair,
                             QuestTaskType::SlotReward};
 const Names kNotificationTypes{NotificationTextType::EnergyRefilled, NotificationTextType::EnergyHalfRefilled,
                                NotificationTextType::AttackedSuccess, NotificationTextType::AttackedFail,
                                NotificationTextType::Stolen};
-const Names kOtherTextTypes{OtherTextType::MapName,       OtherTextType::BossName,     OtherTextType::NodeDescription,
-                            OtherTextType::SkillName,     OtherTextType::SkillDescription, OtherTextType::PetName,
-                            OtherTextType::CardSetName,   OtherTextType::CardName,     OtherTextType::ChestName,
-                            OtherTextType::StoreProductName, OtherTextType::QuestTaskDescription};
+const Names kOtherTextTypes{OtherTextType::MapName,
+                            OtherTextType::BossName,
+                            OtherTextType::NodeDescription,
+                            OtherTextType::SkillName,
+                            OtherTextType::SkillDescription,
+                            OtherTextType::PetName,
+                            OtherTextType::CardSetName,
+                            OtherTextType::CardName,
+                            OtherTextType::ChestName,
+                            OtherTextType::StoreProductName,
+                            OtherTextType::QuestTaskDescription};
 const std::vector<int> kTutorialIds{
-    TutorialId::IntroDialog,         TutorialId::UpgradeNodeDialog,   TutorialId::LaunchDialog,
-    TutorialId::SlotRarityDialog,    TutorialId::AttackDialog,        TutorialId::AttackArrow,
-    TutorialId::StealDialog,         TutorialId::StealDialog2,        TutorialId::ShieldDialog,
-    TutorialId::AutoShootDialog,     TutorialId::DungeonReadyDialog,  TutorialId::DungeonStartDialog,
-    TutorialId::FrenzyDialog,        TutorialId::EarnCardStartDialog, TutorialId::EarnCardButtonArrow,
-    TutorialId::EarnCardFinishDialog, TutorialId::PetStartDialog,     TutorialId::PetFeedDialog,
+    TutorialId::IntroDialog,          TutorialId::UpgradeNodeDialog,   TutorialId::LaunchDialog,
+    TutorialId::SlotRarityDialog,     TutorialId::AttackDialog,        TutorialId::AttackArrow,
+    TutorialId::StealDialog,          TutorialId::StealDialog2,        TutorialId::ShieldDialog,
+    TutorialId::AutoShootDialog,      TutorialId::DungeonReadyDialog,  TutorialId::DungeonStartDialog,
+    TutorialId::FrenzyDialog,         TutorialId::EarnCardStartDialog, TutorialId::EarnCardButtonArrow,
+    TutorialId::EarnCardFinishDialog, TutorialId::PetStartDialog,      TutorialId::PetFeedDialog,
     TutorialId::PetFinishDialog};
 // The launch energies the map screen's chooser offers.
 const std::vector<int> kLaunchEnergies{1, 2, 3, 5, 10};
@@ -192,15 +228,15 @@ private:
         std::vector<std::shared_ptr<NodeLevel>> levels;
         for (const auto& level : r_.NodeLevelList())
             if (level->NodeId == nodeId) levels.push_back(level);
-        std::stable_sort(levels.begin(), levels.end(), [](const auto& a, const auto& b) { return a->Level < b->Level; });
+        std::stable_sort(levels.begin(), levels.end(),
+                         [](const auto& a, const auto& b) { return a->Level < b->Level; });
         return levels;
     }
     // A building whose level rows are all shown as the dungeon.
     bool IsDungeonBuilding(int nodeId) {
         auto levels = LevelsOf(nodeId);
-        return !levels.empty() &&
-               std::all_of(levels.begin(), levels.end(),
-                           [](const auto& l) { return l->DisplayType == NodeDisplayType::Dungeon; });
+        return !levels.empty() && std::all_of(levels.begin(), levels.end(),
+                                              [](const auto& l) { return l->DisplayType == NodeDisplayType::Dungeon; });
     }
     int TopLevel(int nodeId) {
         auto levels = LevelsOf(nodeId);
@@ -244,9 +280,10 @@ private:
         for (const auto& [id, node] : r_.NodeDict())
             if (node->MapId == 1 && IsDungeonBuilding(id) &&
                 ConfigInt(GeneralConfigKey::InitialDungeonHitCount) >= node->TriggerHitCount)
-                Problem("general_config: InitialDungeonHitCount must be below the trigger hit count {} of map 1's "
-                        "dungeon building",
-                        node->TriggerHitCount);
+                Problem(
+                    "general_config: InitialDungeonHitCount must be below the trigger hit count {} of map 1's "
+                    "dungeon building",
+                    node->TriggerHitCount);
     }
 
     void Maps() {
@@ -316,14 +353,16 @@ private:
             if (!levelKeys.contains({reward->NodeId, reward->Level}))
                 Problem("node_reward {}: node {} has no level {}", reward->NodeRewardId, reward->NodeId, reward->Level);
             if (!In(kNodeRewardTypes, reward->NodeRewardType))
-                Problem("node_reward {}: node_reward_type \"{}\" is unknown", reward->NodeRewardId, reward->NodeRewardType);
+                Problem("node_reward {}: node_reward_type \"{}\" is unknown", reward->NodeRewardId,
+                        reward->NodeRewardType);
             if (reward->Weight <= 0) Problem("node_reward {}: weight must be above 0", reward->NodeRewardId);
             if (reward->NodeRewardType != NodeRewardType::Dungeon && reward->RewardAmount <= 0)
                 Problem("node_reward {}: reward_amount must be above 0", reward->NodeRewardId);
             rewarded.insert({reward->NodeId, reward->Level});
         }
         for (const auto& [nodeId, level] : levelKeys)
-            if (!rewarded.contains({nodeId, level})) Problem("node_reward: node {} level {} has no reward", nodeId, level);
+            if (!rewarded.contains({nodeId, level}))
+                Problem("node_reward: node {} level {} has no reward", nodeId, level);
     }
 
     void OrdinaryLevels(const Node& node, const std::vector<std::shared_ptr<NodeLevel>>& levels) {
@@ -331,7 +370,8 @@ private:
             if (l->Level == 1) {
                 if (l->UnlockType != UnlockType::None || l->UnlockExp != 0)
                     Problem("node {} level 1: must have unlock_type \"\" and unlock_exp 0", node.NodeId);
-            } else if ((l->UnlockType != UnlockType::Coin && l->UnlockType != UnlockType::Gem) || l->UnlockAmount <= 0) {
+            } else if ((l->UnlockType != UnlockType::Coin && l->UnlockType != UnlockType::Gem) ||
+                       l->UnlockAmount <= 0) {
                 Problem("node {} level {}: must cost coins or gems", node.NodeId, l->Level);
             }
             if (l->UnlockExp < 0) Problem("node {} level {}: unlock_exp is negative", node.NodeId, l->Level);
@@ -375,9 +415,10 @@ private:
             if (!MapExists(d->MapId)) Problem("dungeon_config {}: map {} does not exist", id, d->MapId);
             if (!(d->TotalHP > d->Reward1HP && d->Reward1HP > d->Reward2HP && d->Reward2HP > d->Reward3HP &&
                   d->Reward3HP >= 0))
-                Problem("dungeon_config {}: hit points must fall from total_hp through reward_1_hp, reward_2_hp "
-                        "to reward_3_hp",
-                        id);
+                Problem(
+                    "dungeon_config {}: hit points must fall from total_hp through reward_1_hp, reward_2_hp "
+                    "to reward_3_hp",
+                    id);
             for (int chest : {d->Reward1ChestId, d->Reward2ChestId, d->Reward3ChestId})
                 if (!ChestExists(chest)) Problem("dungeon_config {}: chest {} does not exist", id, chest);
             if (d->DungeonDuration <= 0) Problem("dungeon_config {}: dungeon_duration must be above 0", id);
@@ -429,8 +470,9 @@ private:
         }
         for (int queue : {RewardQueue::Tutorial, RewardQueue::DoubleEnergy, RewardQueue::TripleEnergyOrAbove})
             if (!QueueExists(queue)) Problem("slot_reward_queue: queue {} has no rows", queue);
-        PositionsByGroup("slot_reward_queue", r_.SlotRewardQueueList(), [](const auto& q) { return q.RewardQueue; },
-                         [](const auto& q) { return q.Index; });
+        PositionsByGroup(
+            "slot_reward_queue", r_.SlotRewardQueueList(), [](const auto& q) { return q.RewardQueue; },
+            [](const auto& q) { return q.Index; });
         std::set<int> reported;
         for (const auto& q : r_.SlotRewardQueueList()) {
             const auto where = fmt::format("slot_reward_queue {} position {}", q->RewardQueue, q->Index);
@@ -444,7 +486,8 @@ private:
         for (const auto& m : r_.MapPieceSlotRewardQueueList()) {
             riders.push_back(m->Index);
             if (m->RequireShootCount < 1 || m->RewardAmount <= 0)
-                Problem("map_piece_slot_reward_queue {}: require_shoot_count and reward_amount must be above 0", m->Index);
+                Problem("map_piece_slot_reward_queue {}: require_shoot_count and reward_amount must be above 0",
+                        m->Index);
         }
         Positions("map_piece_slot_reward_queue", riders);
         if (!r_.GetQuestExpSlotRewardQueue(1)) Problem("quest_exp_slot_reward_queue: no row at position 1");
@@ -495,7 +538,9 @@ private:
 
     // Draws the content asks for: (map, rarity) for map-bound draws, 0 as the map of any-map draws (which
     // always include map 0 and map 1), each with the first source that asks.
-    void NeedMapCard(int mapId, int rarity, const std::string& source) { mapDraws_.try_emplace({mapId, rarity}, source); }
+    void NeedMapCard(int mapId, int rarity, const std::string& source) {
+        mapDraws_.try_emplace({mapId, rarity}, source);
+    }
     void NeedAnyMapCard(int rarity, const std::string& source) {
         if (rarity < 1 || rarity > kMaxCardRarity)
             Problem("{}: card rarity {} is outside 1 to 5", source, rarity);
@@ -515,9 +560,13 @@ private:
     bool ReferencedOutsideDungeons(int chestId) {
         return Any(r_.ChestSequenceList(), [&](const auto& s) { return s->ChestId == chestId; }) ||
                Any(r_.RewardList(),
-                   [&](const auto& w) { return w->RewardType == RewardType::Chest && w->RewardReferenceId == chestId; }) ||
+                   [&](const auto& w) {
+                       return w->RewardType == RewardType::Chest && w->RewardReferenceId == chestId;
+                   }) ||
                Any(r_.QuestRewardList(),
-                   [&](const auto& q) { return q->RewardType == RewardType::Chest && q->RewardReferenceId == chestId; }) ||
+                   [&](const auto& q) {
+                       return q->RewardType == RewardType::Chest && q->RewardReferenceId == chestId;
+                   }) ||
                Any(r_.PetDict(), [&](const auto& entry) {
                    const auto& pet = entry.second;
                    if (pet->ActiveSkillId != ActiveSkillId::AttackBonusChestChance &&
@@ -547,9 +596,10 @@ private:
                 if (chest->A5Count > 0) NeedAnyMapCard(5, source);
                 if (!bonus) continue;
                 if (mapId == 0)
-                    Problem("bonus_card_config: chest {} is opened with no map; its bonus cards would need map 0 "
-                            "cards of rarity 1 to 3",
-                            id);
+                    Problem(
+                        "bonus_card_config: chest {} is opened with no map; its bonus cards would need map 0 "
+                        "cards of rarity 1 to 3",
+                        id);
                 // After each cycle any of the six outcomes can come.
                 for (int rarity = 1; rarity <= 3; ++rarity) NeedMapCard(mapId, rarity, "the bonus card of " + source);
                 for (int rarity = 4; rarity <= 5; ++rarity) NeedAnyMapCard(rarity, "the bonus card of " + source);
@@ -557,8 +607,9 @@ private:
         }
         for (const auto& [id, config] : r_.BonusCardConfigDict())
             if (!ChestExists(id)) Problem("bonus_card_config: chest {} does not exist", id);
-        PositionsByGroup("chest_sequence", r_.ChestSequenceList(), [](const auto& s) { return s.Sequence; },
-                         [](const auto& s) { return s.Index; });
+        PositionsByGroup(
+            "chest_sequence", r_.ChestSequenceList(), [](const auto& s) { return s.Sequence; },
+            [](const auto& s) { return s.Index; });
         for (const auto& s : r_.ChestSequenceList())
             if (s->ChestId != 0 && !ChestExists(s->ChestId))
                 Problem("chest_sequence {} position {}: chest {} does not exist", s->Sequence, s->Index, s->ChestId);
@@ -576,7 +627,8 @@ private:
             if (card->CardPoolCap <= 0) Problem("card {}: card_pool_cap must be above 0", id);
         }
         for (const auto& [id, set] : r_.CardSetDict()) {
-            if (set->MapId != 0 && !MapExists(set->MapId)) Problem("card_set {}: map {} does not exist", id, set->MapId);
+            if (set->MapId != 0 && !MapExists(set->MapId))
+                Problem("card_set {}: map {} does not exist", id, set->MapId);
             const auto cards = std::count_if(r_.CardDict().begin(), r_.CardDict().end(),
                                              [&](const auto& entry) { return entry.second->CardSetId == id; });
             if (cards != kCardsPerSet) Problem("card_set {}: holds {} cards, not 9", id, cards);
@@ -601,8 +653,9 @@ private:
         for (const auto& [rarity, source] : anyDraws_)
             for (bool lowRate : {true, false})
                 if (!HasCard({0, 1}, rarity, lowRate))
-                    Problem("card: no card of rarity {} {} the low-rate group 1 on map 0 or 1 ({} draws one of any map)",
-                            rarity, lowRate ? "in" : "outside", source);
+                    Problem(
+                        "card: no card of rarity {} {} the low-rate group 1 on map 0 or 1 ({} draws one of any map)",
+                        rarity, lowRate ? "in" : "outside", source);
     }
 
     void Rewards() {
@@ -629,8 +682,10 @@ private:
             if (!player || !node || (*node)->MapId != (*player)->MapId)
                 Problem("fake_player_node_level {}: node {} is not on the map of player {}", l->FakePlayerNodeLevelId,
                         l->NodeId, l->PlayerId);
-            else if (!Any(r_.NodeLevelList(), [&](const auto& nl) { return nl->NodeId == l->NodeId && nl->Level == l->Level; }))
-                Problem("fake_player_node_level {}: node {} has no level {}", l->FakePlayerNodeLevelId, l->NodeId, l->Level);
+            else if (!Any(r_.NodeLevelList(),
+                          [&](const auto& nl) { return nl->NodeId == l->NodeId && nl->Level == l->Level; }))
+                Problem("fake_player_node_level {}: node {} has no level {}", l->FakePlayerNodeLevelId, l->NodeId,
+                        l->Level);
         }
         auto player = [&](std::string_view where, int playerId) -> const FakePlayer* {
             const auto* p = r_.FakePlayerDict().Find(playerId);
@@ -661,7 +716,8 @@ private:
             valueTypes.try_emplace(row->StealValueType, fmt::format("fake_player_steal_queue {}", index));
         }
         Positions("fake_player_steal_queue", laterSteals);
-        valueTypes.try_emplace(ConfigInt(GeneralConfigKey::ChangeStealValueType), "general_config ChangeStealValueType");
+        valueTypes.try_emplace(ConfigInt(GeneralConfigKey::ChangeStealValueType),
+                               "general_config ChangeStealValueType");
         for (const auto& p : r_.StoreProductList())
             if (p->ChangeStealValueType > 0)
                 valueTypes.try_emplace(p->ChangeStealValueType, fmt::format("store_product {}", p->StoreProductId));
@@ -682,7 +738,8 @@ private:
             return;
         auto first = std::find_if(r_.RewardList().begin(), r_.RewardList().end(),
                                   [&](const auto& w) { return w->RewardGroup == group; });
-        if (first != r_.RewardList().end() && ((*first)->RewardType != product.StoreType || (*first)->RewardAmount <= 0))
+        if (first != r_.RewardList().end() &&
+            ((*first)->RewardType != product.StoreType || (*first)->RewardAmount <= 0))
             Problem("store_product {}: the first reward of group {} must be {}", product.StoreProductId, group,
                     product.StoreType);
     }
@@ -691,28 +748,34 @@ private:
         std::set<std::string> skus;
         for (const auto& p : r_.StoreProductList()) {
             const int id = p->StoreProductId;
-            if (!In(kStoreTypes, p->StoreType)) Problem("store_product {}: store_type \"{}\" is unknown", id, p->StoreType);
+            if (!In(kStoreTypes, p->StoreType))
+                Problem("store_product {}: store_type \"{}\" is unknown", id, p->StoreType);
             if (!In(kProductPurchaseTypes, p->PurchaseType))
                 Problem("store_product {}: purchase_type \"{}\" is unknown", id, p->PurchaseType);
             if (p->PurchaseCost <= 0) Problem("store_product {}: purchase_cost must be above 0", id);
-            if (p->Sku.empty() || !skus.insert(p->Sku).second) Problem("store_product {}: sku is empty or repeated", id);
-            if (!RewardGroupExists(p->RewardGroup)) Problem("store_product {}: reward group {} has no rows", id, p->RewardGroup);
+            if (p->Sku.empty() || !skus.insert(p->Sku).second)
+                Problem("store_product {}: sku is empty or repeated", id);
+            if (!RewardGroupExists(p->RewardGroup))
+                Problem("store_product {}: reward group {} has no rows", id, p->RewardGroup);
             CurrencyFirstReward(*p, p->RewardGroup);
             if (p->IAPSlotRewardQueue != 0 && !QueueExists(p->IAPSlotRewardQueue))
                 Problem("store_product {}: slot reward queue {} has no rows", id, p->IAPSlotRewardQueue);
-            if (p->ChangeStealRemainShootCount < 0) Problem("store_product {}: change_steal_remain_shoot_count is negative", id);
+            if (p->ChangeStealRemainShootCount < 0)
+                Problem("store_product {}: change_steal_remain_shoot_count is negative", id);
             if (p->StoreType == StoreType::BundlePack &&
                 !Any(r_.BundlePackConfigList(), [&](const auto& b) { return b->StoreProductId == id; }))
                 Problem("store_product {}: a bundle pack without a bundle_pack_config row", id);
         }
         for (const auto& p : r_.StoreProductList())
             if (!p->OriginalCostSku.empty() && !skus.contains(p->OriginalCostSku))
-                Problem("store_product {}: original_cost_sku {} is no product's sku", p->StoreProductId, p->OriginalCostSku);
+                Problem("store_product {}: original_cost_sku {} is no product's sku", p->StoreProductId,
+                        p->OriginalCostSku);
         for (const auto& o : r_.StoreProductOverrideRewardList()) {
             const auto where = fmt::format("store_product_override_reward {}", o->StoreProductOverrideRewardId);
             auto product = std::find_if(r_.StoreProductList().begin(), r_.StoreProductList().end(),
                                         [&](const auto& p) { return p->StoreProductId == o->StoreProductId; });
-            if (product == r_.StoreProductList().end()) Problem("{}: product {} does not exist", where, o->StoreProductId);
+            if (product == r_.StoreProductList().end())
+                Problem("{}: product {} does not exist", where, o->StoreProductId);
             if (o->UnlockMapCount < 2) Problem("{}: unlock_map_count must be at least 2", where);
             if (!RewardGroupExists(o->RewardGroup)) Problem("{}: reward group {} has no rows", where, o->RewardGroup);
             if (product != r_.StoreProductList().end()) CurrencyFirstReward(**product, o->RewardGroup);
@@ -730,7 +793,8 @@ private:
             if (b->PackType == PackType::Map && (b->Slot != 1 || !MapExists(b->RequireReferenceId)))
                 Problem("{}: a map pack must be for slot 1 and name an existing map", where);
             for (int followUp : {b->FollowUpStoreProductId, b->NoPurchaseFollowUpStoreProductId})
-                if (followUp > 0 && !ProductExists(followUp)) Problem("{}: follow-up product {} does not exist", where, followUp);
+                if (followUp > 0 && !ProductExists(followUp))
+                    Problem("{}: follow-up product {} does not exist", where, followUp);
         }
         for (const auto& e : r_.EventPackConfigList())
             for (int product : {e->StoreProductId, e->RequireStoreProductId})
@@ -767,7 +831,8 @@ private:
             for (int rarity : coinCardRarities)
                 if (!Any(r_.DailyDealCardCoinCostList(),
                          [&](const auto& c) { return c->UnlockMapCount == count && c->CardRarity == rarity; }))
-                    Problem("daily_deal_card_coin_cost: no price for {} unlocked maps and card rarity {}", count, rarity);
+                    Problem("daily_deal_card_coin_cost: no price for {} unlocked maps and card rarity {}", count,
+                            rarity);
     }
 
     void Tutorials() {
@@ -827,7 +892,8 @@ private:
                     if (!top || l->Level > top->Level) top = l.get();
                 }
             Positions(fmt::format("pet_level of pet {}", id), levels);
-            if (top && pet->PassiveSkillId == PassiveSkillId::EnergyRechargeBuff) rechargeCut += top->PassiveSkillAmount;
+            if (top && pet->PassiveSkillId == PassiveSkillId::EnergyRechargeBuff)
+                rechargeCut += top->PassiveSkillAmount;
         }
         if (rechargeCut >= 1)
             Problem("pet_level: the recharge cuts of skill 202 at the top levels add up to {} (must stay below 1)",
@@ -849,17 +915,19 @@ private:
         for (const auto& t : r_.QuestTaskList()) {
             const auto where = fmt::format("quest_task {}", t->QuestTaskId);
             if (!eventExists(t->EventId)) Problem("{}: event {} does not exist", where, t->EventId);
-            if (t->QuestTaskGroup < 1 || t->QuestTaskGroup > kQuestTaskGroups) Problem("{}: group must be 1 to 4", where);
+            if (t->QuestTaskGroup < 1 || t->QuestTaskGroup > kQuestTaskGroups)
+                Problem("{}: group must be 1 to 4", where);
             if (!In(kQuestTaskTypes, t->QuestTaskType)) Problem("{}: type \"{}\" is unknown", where, t->QuestTaskType);
             if (t->EarnExp <= 0) Problem("{}: earn_exp must be above 0", where);
         }
-        PositionsByGroup("quest_reward of event", r_.QuestRewardList(), [](const auto& q) { return q.EventId; },
-                         [](const auto& q) { return q.Level; });
+        PositionsByGroup(
+            "quest_reward of event", r_.QuestRewardList(), [](const auto& q) { return q.EventId; },
+            [](const auto& q) { return q.Level; });
         for (const auto& q : r_.QuestRewardList()) {
             const auto where = fmt::format("quest_reward {}", q->QuestRewardId);
             if (!eventExists(q->EventId)) Problem("{}: event {} does not exist", where, q->EventId);
             if (q->RequireExp <= 0) Problem("{}: require_exp must be above 0", where);
-            if (q->RewardType == RewardType::Chest ? !ChestExists(q->RewardReferenceId)
+            if (q->RewardType == RewardType::Chest  ? !ChestExists(q->RewardReferenceId)
                 : q->RewardType == RewardType::Card ? !CardExists(q->RewardReferenceId)
                 : q->RewardType == RewardType::Pet  ? !PetExists(q->RewardReferenceId)
                                                     : false)

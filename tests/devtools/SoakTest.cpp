@@ -225,7 +225,8 @@ private:
         namespace T = kvx;
         if (type == T::SlotRewardType::Coin) {
             const int coins = R().GetMapSlotRewardCoin(Data()->CurrentMapId(), amount);
-            const auto paid = static_cast<std::int64_t>(R().UserRuntime->CoinMultiplier() * static_cast<float>(coins * le));
+            const auto paid =
+                static_cast<std::int64_t>(R().UserRuntime->CoinMultiplier() * static_cast<float>(coins * le));
             R().AddShootEarnCoin(paid);
             R().EarnCoin(paid);
         } else if (type == T::SlotRewardType::Energy) {
@@ -253,7 +254,8 @@ private:
         std::int64_t coins = 0;
         for (int ball = 0; ball < seconds / kFrenzyBallSeconds; ++ball) {
             R().StartFrenzyMode();
-            for (int hits = Roll(3, 8); hits > 0; --hits) coins += RandomBuilding()->CurrentNodeLevel()->FrenzyCoin * le;
+            for (int hits = Roll(3, 8); hits > 0; --hits)
+                coins += RandomBuilding()->CurrentNodeLevel()->FrenzyCoin * le;
             Tick(kFrenzyBallSeconds);
         }
         R().FinishFrenzyMode();
@@ -267,7 +269,8 @@ private:
         const int coins = info->AttackSuccess ? map->AttackSuccessEarnCoin : map->AttackFailEarnCoin;
         R().EarnCoin(static_cast<std::int64_t>((1 + R().GetActiveSkillAmount(kvx::ActiveSkillId::AttackCoinBuff)) *
                                                static_cast<float>(coins) * static_cast<float>(le)));
-        R().CheckCompleteQuestTask(info->AttackSuccess ? kvx::QuestTaskType::AttackSuccess : kvx::QuestTaskType::AttackFail);
+        R().CheckCompleteQuestTask(info->AttackSuccess ? kvx::QuestTaskType::AttackSuccess
+                                                       : kvx::QuestTaskType::AttackFail);
         R().UpdateAttackCount();
         R().CheckUpdateFakePlayerAttackQueue();
         R().GetAttackBonusChest();
@@ -288,9 +291,11 @@ private:
         }
         const float share = total > 0 ? static_cast<float>(stolen) / static_cast<float>(total) : 0.0f;
         R().EarnCoin(static_cast<std::int64_t>((1 + R().GetActiveSkillAmount(kvx::ActiveSkillId::StealCoinBuff)) *
-                                               share * static_cast<float>(info->TargetStealCoin) * static_cast<float>(le)));
+                                               share * static_cast<float>(info->TargetStealCoin) *
+                                               static_cast<float>(le)));
         R().UpdateStealCount();
-        R().CheckCompleteQuestTask(stolen == total ? kvx::QuestTaskType::StealPerfect : kvx::QuestTaskType::StealNotPerfect);
+        R().CheckCompleteQuestTask(stolen == total ? kvx::QuestTaskType::StealPerfect
+                                                   : kvx::QuestTaskType::StealNotPerfect);
         R().UpdateFakePlayerStealQueue();
     }
 
@@ -306,9 +311,12 @@ private:
         const auto config = map->DungeonConfig();
         const int hp = runtime->DungeonBossHP();
         const int crowns = hp == 0 ? 3 : hp <= config->Reward2HP ? 2 : hp <= config->Reward1HP ? 1 : 0;
-        R().CheckCompleteQuestTask(crowns == 3 ? kvx::QuestTaskType::Dungeon3Star : kvx::QuestTaskType::DungeonNon3Star);
+        R().CheckCompleteQuestTask(crowns == 3 ? kvx::QuestTaskType::Dungeon3Star
+                                               : kvx::QuestTaskType::DungeonNon3Star);
         if (crowns == 0) return;
-        const int chest = crowns == 3 ? config->Reward3ChestId : crowns == 2 ? config->Reward2ChestId : config->Reward1ChestId;
+        const int chest = crowns == 3   ? config->Reward3ChestId
+                          : crowns == 2 ? config->Reward2ChestId
+                                        : config->Reward1ChestId;
         if (!R().EarnChest(chest, map->MapId())) Fail("no chest " + std::to_string(chest));
         if (config->BonusChestSequence <= 0 || !R().CheckEarnChestSequence(config->BonusChestSequence))
             R().GetDungeonBonusChest();
@@ -394,8 +402,8 @@ private:
         for (const auto& [id, pet] : R().UserPetDict())
             if (pet->CurrentPetLevel() && pet->FeedCooldownRemainTime() == 0 && R().CanCastActiveSkill(pet))
                 R().CastActiveSkill(pet);
-        if (const auto quest = R().TypeBQuest; quest && quest->QuestReward() &&
-                                               quest->Exp() + quest->PendingExp() >= quest->QuestReward()->RequireExp) {
+        if (const auto quest = R().TypeBQuest;
+            quest && quest->QuestReward() && quest->Exp() + quest->PendingExp() >= quest->QuestReward()->RequireExp) {
             PayQuestReward(*quest->QuestReward());
             R().ApplyPendingExp(quest);
             R().UserQuestLevelUp(quest);
@@ -505,10 +513,11 @@ private:
         const auto& d = *Data();
         if (d.UserCoin() < 0 || d.UserGem() < 0 || d.UserEnergy() < 0 || d.StackEnergy() < 0 || d.UserFood() < 0 ||
             d.UserShield() < 0 || d.UserMapPiece() < 0 || d.DailySpinEnergy() < 0)
-            Fail("a currency went negative after shot " + std::to_string(shots_) + ": coin " + std::to_string(d.UserCoin()) +
-                 ", gem " + std::to_string(d.UserGem()) + ", energy " + std::to_string(d.UserEnergy()) + "+" +
-                 std::to_string(d.StackEnergy()) + ", food " + std::to_string(d.UserFood()) + ", shield " +
-                 std::to_string(d.UserShield()) + ", map piece " + std::to_string(d.UserMapPiece()));
+            Fail("a currency went negative after shot " + std::to_string(shots_) + ": coin " +
+                 std::to_string(d.UserCoin()) + ", gem " + std::to_string(d.UserGem()) + ", energy " +
+                 std::to_string(d.UserEnergy()) + "+" + std::to_string(d.StackEnergy()) + ", food " +
+                 std::to_string(d.UserFood()) + ", shield " + std::to_string(d.UserShield()) + ", map piece " +
+                 std::to_string(d.UserMapPiece()));
     }
 
     const testing_support::GamePackage& package_;
@@ -543,7 +552,8 @@ TEST(Soak, TwoWeeksOfPlayOnTheDefaultContent) {
     EXPECT_TRUE(player.Failures().empty()) << player.Failures().front();
     std::vector<std::string> bad;
     for (const auto& line : log.Lines())
-        if ((line.level != engine::LogLevel::Info || line.text.find("not found") != std::string::npos) && bad.size() < 20)
+        if ((line.level != engine::LogLevel::Info || line.text.find("not found") != std::string::npos) &&
+            bad.size() < 20)
             bad.push_back(std::string(engine::ToString(line.level)) + ": " + line.text);
     EXPECT_TRUE(bad.empty()) << [&] {
         std::string text;

@@ -445,11 +445,11 @@ private:
     }
 
     // The coin amounts the map screen converts on every map: queue rows and video rewards of type "Coin".
-    void SlotCoins(std::string_view source, int amount, std::set<int>& reported) {
+    void SlotCoins(std::string_view source, int amount, std::set<std::pair<int, int>>& reported) {
         for (int mapId : RegularMaps())
             if (!Any(r_.MapSlotRewardCoinList(),
                      [&](const auto& c) { return c->MapId == mapId && c->RewardAmount == amount; }) &&
-                reported.insert(mapId * 100000 + amount).second)
+                reported.insert({mapId, amount}).second)
                 Problem("map_slot_reward_coin: no row for map {} and amount {} ({})", mapId, amount, source);
     }
 
@@ -473,7 +473,7 @@ private:
         PositionsByGroup(
             "slot_reward_queue", r_.SlotRewardQueueList(), [](const auto& q) { return q.RewardQueue; },
             [](const auto& q) { return q.Index; });
-        std::set<int> reported;
+        std::set<std::pair<int, int>> reported;
         for (const auto& q : r_.SlotRewardQueueList()) {
             const auto where = fmt::format("slot_reward_queue {} position {}", q->RewardQueue, q->Index);
             if (!In(kPayableSlotRewardTypes, q->SlotRewardType))

@@ -22,7 +22,7 @@ SELECT e.map_id, e.map_id - 1, p.require_map_piece_count,
        3,                                  -- damaged buildings plus pending attacks stay below this
        3,                                  -- buildings of a steal board that carry their steal weight
        CAST(800 * e.coin_scale AS INTEGER),   -- the player's attack hits
-       CAST(200 * e.coin_scale AS INTEGER),   -- the player's attack is blocked
+       CAST(200 * e.coin_scale AS INTEGER),   -- the player's attack fails
        CAST(2000 * e.coin_scale AS INTEGER),  -- a simulated robbery needs at least these coins ...
        0.1,                                -- ... and takes this share of them
        CAST(300 * e.coin_scale AS INTEGER),   -- upgrade-panel video, never paid
@@ -39,8 +39,8 @@ INSERT INTO building_plan (k, trigger, base_price, steal_weight) VALUES
   (1, 1, 150, 10), (2, 2, 200, 15), (3, 1, 250, 20), (4, 3, 300, 25),
   (5, 2, 400, 30), (6, 1, 500, 35), (7, 3, 600, 40), (8, 2, 800, 50);
 
--- Ordinary levels 1..5: the price factor on base_price, the map experience the level is worth and the gem
--- price that replaces the coin price of building 8's top level (its premium look).
+-- Ordinary levels 1..5: the factor on base_price and the map experience the level is worth. premium_level:
+-- a level priced in gems instead (gem_per_map x the map number) and shown with its premium look.
 CREATE TEMP TABLE level_plan (level INTEGER PRIMARY KEY, price_factor INTEGER, exp INTEGER);
 INSERT INTO level_plan (level, price_factor, exp) VALUES (1, 0, 0), (2, 1, 10), (3, 2, 20), (4, 4, 30), (5, 8, 40);
 CREATE TEMP TABLE premium_level (k INTEGER, level INTEGER, gem_per_map INTEGER);

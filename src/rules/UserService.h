@@ -152,6 +152,9 @@ private:
             if (matches(*row)) return row;
         return nullptr;
     }
+    // The runtime record, made by InitUserRuntime on first use: the one way every feature group reaches
+    // it, so a rule called before start-up has run never meets a null record. (UserServiceLaunchEnergy.cpp)
+    ::kvx::UserRuntime& Runtime();
 
     template <class Dao, class Record>
     RecordList<Record>& LoadList(std::optional<RecordList<Record>>& cache);
@@ -955,14 +958,9 @@ public:
     // missing.
     bool AddLaunchEnergyActiveTime(int launchEnergy, float seconds);
 
-    // The running game's derived state, made by InitUserRuntime (at start-up, or by the first energy rule
-    // that needs it); null until then.
+    // The running game's derived state, made by InitUserRuntime (at start-up, or by the first rule that
+    // needs it); null until then. Views read it; the rules reach it only through Runtime().
     std::shared_ptr<::kvx::UserRuntime> UserRuntime;
-
-private:
-    // UserRuntime, made by InitUserRuntime when a rule needs it before start-up has run (energy rules
-    // called early never meet a null record).
-    ::kvx::UserRuntime& Runtime();
 
     // =================================================================================================
     // Pets and skills: lookups, levels and skill amounts (UserServicePets.cpp)

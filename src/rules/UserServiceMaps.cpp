@@ -374,16 +374,17 @@ int UserService::NodeCoinReward(int coinAmount, int launchEnergy, float coinMult
 }
 
 int UserService::GetNodeCoinReward(int coinAmount) {
-    return NodeCoinReward(coinAmount, UserData()->LaunchEnergy(), UserRuntime->CoinMultiplier(),
+    return NodeCoinReward(coinAmount, UserData()->LaunchEnergy(), Runtime().CoinMultiplier(),
                           GetActiveSkillAmount(ActiveSkillId::NodeCoinBuff));
 }
 
 void UserService::UpdateNodeMultiplier(const std::shared_ptr<::kvx::NodeReward>& nodeReward) {
     if (!nodeReward || nodeReward->NodeRewardType != NodeRewardType::CoinMultiplier) return;
-    UserRuntime->SetCoinMultiplier(UserRuntime->CoinMultiplier() + nodeReward->RewardAmount);
+    auto& runtime = Runtime();
+    runtime.SetCoinMultiplier(runtime.CoinMultiplier() + nodeReward->RewardAmount);
 }
 
-void UserService::ResetMultiplier() { UserRuntime->SetCoinMultiplier(1); }
+void UserService::ResetMultiplier() { Runtime().SetCoinMultiplier(1); }
 
 void UserService::AddShootEarnCoin(std::int64_t amount) { ShootEarnCoin = SaturatingAdd(ShootEarnCoin, amount); }
 
@@ -392,21 +393,24 @@ void UserService::ResetShootEarnCoin() { ShootEarnCoin = 0; }
 // --- Frenzy and stars --------------------------------------------------------------------------------------
 
 void UserService::InitFrenzyMode() {
-    UserRuntime->SetFrenzyStarted(false);
-    UserRuntime->SetFrenzyFinished(false);
+    auto& runtime = Runtime();
+    runtime.SetFrenzyStarted(false);
+    runtime.SetFrenzyFinished(false);
 }
 
 void UserService::StartFrenzyMode() {
-    if (UserRuntime->FrenzyStarted()) return;
-    UserRuntime->SetFrenzyStarted(true);
+    auto& runtime = Runtime();
+    if (runtime.FrenzyStarted()) return;
+    runtime.SetFrenzyStarted(true);
     const auto& stats = UserStats();
     stats->SetFrenzyCount(SaturatingAdd(stats->FrenzyCount(), 1));
     UserStatsDao::Save(*stats);
 }
 
 void UserService::FinishFrenzyMode() {
-    if (UserRuntime->FrenzyFinished()) return;
-    UserRuntime->SetFrenzyFinished(true);
+    auto& runtime = Runtime();
+    if (runtime.FrenzyFinished()) return;
+    runtime.SetFrenzyFinished(true);
 }
 
 void UserService::EarnStar(int star) {

@@ -168,7 +168,7 @@ TEST(ProgressClock, EnergyRechargesOnItsTimerBelowTheCapOnly) {
     DateTime now = kNoon;
     data->SetNextEnergyRemainTime(2);
     RunOneSecond(w, now);
-    EXPECT_EQ(data->NextEnergyRemainTime(), 2) << "no runtime record: no cap to compare with";
+    EXPECT_EQ(data->NextEnergyRemainTime(), 2) << "the runtime record made on demand has this configuration's cap, 0";
 
     MakeRuntime(w, 60, 300);
     data->SetUserEnergy(60);

@@ -3,15 +3,10 @@
 // start-up root makes it once the database has connected and registers it in the service container
 // under its own type; views, the game clock and the view manager resolve it once and keep it.
 //
-// Each feature group adds operations and state only inside its own block.
-//
 // The class is laid out in one block per feature group. Each block opens with a banner naming the group
 // and its source file(s) (UserService<Group>.cpp), then its own `public:` operations and, where it has
 // them, its own `private:` helpers and state; a block never relies on the access level or the lines of
-// its neighbours, so groups grow without touching each other's lines. An operation whose group is not
-// built yet is defined in its group's source file as a stub, marked `// stub` on the line of its opening
-// brace, that logs the warning "<Operation> is not built yet" and answers the neutral result (null, false,
-// 0, empty, none); the group's builder replaces it.
+// its neighbours. The calls between the groups are listed at the end of this file.
 //
 // Failures: a rule meets a bad request or a missing row with one log line and a neutral result; only
 // the data layer throws. Every operation is called from the main thread.
@@ -493,7 +488,6 @@ private:
     // The player's map row of the building's map; null, with a warning, when there is none.
     std::shared_ptr<::kvx::UserMap> GetUserMapOfNode(const ::kvx::UserNode& userNode);
 
-
     // =================================================================================================
     // Dungeon rules (UserServiceDungeons.cpp)
     // =================================================================================================
@@ -853,7 +847,6 @@ private:
     // The player row of a pack's product; none: a log line naming the pack, null.
     std::shared_ptr<::kvx::UserStoreProduct> GetPackUserStoreProduct(
         const std::shared_ptr<::kvx::BundlePackConfig>& pack);
-
 
     // =================================================================================================
     // Daily deals (UserServiceDailyDeals.cpp)

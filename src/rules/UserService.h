@@ -1033,50 +1033,65 @@ public:
     void CheckFakePlayer();  // a building-level row for every building of every simulated player's map
 };
 
-// Calls across feature groups (caller -> callee [the callee's group, where it is another]). Where the
-// callee's group is built after the caller's, the callee's builder adds the call. Every group also reads
-// the frame's caches, UserData, UserStats, UserFakePlayer and GetGeneralConfig; the commit pair is called
-// only where listed.
+// Calls across feature groups (caller -> callee [the callee's group, where it is another]), in the order
+// the caller makes them. Every group also reads the frame's caches, UserData, UserStats, UserFakePlayer and
+// GetGeneralConfig, and reaches the runtime record only through Runtime() [launch energy]; the commit pair
+// is called only where listed.
 //
-// Analytics: TrackStats -> SendStatsEvent; the dungeon funnel checks -> UserMapDict.
-// Launch energy: UpdateCanUpgradeCount -> UserNodeDict (links made by InitUserNode [maps]);
-//   UpdateLaunchEnergy -> LaunchEnergyConfigList; UpdateTotalEnergy, UpdateEnergyRechargeTime ->
-//   GetPassiveSkillAmount [pets].
-// Maps and buildings: UpgradeUserNode -> SpendCurrency [currencies], TrackStats [analytics],
-//   CheckCompleteQuestTask [quests]; RepairUserNode -> SpendCoin, TrackStats, CheckCompleteQuestTask;
-//   CheckUpdateMap -> TrackStats; EarnNodeReward -> EarnCurrency, AddNodeCoinRecord [currencies];
-//   GetNodeCoinReward -> GetActiveSkillAmount [pets]; UpdateNodeMultiplier, ResetMultiplier,
-//   InitFrenzyMode, FinishFrenzyMode -> UserRuntime [launch energy].
-// Dungeon rules: StartDungeon, BossTakeDamage -> UserRuntime; InitDungeon -> UserRuntime,
-//   GetUserPetByActiveSkillId [pets].
-// Tutorial state: CheckFinishTutorial -> TrackStats, CommitUnitOfWork + CommitDatabase [frame],
-//   CheckUpdateNextBundlePackConfig [store]; SkipInitTutorial, SkipAllTutorial -> the commit pair,
-//   CheckUpdateNextBundlePackConfig.
-// Slots: UpdateSlot -> GetMapPieceSlotRewardQueue [frame], CheckShootUpdateChangeSteal [attacks];
-//   WatchVideoEarnEnergy -> CheckVideoUpdateChangeSteal [attacks]; CanWatchVideo -> GetMap [frame].
-// Chests: EarnChest -> EarnGem, EarnFood [currencies]; GetAttackBonusChest, GetDungeonBonusChest ->
-//   GetUserPetByActiveSkillId [pets]; EarnRewardGroup -> EarnCurrency, GetUserPet [pets],
-//   AddLaunchEnergyActiveTime [launch energy].
-// Cards: EarnCard (both) -> EarnStar [maps]; CheckUpdateUserCardSetComplete -> TrackStats;
-//   GetDailyDealCard, EarnCard (any map) -> UserMapDict.
-// Pet care: UpgradeUserPet -> EarnStar [maps], UpdatePetLevel [pets], UpdateTotalEnergy,
-//   UpdateEnergyRechargeTime [launch energy]; CastActiveSkill -> SpendFood, EarnEnergy, EarnGem, EarnCoin
-//   [currencies], CheckStartTutorial [tutorial].
-// Simulated players: ApplyFakePlayerAttack -> GetUserPetByActiveSkillId, CanSpendShield, SpendShield;
-//   ApplyFakePlayerSteal -> SpendCoin; InitMapApplyPendingAttackCount -> CanSpendShield, SpendShield,
-//   GetUserMap, UpdateAvailableExp, CheckUpdateMap [maps].
-// Attacks and steals: GetStealMapInfo -> GetActiveSkillAmount, GetMap; the steal target's re-roll ->
-//   UserMapDict.
-// Progress: the per-second steps -> IsInitTutorialFinished [tutorial], RechargeEnergy [currencies],
-//   ApplyFakePlayerAttack [simulated players], UpdateCanUpgradeCount [launch energy]; the midnight countdown
-//   -> RefillDailySpinEnergy, IncrementDailySpinJackpotIndex [daily spin]; ResumeUpdateGameTime -> the
-//   same, RechargeEnergy, IsInitTutorialFinished, ApplyFakePlayerAttack, ApplyFakePlayerSteal.
+// Currencies: SpendEnergy, EarnEnergy, RechargeEnergy -> Runtime() (the cap and the recharge period).
+// Analytics: TrackStats -> SendStatsEvent; MarkFBEnergyEarned -> EarnEnergy [currencies]; the dungeon funnel
+//   checks -> UserMapDict.
+// Launch energy: LaunchBall -> SpendEnergy [currencies]; UpdateTotalEnergy, UpdateEnergyRechargeTime ->
+//   GetPassiveSkillAmount [pets]; UpdateCanUpgradeCount -> UserNodeDict (links made by InitUserNode [maps]).
+// Maps and buildings: UpgradeUserNode -> CheckCompleteQuestTask("UpgradeRepair") [quests], SpendCurrency
+//   [currencies], EarnStar, TrackStats [analytics], UpdateAvailableExp, CheckUpdateMap; RepairUserNode ->
+//   CheckCompleteQuestTask("UpgradeRepair"), SpendCoin, TrackStats, UpdateAvailableExp, CheckUpdateMap;
+//   CheckUpdateMap -> TrackStats, UpdatePendingUnlockUserMap, GetDungeonNode, GetDungeonConfig [dungeons],
+//   IsTutorialFinished [tutorial]; EarnNodeReward -> GetNodeCoinReward, EarnCurrency, AddNodeCoinRecord
+//   [currencies], AddShootEarnCoin; GetNodeCoinReward -> GetActiveSkillAmount(105) [pets].
+// Dungeon rules: InitDungeon -> GetDungeonNode (-> GetUserNodesOnMap [maps]), GetUserPetByActiveSkillId(109)
+//   [pets].
+// Tutorial state: CheckFinishTutorial -> TrackStats [analytics]; for step 501, and in SkipInitTutorial and
+//   SkipAllTutorial after the tutorial queue is moved past its end [slots]: CommitUnitOfWork +
+//   CommitDatabase [frame], then the stored setting, then CheckUpdateNextBundlePackConfig(1), (2) [store].
+// Slots: UpdateSlot -> GetTutorialSlotRewardQueue, GetMapPieceSlotRewardQueue [frame],
+//   GetIAPSlotRewardQueue, then CheckShootUpdateChangeSteal [attacks] after every refill (the rider paid
+//   included); WatchVideoEarnEnergy -> CheckVideoUpdateChangeSteal [attacks]; CanWatchVideo ->
+//   IsInitTutorialFinished [tutorial], GetMap [frame].
+// Daily spin: GetDailySpinSlotConfig -> GetUnlockMapCount [maps].
+// Chests: EarnChest -> EarnGem, EarnFood [currencies], EarnCard, GetUserBonusCardConfig, EarnBonusCard,
+//   CheckUpdateUserCardSetCompleteByCard [cards]; GetAttackBonusChest, GetDungeonBonusChest ->
+//   GetUserPetByActiveSkillId(101, 102) [pets]; EarnRewardGroup -> EarnCurrency [currencies],
+//   AddLaunchEnergyActiveTime(5) for "TimesFive", (5) then (10) for "TimesFiveAndTen" [launch energy],
+//   GetUserPet [pets] then UpgradeUserPet [pet care] for "Pet".
+// Cards: EarnCard (both) -> EarnStar [maps] on a first copy; EarnCard (any map), GetDailyDealCard ->
+//   UserMapDict, GetMap [frame]; CheckUpdateUserCardSetComplete -> TrackStats; CollectCardSetReward ->
+//   EarnRewardGroup [chests].
+// Pet care: UpgradeUserPet -> EarnStar [maps], UpdatePetLevel [pets], EquipPet, then UpdateEnergyRechargeTime
+//   (passive 202) or UpdateTotalEnergy (passive 201) [launch energy]; CastActiveSkill -> SpendFood, then
+//   EarnEnergy, EarnGem or EarnCoin [currencies] or CheckStartTutorial(903) [tutorial].
+// Simulated players: ApplyFakePlayerAttack -> GetMap [frame], GetUserPetByActiveSkillId(110) [pets],
+//   CanSpendShield, SpendShield [currencies]; ApplyFakePlayerSteal -> SpendCoin [currencies];
+//   InitMapApplyPendingAttackCount -> CanSpendShield, SpendShield, GetUserMap, UpdateAvailableExp,
+//   CheckUpdateMap [maps].
+// Attacks and steals: GetStealMapInfo -> GetActiveSkillAmount(103) [pets], GetMap [frame]; the steal
+//   target's re-roll -> UserMapDict; CheckIAPUpdateChangeSteal -> CheckShootUpdateChangeSteal.
+// Progress: UpdateGameProgress -> IsInitTutorialFinished [tutorial]; its player step -> RechargeEnergy
+//   [currencies], CheckUpdateNoPurchaseFollowUpPack [store], and at midnight CheckRefreshAllUserDailyDeal(true)
+//   [daily deals] then RefillDailySpinEnergy, IncrementDailySpinJackpotIndex [daily spin]; its
+//   simulated-player step -> ApplyFakePlayerAttack(1, true, 0) [simulated players]; its runtime step ->
+//   UpdateDungeonCountdown [dungeons], UpdateCanUpgradeCount [launch energy]. ResumeUpdateGameTime -> on a
+//   new day RefillDailySpinEnergy, IncrementDailySpinJackpotIndex; RechargeEnergy; per ended pack timer
+//   CheckUpdateNoPurchaseFollowUpPack then CheckUpdateNextBundlePackConfig(slot) [store]; on a new day
+//   CheckRefreshAllUserDailyDeal(false); once the initial tutorial is finished ApplyFakePlayerAttack(count,
+//   false, -count x interval), then ApplyFakePlayerSteal [simulated players].
 // Store: GetStoreProductRewardGroup -> GetUnlockMapCount [maps]; GetNotEnoughCurrencyStoreProduct ->
-//   GetRewardList [chests]; CheckUpdateNextBundlePackConfig -> IsInitTutorialFinished, UserMapDict.
-// Daily deals: GetDailyDealCardCoinCost -> GetUnlockMapCount; RefreshUserDailyDeal -> GetDailyDealCard
-//   [cards]; PurchaseUserDailyDeal -> SpendCurrency, EarnCurrency, GetUserCard, EarnCard(userCard, 1).
+//   GetRewardList [chests]; CheckUpdateNextBundlePackConfig -> IsInitTutorialFinished [tutorial], UserMapDict.
+// Daily deals: GetDailyDealCardCoinCost -> GetUnlockMapCount [maps]; RefreshUserDailyDeal -> GetDailyDealCard
+//   [cards]; PurchaseUserDailyDeal -> SpendCurrency, EarnCurrency [currencies], GetUserCard, EarnCard(userCard,
+//   1) [cards].
 // Quests: GetQuestTaskText -> GetOtherText [texts].
-// Checks: CheckPetLevel -> GetPet; CheckReward -> GetCard, GetChest, GetPet; CheckFakePlayer ->
-//   GetFakePlayerNodeLevel [attacks].
+// Checks: CheckPetLevel -> GetPet [pets]; CheckReward -> GetCard [cards], GetChest [chests], GetPet;
+//   CheckFakePlayer -> GetFakePlayerNodeLevel [attacks].
 
 }  // namespace kvx

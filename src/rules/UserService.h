@@ -17,6 +17,7 @@
 #include "framework/OrderedMap.h"
 #include "rules/InfoRecords.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -146,6 +147,13 @@ private:
         for (const auto& row : rows)
             if (matches(*row)) return row;
         return nullptr;
+    }
+    // The highest Index of a table's rows (the end of its cycle); none for an empty table.
+    template <class Row>
+    static std::optional<int> HighestIndex(const RecordList<Row>& rows) {
+        std::optional<int> highest;
+        for (const auto& row : rows) highest = std::max(highest.value_or(row->Index), row->Index);
+        return highest;
     }
     // The runtime record, made by InitUserRuntime on first use: the one way every feature group reaches
     // it, so a rule called before start-up has run never meets a null record. (UserServiceLaunchEnergy.cpp)
@@ -646,11 +654,6 @@ public:
     void EarnDailySpinIAPEnergy();         // DailySpinIAPEnergy += "DailySpinIAPEnergyCount", save
     void SpendDailySpinIAPEnergy();        // DailySpinIAPEnergy - 1, save (the count is not tested)
 
-private:
-    // The highest Index of the jackpot and bonus-reward tables; none for an empty table.
-    std::optional<int> HighestDailySpinJackpotIndex();
-    std::optional<int> HighestDailySpinBonusRewardIndex();
-
     // =================================================================================================
     // Chests and reward groups (UserServiceChests.cpp)
     // =================================================================================================
@@ -1070,10 +1073,10 @@ public:
 // Pet care: UpgradeUserPet -> EarnStar [maps], UpdatePetLevel [pets], EquipPet, then UpdateEnergyRechargeTime
 //   (passive 202) or UpdateTotalEnergy (passive 201) [launch energy]; CastActiveSkill -> SpendFood, then
 //   EarnEnergy, EarnGem or EarnCoin [currencies] or CheckStartTutorial(903) [tutorial].
-// Simulated players: ApplyFakePlayerAttack -> GetMap [frame], GetUserPetByActiveSkillId(110) [pets],
-//   CanSpendShield, SpendShield [currencies]; ApplyFakePlayerSteal -> SpendCoin [currencies];
-//   InitMapApplyPendingAttackCount -> CanSpendShield, SpendShield, GetUserMap, UpdateAvailableExp,
-//   CheckUpdateMap [maps].
+// Simulated players: ApplyFakePlayerAttack -> GetMap [frame], GetDamagedNodeCount(1) [maps],
+//   GetUserPetByActiveSkillId(110) [pets], CanSpendShield, SpendShield [currencies]; ApplyFakePlayerSteal ->
+//   SpendCoin [currencies]; InitMapApplyPendingAttackCount -> CanSpendShield, SpendShield, GetUserNodesOnMap,
+//   GetUserMap, UpdateAvailableExp, CheckUpdateMap [maps].
 // Attacks and steals: GetStealMapInfo -> GetActiveSkillAmount(103) [pets], GetMap [frame]; the steal
 //   target's re-roll -> UserMapDict; CheckIAPUpdateChangeSteal -> CheckShootUpdateChangeSteal.
 // Progress: UpdateGameProgress -> IsInitTutorialFinished [tutorial]; its player step -> RechargeEnergy

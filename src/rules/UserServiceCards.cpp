@@ -55,39 +55,26 @@ constexpr int kNoCardOutcome = 6;
 
 }  // namespace
 
-std::shared_ptr<::kvx::Card> UserService::GetCard(int cardId) {
-    const auto* card = CardDict().Find(cardId);
-    return card ? *card : nullptr;
-}
+std::shared_ptr<::kvx::Card> UserService::GetCard(int cardId) { return FindRecord(CardDict(), cardId); }
 
-std::shared_ptr<::kvx::CardSet> UserService::GetCardSet(int cardSetId) {
-    const auto* cardSet = CardSetDict().Find(cardSetId);
-    return cardSet ? *cardSet : nullptr;
-}
+std::shared_ptr<::kvx::CardSet> UserService::GetCardSet(int cardSetId) { return FindRecord(CardSetDict(), cardSetId); }
 
-std::shared_ptr<::kvx::UserCard> UserService::GetUserCard(int cardId) {
-    const auto* row = UserCardDict().Find(cardId);
-    return row ? *row : nullptr;
-}
+std::shared_ptr<::kvx::UserCard> UserService::GetUserCard(int cardId) { return FindRecord(UserCardDict(), cardId); }
 
 std::shared_ptr<::kvx::UserCardSet> UserService::GetUserCardSet(int cardSetId) {
-    const auto* row = UserCardSetDict().Find(cardSetId);
-    return row ? *row : nullptr;
+    return FindRecord(UserCardSetDict(), cardSetId);
 }
 
 std::shared_ptr<::kvx::UserCardRarity> UserService::GetUserCardRarity(int rarity) {
-    const auto* row = UserCardRarityDict().Find(rarity);
-    return row ? *row : nullptr;
+    return FindRecord(UserCardRarityDict(), rarity);
 }
 
 std::shared_ptr<::kvx::BonusCardConfig> UserService::GetBonusCardConfig(int chestId) {
-    const auto* config = BonusCardConfigDict().Find(chestId);
-    return config ? *config : nullptr;
+    return FindRecord(BonusCardConfigDict(), chestId);
 }
 
 std::shared_ptr<::kvx::UserBonusCardConfig> UserService::GetUserBonusCardConfig(int chestId) {
-    const auto* row = UserBonusCardConfigDict().Find(chestId);
-    return row ? *row : nullptr;
+    return FindRecord(UserBonusCardConfigDict(), chestId);
 }
 
 void UserService::InitUserCard() {

@@ -11,21 +11,15 @@
 
 namespace kvx {
 
-std::shared_ptr<::kvx::Chest> UserService::GetChest(int chestId) {
-    const auto* chest = ChestDict().Find(chestId);
-    return chest ? *chest : nullptr;
-}
+std::shared_ptr<::kvx::Chest> UserService::GetChest(int chestId) { return FindRecord(ChestDict(), chestId); }
 
 std::shared_ptr<::kvx::ChestSequence> UserService::GetChestSequence(int sequence, int index) {
-    const auto& rows = ChestSequenceList();
-    auto it = std::find_if(rows.begin(), rows.end(),
-                           [&](const auto& row) { return row->Sequence == sequence && row->Index == index; });
-    return it == rows.end() ? nullptr : *it;
+    return FirstRow(ChestSequenceList(),
+                    [&](const auto& row) { return row.Sequence == sequence && row.Index == index; });
 }
 
 std::shared_ptr<::kvx::UserChestSequence> UserService::GetUserChestSequence(int sequence) {
-    const auto* row = UserChestSequenceDict().Find(sequence);
-    return row ? *row : nullptr;
+    return FindRecord(UserChestSequenceDict(), sequence);
 }
 
 void UserService::InitUserChestSequence() {

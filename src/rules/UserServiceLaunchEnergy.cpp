@@ -39,16 +39,11 @@ void UserService::InitUserLaunchEnergyConfig() {
 }
 
 std::shared_ptr<::kvx::UserLaunchEnergyConfig> UserService::GetUserLaunchEnergyConfig(int launchEnergy) {
-    const auto* userConfig = UserLaunchEnergyConfigDict().Find(launchEnergy);
-    return userConfig ? *userConfig : nullptr;
+    return FindRecord(UserLaunchEnergyConfigDict(), launchEnergy);
 }
 
 bool UserService::UpdateLaunchEnergy(int launchEnergy) {
-    const auto& configs = LaunchEnergyConfigList();
-    const bool offered = std::any_of(configs.begin(), configs.end(), [launchEnergy](const auto& config) {
-        return config->LaunchEnergy == launchEnergy;
-    });
-    if (!offered) {
+    if (!FirstRow(LaunchEnergyConfigList(), [launchEnergy](const auto& c) { return c.LaunchEnergy == launchEnergy; })) {
         engine::Log::Warning("launch energy {} has no launch energy config; it is not set", launchEnergy);
         return false;
     }

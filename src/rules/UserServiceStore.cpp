@@ -77,8 +77,7 @@ std::shared_ptr<::kvx::StoreProduct> UserService::GetNotEnoughCurrencyStoreProdu
 }
 
 std::shared_ptr<::kvx::UserStoreProduct> UserService::GetUserStoreProduct(int storeProductId) {
-    const auto* row = UserStoreProductDict().Find(storeProductId);
-    return row ? *row : nullptr;
+    return FindRecord(UserStoreProductDict(), storeProductId);
 }
 
 void UserService::UpdatePurchaseCount(int storeProductId) {

@@ -148,6 +148,17 @@ private:
             if (matches(*row)) return row;
         return nullptr;
     }
+    // The player's row of `key` for a start-up step: the cached one, or a new one given its first values by
+    // `firstValues`, created at once (into the start-up transaction) and added to the cache.
+    template <class Dao, class Entity, class FirstValues>
+    static std::shared_ptr<Entity> RowOrCreate(RecordMap<int, Entity>& rows, int key, FirstValues firstValues) {
+        if (auto row = FindRecord(rows, key)) return row;
+        auto row = std::make_shared<Entity>();
+        firstValues(*row);
+        Dao::Create(*row);
+        rows.TryAdd(key, row);
+        return row;
+    }
     // The highest Index of a table's rows (the end of its cycle); none for an empty table.
     template <class Row>
     static std::optional<int> HighestIndex(const RecordList<Row>& rows) {

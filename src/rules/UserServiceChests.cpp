@@ -23,15 +23,12 @@ std::shared_ptr<::kvx::UserChestSequence> UserService::GetUserChestSequence(int 
 }
 
 void UserService::InitUserChestSequence() {
-    auto& userSequences = UserChestSequenceDict();
-    for (const auto& position : ChestSequenceList()) {
-        if (userSequences.Contains(position->Sequence)) continue;
-        auto row = std::make_shared<::kvx::UserChestSequence>();
-        row->SetSequence(position->Sequence);
-        row->SetCurrentIndex(1);
-        UserChestSequenceDao::Create(*row);
-        userSequences.TryAdd(position->Sequence, row);
-    }
+    for (const auto& position : ChestSequenceList())
+        RowOrCreate<UserChestSequenceDao>(UserChestSequenceDict(), position->Sequence,
+                                          [&](::kvx::UserChestSequence& row) {
+                                              row.SetSequence(position->Sequence);
+                                              row.SetCurrentIndex(1);
+                                          });
 }
 
 std::shared_ptr<ChestInfo> UserService::EarnChest(int chestId, int mapId) {

@@ -24,16 +24,12 @@ void UserService::InitUserRuntime() {
 }
 
 void UserService::InitUserLaunchEnergyConfig() {
-    auto& userConfigs = UserLaunchEnergyConfigDict();
     for (const auto& config : LaunchEnergyConfigList()) {
-        std::shared_ptr<::kvx::UserLaunchEnergyConfig> userConfig = GetUserLaunchEnergyConfig(config->LaunchEnergy);
-        if (!userConfig) {
-            userConfig = std::make_shared<::kvx::UserLaunchEnergyConfig>();
-            userConfig->SetLaunchEnergy(config->LaunchEnergy);
-            userConfig->SetActiveRemainTime(0);
-            UserLaunchEnergyConfigDao::Create(*userConfig);
-            userConfigs.TryAdd(config->LaunchEnergy, userConfig);
-        }
+        const auto userConfig = RowOrCreate<UserLaunchEnergyConfigDao>(
+            UserLaunchEnergyConfigDict(), config->LaunchEnergy, [&](::kvx::UserLaunchEnergyConfig& row) {
+                row.SetLaunchEnergy(config->LaunchEnergy);
+                row.SetActiveRemainTime(0);
+            });
         userConfig->SetLaunchEnergyConfig(config);
     }
 }

@@ -8,18 +8,13 @@
 namespace kvx {
 
 void UserService::InitUserPet() {
-    auto& userPets = UserPetDict();
     for (const auto& [petId, pet] : PetDict()) {
-        std::shared_ptr<::kvx::UserPet> userPet = GetUserPet(petId);
-        if (!userPet) {
-            userPet = std::make_shared<::kvx::UserPet>();
-            userPet->SetPetId(petId);
-            userPet->SetLevel(0);
-            userPet->SetActiveSkillRemainTime(0);
-            userPet->SetFeedCooldownRemainTime(0);
-            UserPetDao::Create(*userPet);
-            userPets.TryAdd(petId, userPet);
-        }
+        const auto userPet = RowOrCreate<UserPetDao>(UserPetDict(), petId, [&](::kvx::UserPet& row) {
+            row.SetPetId(petId);
+            row.SetLevel(0);
+            row.SetActiveSkillRemainTime(0);
+            row.SetFeedCooldownRemainTime(0);
+        });
         userPet->SetPet(pet);
         UpdatePetLevel(userPet);
 

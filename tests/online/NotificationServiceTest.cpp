@@ -4,9 +4,7 @@
 #include "online/NotificationService.h"
 #include "rules/UserService.h"
 #include "sdk/LocalNotificationSdk.h"
-#include "support/GamePackage.h"
-#include "support/Harness.h"
-#include "support/TempDir.h"
+#include "support/RulesWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +27,11 @@ INSERT INTO fake_player_steal_queue ("index", steal_value_type) VALUES (1, 1);
 INSERT INTO tutorial (tutorial_id) VALUES (501);
 )";
 
-struct NotificationWorld {
+// The rules after the tutorial step and with the runtime record (an energy cap of 40, recharges every
+// 300 s), and the notification service on them.
+struct NotificationWorld : rulestest::RulesWorld {
     explicit NotificationWorld(bool initialTutorialFinished, std::string_view extraSeed = {})
-        : package(std::string(kNotificationSeed) + std::string(extraSeed)),
-          harness(engine::HarnessOptions{.content = package.Content(), .dataDir = data.Path()}),
-          db(package, data.Path()),
-          rules(std::make_shared<kvx::UserService>()) {
+        : RulesWorld(std::string(kNotificationSeed) + std::string(extraSeed)) {
         if (initialTutorialFinished)
             db.Connection().Execute("INSERT INTO user_tutorial (tutorial_id, action_type) VALUES (501, 'Finished')");
         rules->InitUserTutorial();
@@ -64,12 +61,6 @@ struct NotificationWorld {
         return out;
     }
 
-    testing_support::GameState state;
-    testing_support::GamePackage package;
-    engine::TempDir data;
-    engine::Harness harness;
-    testing_support::ConnectedDatabase db;
-    std::shared_ptr<kvx::UserService> rules;
     kvx::NotificationService notifications;
 };
 

@@ -1,6 +1,5 @@
 #pragma once
-// The shared fixture of the rules tests: a headless platform with a package built from a small SQL
-// configuration, its database connected in a data folder and a rules service on it, plus the helpers the
+// The shared fixture of the rules tests: the rules world of the test support, plus the helpers the
 // feature groups' tests share (player rows written before the rules read them, the runtime record that
 // start-up makes, one second of clock work, an analytics service that records what it is sent, scripted
 // random bytes, change-notice counts and the energy configuration).
@@ -8,7 +7,6 @@
 // Whether a rule saved a row shows in the file after a commit: a column changed in memory before the
 // rule runs reaches the file only when the rule saved the row.
 
-#include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "framework/Constants.h"
@@ -16,9 +14,7 @@
 #include "framework/SecureRandom.h"
 #include "rules/UserService.h"
 #include "sdk/AttributionClient.h"
-#include "support/GamePackage.h"
-#include "support/Harness.h"
-#include "support/TempDir.h"
+#include "support/RulesWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -33,32 +29,6 @@
 #include <vector>
 
 namespace rulestest {
-
-// A behaviour to run routines on.
-class Host : public engine::Behaviour {};
-
-struct RulesWorld {
-    explicit RulesWorld(std::string_view seed = testing_support::kSmallSeed, bool realHttp = false)
-        : package(seed),
-          harness(engine::HarnessOptions{.content = package.Content(), .dataDir = data.Path(), .realHttp = realHttp}),
-          db(package, data.Path()),
-          rules(std::make_shared<kvx::UserService>()) {
-        tavro::SC::RegisterSingleton(rules);
-    }
-
-    // Marked rows written to the file, as at a pause.
-    void Commit() {
-        rules->CommitUnitOfWork();
-        rules->CommitDatabase();
-    }
-
-    testing_support::GameState state;
-    testing_support::GamePackage package;
-    engine::TempDir data;
-    engine::Harness harness;
-    testing_support::ConnectedDatabase db;
-    std::shared_ptr<kvx::UserService> rules;
-};
 
 // --- Player rows, the runtime record and the clock -------------------------------------------------------
 

@@ -1,0 +1,44 @@
+#pragma once
+// A headless platform with a package built from a small SQL configuration, its database connected in a
+// data folder, and a rules service on it, registered in the service container (header only; for test
+// executables that link the rules layer).
+
+#include "engine/Behaviour.h"
+#include "framework/SC.h"
+#include "rules/UserService.h"
+#include "support/GamePackage.h"
+#include "support/Harness.h"
+#include "support/TempDir.h"
+
+#include <memory>
+#include <string_view>
+
+namespace rulestest {
+
+// A behaviour to run routines on.
+class Host : public engine::Behaviour {};
+
+struct RulesWorld {
+    explicit RulesWorld(std::string_view seed = testing_support::kSmallSeed, bool realHttp = false)
+        : package(seed),
+          harness(engine::HarnessOptions{.content = package.Content(), .dataDir = data.Path(), .realHttp = realHttp}),
+          db(package, data.Path()),
+          rules(std::make_shared<kvx::UserService>()) {
+        tavro::SC::RegisterSingleton(rules);
+    }
+
+    // Marked rows written to the file, as at a pause.
+    void Commit() {
+        rules->CommitUnitOfWork();
+        rules->CommitDatabase();
+    }
+
+    testing_support::GameState state;
+    testing_support::GamePackage package;
+    engine::TempDir data;
+    engine::Harness harness;
+    testing_support::ConnectedDatabase db;
+    std::shared_ptr<kvx::UserService> rules;
+};
+
+}  // namespace rulestest

@@ -68,10 +68,7 @@ float UserService::GetGeneralConfig(std::string_view key) {
     return 0;
 }
 
-std::shared_ptr<::kvx::Map> UserService::GetMap(int mapId) {
-    const auto* map = MapDict().Find(mapId);
-    return map ? *map : nullptr;
-}
+std::shared_ptr<::kvx::Map> UserService::GetMap(int mapId) { return FindRecord(MapDict(), mapId); }
 
 void UserService::UpdateCurrentMapId(int mapId) {
     const auto& data = UserData();
@@ -88,20 +85,12 @@ void UserService::UpdateUserPlayer(const std::string& playerName) {
     UserPlayerDao::Save(*player);
 }
 
-namespace {
-template <class Row>
-std::shared_ptr<Row> FirstWithIndex(const RecordList<Row>& rows, int index) {
-    auto it = std::find_if(rows.begin(), rows.end(), [index](const auto& row) { return row->Index == index; });
-    return it == rows.end() ? nullptr : *it;
-}
-}  // namespace
-
 std::shared_ptr<::kvx::MapPieceSlotRewardQueue> UserService::GetMapPieceSlotRewardQueue(int index) {
-    return FirstWithIndex(MapPieceSlotRewardQueueList(), index);
+    return FirstRow(MapPieceSlotRewardQueueList(), [index](const auto& row) { return row.Index == index; });
 }
 
 std::shared_ptr<::kvx::QuestExpSlotRewardQueue> UserService::GetQuestExpSlotRewardQueue(int index) {
-    return FirstWithIndex(QuestExpSlotRewardQueueList(), index);
+    return FirstRow(QuestExpSlotRewardQueueList(), [index](const auto& row) { return row.Index == index; });
 }
 
 const std::vector<UserService::StartUpStep>& UserService::StartUpSteps() {

@@ -3,15 +3,10 @@
 // start-up root makes it once the database has connected and registers it in the service container
 // under its own type; views, the game clock and the view manager resolve it once and keep it.
 //
-// Each feature group adds operations and state only inside its own block.
-//
 // The class is laid out in one block per feature group. Each block opens with a banner naming the group
 // and its source file(s) (UserService<Group>.cpp), then its own `public:` operations and, where it has
 // them, its own `private:` helpers and state; a block never relies on the access level or the lines of
-// its neighbours, so groups grow without touching each other's lines. An operation whose group is not
-// built yet is defined in its group's source file as a stub, marked `// stub` on the line of its opening
-// brace, that logs the warning "<Operation> is not built yet" and answers the neutral result (null, false,
-// 0, empty, none); the group's builder replaces it.
+// its neighbours. The calls between the groups are listed at the end of this file.
 //
 // Failures: a rule meets a bad request or a missing row with one log line and a neutral result; only
 // the data layer throws. Every operation is called from the main thread.
@@ -22,6 +17,7 @@
 #include "framework/OrderedMap.h"
 #include "rules/InfoRecords.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -152,6 +148,27 @@ private:
             if (matches(*row)) return row;
         return nullptr;
     }
+    // The player's row of `key` for a start-up step: the cached one, or a new one given its first values by
+    // `firstValues`, created at once (into the start-up transaction) and added to the cache.
+    template <class Dao, class Entity, class FirstValues>
+    static std::shared_ptr<Entity> RowOrCreate(RecordMap<int, Entity>& rows, int key, FirstValues firstValues) {
+        if (auto row = FindRecord(rows, key)) return row;
+        auto row = std::make_shared<Entity>();
+        firstValues(*row);
+        Dao::Create(*row);
+        rows.TryAdd(key, row);
+        return row;
+    }
+    // The highest Index of a table's rows (the end of its cycle); none for an empty table.
+    template <class Row>
+    static std::optional<int> HighestIndex(const RecordList<Row>& rows) {
+        std::optional<int> highest;
+        for (const auto& row : rows) highest = std::max(highest.value_or(row->Index), row->Index);
+        return highest;
+    }
+    // The runtime record, made by InitUserRuntime on first use: the one way every feature group reaches
+    // it, so a rule called before start-up has run never meets a null record. (UserServiceLaunchEnergy.cpp)
+    ::kvx::UserRuntime& Runtime();
 
     template <class Dao, class Record>
     RecordList<Record>& LoadList(std::optional<RecordList<Record>>& cache);
@@ -490,7 +507,6 @@ private:
     // The player's map row of the building's map; null, with a warning, when there is none.
     std::shared_ptr<::kvx::UserMap> GetUserMapOfNode(const ::kvx::UserNode& userNode);
 
-
     // =================================================================================================
     // Dungeon rules (UserServiceDungeons.cpp)
     // =================================================================================================
@@ -648,11 +664,6 @@ public:
     void SpendDailySpinEnergy();           // DailySpinEnergy - 1, save (the count is not tested)
     void EarnDailySpinIAPEnergy();         // DailySpinIAPEnergy += "DailySpinIAPEnergyCount", save
     void SpendDailySpinIAPEnergy();        // DailySpinIAPEnergy - 1, save (the count is not tested)
-
-private:
-    // The highest Index of the jackpot and bonus-reward tables; none for an empty table.
-    std::optional<int> HighestDailySpinJackpotIndex();
-    std::optional<int> HighestDailySpinBonusRewardIndex();
 
     // =================================================================================================
     // Chests and reward groups (UserServiceChests.cpp)
@@ -851,7 +862,6 @@ private:
     std::shared_ptr<::kvx::UserStoreProduct> GetPackUserStoreProduct(
         const std::shared_ptr<::kvx::BundlePackConfig>& pack);
 
-
     // =================================================================================================
     // Daily deals (UserServiceDailyDeals.cpp)
     // =================================================================================================
@@ -955,14 +965,9 @@ public:
     // missing.
     bool AddLaunchEnergyActiveTime(int launchEnergy, float seconds);
 
-    // The running game's derived state, made by InitUserRuntime (at start-up, or by the first energy rule
-    // that needs it); null until then.
+    // The running game's derived state, made by InitUserRuntime (at start-up, or by the first rule that
+    // needs it); null until then. Views read it; the rules reach it only through Runtime().
     std::shared_ptr<::kvx::UserRuntime> UserRuntime;
-
-private:
-    // UserRuntime, made by InitUserRuntime when a rule needs it before start-up has run (energy rules
-    // called early never meet a null record).
-    ::kvx::UserRuntime& Runtime();
 
     // =================================================================================================
     // Pets and skills: lookups, levels and skill amounts (UserServicePets.cpp)
@@ -1042,50 +1047,65 @@ public:
     void CheckFakePlayer();  // a building-level row for every building of every simulated player's map
 };
 
-// Calls across feature groups (caller -> callee [the callee's group, where it is another]). Where the
-// callee's group is built after the caller's, the callee's builder adds the call. Every group also reads
-// the frame's caches, UserData, UserStats, UserFakePlayer and GetGeneralConfig; the commit pair is called
-// only where listed.
+// Calls across feature groups (caller -> callee [the callee's group, where it is another]), in the order
+// the caller makes them. Every group also reads the frame's caches, UserData, UserStats, UserFakePlayer and
+// GetGeneralConfig, and reaches the runtime record only through Runtime() [launch energy]; the commit pair
+// is called only where listed.
 //
-// Analytics: TrackStats -> SendStatsEvent; the dungeon funnel checks -> UserMapDict.
-// Launch energy: UpdateCanUpgradeCount -> UserNodeDict (links made by InitUserNode [maps]);
-//   UpdateLaunchEnergy -> LaunchEnergyConfigList; UpdateTotalEnergy, UpdateEnergyRechargeTime ->
-//   GetPassiveSkillAmount [pets].
-// Maps and buildings: UpgradeUserNode -> SpendCurrency [currencies], TrackStats [analytics],
-//   CheckCompleteQuestTask [quests]; RepairUserNode -> SpendCoin, TrackStats, CheckCompleteQuestTask;
-//   CheckUpdateMap -> TrackStats; EarnNodeReward -> EarnCurrency, AddNodeCoinRecord [currencies];
-//   GetNodeCoinReward -> GetActiveSkillAmount [pets]; UpdateNodeMultiplier, ResetMultiplier,
-//   InitFrenzyMode, FinishFrenzyMode -> UserRuntime [launch energy].
-// Dungeon rules: StartDungeon, BossTakeDamage -> UserRuntime; InitDungeon -> UserRuntime,
-//   GetUserPetByActiveSkillId [pets].
-// Tutorial state: CheckFinishTutorial -> TrackStats, CommitUnitOfWork + CommitDatabase [frame],
-//   CheckUpdateNextBundlePackConfig [store]; SkipInitTutorial, SkipAllTutorial -> the commit pair,
-//   CheckUpdateNextBundlePackConfig.
-// Slots: UpdateSlot -> GetMapPieceSlotRewardQueue [frame], CheckShootUpdateChangeSteal [attacks];
-//   WatchVideoEarnEnergy -> CheckVideoUpdateChangeSteal [attacks]; CanWatchVideo -> GetMap [frame].
-// Chests: EarnChest -> EarnGem, EarnFood [currencies]; GetAttackBonusChest, GetDungeonBonusChest ->
-//   GetUserPetByActiveSkillId [pets]; EarnRewardGroup -> EarnCurrency, GetUserPet [pets],
-//   AddLaunchEnergyActiveTime [launch energy].
-// Cards: EarnCard (both) -> EarnStar [maps]; CheckUpdateUserCardSetComplete -> TrackStats;
-//   GetDailyDealCard, EarnCard (any map) -> UserMapDict.
-// Pet care: UpgradeUserPet -> EarnStar [maps], UpdatePetLevel [pets], UpdateTotalEnergy,
-//   UpdateEnergyRechargeTime [launch energy]; CastActiveSkill -> SpendFood, EarnEnergy, EarnGem, EarnCoin
-//   [currencies], CheckStartTutorial [tutorial].
-// Simulated players: ApplyFakePlayerAttack -> GetUserPetByActiveSkillId, CanSpendShield, SpendShield;
-//   ApplyFakePlayerSteal -> SpendCoin; InitMapApplyPendingAttackCount -> CanSpendShield, SpendShield,
+// Currencies: SpendEnergy, EarnEnergy, RechargeEnergy -> Runtime() (the cap and the recharge period).
+// Analytics: TrackStats -> SendStatsEvent; MarkFBEnergyEarned -> EarnEnergy [currencies]; the dungeon funnel
+//   checks -> UserMapDict.
+// Launch energy: LaunchBall -> SpendEnergy [currencies]; UpdateTotalEnergy, UpdateEnergyRechargeTime ->
+//   GetPassiveSkillAmount [pets]; UpdateCanUpgradeCount -> UserNodeDict (links made by InitUserNode [maps]).
+// Maps and buildings: UpgradeUserNode -> CheckCompleteQuestTask("UpgradeRepair") [quests], SpendCurrency
+//   [currencies], EarnStar, TrackStats [analytics], UpdateAvailableExp, CheckUpdateMap; RepairUserNode ->
+//   CheckCompleteQuestTask("UpgradeRepair"), SpendCoin, TrackStats, UpdateAvailableExp, CheckUpdateMap;
+//   CheckUpdateMap -> TrackStats, UpdatePendingUnlockUserMap, GetDungeonNode, GetDungeonConfig [dungeons],
+//   IsTutorialFinished [tutorial]; EarnNodeReward -> GetNodeCoinReward, EarnCurrency, AddNodeCoinRecord
+//   [currencies], AddShootEarnCoin; GetNodeCoinReward -> GetActiveSkillAmount(105) [pets].
+// Dungeon rules: InitDungeon -> GetDungeonNode (-> GetUserNodesOnMap [maps]), GetUserPetByActiveSkillId(109)
+//   [pets].
+// Tutorial state: CheckFinishTutorial -> TrackStats [analytics]; for step 501, and in SkipInitTutorial and
+//   SkipAllTutorial after the tutorial queue is moved past its end [slots]: CommitUnitOfWork +
+//   CommitDatabase [frame], then the stored setting, then CheckUpdateNextBundlePackConfig(1), (2) [store].
+// Slots: UpdateSlot -> GetTutorialSlotRewardQueue, GetMapPieceSlotRewardQueue [frame],
+//   GetIAPSlotRewardQueue, then CheckShootUpdateChangeSteal [attacks] after every refill (the rider paid
+//   included); WatchVideoEarnEnergy -> CheckVideoUpdateChangeSteal [attacks]; CanWatchVideo ->
+//   IsInitTutorialFinished [tutorial], GetMap [frame].
+// Daily spin: GetDailySpinSlotConfig -> GetUnlockMapCount [maps].
+// Chests: EarnChest -> EarnGem, EarnFood [currencies], EarnCard, GetUserBonusCardConfig, EarnBonusCard,
+//   CheckUpdateUserCardSetCompleteByCard [cards]; GetAttackBonusChest, GetDungeonBonusChest ->
+//   GetUserPetByActiveSkillId(101, 102) [pets]; EarnRewardGroup -> EarnCurrency [currencies],
+//   AddLaunchEnergyActiveTime(5) for "TimesFive", (5) then (10) for "TimesFiveAndTen" [launch energy],
+//   GetUserPet [pets] then UpgradeUserPet [pet care] for "Pet".
+// Cards: EarnCard (both) -> EarnStar [maps] on a first copy; EarnCard (any map), GetDailyDealCard ->
+//   UserMapDict, GetMap [frame]; CheckUpdateUserCardSetComplete -> TrackStats; CollectCardSetReward ->
+//   EarnRewardGroup [chests].
+// Pet care: UpgradeUserPet -> EarnStar [maps], UpdatePetLevel [pets], EquipPet, then UpdateEnergyRechargeTime
+//   (passive 202) or UpdateTotalEnergy (passive 201) [launch energy]; CastActiveSkill -> SpendFood, then
+//   EarnEnergy, EarnGem or EarnCoin [currencies] or CheckStartTutorial(903) [tutorial].
+// Simulated players: ApplyFakePlayerAttack -> GetMap [frame], GetDamagedNodeCount(1) [maps],
+//   GetUserPetByActiveSkillId(110) [pets], CanSpendShield, SpendShield [currencies]; ApplyFakePlayerSteal ->
+//   SpendCoin [currencies]; InitMapApplyPendingAttackCount -> CanSpendShield, SpendShield, GetUserNodesOnMap,
 //   GetUserMap, UpdateAvailableExp, CheckUpdateMap [maps].
-// Attacks and steals: GetStealMapInfo -> GetActiveSkillAmount, GetMap; the steal target's re-roll ->
-//   UserMapDict.
-// Progress: the per-second steps -> IsInitTutorialFinished [tutorial], RechargeEnergy [currencies],
-//   ApplyFakePlayerAttack [simulated players], UpdateCanUpgradeCount [launch energy]; the midnight countdown
-//   -> RefillDailySpinEnergy, IncrementDailySpinJackpotIndex [daily spin]; ResumeUpdateGameTime -> the
-//   same, RechargeEnergy, IsInitTutorialFinished, ApplyFakePlayerAttack, ApplyFakePlayerSteal.
+// Attacks and steals: GetStealMapInfo -> GetActiveSkillAmount(103) [pets], GetMap [frame]; the steal
+//   target's re-roll -> UserMapDict; CheckIAPUpdateChangeSteal -> CheckShootUpdateChangeSteal.
+// Progress: UpdateGameProgress -> IsInitTutorialFinished [tutorial]; its player step -> RechargeEnergy
+//   [currencies], CheckUpdateNoPurchaseFollowUpPack [store], and at midnight CheckRefreshAllUserDailyDeal(true)
+//   [daily deals] then RefillDailySpinEnergy, IncrementDailySpinJackpotIndex [daily spin]; its
+//   simulated-player step -> ApplyFakePlayerAttack(1, true, 0) [simulated players]; its runtime step ->
+//   UpdateDungeonCountdown [dungeons], UpdateCanUpgradeCount [launch energy]. ResumeUpdateGameTime -> on a
+//   new day RefillDailySpinEnergy, IncrementDailySpinJackpotIndex; RechargeEnergy; per ended pack timer
+//   CheckUpdateNoPurchaseFollowUpPack then CheckUpdateNextBundlePackConfig(slot) [store]; on a new day
+//   CheckRefreshAllUserDailyDeal(false); once the initial tutorial is finished ApplyFakePlayerAttack(count,
+//   false, -count x interval), then ApplyFakePlayerSteal [simulated players].
 // Store: GetStoreProductRewardGroup -> GetUnlockMapCount [maps]; GetNotEnoughCurrencyStoreProduct ->
-//   GetRewardList [chests]; CheckUpdateNextBundlePackConfig -> IsInitTutorialFinished, UserMapDict.
-// Daily deals: GetDailyDealCardCoinCost -> GetUnlockMapCount; RefreshUserDailyDeal -> GetDailyDealCard
-//   [cards]; PurchaseUserDailyDeal -> SpendCurrency, EarnCurrency, GetUserCard, EarnCard(userCard, 1).
+//   GetRewardList [chests]; CheckUpdateNextBundlePackConfig -> IsInitTutorialFinished [tutorial], UserMapDict.
+// Daily deals: GetDailyDealCardCoinCost -> GetUnlockMapCount [maps]; RefreshUserDailyDeal -> GetDailyDealCard
+//   [cards]; PurchaseUserDailyDeal -> SpendCurrency, EarnCurrency [currencies], GetUserCard, EarnCard(userCard,
+//   1) [cards].
 // Quests: GetQuestTaskText -> GetOtherText [texts].
-// Checks: CheckPetLevel -> GetPet; CheckReward -> GetCard, GetChest, GetPet; CheckFakePlayer ->
-//   GetFakePlayerNodeLevel [attacks].
+// Checks: CheckPetLevel -> GetPet [pets]; CheckReward -> GetCard [cards], GetChest [chests], GetPet;
+//   CheckFakePlayer -> GetFakePlayerNodeLevel [attacks].
 
 }  // namespace kvx

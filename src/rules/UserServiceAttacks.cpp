@@ -130,10 +130,8 @@ std::vector<std::shared_ptr<::kvx::UserNode>> UserService::BuildFakePlayerBoard(
 }
 
 std::shared_ptr<::kvx::FakePlayerNodeLevel> UserService::GetFakePlayerNodeLevel(int playerId, int nodeId) {
-    const auto& rows = FakePlayerNodeLevelList();
-    auto it = std::find_if(rows.begin(), rows.end(),
-                           [&](const auto& row) { return row->PlayerId == playerId && row->NodeId == nodeId; });
-    return it == rows.end() ? nullptr : *it;
+    return FirstRow(FakePlayerNodeLevelList(),
+                    [&](const auto& row) { return row.PlayerId == playerId && row.NodeId == nodeId; });
 }
 
 void UserService::UpdateFakePlayerStealQueue() {
@@ -163,8 +161,7 @@ void UserService::UpdateFakePlayerStealQueue() {
 }
 
 std::shared_ptr<::kvx::FakePlayerInitStealQueue> UserService::GetFakePlayerInitStealQueue() {
-    const auto* row = FakePlayerInitStealQueueDict().Find(UserFakePlayer()->InitStealQueue());
-    return row ? *row : nullptr;
+    return FindRecord(FakePlayerInitStealQueueDict(), UserFakePlayer()->InitStealQueue());
 }
 
 std::shared_ptr<::kvx::FakePlayerStealQueue> UserService::GetFakePlayerStealQueue() {
@@ -179,15 +176,13 @@ std::shared_ptr<::kvx::FakePlayerStealQueue> UserService::GetFakePlayerStealQueu
 }
 
 std::optional<std::int64_t> UserService::GetStealCoin(int mapId, int stealValueType) {
-    const auto& rows = StealValueConfigList();
-    auto it = std::find_if(rows.begin(), rows.end(), [&](const auto& row) {
-        return row->MapId == mapId && row->StealValueType == stealValueType;
-    });
-    if (it == rows.end()) {
+    const auto row = FirstRow(StealValueConfigList(),
+                              [&](const auto& r) { return r.MapId == mapId && r.StealValueType == stealValueType; });
+    if (!row) {
         engine::Log::Warning("steal value config not found for map {} and value type {}", mapId, stealValueType);
         return std::nullopt;
     }
-    return tavro::SecureRandom::Range((*it)->StealMinCoin, (*it)->StealMaxCoin);
+    return tavro::SecureRandom::Range(row->StealMinCoin, row->StealMaxCoin);
 }
 
 bool UserService::ReRollStealTarget(int stealValueType) {

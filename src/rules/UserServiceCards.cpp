@@ -16,24 +16,6 @@ namespace kvx {
 
 namespace {
 
-// Gives one player row per configuration record that has none (created at once) and links every row to
-// its record, in the configuration's order.
-template <class Dao, class Record, class Entity, class SetKey, class Link>
-void EnsureLinkedRows(RecordMap<int, Record>& records, RecordMap<int, Entity>& rows, SetKey setKey, Link link) {
-    for (const auto& [key, record] : records) {
-        std::shared_ptr<Entity> row;
-        if (const auto* found = rows.Find(key)) {
-            row = *found;
-        } else {
-            row = std::make_shared<Entity>();
-            (row.get()->*setKey)(key);
-            Dao::Create(*row);
-            rows.TryAdd(key, row);
-        }
-        (row.get()->*link)(record);
-    }
-}
-
 // The start of a draw cycle's low-rate position: 1 to the cycle length (1 for a cycle shorter than 1).
 int DrawRewardIndex(int indexCount) { return tavro::SecureRandom::Range(1, std::max(1, indexCount)); }
 
@@ -55,70 +37,62 @@ constexpr int kNoCardOutcome = 6;
 
 }  // namespace
 
-std::shared_ptr<::kvx::Card> UserService::GetCard(int cardId) {
-    const auto* card = CardDict().Find(cardId);
-    return card ? *card : nullptr;
-}
+std::shared_ptr<::kvx::Card> UserService::GetCard(int cardId) { return FindRecord(CardDict(), cardId); }
 
-std::shared_ptr<::kvx::CardSet> UserService::GetCardSet(int cardSetId) {
-    const auto* cardSet = CardSetDict().Find(cardSetId);
-    return cardSet ? *cardSet : nullptr;
-}
+std::shared_ptr<::kvx::CardSet> UserService::GetCardSet(int cardSetId) { return FindRecord(CardSetDict(), cardSetId); }
 
-std::shared_ptr<::kvx::UserCard> UserService::GetUserCard(int cardId) {
-    const auto* row = UserCardDict().Find(cardId);
-    return row ? *row : nullptr;
-}
+std::shared_ptr<::kvx::UserCard> UserService::GetUserCard(int cardId) { return FindRecord(UserCardDict(), cardId); }
 
 std::shared_ptr<::kvx::UserCardSet> UserService::GetUserCardSet(int cardSetId) {
-    const auto* row = UserCardSetDict().Find(cardSetId);
-    return row ? *row : nullptr;
+    return FindRecord(UserCardSetDict(), cardSetId);
 }
 
 std::shared_ptr<::kvx::UserCardRarity> UserService::GetUserCardRarity(int rarity) {
-    const auto* row = UserCardRarityDict().Find(rarity);
-    return row ? *row : nullptr;
+    return FindRecord(UserCardRarityDict(), rarity);
 }
 
 std::shared_ptr<::kvx::BonusCardConfig> UserService::GetBonusCardConfig(int chestId) {
-    const auto* config = BonusCardConfigDict().Find(chestId);
-    return config ? *config : nullptr;
+    return FindRecord(BonusCardConfigDict(), chestId);
 }
 
 std::shared_ptr<::kvx::UserBonusCardConfig> UserService::GetUserBonusCardConfig(int chestId) {
-    const auto* row = UserBonusCardConfigDict().Find(chestId);
-    return row ? *row : nullptr;
+    return FindRecord(UserBonusCardConfigDict(), chestId);
 }
 
+// One player row per configuration record (made with its key only), each linked to its record, in the
+// configuration's order.
 void UserService::InitUserCard() {
-    EnsureLinkedRows<UserCardDao>(CardDict(), UserCardDict(), &UserCard::SetCardId, &UserCard::SetCard);
+    for (const auto& [cardId, card] : CardDict())
+        RowOrCreate<UserCardDao>(UserCardDict(), cardId, [&](UserCard& row) { row.SetCardId(cardId); })->SetCard(card);
 }
 
 void UserService::InitUserCardSet() {
-    EnsureLinkedRows<UserCardSetDao>(CardSetDict(), UserCardSetDict(), &UserCardSet::SetCardSetId,
-                                     &UserCardSet::SetCardSet);
+    for (const auto& [cardSetId, cardSet] : CardSetDict())
+        RowOrCreate<UserCardSetDao>(UserCardSetDict(), cardSetId, [&](UserCardSet& row) {
+            row.SetCardSetId(cardSetId);
+        })->SetCardSet(cardSet);
 }
 
 void UserService::InitUserBonusCardConfig() {
-    EnsureLinkedRows<UserBonusCardConfigDao>(BonusCardConfigDict(), UserBonusCardConfigDict(),
-                                             &UserBonusCardConfig::SetChestId,
-                                             &UserBonusCardConfig::SetBonusCardConfig);
+    for (const auto& [chestId, config] : BonusCardConfigDict())
+        RowOrCreate<UserBonusCardConfigDao>(UserBonusCardConfigDict(), chestId, [&](UserBonusCardConfig& row) {
+            row.SetChestId(chestId);
+        })->SetBonusCardConfig(config);
 }
 
 void UserService::InitUserCardRarity() {
     auto& cycles = UserCardRarityDict();
     for (int rarity = 1; rarity <= 5; ++rarity) {
         const int indexCount = GetGeneralConfigInt("Rarity" + std::to_string(rarity) + "LowRateGroupIndexCount");
-        if (const auto* found = cycles.Find(rarity)) {
-            (*found)->SetIndexCount(indexCount);
+        if (const auto row = FindRecord(cycles, rarity)) {
+            row->SetIndexCount(indexCount);
             continue;
         }
-        auto row = std::make_shared<::kvx::UserCardRarity>();
-        row->SetRarity(rarity);
-        row->SetCurrentIndex(0);
-        row->SetRewardIndex(DrawRewardIndex(indexCount));
-        UserCardRarityDao::Create(*row);
-        cycles.TryAdd(rarity, row);
+        const auto row = RowOrCreate<UserCardRarityDao>(cycles, rarity, [&](::kvx::UserCardRarity& made) {
+            made.SetRarity(rarity);
+            made.SetCurrentIndex(0);
+            made.SetRewardIndex(DrawRewardIndex(indexCount));
+        });
         row->SetIndexCount(indexCount);
         RefreshUserCardRarity(row);
     }

@@ -11,33 +11,24 @@
 
 namespace kvx {
 
-std::shared_ptr<::kvx::Chest> UserService::GetChest(int chestId) {
-    const auto* chest = ChestDict().Find(chestId);
-    return chest ? *chest : nullptr;
-}
+std::shared_ptr<::kvx::Chest> UserService::GetChest(int chestId) { return FindRecord(ChestDict(), chestId); }
 
 std::shared_ptr<::kvx::ChestSequence> UserService::GetChestSequence(int sequence, int index) {
-    const auto& rows = ChestSequenceList();
-    auto it = std::find_if(rows.begin(), rows.end(),
-                           [&](const auto& row) { return row->Sequence == sequence && row->Index == index; });
-    return it == rows.end() ? nullptr : *it;
+    return FirstRow(ChestSequenceList(),
+                    [&](const auto& row) { return row.Sequence == sequence && row.Index == index; });
 }
 
 std::shared_ptr<::kvx::UserChestSequence> UserService::GetUserChestSequence(int sequence) {
-    const auto* row = UserChestSequenceDict().Find(sequence);
-    return row ? *row : nullptr;
+    return FindRecord(UserChestSequenceDict(), sequence);
 }
 
 void UserService::InitUserChestSequence() {
-    auto& userSequences = UserChestSequenceDict();
-    for (const auto& position : ChestSequenceList()) {
-        if (userSequences.Contains(position->Sequence)) continue;
-        auto row = std::make_shared<::kvx::UserChestSequence>();
-        row->SetSequence(position->Sequence);
-        row->SetCurrentIndex(1);
-        UserChestSequenceDao::Create(*row);
-        userSequences.TryAdd(position->Sequence, row);
-    }
+    for (const auto& position : ChestSequenceList())
+        RowOrCreate<UserChestSequenceDao>(UserChestSequenceDict(), position->Sequence,
+                                          [&](::kvx::UserChestSequence& row) {
+                                              row.SetSequence(position->Sequence);
+                                              row.SetCurrentIndex(1);
+                                          });
 }
 
 std::shared_ptr<ChestInfo> UserService::EarnChest(int chestId, int mapId) {

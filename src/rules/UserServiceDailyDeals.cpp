@@ -85,10 +85,9 @@ void UserService::CheckRefreshAllUserDailyDeal(bool updateRefreshedFlag) {
         if (_dailyDealRefreshedDate == today) return;
     }
     const auto& data = UserData();
-    int highestIndex = 0;
-    for (const auto& deal : DailyDealList()) highestIndex = std::max(highestIndex, deal->Index);
+    // The cycle runs over the positions of the table; an empty one stays at its first.
     const int next = data->DailyDealIndex() + 1;
-    data->SetDailyDealIndex(next > highestIndex ? 1 : next);
+    data->SetDailyDealIndex(next > HighestIndex(DailyDealList()).value_or(0) ? 1 : next);
     UserDataDao::Save(*data);
     for (const auto& row : UserDailyDealList()) RefreshUserDailyDeal(row);
     if (updateRefreshedFlag) {

@@ -11,17 +11,6 @@
 
 namespace kvx {
 
-namespace {
-// The highest Index of a table's rows; none for an empty table.
-template <class Row>
-std::optional<int> HighestIndex(const RecordList<Row>& rows) {
-    if (rows.empty()) return std::nullopt;
-    return (*std::max_element(rows.begin(), rows.end(),
-                              [](const auto& a, const auto& b) { return a->Index < b->Index; }))
-        ->Index;
-}
-}  // namespace
-
 std::shared_ptr<::kvx::DailySpinSlotConfig> UserService::GetDailySpinSlotConfig() {
     const auto& rows = DailySpinSlotConfigList();
     if (rows.empty()) return nullptr;
@@ -55,12 +44,8 @@ std::shared_ptr<::kvx::DailySpinJackpotConfig> UserService::GetDailySpinJackpotC
                     [&](const ::kvx::DailySpinJackpotConfig& r) { return r.Index == index; });
 }
 
-std::optional<int> UserService::HighestDailySpinJackpotIndex() { return HighestIndex(DailySpinJackpotConfigList()); }
-
-std::optional<int> UserService::HighestDailySpinBonusRewardIndex() { return HighestIndex(DailySpinBonusRewardList()); }
-
 void UserService::IncrementDailySpinJackpotIndex() {
-    const auto highest = HighestDailySpinJackpotIndex();
+    const auto highest = HighestIndex(DailySpinJackpotConfigList());
     const auto& data = UserData();
     if (!highest || data->DailySpinJackpotIndex() >= *highest) return;
     data->SetDailySpinJackpotIndex(data->DailySpinJackpotIndex() + 1);
@@ -80,7 +65,7 @@ std::shared_ptr<::kvx::DailySpinBonusReward> UserService::GetDailySpinBonusRewar
         FirstRow(DailySpinBonusRewardList(), [&](const ::kvx::DailySpinBonusReward& r) { return r.Index == index; });
     if (!row) engine::Log::Warning("cant find daily spin bonus reward, index = " + std::to_string(index));
     // An empty table has no cycle to move along.
-    const auto highest = HighestDailySpinBonusRewardIndex();
+    const auto highest = HighestIndex(DailySpinBonusRewardList());
     if (!highest) return nullptr;
     const int next = SaturatingAdd(index, 1);
     data->SetDailySpinBonusRewardIndex(next > *highest ? 1 : next);

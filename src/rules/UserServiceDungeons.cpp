@@ -48,37 +48,40 @@ bool UserService::InitDungeon(const std::shared_ptr<::kvx::UserMap>& userMap) {
     }
     const auto& config = userMap->DungeonConfig();
 
-    UserRuntime->SetDungeonBossTotalHP(config->TotalHP);
-    UserRuntime->SetDungeonBossHP(config->TotalHP);
-    UserRuntime->SetDungeonStarted(false);
+    auto& runtime = Runtime();
+    runtime.SetDungeonBossTotalHP(config->TotalHP);
+    runtime.SetDungeonBossHP(config->TotalHP);
+    runtime.SetDungeonStarted(false);
     // The pet's skill is a chance at every entry; it does not have to be running.
     const auto pet = GetUserPetByActiveSkillId(ActiveSkillId::DungeonDurationAddChance);
-    UserRuntime->SetDungeonRemainTime(
+    runtime.SetDungeonRemainTime(
         DungeonDurationWithSkill(config->DungeonDuration, pet ? pet->CurrentPetLevel() : nullptr));
     PowerUp();
     return true;
 }
 
 void UserService::StartDungeon() {
-    if (UserRuntime->DungeonStarted() || UserRuntime->DungeonRemainTime() <= 0) return;
-    UserRuntime->SetDungeonStarted(true);
-    UserRuntime->SetDungeonPaused(false);
+    auto& runtime = Runtime();
+    if (runtime.DungeonStarted() || runtime.DungeonRemainTime() <= 0) return;
+    runtime.SetDungeonStarted(true);
+    runtime.SetDungeonPaused(false);
 }
 
-void UserService::PauseDungeon(bool pause) { UserRuntime->SetDungeonPaused(pause); }
+void UserService::PauseDungeon(bool pause) { Runtime().SetDungeonPaused(pause); }
 
 void UserService::BossTakeDamage(const std::shared_ptr<::kvx::UserMap>& /*userMap*/, int damage) {
     if (damage <= 0) return;
-    const int hp = UserRuntime->DungeonBossHP();
-    UserRuntime->SetDungeonBossHP(damage < hp ? hp - damage : 0);
+    auto& runtime = Runtime();
+    const int hp = runtime.DungeonBossHP();
+    runtime.SetDungeonBossHP(damage < hp ? hp - damage : 0);
 }
 
 void UserService::UpdateDungeonCountdown() {
-    const auto& runtime = *UserRuntime;
+    auto& runtime = Runtime();
     if (!runtime.DungeonStarted() || runtime.DungeonPaused() || runtime.DungeonRemainTime() <= 0 ||
         runtime.DungeonBossHP() <= 0)
         return;
-    UserRuntime->SetDungeonRemainTime(runtime.DungeonRemainTime() - 1);
+    runtime.SetDungeonRemainTime(runtime.DungeonRemainTime() - 1);
 }
 
 ::kvx::UserPowerUp& UserService::PowerUp() {

@@ -27,21 +27,20 @@ std::vector<std::shared_ptr<Row>> RowsUpTo(const RecordMap<int, Row>& queue, int
     return rows;
 }
 
-// The player's buildings of one map that pass `keep`, in table order; unlinked rows are left out.
-template <class Keep>
-std::vector<std::shared_ptr<::kvx::UserNode>> UserNodesOfMap(const RecordMap<int, ::kvx::UserNode>& nodes, int mapId,
-                                                             Keep keep) {
-    std::vector<std::shared_ptr<::kvx::UserNode>> found;
-    for (const auto& [id, userNode] : nodes)
-        if (userNode->Node() && userNode->Node()->MapId == mapId && keep(*userNode)) found.push_back(userNode);
-    return found;
+// The buildings of `onMap` that can be attacked (with `intactOnly`, only those not damaged); unlinked rows
+// are left out.
+std::vector<std::shared_ptr<::kvx::UserNode>> Attackable(std::vector<std::shared_ptr<::kvx::UserNode>> onMap,
+                                                         bool intactOnly) {
+    std::erase_if(onMap, [intactOnly](const auto& n) {
+        return !n->Node() || !n->Node()->CanAttack || (intactOnly && n->NeedRepair());
+    });
+    return onMap;
 }
 
 }  // namespace
 
 std::shared_ptr<::kvx::FakePlayer> UserService::GetFakePlayer(int playerId) {
-    const auto* player = FakePlayerDict().Find(playerId);
-    return player ? *player : nullptr;
+    return FindRecord(FakePlayerDict(), playerId);
 }
 
 void UserService::InitUserHistory() {
@@ -104,8 +103,7 @@ void UserService::ApplyFakePlayerAttack(int attackCount, bool isOnline, int modi
                           fakePlayer->AttackQueue());
     } else if (attackCount > 0) {
         // The pending cap counts map 1's damaged buildings, whatever map the player is on.
-        const auto damaged = static_cast<int>(
-            UserNodesOfMap(UserNodeDict(), 1, [](const ::kvx::UserNode& n) { return n.NeedRepair(); }).size());
+        const int damaged = GetDamagedNodeCount(1);
         const auto blockPet = GetUserPetByActiveSkillId(ActiveSkillId::AttackBlockChance);
         const auto& history = UserHistoryList();
         for (int i = attackCount; i >= 1; --i) {
@@ -187,16 +185,14 @@ std::shared_ptr<::kvx::UserHistory> UserService::InitMapApplyPendingAttackCount(
             engine::Log::Info("pending attack -> attack fail! shield - 1");
             continue;
         }
-        const auto& nodes = UserNodeDict();
-        const auto intact = UserNodesOfMap(
-            nodes, mapId, [](const ::kvx::UserNode& n) { return n.Node()->CanAttack && !n.NeedRepair(); });
+        const auto onMap = GetUserNodesOnMap(mapId);
+        const auto intact = Attackable(onMap, true);
         const auto* pick = tavro::SecureRandom::UniformPick(intact);
         std::shared_ptr<::kvx::UserNode> target = pick ? *pick : nullptr;
         // On map 1 the first attacks go to building 102 while it stands.
-        if (const auto* first = nodes.Find(102); mapId == 1 && first && !(*first)->NeedRepair()) target = *first;
+        if (const auto first = GetUserNode(102); mapId == 1 && first && !first->NeedRepair()) target = first;
         if (!target) {
-            const auto attackable =
-                UserNodesOfMap(nodes, mapId, [](const ::kvx::UserNode& n) { return n.Node()->CanAttack; });
+            const auto attackable = Attackable(onMap, false);
             if (const auto* any = tavro::SecureRandom::UniformPick(attackable)) target = *any;
         }
         if (!target) {

@@ -24,31 +24,22 @@ void UserService::InitUserRuntime() {
 }
 
 void UserService::InitUserLaunchEnergyConfig() {
-    auto& userConfigs = UserLaunchEnergyConfigDict();
     for (const auto& config : LaunchEnergyConfigList()) {
-        std::shared_ptr<::kvx::UserLaunchEnergyConfig> userConfig = GetUserLaunchEnergyConfig(config->LaunchEnergy);
-        if (!userConfig) {
-            userConfig = std::make_shared<::kvx::UserLaunchEnergyConfig>();
-            userConfig->SetLaunchEnergy(config->LaunchEnergy);
-            userConfig->SetActiveRemainTime(0);
-            UserLaunchEnergyConfigDao::Create(*userConfig);
-            userConfigs.TryAdd(config->LaunchEnergy, userConfig);
-        }
+        const auto userConfig = RowOrCreate<UserLaunchEnergyConfigDao>(
+            UserLaunchEnergyConfigDict(), config->LaunchEnergy, [&](::kvx::UserLaunchEnergyConfig& row) {
+                row.SetLaunchEnergy(config->LaunchEnergy);
+                row.SetActiveRemainTime(0);
+            });
         userConfig->SetLaunchEnergyConfig(config);
     }
 }
 
 std::shared_ptr<::kvx::UserLaunchEnergyConfig> UserService::GetUserLaunchEnergyConfig(int launchEnergy) {
-    const auto* userConfig = UserLaunchEnergyConfigDict().Find(launchEnergy);
-    return userConfig ? *userConfig : nullptr;
+    return FindRecord(UserLaunchEnergyConfigDict(), launchEnergy);
 }
 
 bool UserService::UpdateLaunchEnergy(int launchEnergy) {
-    const auto& configs = LaunchEnergyConfigList();
-    const bool offered = std::any_of(configs.begin(), configs.end(), [launchEnergy](const auto& config) {
-        return config->LaunchEnergy == launchEnergy;
-    });
-    if (!offered) {
+    if (!FirstRow(LaunchEnergyConfigList(), [launchEnergy](const auto& c) { return c.LaunchEnergy == launchEnergy; })) {
         engine::Log::Warning("launch energy {} has no launch energy config; it is not set", launchEnergy);
         return false;
     }

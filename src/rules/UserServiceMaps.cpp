@@ -24,18 +24,13 @@ constexpr int kReportedRepairCountLimit = 1000;
 // --- Start-up ----------------------------------------------------------------------------------------------
 
 void UserService::InitUserNode() {
-    auto& userNodes = UserNodeDict();
     for (const auto& [nodeId, node] : NodeDict()) {
-        std::shared_ptr<::kvx::UserNode> userNode = GetUserNode(nodeId);
-        if (!userNode) {
-            userNode = std::make_shared<::kvx::UserNode>();
-            userNode->SetNodeId(nodeId);
-            userNode->SetLevel(1);
-            userNode->SetCurrentHitCount(0);
-            userNode->SetNeedRepair(node->InitNeedRepair);
-            UserNodeDao::Create(*userNode);
-            userNodes.TryAdd(nodeId, userNode);
-        }
+        const auto userNode = RowOrCreate<UserNodeDao>(UserNodeDict(), nodeId, [&](::kvx::UserNode& row) {
+            row.SetNodeId(nodeId);
+            row.SetLevel(1);
+            row.SetCurrentHitCount(0);
+            row.SetNeedRepair(node->InitNeedRepair);
+        });
         userNode->SetNode(node);
         UpdateNodeLevel(userNode);
         // Ordinary buildings start every launch of the game uncharged; the dungeon building keeps its charge.
@@ -50,19 +45,15 @@ void UserService::InitUserNode() {
 void UserService::InitUserMap() {
     auto& userMaps = UserMapDict();
     for (const auto& [mapId, map] : MapDict()) {
-        std::shared_ptr<::kvx::UserMap> userMap = GetUserMap(mapId);
-        if (!userMap) {
-            userMap = std::make_shared<::kvx::UserMap>();
-            userMap->SetMapId(mapId);
-            userMap->SetMapExp(0);
-            userMap->SetAvailableMapExp(0);
-            userMap->SetDungeonEntryCount(0);
-            userMap->SetIsUnlocked(map->RequireMapId == 0);
-            userMap->SetPendingUnlock(false);
-            userMap->SetMapPieceStatsSent(false);
-            UserMapDao::Create(*userMap);
-            userMaps.TryAdd(mapId, userMap);
-        }
+        const auto userMap = RowOrCreate<UserMapDao>(userMaps, mapId, [&](::kvx::UserMap& row) {
+            row.SetMapId(mapId);
+            row.SetMapExp(0);
+            row.SetAvailableMapExp(0);
+            row.SetDungeonEntryCount(0);
+            row.SetIsUnlocked(map->RequireMapId == 0);
+            row.SetPendingUnlock(false);
+            row.SetMapPieceStatsSent(false);
+        });
         userMap->SetMap(map);
         UpdateAvailableExp(userMap);
         UpdateTotalMapExp(userMap);
@@ -374,16 +365,17 @@ int UserService::NodeCoinReward(int coinAmount, int launchEnergy, float coinMult
 }
 
 int UserService::GetNodeCoinReward(int coinAmount) {
-    return NodeCoinReward(coinAmount, UserData()->LaunchEnergy(), UserRuntime->CoinMultiplier(),
+    return NodeCoinReward(coinAmount, UserData()->LaunchEnergy(), Runtime().CoinMultiplier(),
                           GetActiveSkillAmount(ActiveSkillId::NodeCoinBuff));
 }
 
 void UserService::UpdateNodeMultiplier(const std::shared_ptr<::kvx::NodeReward>& nodeReward) {
     if (!nodeReward || nodeReward->NodeRewardType != NodeRewardType::CoinMultiplier) return;
-    UserRuntime->SetCoinMultiplier(UserRuntime->CoinMultiplier() + nodeReward->RewardAmount);
+    auto& runtime = Runtime();
+    runtime.SetCoinMultiplier(runtime.CoinMultiplier() + nodeReward->RewardAmount);
 }
 
-void UserService::ResetMultiplier() { UserRuntime->SetCoinMultiplier(1); }
+void UserService::ResetMultiplier() { Runtime().SetCoinMultiplier(1); }
 
 void UserService::AddShootEarnCoin(std::int64_t amount) { ShootEarnCoin = SaturatingAdd(ShootEarnCoin, amount); }
 
@@ -392,21 +384,24 @@ void UserService::ResetShootEarnCoin() { ShootEarnCoin = 0; }
 // --- Frenzy and stars --------------------------------------------------------------------------------------
 
 void UserService::InitFrenzyMode() {
-    UserRuntime->SetFrenzyStarted(false);
-    UserRuntime->SetFrenzyFinished(false);
+    auto& runtime = Runtime();
+    runtime.SetFrenzyStarted(false);
+    runtime.SetFrenzyFinished(false);
 }
 
 void UserService::StartFrenzyMode() {
-    if (UserRuntime->FrenzyStarted()) return;
-    UserRuntime->SetFrenzyStarted(true);
+    auto& runtime = Runtime();
+    if (runtime.FrenzyStarted()) return;
+    runtime.SetFrenzyStarted(true);
     const auto& stats = UserStats();
     stats->SetFrenzyCount(SaturatingAdd(stats->FrenzyCount(), 1));
     UserStatsDao::Save(*stats);
 }
 
 void UserService::FinishFrenzyMode() {
-    if (UserRuntime->FrenzyFinished()) return;
-    UserRuntime->SetFrenzyFinished(true);
+    auto& runtime = Runtime();
+    if (runtime.FrenzyFinished()) return;
+    runtime.SetFrenzyFinished(true);
 }
 
 void UserService::EarnStar(int star) {

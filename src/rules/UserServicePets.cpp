@@ -8,18 +8,13 @@
 namespace kvx {
 
 void UserService::InitUserPet() {
-    auto& userPets = UserPetDict();
     for (const auto& [petId, pet] : PetDict()) {
-        std::shared_ptr<::kvx::UserPet> userPet = GetUserPet(petId);
-        if (!userPet) {
-            userPet = std::make_shared<::kvx::UserPet>();
-            userPet->SetPetId(petId);
-            userPet->SetLevel(0);
-            userPet->SetActiveSkillRemainTime(0);
-            userPet->SetFeedCooldownRemainTime(0);
-            UserPetDao::Create(*userPet);
-            userPets.TryAdd(petId, userPet);
-        }
+        const auto userPet = RowOrCreate<UserPetDao>(UserPetDict(), petId, [&](::kvx::UserPet& row) {
+            row.SetPetId(petId);
+            row.SetLevel(0);
+            row.SetActiveSkillRemainTime(0);
+            row.SetFeedCooldownRemainTime(0);
+        });
         userPet->SetPet(pet);
         UpdatePetLevel(userPet);
 
@@ -34,22 +29,13 @@ void UserService::InitUserPet() {
     }
 }
 
-std::shared_ptr<::kvx::Pet> UserService::GetPet(int petId) {
-    const auto* pet = PetDict().Find(petId);
-    return pet ? *pet : nullptr;
-}
+std::shared_ptr<::kvx::Pet> UserService::GetPet(int petId) { return FindRecord(PetDict(), petId); }
 
 std::shared_ptr<::kvx::PetLevel> UserService::GetPetLevel(int petId, int level) {
-    const auto& levels = PetLevelList();
-    auto it = std::find_if(levels.begin(), levels.end(),
-                           [&](const auto& row) { return row->PetId == petId && row->Level == level; });
-    return it == levels.end() ? nullptr : *it;
+    return FirstRow(PetLevelList(), [&](const auto& row) { return row.PetId == petId && row.Level == level; });
 }
 
-std::shared_ptr<::kvx::UserPet> UserService::GetUserPet(int petId) {
-    const auto* userPet = UserPetDict().Find(petId);
-    return userPet ? *userPet : nullptr;
-}
+std::shared_ptr<::kvx::UserPet> UserService::GetUserPet(int petId) { return FindRecord(UserPetDict(), petId); }
 
 void UserService::UpdatePetLevel(const std::shared_ptr<::kvx::UserPet>& userPet) {
     if (!userPet) return;
@@ -75,8 +61,7 @@ float UserService::GetActiveSkillAmount(int activeSkillId) {
 }
 
 std::shared_ptr<::kvx::UserPet> UserService::GetUserPetByActiveSkillId(int activeSkillId) {
-    const auto* userPet = ActiveSkillPetDict.Find(activeSkillId);
-    return userPet ? *userPet : nullptr;
+    return FindRecord(ActiveSkillPetDict, activeSkillId);
 }
 
 }  // namespace kvx

@@ -94,7 +94,7 @@ void UserService::UpdateUserDataProgress() {
     const auto& data = UserData();
     if (!TakeOneSecondOf(_currentGameTime, *data)) return;
     // Energy recharges on its timer below the cap; at or above the cap the timer stands still.
-    if (UserRuntime && data->UserEnergy() < UserRuntime->TotalEnergy() &&
+    if (data->UserEnergy() < Runtime().TotalEnergy() &&
         CountDownOneSecond(*data, &PlayerRecord::NextEnergyRemainTime, &PlayerRecord::SetNextEnergyRemainTime) &&
         data->NextEnergyRemainTime() == 0)
         RechargeEnergy(1);
@@ -139,11 +139,9 @@ void UserService::UpdateLaunchEnergyProgress() {
 }
 
 void UserService::UpdateRuntimeProgress() {
-    if (!UserRuntime || !TakeOneSecondOf(_currentGameTime, *UserRuntime)) return;
-    // Memory only: the dungeon countdown runs while a started run is not paused and the boss stands.
-    if (UserRuntime->DungeonStarted() && !UserRuntime->DungeonPaused() && UserRuntime->DungeonBossHP() > 0)
-        CountDownOneSecond(*UserRuntime, &::kvx::UserRuntime::DungeonRemainTime,
-                           &::kvx::UserRuntime::SetDungeonRemainTime);
+    if (!TakeOneSecondOf(_currentGameTime, Runtime())) return;
+    // Memory only: the dungeon run's countdown, then the count of affordable upgrades.
+    UpdateDungeonCountdown();
     UpdateCanUpgradeCount();
 }
 
@@ -218,10 +216,7 @@ void UserService::ResumeUpdateGameTime(tavro::DateTime signOut, tavro::DateTime 
 }
 
 void UserService::ApplyEnergyTimeAway(float elapsed) {
-    if (!UserRuntime) {
-        engine::Log::Warning("energy time away skipped: the runtime record is not made");
-        return;
-    }
+    const auto& runtime = Runtime();
     const auto& data = UserData();
     const int remain = LowerByElapsed(data->NextEnergyRemainTime(), elapsed);
     if (remain >= 1) {
@@ -230,12 +225,12 @@ void UserService::ApplyEnergyTimeAway(float elapsed) {
     }
     // The timer ran out during the time away, perhaps several periods ago; it counts down whether or not
     // energy is at the cap. The period is at least a second, whatever the runtime record holds.
-    const std::int64_t period = std::max(1, UserRuntime->EnergyRechargeTime());
+    const std::int64_t period = std::max(1, runtime.EnergyRechargeTime());
     const std::int64_t overshoot = -static_cast<std::int64_t>(remain);
     // More recharges than the cap holds add nothing: each adds at least one energy and the sum is capped.
-    const std::int64_t maxCount = std::max(1, UserRuntime->TotalEnergy());
+    const std::int64_t maxCount = std::max(1, runtime.TotalEnergy());
     RechargeEnergy(static_cast<int>(std::min(overshoot / period + 1, maxCount)));
-    if (data->UserEnergy() < UserRuntime->TotalEnergy())
+    if (data->UserEnergy() < runtime.TotalEnergy())
         data->SetNextEnergyRemainTime(static_cast<int>(period - overshoot % period));
 }
 

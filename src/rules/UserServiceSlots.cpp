@@ -28,15 +28,12 @@ void LogNoCursorRow(int rewardQueue) { engine::Log::Warning("reward queue {} has
 // --- Start-up and lookups ----------------------------------------------------------------------------------
 
 void UserService::InitUserSlotAndUserRewardQueue() {
-    auto& cursors = UserSlotRewardQueueDict();
-    for (const auto& row : SlotRewardQueueList()) {
-        if (GetUserSlotRewardQueue(row->RewardQueue)) continue;
-        auto cursor = std::make_shared<::kvx::UserSlotRewardQueue>();
-        cursor->SetRewardQueue(row->RewardQueue);
-        cursor->SetCurrentIndex(1);
-        UserSlotRewardQueueDao::Create(*cursor);
-        cursors.TryAdd(row->RewardQueue, cursor);
-    }
+    for (const auto& row : SlotRewardQueueList())
+        RowOrCreate<UserSlotRewardQueueDao>(UserSlotRewardQueueDict(), row->RewardQueue,
+                                            [&](::kvx::UserSlotRewardQueue& cursor) {
+                                                cursor.SetRewardQueue(row->RewardQueue);
+                                                cursor.SetCurrentIndex(1);
+                                            });
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         std::shared_ptr<::kvx::UserSlot> userSlot = GetUserSlot(slot);
         if (!userSlot) {

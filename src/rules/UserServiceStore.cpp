@@ -16,18 +16,15 @@ bool SharesShownCount(const ::kvx::BundlePackConfig& pack) {
 }  // namespace
 
 void UserService::InitUserStoreProduct() {
-    auto& userStoreProducts = UserStoreProductDict();
-    for (const auto& product : StoreProductList()) {
-        if (userStoreProducts.Contains(product->StoreProductId)) continue;
-        auto row = std::make_shared<::kvx::UserStoreProduct>();
-        row->SetStoreProductId(product->StoreProductId);
-        row->SetPurchaseCount(0);
-        row->SetBundleShownCount(0);
-        row->SetEventPurchaseCount(0);
-        row->SetPendingFollowUp(false);
-        UserStoreProductDao::Create(*row);
-        userStoreProducts.TryAdd(product->StoreProductId, row);
-    }
+    for (const auto& product : StoreProductList())
+        RowOrCreate<UserStoreProductDao>(UserStoreProductDict(), product->StoreProductId,
+                                         [&](::kvx::UserStoreProduct& row) {
+                                             row.SetStoreProductId(product->StoreProductId);
+                                             row.SetPurchaseCount(0);
+                                             row.SetBundleShownCount(0);
+                                             row.SetEventPurchaseCount(0);
+                                             row.SetPendingFollowUp(false);
+                                         });
 }
 
 std::shared_ptr<::kvx::StoreProduct> UserService::GetStoreProduct(int storeProductId) {
@@ -77,8 +74,7 @@ std::shared_ptr<::kvx::StoreProduct> UserService::GetNotEnoughCurrencyStoreProdu
 }
 
 std::shared_ptr<::kvx::UserStoreProduct> UserService::GetUserStoreProduct(int storeProductId) {
-    const auto* row = UserStoreProductDict().Find(storeProductId);
-    return row ? *row : nullptr;
+    return FindRecord(UserStoreProductDict(), storeProductId);
 }
 
 void UserService::UpdatePurchaseCount(int storeProductId) {

@@ -36,18 +36,12 @@ std::shared_ptr<::kvx::UserTutorial> UserService::GetUserTutorial(int tutorialId
 }
 
 void UserService::InitUserTutorial() {
-    auto& rows = UserTutorialDict();
     for (const auto& [tutorialId, tutorial] : TutorialDict()) {
-        std::shared_ptr<::kvx::UserTutorial> row = GetUserTutorial(tutorialId);
-        if (!row) {
-            row = std::make_shared<::kvx::UserTutorial>();
-            row->SetTutorialId(tutorialId);
-            row->SetActionType(std::string(TutorialActionType::None));
-            row->SetRecorded(false);
-            UserTutorialDao::Create(*row);
-            rows.TryAdd(tutorialId, row);
-        }
-        row->SetTutorial(tutorial);
+        RowOrCreate<UserTutorialDao>(UserTutorialDict(), tutorialId, [&](::kvx::UserTutorial& row) {
+            row.SetTutorialId(tutorialId);
+            row.SetActionType(std::string(TutorialActionType::None));
+            row.SetRecorded(false);
+        })->SetTutorial(tutorial);
     }
 
     // Steps the previous run left half done. The initial tutorial needs none: until it is finished every

@@ -1,6 +1,6 @@
 // The player's attacks and steals: targets from the queues and revenge, their boards and coins, the steal
 // queues, and the re-rolls of the steal target after shots, videos and purchases.
-#include "CollectionAndRivalsFixture.h"
+#include "RulesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -283,11 +283,10 @@ TEST(StealReRolls, ShotsVideosAndPurchasesDrawTheTargetAgain) {
     EXPECT_EQ(w.db.Scalar("SELECT change_steal_remain_shoot_count FROM user_fake_player"), 5);
 }
 
-// --- With the other groups (stubs in this branch until the merge) ---------------------------------------------
+// --- With the other groups ----------------------------------------------------------------------------------------
 
 TEST(AttacksWithOtherGroups, TheStealPetRaisesTheTargetsCoinsWhileItsSkillRuns) {
     AttackWorld w;
-    SKIP_WHILE_STUBBED([&] { w.rules->GetActiveSkillAmount(0); });
     auto level = std::make_shared<kvx::PetLevel>();
     level->ActiveSkillAmount = 0.5f;
     auto pet = std::make_shared<kvx::UserPet>();

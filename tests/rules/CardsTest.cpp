@@ -1,6 +1,6 @@
 // Cards, card sets and bonus cards: the start-up rows, the draw cycles, pool caps and low-rate groups, the
 // map filters of the draws, bonus-card cycles, set completion and collection, and the daily-deal card.
-#include "CollectionAndRivalsFixture.h"
+#include "RulesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -318,14 +318,10 @@ TEST(CardSets, UnlinkedPlayerCardsTakeNoPartInSetsOrDraws) {
     EXPECT_EQ(w.rules->EarnCard(1, 1, false)->Card->CardId, 111);
 }
 
-// --- With the other groups (stubs in this branch until the merge) ---------------------------------------------
+// --- With the other groups ----------------------------------------------------------------------------------------
 
 TEST(CardsWithOtherGroups, TheFirstCopyGrantsStarsOfItsRarityAndCompletionIsReportedOnce) {
     CardWorld w;
-    SKIP_WHILE_STUBBED([&] {
-        w.rules->EarnStar(0);
-        w.rules->TrackStats("probe", 0);
-    });
     SeededBytes bytes(5);
     const int stars = w.rules->UserData()->UserStar();
     w.rules->EarnCard(4, 1, false);

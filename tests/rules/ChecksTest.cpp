@@ -1,7 +1,6 @@
 // The configuration consistency checks: the exact warnings of card coverage, chest reward counts, pet
 // skill values, reward references and amounts, and the simulated players' building levels.
-#include "RulesWorld.h"
-#include "StoreAndProgressWorld.h"
+#include "RulesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +65,6 @@ INSERT INTO pet_level (pet_id, level, active_skill_chance, active_skill_amount, 
     engine::LogCapture log;
     w.rules->CheckPetLevel();
     EXPECT_TRUE(log.Has(LogLevel::Warning, "pet level 1 of pet 99 has no pet row; it is not checked"));
-    SKIP_UNLESS_BUILT(log, "GetPet");
     EXPECT_EQ(log.Texts(LogLevel::Warning), (Lines{
                                                 "pet 1 skill 101 level 1 wrong ActiveSkillChance",
                                                 "pet 1 skill 101 level 1 wrong ActiveSkillDuration",
@@ -97,7 +95,6 @@ INSERT INTO reward (reward_id, reward_group, reward_type, reward_reference_id, r
           "RewardGroup 12 RewardType TimesFive wrong RewardAmount"})
         EXPECT_TRUE(log.Has(LogLevel::Warning, line)) << line;
     EXPECT_FALSE(log.Contains("DailySpinEnergy")) << "a type the rules do not grant is not checked";
-    SKIP_UNLESS_BUILT(log, "GetCard", "GetChest", "GetPet");
     EXPECT_EQ(log.Texts(LogLevel::Warning), (Lines{"RewardGroup 10 RewardType Card wrong RewardReferenceId",
                                                    "RewardGroup 11 RewardType Pet wrong RewardReferenceId",
                                                    "RewardGroup 12 RewardType Coin wrong RewardAmount",
@@ -114,7 +111,6 @@ INSERT INTO fake_player_node_level (player_id, node_id, level) VALUES (7, 101, 2
     engine::LogCapture log;
     w.rules->CheckFakePlayer();
     EXPECT_TRUE(log.Has(LogLevel::Warning, "FakePlayerNodeLevel player 8 node 201 not found"));
-    SKIP_UNLESS_BUILT(log, "GetFakePlayerNodeLevel");
     EXPECT_EQ(log.Texts(LogLevel::Warning), (Lines{"FakePlayerNodeLevel player 8 node 201 not found"}));
 }
 

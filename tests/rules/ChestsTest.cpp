@@ -1,6 +1,6 @@
 // Chests and reward groups: opening a chest (its log block, counts, map filters and bonus card), chest
 // sequences, pet bonus chests and the rows a reward group pays.
-#include "CollectionAndRivalsFixture.h"
+#include "RulesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -170,7 +170,7 @@ TEST(RewardGroups, EveryRowIsReturnedAndChestsAreLeftToTheCaller) {
     EXPECT_EQ(w.rules->GetRewardList(42).size(), 2u);
 }
 
-// --- With the other groups (stubs in this branch until the merge) ---------------------------------------------
+// --- With the other groups ----------------------------------------------------------------------------------------
 
 std::string PaidSeed() {
     return ChestSeed() + R"(
@@ -182,15 +182,6 @@ INSERT INTO launch_energy_config (launch_energy, require_activate) VALUES (1, 0)
 
 TEST(ChestsWithOtherGroups, ChestsAndRewardGroupsPayCurrenciesTimersAndPets) {
     ChestWorld w(PaidSeed());
-    SKIP_WHILE_STUBBED([&] {
-        w.rules->EarnCurrency("Coin", 0);
-        w.rules->EarnGem(0);
-        w.rules->EarnFood(0);
-        w.rules->EarnStar(0);
-        w.rules->GetUserPet(0);
-        w.rules->GetPetLevel(0, 0);
-        w.rules->GetUserLaunchEnergyConfig(0);
-    });
     w.rules->InitUserPet();
     w.rules->InitUserLaunchEnergyConfig();
     const auto& data = w.rules->UserData();
@@ -216,7 +207,6 @@ TEST(ChestsWithOtherGroups, ChestsAndRewardGroupsPayCurrenciesTimersAndPets) {
 
 TEST(ChestsWithOtherGroups, PetSkillsOpenBonusChestsAtTheirChance) {
     ChestWorld w;
-    SKIP_WHILE_STUBBED([&] { w.rules->GetUserPetByActiveSkillId(0); });
     for (int skill : {101, 102}) {
         auto level = std::make_shared<kvx::PetLevel>();
         level->ActiveSkillChance = 0;

@@ -1,6 +1,6 @@
 // Currencies and energy: the can-spend tests, spends and earns with their refusals and limits, the energy
 // cap with its overflow stack and timer, the recharge, the shield cap and the shot coin records.
-#include "CurrenciesFixture.h"
+#include "RulesFixture.h"
 #include "engine/Log.h"
 
 #include <gtest/gtest.h>

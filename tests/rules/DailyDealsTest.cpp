@@ -1,7 +1,6 @@
 // Daily deals: the three rows and their cycle, paid and unpaid prices, card deals and their coin prices,
 // and claiming a deal once.
-#include "RulesWorld.h"
-#include "StoreAndProgressWorld.h"
+#include "RulesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +41,6 @@ struct DealWorld : RulesWorld {
 
 TEST(DailyDeals, ANewPlayerGetsThreeOpenDealsFromTheFirstPosition) {
     DealWorld w;
-    engine::LogCapture log;
     w.rules->InitUserDailyDeal();
     w.rules->InitUserDailyDeal();
     ASSERT_EQ(w.rules->UserDailyDealList().size(), 3u);
@@ -60,7 +58,6 @@ TEST(DailyDeals, ANewPlayerGetsThreeOpenDealsFromTheFirstPosition) {
     EXPECT_EQ(w.Deal(2)->CurrentRewardAmount(), 1);
     EXPECT_EQ(w.rules->UserData()->DailyDealIndex(), 1) << "making the rows does not move the cycle";
 
-    SKIP_UNLESS_BUILT(log, "GetDailyDealCard", "GetUnlockMapCount", "GetUserCard");
     EXPECT_EQ(w.Deal(2)->CurrentRewardReferenceId(), 301);
     EXPECT_EQ(w.Deal(2)->CurrentPurchaseCost(), 250) << "a coin card deal costs the price of its rarity and maps";
     EXPECT_TRUE(w.rules->CanPurchaseUserDailyDeal(w.Deal(2)));
@@ -123,16 +120,13 @@ TEST(DailyDeals, ADealIsClaimedOnceUntilTheNextRefresh) {
     w.Commit();
     EXPECT_EQ(w.db.Scalar("SELECT count(*) FROM user_daily_deal WHERE purchased = 1"), 2);
 
-    SKIP_UNLESS_BUILT(log, "SpendCurrency", "EarnCurrency");
     EXPECT_EQ(data->UserGem(), gems + 10 - 5) << "each deal paid and priced once";
     EXPECT_EQ(data->UserCoin(), coins + 500);
 }
 
 TEST(DailyDeals, ACardDealGivesItsCardAndTellsWhetherItWasNew) {
     DealWorld w;
-    engine::LogCapture log;
     w.rules->InitUserDailyDeal();
-    SKIP_UNLESS_BUILT(log, "GetDailyDealCard", "GetUnlockMapCount", "GetUserCard", "EarnCard", "SpendCurrency");
     w.rules->UserData()->SetUserCoin(1000);
     ASSERT_TRUE(w.rules->PurchaseUserDailyDeal(w.Deal(2)));
     EXPECT_TRUE(w.Deal(2)->CardRewardIsNew());

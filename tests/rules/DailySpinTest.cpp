@@ -1,6 +1,6 @@
 // Daily spin: the free and bought spins, the pocket coins by progress, and the layout, jackpot and bonus
 // cycles with their three wrap rules.
-#include "MapsAndSlotsWorld.h"
+#include "RulesFixture.h"
 #include "engine/Log.h"
 
 #include <gtest/gtest.h>

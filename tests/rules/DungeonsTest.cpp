@@ -1,6 +1,6 @@
 // Dungeon rules: preparing a run, the boss's hit points, the countdown, the pet skill's longer runs and the
 // ball's power-up.
-#include "MapsAndSlotsWorld.h"
+#include "RulesFixture.h"
 #include "engine/Log.h"
 #include "framework/Constants.h"
 #include "framework/SecureRandom.h"

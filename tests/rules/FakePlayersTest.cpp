@@ -1,6 +1,6 @@
 // Simulated players: the history ring, simulated attacks and their pending cap, robberies, and the pending
 // attacks applied when a map is entered.
-#include "CollectionAndRivalsFixture.h"
+#include "RulesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -286,16 +286,10 @@ TEST(PendingAttacks, DamagedMapsAreHitAgainAndMapsWithoutTargetsKeepTheAttackPen
     EXPECT_TRUE(w.rules->HasPendingAttack());
 }
 
-// --- With the other groups (stubs in this branch until the merge) ---------------------------------------------
+// --- With the other groups ----------------------------------------------------------------------------------------
 
 TEST(FakePlayersWithOtherGroups, ShieldsAndTheBlockSkillStopAttacksAndRobberiesTakeCoins) {
     FakeWorld w;
-    SKIP_WHILE_STUBBED([&] {
-        w.rules->CanSpendShield(0);
-        w.rules->SpendShield(0);
-        w.rules->SpendCoin(0);
-        w.rules->GetUserPetByActiveSkillId(0);
-    });
     const auto& data = w.rules->UserData();
     data->SetUserShield(1);
     auto level = std::make_shared<kvx::PetLevel>();

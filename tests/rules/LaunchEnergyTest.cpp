@@ -1,7 +1,7 @@
 // Launch energy: the launch itself, choosing an amount, the player rows of the amounts with their
 // activation timers, the runtime record with the energy cap and recharge period, and the count of
 // affordable upgrades.
-#include "CurrenciesFixture.h"
+#include "RulesFixture.h"
 #include "data/dao/Daos.h"
 #include "engine/Log.h"
 #include "framework/PropertyWeakSubscription.h"

@@ -1,6 +1,6 @@
 // Maps and buildings: the start-up rows, map experience, pending unlocks with map pieces, the dungeon
 // building following the map's experience, upgrades and repairs, building rewards and the small state.
-#include "MapsAndSlotsWorld.h"
+#include "RulesFixture.h"
 #include "engine/Log.h"
 #include "framework/SecureRandom.h"
 
@@ -229,7 +229,6 @@ TEST(MapsDungeonLevel, OnMapTwoLevelTwoShowsTheMapPieceRequirementAndTheTutorial
 
 TEST(MapsPrices, UpgradesAndRepairsPayTheirPricesAndRewardsArePaid) {
     MapWorld w;
-    if (!rulestest::CurrencyRulesChangeBalances(*w.rules)) GTEST_SKIP() << "the currency rules are not in place yet";
     auto& data = *w.rules->UserData();
     data.SetUserCoin(2000);
     data.SetUserGem(50);
@@ -388,9 +387,7 @@ TEST(MapsState, HitsMultiplierFrenzyStarsAndDungeonEntries) {
 
 TEST(MapsAnalytics, RepairStarCountAndMapPieceEventsCarryPaddedCounts) {
     MapWorld w;
-    std::shared_ptr<rulestest::RecordingAnalytics> analytics;
-    if (!rulestest::SendsThroughTrackStats(*w.rules, analytics))
-        GTEST_SKIP() << "the analytics events are not sent yet";
+    const auto analytics = rulestest::RecordAnalytics();
     auto& rules = *w.rules;
     rules.UserStats()->SetSessionCount(3);
 
@@ -421,7 +418,7 @@ TEST(MapsAnalytics, RepairStarCountAndMapPieceEventsCarryPaddedCounts) {
         {upgradeFrom(9990), {}},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        analytics->mark = analytics->client->SentEvents().size();
+        analytics->Mark();
         cases[i].run();
         EXPECT_EQ(analytics->Sent(), cases[i].expected) << "case " << i;
     }
@@ -429,7 +426,7 @@ TEST(MapsAnalytics, RepairStarCountAndMapPieceEventsCarryPaddedCounts) {
     // The first time the map is complete, once, with the pieces held (even while too few).
     rules.UserData()->SetUserMapPiece(2);
     w.CompleteMapOne();
-    analytics->mark = analytics->client->SentEvents().size();
+    analytics->Mark();
     rules.CheckUpdateMap(w.Map(1));
     rules.CheckUpdateMap(w.Map(1));
     EXPECT_EQ(analytics->Sent(), (rulestest::SentEvents{{"map_piece_count_1", "2"}}));

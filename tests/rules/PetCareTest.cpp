@@ -1,5 +1,5 @@
 // Pets: level-ups from rewards, equipping, and feeding with its instant and timed skills.
-#include "CollectionAndRivalsFixture.h"
+#include "RulesFixture.h"
 #include "framework/PropertyWeakSubscription.h"
 
 #include <gtest/gtest.h>
@@ -144,16 +144,10 @@ TEST(PetFeeding, FeedingTheSameInstantPetTwiceRaisesOneNoticeAndAPetNotOwnedIsRe
     EXPECT_EQ(stranger->FeedCooldownRemainTime(), 0);
 }
 
-// --- With the other groups (stubs in this branch until the merge) ---------------------------------------------
+// --- With the other groups ----------------------------------------------------------------------------------------
 
 TEST(PetsWithOtherGroups, LevelsGrantAStarEachAndFeedingPaysFromFood) {
     PetWorld w;
-    SKIP_WHILE_STUBBED([&] {
-        w.rules->EarnStar(0);
-        w.rules->UpdatePetLevel(w.Pet(4));
-        w.rules->SpendFood(0);
-        w.rules->EarnGem(0);
-    });
     const auto& data = w.rules->UserData();
     const int stars = data->UserStar();
     ASSERT_TRUE(w.rules->UpgradeUserPet(w.Pet(2)));

@@ -1,7 +1,7 @@
 // Pets and skills, the read side: the start-up rows with their links and the active-skill table, the
 // lookups, and the skill amounts that the other rules read, with the energy cap and recharge period that
 // the passive skills set.
-#include "CurrenciesFixture.h"
+#include "RulesFixture.h"
 #include "engine/Log.h"
 #include "framework/Constants.h"
 #include "framework/PropertyWeakSubscription.h"

@@ -1,7 +1,6 @@
 // Progress over game time: the step with its skip and one-second rule, the per-second counters and when
 // they are saved, the first launch, the sign-out and the time away with its guards, and the new day.
-#include "RulesWorld.h"
-#include "StoreAndProgressWorld.h"
+#include "RulesFixture.h"
 #include "engine/Platform.h"
 #include "framework/GameTime.h"
 #include "rules/TimeManager.h"
@@ -168,19 +167,17 @@ TEST(ProgressClock, EnergyRechargesOnItsTimerBelowTheCapOnly) {
     DateTime now = kNoon;
     data->SetNextEnergyRemainTime(2);
     RunOneSecond(w, now);
-    EXPECT_EQ(data->NextEnergyRemainTime(), 2) << "no runtime record: no cap to compare with";
+    EXPECT_EQ(data->NextEnergyRemainTime(), 2) << "the runtime record made on demand has this configuration's cap, 0";
 
-    MakeRuntime(w, 60, 300);
+    MakeRuntime(*w.rules, 60, 300);
     data->SetUserEnergy(60);
     RunOneSecond(w, now);
     EXPECT_EQ(data->NextEnergyRemainTime(), 2) << "at the cap the timer stands still";
 
     data->SetUserEnergy(50);
-    engine::LogCapture log;
     RunOneSecond(w, now);
     EXPECT_EQ(data->NextEnergyRemainTime(), 1);
     RunOneSecond(w, now);
-    SKIP_UNLESS_BUILT(log, "RechargeEnergy");
     EXPECT_EQ(data->UserEnergy(), 51);
     EXPECT_EQ(data->NextEnergyRemainTime(), 300);
 }
@@ -230,9 +227,7 @@ INSERT INTO fake_player_attack_queue ("index", player_id, attack_success, need_r
     EXPECT_EQ(w.db.Scalar("SELECT online_attack_remain_time FROM user_fake_player"), 10) << "saved on a multiple of 10";
 
     fakePlayer->SetOnlineAttackRemainTime(1);
-    engine::LogCapture log;
     RunOneSecond(w, now);
-    SKIP_UNLESS_BUILT(log, "ApplyFakePlayerAttack");
     EXPECT_EQ(fakePlayer->OnlineAttackRemainTime(), 600) << "the online attack set the timer back";
 }
 
@@ -248,7 +243,6 @@ TEST(ProgressNewDay, MidnightDuringPlayRefreshesTheDayOnceAndTheNextDayStillRefr
     EXPECT_EQ(data->RemainSecondToNextDay(), 2);
     data->SetVideoButtonWatchCount(3);
     data->SetDailySpinEnergy(0);
-    engine::LogCapture log;
     DateTime now = beforeMidnight;
     RunOneSecond(w, now);
     EXPECT_EQ(data->DailyDealIndex(), 1);
@@ -276,7 +270,6 @@ TEST(ProgressNewDay, MidnightDuringPlayRefreshesTheDayOnceAndTheNextDayStillRefr
     w.rules->ResumeUpdateGameTime(now, DateTime::FromParts(2024, 5, 5, 9, 0, 0), false);
     EXPECT_EQ(data->DailyDealIndex(), 1) << "a refresh at one midnight does not swallow a later day's";
 
-    SKIP_UNLESS_BUILT(log, "RefillDailySpinEnergy", "IncrementDailySpinJackpotIndex");
     EXPECT_EQ(data->DailySpinEnergy(), 1);
     EXPECT_EQ(data->DailySpinJackpotIndex(), 1);  // no jackpot levels in this configuration
 }
@@ -309,7 +302,7 @@ TEST(ProgressTimeAway, TheEnergyTimerCountsDownTheTimeAwayWithItsGuards) {
     };
     for (const Case& c : cases) {
         RulesWorld w;
-        MakeRuntime(w, 60, c.rechargeSeconds);
+        MakeRuntime(*w.rules, 60, c.rechargeSeconds);
         const auto& data = w.rules->UserData();
         data->SetNextEnergyRemainTime(c.timer);
         data->SetUserEnergy(c.energy);
@@ -319,7 +312,7 @@ TEST(ProgressTimeAway, TheEnergyTimerCountsDownTheTimeAwayWithItsGuards) {
     // A clock jump of centuries: the counters saturate, the recharge count is clamped and the timer
     // ends within one period.
     RulesWorld w;
-    MakeRuntime(w, 60, 300);
+    MakeRuntime(*w.rules, 60, 300);
     const auto& data = w.rules->UserData();
     data->SetUserEnergy(50);
     data->SetNextEnergyRemainTime(std::numeric_limits<int>::min());  // a damaged file
@@ -330,13 +323,11 @@ TEST(ProgressTimeAway, TheEnergyTimerCountsDownTheTimeAwayWithItsGuards) {
 
 TEST(ProgressTimeAway, TheRechargesOfTheTimeAwayAreAddedUpToTheCap) {
     RulesWorld w(kProgressSeed);
-    MakeRuntime(w, 60, 300);
+    MakeRuntime(*w.rules, 60, 300);
     const auto& data = w.rules->UserData();
     data->SetUserEnergy(55);
     data->SetNextEnergyRemainTime(100);
-    engine::LogCapture log;
     w.rules->ResumeUpdateGameTime(kNoon, kNoon.AddSeconds(1000), false);
-    SKIP_UNLESS_BUILT(log, "RechargeEnergy");
     EXPECT_EQ(data->UserEnergy(), 59) << "four recharges";
     EXPECT_EQ(data->NextEnergyRemainTime(), 300);
 }
@@ -399,14 +390,12 @@ TEST(ProgressTimeAway, ANewCalendarDayComparesWholeDatesAndNeedsTimeToHavePassed
         const auto& data = w.rules->UserData();
         data->SetVideoButtonWatchCount(4);
         data->SetDailySpinEnergy(0);
-        engine::LogCapture log;
         w.rules->ResumeUpdateGameTime(c.signOut, c.now, false);
         EXPECT_EQ(data->VideoButtonWatchCount(), c.newDay ? 0 : 4) << c.name;
         EXPECT_EQ(data->DailyDealIndex(), c.newDay ? 2 : 1) << c.name;
         EXPECT_EQ(data->RemainSecondToNextDay(), static_cast<int>(c.now.SecondsToNextMidnight())) << c.name;
         w.Commit();
         EXPECT_EQ(w.db.Scalar("SELECT daily_deal_index FROM user_data"), c.newDay ? 2 : 1) << c.name;
-        if (!rulestest::NotBuilt(log, {"RefillDailySpinEnergy"}).empty()) continue;
         EXPECT_EQ(data->DailySpinEnergy(), c.newDay ? 1 : 0) << c.name;
     }
 }
@@ -475,9 +464,7 @@ INSERT INTO user_history (history_type, player_id, coin_amount, history_trigger_
   (0, 0, 0, '0001-01-01 00:00:00');
 )");
     w.rules->UserData()->SetUserShield(5);
-    engine::LogCapture log;
     w.rules->ResumeUpdateGameTime(kNoon, kNoon.AddSeconds(3700), false);
-    SKIP_UNLESS_BUILT(log, "ApplyFakePlayerAttack", "ApplyFakePlayerSteal");
     EXPECT_EQ(w.rules->UserFakePlayer()->StealRemainTime(), 1800) << "the robbery set the timer back";
     // Two attacks of the 1,800-second interval, dated 3,600 and 1,800 seconds back; shields block them.
     std::vector<std::string> times;

@@ -1,7 +1,6 @@
 // Quests: the quest rows of the two event types, assigning event 1, crediting the player's actions,
 // moving pending experience, levelling up and the task texts.
-#include "RulesWorld.h"
-#include "StoreAndProgressWorld.h"
+#include "RulesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -125,9 +124,8 @@ TEST(Quests, TaskTextsComeFromTheOtherTextsByType) {
     RulesWorld w(kQuestSeed);
     engine::LogCapture log;
     EXPECT_EQ(w.rules->GetQuestTaskText("Unknown"), "");
-    EXPECT_EQ(rulestest::NotBuilt(log, {"GetOtherText"}), "") << "a type outside the table is not looked up";
+    EXPECT_TRUE(log.Texts().empty()) << "a type outside the table is not looked up";
     w.rules->GetQuestTaskText("SlotReward");
-    SKIP_UNLESS_BUILT(log, "GetOtherText");
     EXPECT_EQ(w.rules->GetQuestTaskText("SlotReward"), "Win slot rewards");
     EXPECT_EQ(w.rules->GetQuestTaskText("Frenzy"), "") << "no text row for reference id 5";
 }

@@ -1,7 +1,7 @@
 // Slots and reward queues: the player's slots and cursors, each refill from the right source in its order
 // (a paid rider, the tutorial queue, the map-piece countdown, a bought queue, the regular queues), the
 // incomplete configurations, the videos of the day and the gem price of map pieces.
-#include "MapsAndSlotsWorld.h"
+#include "RulesFixture.h"
 #include "engine/Log.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Analytics events and player statistics: event names filled from sub-strings, the log line and the sent
 // event, a failing analytics service, the one-time flags, the counters and the funnel checks.
-#include "CurrenciesFixture.h"
+#include "RulesFixture.h"
 #include "engine/Log.h"
 #include "framework/SC.h"
 #include "sdk/AttributionClient.h"
@@ -20,23 +20,11 @@ using rulestest::EnergySeed;
 using rulestest::RulesWorld;
 using Events = std::vector<std::pair<std::string, std::string>>;
 
-// The analytics service, initialised, or failing inside every send when `failing` is set.
-struct Analytics : sdk::IAttributionService {
-    sdk::AttributionClient* Instance() const override {
-        if (failing) throw std::runtime_error("sink down");
-        return &client;
-    }
-    mutable sdk::AttributionClient client{"key"};
-    bool failing = false;
-};
-
 struct StatsWorld : RulesWorld {
     explicit StatsWorld(std::string_view seed = testing_support::kSmallSeed)
-        : RulesWorld(seed), analytics(std::make_shared<Analytics>()) {
-        tavro::SC::RegisterSingleton<sdk::IAttributionService>(analytics);
-    }
-    const Events& sent() const { return analytics->client.SentEvents(); }
-    std::shared_ptr<Analytics> analytics;
+        : RulesWorld(seed), analytics(rulestest::RecordAnalytics()) {}
+    const Events& sent() const { return analytics->All(); }
+    std::shared_ptr<rulestest::RecordingAnalytics> analytics;
 };
 
 TEST(Stats, EventNamesAreFilledFromOneToThreeSubStrings) {

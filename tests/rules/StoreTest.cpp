@@ -1,7 +1,6 @@
 // The store catalogue and packs: player rows, lookups, reward groups at the player's progress, the
 // not-enough-currency offer, purchase counts and the two timed pack slots with their follow-ups.
-#include "RulesWorld.h"
-#include "StoreAndProgressWorld.h"
+#include "RulesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -89,10 +88,8 @@ TEST(StoreProducts, LookupsByIdSkuPackAndEvent) {
 
 TEST(StoreProducts, TheRewardGroupFollowsTheUnlockedMaps) {
     RulesWorld w(kStoreSeed);
-    engine::LogCapture log;
     SetUnlockedMaps(w, 1);
     EXPECT_EQ(w.rules->GetStoreProductRewardGroup(w.rules->GetStoreProduct(1)), 100) << "one map: the own group";
-    SKIP_UNLESS_BUILT(log, "GetUnlockMapCount");
     struct Case {
         int unlockedMaps, product, group;
     };
@@ -117,7 +114,6 @@ TEST(StoreProducts, TheNotEnoughCurrencyOfferIsTheFirstProductWhoseFirstRewardCo
     EXPECT_TRUE(log.Has(LogLevel::Warning, "no store product suitable for Coin 100000"));
     EXPECT_EQ(w.rules->GetNotEnoughCurrencyStoreProduct("Energy", 1), nullptr);
     EXPECT_TRUE(log.Has(LogLevel::Warning, "no store product suitable for Energy 1"));
-    SKIP_UNLESS_BUILT(log, "GetRewardList");
     struct Case {
         const char* currency;
         int amount, product;

@@ -1,5 +1,5 @@
 // Texts and language: the three lookups answer the English text of the first matching row, or "".
-#include "RulesWorld.h"
+#include "RulesFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The game clock: the server time with its fallbacks (scripted and against a loopback server), the tick,
 // and what pause, resume and quit store, commit and call.
-#include "RulesWorld.h"
+#include "RulesFixture.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"

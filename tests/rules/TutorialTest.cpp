@@ -1,6 +1,6 @@
 // Tutorial state: the step rows, starting after the prerequisite, finishing once, the commit before the
 // stored setting, the start-up repairs and the skips.
-#include "MapsAndSlotsWorld.h"
+#include "RulesFixture.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 
@@ -191,8 +191,7 @@ TEST(TutorialAnalytics, TheFirstFinishOfAStepSendsItsPaddedEventOnce) {
     // 801 was finished and reported before; the start-up repair starts its chain again.
     TutorialWorld w({{801, "Finished"}, {802, "None"}}, true, {801});
     auto& rules = *w.rules;
-    std::shared_ptr<rulestest::RecordingAnalytics> analytics;
-    if (!rulestest::SendsThroughTrackStats(rules, analytics)) GTEST_SKIP() << "the analytics events are not sent yet";
+    const auto analytics = rulestest::RecordAnalytics();
     rules.UserStats()->SetSessionCount(4);
 
     ASSERT_EQ(w.State(801), "Started");

@@ -1,6 +1,6 @@
 // The rules service's frame: the preload and its caches, the single-row records with their first-run
 // values, general configuration, the commit pair and the small operations on the current map and player.
-#include "RulesWorld.h"
+#include "RulesFixture.h"
 #include "engine/Log.h"
 #include "engine/Task.h"
 #include "sdk/AttributionClient.h"
@@ -193,18 +193,12 @@ TEST(UserServiceFrame, TheStartUpStepsRunInTheirBindingOrder) {
                                         "InitUserTutorial", "InitUserHistory"}));
 }
 
-// The analytics service as start-up registers it: the client exists once the service is initialised.
-struct Analytics : sdk::IAttributionService {
-    sdk::AttributionClient* Instance() const override { return client.get(); }
-    std::unique_ptr<sdk::AttributionClient> client;
-};
-
 TEST(UserServiceStats, EventsGoThroughTheAnalyticsClientAndAreSkippedWithoutOne) {
     RulesWorld w;
     engine::LogCapture log;
     EXPECT_FALSE(w.rules->SendStatsEvent("node_repair_007", 3)) << "no service registered";
-    auto analytics = std::make_shared<Analytics>();
-    tavro::SC::RegisterSingleton<sdk::IAttributionService>(analytics);
+    const auto analytics = rulestest::RecordAnalytics();
+    analytics->client.reset();
     EXPECT_FALSE(w.rules->SendStatsEvent("node_repair_007", 3)) << "registered, not initialised";
     EXPECT_EQ(log.Count("track stats: no analytics client; node_repair_007 is not sent"), 2u);
 

@@ -1,9 +1,10 @@
 #pragma once
-// A headless platform with a package built from a small SQL fixture, its database connected in a data
-// folder, and a rules service on it.
+// A headless platform with a package built from a small SQL configuration, its database connected in a
+// data folder, and a rules service on it, registered in the service container (header only; for test
+// executables that link the rules layer).
 
 #include "engine/Behaviour.h"
-#include "engine/GameObject.h"
+#include "framework/SC.h"
 #include "rules/UserService.h"
 #include "support/GamePackage.h"
 #include "support/Harness.h"

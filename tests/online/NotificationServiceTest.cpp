@@ -1,0 +1,147 @@
+// The local notifications at a pause: the four reminders of the player's state with their texts and fire
+// times, none before the initial tutorial is finished, and all of them cancelled at a resume.
+#include "engine/Log.h"
+#include "online/NotificationService.h"
+#include "rules/UserService.h"
+#include "sdk/LocalNotificationSdk.h"
+#include "support/RulesWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Recharges of 3 energy; the texts of the five notification types; the initial tutorial step.
+constexpr std::string_view kNotificationSeed = R"(
+INSERT INTO general_config ("key", "value") VALUES
+  ('EnergyRechargeAmount', 3), ('FakePlayerOfflineAttackInterval', 1200.7), ('FakePlayerStealInterval', 1800);
+INSERT INTO notification_text (notification_text_type, text_en, text_fr) VALUES
+  ('AttackedSuccess', 'Your kingdom was attacked!', 'x'), ('AttackedFail', 'Your shield held!', 'x'),
+  ('Stolen', 'Someone stole your coins!', 'x'), ('EnergyRefilled', 'Your energy is full!', 'x'),
+  ('EnergyHalfRefilled', 'Your energy is at 25!', 'x');
+INSERT INTO fake_player_attack_queue ("index", player_id) VALUES (1, 7);
+INSERT INTO fake_player_steal_queue ("index", steal_value_type) VALUES (1, 1);
+INSERT INTO tutorial (tutorial_id) VALUES (501);
+)";
+
+// The rules after the tutorial step and with the runtime record (an energy cap of 40, recharges every
+// 300 s), and the notification service on them.
+struct NotificationWorld : rulestest::RulesWorld {
+    explicit NotificationWorld(bool initialTutorialFinished, std::string_view extraSeed = {})
+        : RulesWorld(std::string(kNotificationSeed) + std::string(extraSeed)) {
+        if (initialTutorialFinished)
+            db.Connection().Execute("INSERT INTO user_tutorial (tutorial_id, action_type) VALUES (501, 'Finished')");
+        rules->InitUserTutorial();
+        rules->UserRuntime = std::make_shared<kvx::UserRuntime>();
+        rules->UserRuntime->SetTotalEnergy(40);
+        rules->UserRuntime->SetEnergyRechargeTime(300);
+        notifications.Init(rules);
+    }
+    // Pauses, and answers the scheduled notifications as "<title> @<seconds from the pause>".
+    std::vector<std::string> Schedule() {
+        using namespace std::chrono;
+        auto utcSeconds = [] { return duration_cast<seconds>(system_clock::now().time_since_epoch()).count(); };
+        std::int64_t before = 0;
+        // Taken again in the rare case that the wall clock's second changed during the pause.
+        for (std::int64_t after = -1; before != after;) {
+            before = utcSeconds();
+            notifications.ScheduleLocalNotification();
+            after = utcSeconds();
+        }
+        std::vector<std::string> out;
+        for (const auto& s : sdk::LocalNotificationSdk::Instance().ScheduledNotifications()) {
+            EXPECT_EQ(s.ChannelId, "quorvell");
+            EXPECT_EQ(s.Notification.LargeIcon, "icon_0");
+            EXPECT_EQ(s.Notification.Text, "");
+            out.push_back(s.Notification.Title + " @" + std::to_string(s.Notification.FireTimeUtc - before));
+        }
+        return out;
+    }
+
+    kvx::NotificationService notifications;
+};
+
+TEST(Notifications, APauseSchedulesTheRemindersOfThePlayersStateWithTheirTexts) {
+    struct Case {
+        const char* name;
+        int energy, shields, nextRecharge, stealRemain;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        // 33 missing to the cap: 11 recharges, the running 100 s and 10 periods; 18 to 25: 6 recharges.
+        {"low energy, no shield",
+         7,
+         0,
+         100,
+         900,
+         {"Your kingdom was attacked! @1200", "Someone stole your coins! @900", "Your energy is full! @3100",
+          "Your energy is at 25! @1600"}},
+        // 10 missing to the cap: 4 recharges (rounded up); already above 25.
+        {"a shield, energy above 25",
+         30,
+         1,
+         50,
+         0,
+         {"Your shield held! @1200", "Someone stole your coins! @0", "Your energy is full! @950"}},
+        // One missing: one recharge, the running timer alone.
+        {"one below the cap",
+         39,
+         0,
+         20,
+         60,
+         {"Your kingdom was attacked! @1200", "Someone stole your coins! @60", "Your energy is full! @20"}},
+        {"at the cap", 40, 2, 300, 1800, {"Your shield held! @1200", "Someone stole your coins! @1800"}},
+    };
+    for (const Case& c : cases) {
+        NotificationWorld w(true);
+        auto& data = *w.rules->UserData();
+        data.SetUserEnergy(c.energy);
+        data.SetUserShield(c.shields);
+        data.SetNextEnergyRemainTime(c.nextRecharge);
+        w.rules->UserFakePlayer()->SetStealRemainTime(c.stealRemain);
+        engine::LogCapture log;
+        EXPECT_EQ(w.Schedule(), c.expected) << c.name;
+        EXPECT_TRUE(log.Has(engine::LogLevel::Info, "pause game, schedule notifications")) << c.name;
+        if (c.energy == 7) {
+            EXPECT_TRUE(log.Has(engine::LogLevel::Info, "remain energy cycle = 11, remain time = 3100"));
+            EXPECT_TRUE(log.Has(engine::LogLevel::Info, "to 25 energy remain energy cycle = 6, remain time = 1600"));
+        }
+    }
+}
+
+TEST(Notifications, NothingIsScheduledBeforeTheInitialTutorialAndAResumeCancelsEverything) {
+    {
+        NotificationWorld w(false);
+        w.rules->UserData()->SetUserEnergy(0);
+        EXPECT_TRUE(w.Schedule().empty());
+        EXPECT_EQ(sdk::LocalNotificationSdk::Instance().Calls(),
+                  (std::vector<std::string>{"channel quorvell", "cancel all", "cancel all"}));
+    }
+    NotificationWorld played(true);
+    played.rules->UserData()->SetUserEnergy(0);
+    EXPECT_EQ(played.Schedule().size(), 4u);
+    // A second pause replaces what the first scheduled.
+    EXPECT_EQ(played.Schedule().size(), 4u);
+    engine::LogCapture log;
+    played.notifications.CancelLocalNotification();
+    EXPECT_TRUE(log.Has(engine::LogLevel::Info, "resume game, cancel all notifications"));
+    EXPECT_TRUE(sdk::LocalNotificationSdk::Instance().ScheduledNotifications().empty());
+}
+
+TEST(Notifications, AQueueCursorPastItsQueueIsPutBackAndARechargeOfNoEnergySkipsTheEnergyReminders) {
+    NotificationWorld w(true, R"(UPDATE general_config SET "value" = 0.5 WHERE "key" = 'EnergyRechargeAmount';)");
+    w.rules->UserFakePlayer()->SetAttackQueue(9);
+    w.rules->UserFakePlayer()->SetStealQueue(9);
+    w.rules->UserData()->SetUserEnergy(0);
+    engine::LogCapture log;
+    EXPECT_EQ(w.Schedule(),
+              (std::vector<std::string>{"Your kingdom was attacked! @1200", "Someone stole your coins! @1800"}));
+    EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "EnergyRechargeAmount 0 is not above 0; no energy notifications"));
+    EXPECT_EQ(w.rules->UserFakePlayer()->AttackQueue(), 1);
+    EXPECT_EQ(w.rules->UserFakePlayer()->StealQueue(), 1);
+}
+
+}  // namespace

@@ -30,7 +30,8 @@ INSERT INTO dungeon_config (dungeon_config_id, map_id, "level", total_hp, dungeo
 )";
 
 struct DungeonWorld : RulesWorld {
-    DungeonWorld() : RulesWorld(kDungeonSeed), runtime(MakeRuntime(*rules)) {
+    explicit DungeonWorld(std::string_view extra = {})
+        : RulesWorld(std::string(kDungeonSeed) + std::string(extra)), runtime(MakeRuntime(*rules)) {
         rules->InitUserNode();
         rules->InitUserMap();
     }
@@ -163,6 +164,28 @@ TEST(DungeonRun, ThePetSkillLengthensARunWhenItsChancePasses) {
     // No pet level (no pet, or not owned): no draw, the configured duration.
     tavro::ScopedRandomByteSource none(std::make_shared<tavro::ScriptedRandomByteSource>(std::vector<std::uint8_t>{}));
     EXPECT_EQ(kvx::UserService::DungeonDurationWithSkill(60, nullptr), 60);
+}
+
+TEST(DungeonRun, ThePetHoldingTheDurationSkillLengthensTheRunWhileOwnedEvenWhenTheSkillIsNotRunning) {
+    // Pet 7 holds the skill: chance 1 and amount 0.5 at level 1; its running time is 0 in every case.
+    struct Case {
+        int level;
+        int duration;
+    };
+    for (const Case& c : {Case{1, 90}, Case{0, 60}}) {
+        DungeonWorld w(R"(INSERT INTO pet (pet_id, active_skill_id) VALUES (7, 109);
+                          INSERT INTO pet_level (pet_id, "level", active_skill_chance, active_skill_amount)
+                            VALUES (7, 1, 1, 0.5);)");
+        w.db.Connection().Execute("INSERT INTO user_pet (pet_id, level, active_skill_remain_time) VALUES (7, " +
+                                  std::to_string(c.level) + ", 0)");
+        w.rules->InitUserPet();
+        w.rules->GetUserNode(104)->SetLevel(2);
+        w.rules->UpdateNodeLevel(w.rules->GetUserNode(104));
+        tavro::ScopedRandomByteSource bytes(
+            std::make_shared<tavro::ScriptedRandomByteSource>(std::vector<std::uint8_t>{255}));
+        ASSERT_TRUE(w.rules->InitDungeon(w.rules->GetUserMap(1)));
+        EXPECT_EQ(w.runtime.DungeonRemainTime(), c.duration) << "pet level " << c.level;
+    }
 }
 
 TEST(DungeonPowerUp, StacksAreCappedCarryOverTypesAndResetKeepsTheType) {

@@ -228,13 +228,30 @@ TEST(FakePlayerRobbery, ARobberyTakesItsShareButNeverMoreThanIsHeld) {
         EXPECT_EQ(w.rules->UserFakePlayer()->StealRemainTime(), 1800);
     }
 
-    FakeWorld w;
-    w.rules->UserFakePlayer()->SetStealQueue(1);
-    w.rules->UpdateCurrentMapId(9);
-    engine::LogCapture log;
-    w.rules->ApplyFakePlayerSteal(0);
-    EXPECT_TRUE(log.Has(engine::LogLevel::Info, "fake player steal skipped: current map 9 not found"));
-    EXPECT_EQ(w.Row(0)->HistoryType(), 0);
+    // Without a current map or a thief nothing is taken or recorded, and the timer is set back.
+    struct Skip {
+        std::string seed;
+        int mapId;
+        const char* line;
+    };
+    const std::vector<Skip> skips{
+        {FakeSeed(), 9, "fake player steal skipped: current map 9 not found"},
+        {FakeSeed() + R"(DELETE FROM fake_player_init_steal_queue WHERE "index" = 1;)", 1,
+         "fake player steal skipped: no thief in the initial steal queue up to 1"},
+    };
+    for (const auto& skip : skips) {
+        FakeWorld w(skip.seed);
+        w.rules->UserData()->SetUserCoin(1001);
+        w.rules->UserFakePlayer()->SetStealQueue(1);
+        w.rules->UserFakePlayer()->SetStealRemainTime(0);
+        w.rules->UpdateCurrentMapId(skip.mapId);
+        engine::LogCapture log;
+        w.rules->ApplyFakePlayerSteal(0);
+        EXPECT_TRUE(log.Has(engine::LogLevel::Info, skip.line)) << skip.line;
+        EXPECT_EQ(w.Row(0)->HistoryType(), 0) << skip.line;
+        EXPECT_EQ(w.rules->UserData()->UserCoin(), 1001) << skip.line;
+        EXPECT_EQ(w.rules->UserFakePlayer()->StealRemainTime(), 1800) << skip.line;
+    }
 }
 
 TEST(PendingAttacks, EnteringAMapDamagesABuildingPerPendingAttackOldestFirst) {

@@ -33,26 +33,42 @@ const AudioClip* AudioManager::ClipToPlay(std::string_view id, std::string_view 
     return &it->second;
 }
 
-void AudioManager::Start(const AudioClip& clip, bool music) {
+AudioBackend::Voice AudioManager::Start(const AudioClip& clip, bool music) {
     double endsAt = clip.loop ? std::numeric_limits<double>::infinity() : now_ + clip.length;
     Voice voice{nextVoice_++, &clip, music, endsAt, false};
     voices_.push_back(voice);
     backend_.Play(voice.id, clip, CategoryVolume(clip.category), music);
+    return voice.id;
 }
 
 void AudioManager::Play(std::string_view id) {
     if (const AudioClip* clip = ClipToPlay(id, kSoundCategory)) Start(*clip, false);
 }
 
-void AudioManager::PlayMusic(std::string_view id) {
+void AudioManager::PlayMusic(std::string_view id) { StartMusic(id); }
+
+AudioBackend::Voice AudioManager::StartMusic(std::string_view id) {
     const AudioClip* clip = ClipToPlay(id, kMusicCategory);
-    if (!clip) return;
+    if (!clip) return 0;
     std::erase_if(voices_, [&](const Voice& v) {
         if (!v.music) return false;
         backend_.Stop(v.id, 0);
         return true;
     });
-    Start(*clip, true);
+    return Start(*clip, true);
+}
+
+void AudioManager::PlayMusicPlaylist() {
+    if (playlist_.empty()) {
+        Log::Warning("music playlist is empty");
+        return;
+    }
+    PlayPlaylistTrack(0);
+}
+
+void AudioManager::PlayPlaylistTrack(std::size_t index) {
+    playlistIndex_ = index % playlist_.size();
+    playlistVoice_ = StartMusic(playlist_[playlistIndex_]);
 }
 
 void AudioManager::Stop(std::string_view id) {
@@ -110,7 +126,13 @@ void AudioManager::Update(float dt) {
     if (paused_ || !(dt > 0)) return;
     now_ += dt;
     // Finished voices are only forgotten: the back end has played them to their end by itself.
-    std::erase_if(voices_, [&](const Voice& v) { return now_ + kTimeTolerance >= v.endsAt; });
+    bool trackEnded = false;
+    std::erase_if(voices_, [&](const Voice& v) {
+        bool over = now_ + kTimeTolerance >= v.endsAt;
+        if (over && v.id == playlistVoice_ && !v.fading) trackEnded = true;
+        return over;
+    });
+    if (trackEnded && !playlist_.empty()) PlayPlaylistTrack(playlistIndex_ + 1);
 }
 
 }  // namespace engine

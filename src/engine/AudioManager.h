@@ -6,6 +6,9 @@
 // Pause holds every sound (and that clock) until Resume. An id missing from the catalogue is logged as
 // a warning and does nothing; when lenient (headless content) Play and PlayMusic then play a silent
 // placeholder of that id and length 0 instead, so the back end still hears what the game asked for.
+//
+// The music playlist plays its ids one after another on the music channel, starting over after the
+// last. A track that loops holds the channel; any other music, or stopping the track, ends the list.
 
 #include "engine/AudioBackend.h"
 #include "engine/AudioCatalogue.h"
@@ -38,6 +41,11 @@ public:
     void StopCategory(std::string_view category, float fadeOut);
     bool IsPlaying(std::string_view id) const;
 
+    void SetMusicPlaylist(std::vector<std::string> ids) { playlist_ = std::move(ids); }
+    const std::vector<std::string>& MusicPlaylist() const { return playlist_; }
+    // Starts the playlist at its first id (an empty list logs a warning and plays nothing).
+    void PlayMusicPlaylist();
+
     float CategoryVolume(std::string_view category) const;
     // Volume 0..1 (clamped); voices of the category that play follow at once.
     void SetCategoryVolume(std::string_view category, float volume);
@@ -60,7 +68,11 @@ private:
     const AudioClip* Lookup(std::string_view id) const;
     // The clip to play for `id`: the catalogue's, a placeholder when lenient, or none.
     const AudioClip* ClipToPlay(std::string_view id, std::string_view placeholderCategory);
-    void Start(const AudioClip& clip, bool music);
+    // Answers the new voice.
+    AudioBackend::Voice Start(const AudioClip& clip, bool music);
+    // Starts music; answers its voice, or 0 when nothing plays.
+    AudioBackend::Voice StartMusic(std::string_view id);
+    void PlayPlaylistTrack(std::size_t index);
 
     AudioCatalogue catalogue_;
     AudioBackend& backend_;
@@ -68,6 +80,9 @@ private:
     std::map<std::string, float, std::less<>> volumes_;
     std::map<std::string, AudioClip, std::less<>> placeholders_;  // by id; voices point into it
     AudioBackend::Voice nextVoice_ = 1;
+    std::vector<std::string> playlist_;
+    std::size_t playlistIndex_ = 0;
+    AudioBackend::Voice playlistVoice_ = 0;  // the playlist's track while it plays
     double now_ = 0;
     bool paused_ = false;
     bool lenient_ = false;

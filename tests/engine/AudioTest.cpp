@@ -7,9 +7,12 @@
 #include "support/Harness.h"
 #include "support/TempDir.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,6 +64,29 @@ TEST(AudioCatalogue, LoadsClipsAndRejectsBadOnes) {
     }
 }
 
+// The ids the game builds from a rarity, a map id or a crown count must all be in the shipped catalogue,
+// as must the music of every mode.
+TEST(AudioCatalogue, ShippedCatalogueHoldsEveryMusicAndEveryComposedId) {
+    auto catalogue = AudioCatalogue::Load("audio/AudioCatalogue.json", ReadAssetFile);
+    ASSERT_TRUE(catalogue);
+    std::vector<std::pair<std::string, std::string>> expected;  // id, category
+    for (const char* music : {"BG_map", "BG_dungeon", "BG_steal", "BG_attack", "BG_frenzy"})
+        expected.emplace_back(music, "Music");
+    for (int rarity = 1; rarity <= 4; ++rarity) expected.emplace_back(fmt::format("SFX_slot_coin_{}", rarity), "Sound");
+    for (int map = 1; map <= 5; ++map) expected.emplace_back(fmt::format("SFX_map_{}_dungeon_ready", map), "Sound");
+    for (int crowns = 0; crowns <= 3; ++crowns)
+        expected.emplace_back(fmt::format("SFX_dungeon_result_{}_crown", crowns), "Sound");
+    for (const auto& [id, category] : expected) {
+        const auto* clip = catalogue->Find(id);
+        ASSERT_TRUE(clip) << id;
+        EXPECT_EQ(clip->category, category) << id;
+    }
+    EXPECT_EQ(std::count_if(catalogue->Clips().begin(), catalogue->Clips().end(),
+                            [](const engine::AudioClip& c) { return c.category == "Music"; }),
+              5);
+    EXPECT_TRUE(catalogue->Find("SFX_dungeon_2_whirlpool_loop")->loop);
+}
+
 TEST(AudioManager, SoundsPlayForTheirLengthAndLoopsUntilStopped) {
     Audio a;
     a.audio.Play("SFX_coin");
@@ -87,6 +113,27 @@ TEST(AudioManager, OneMusicAtATime) {
     a.audio.PlayMusic("BG_dungeon");  // from its beginning again
     EXPECT_EQ(a.Take(), (Lines{"music BG_map 0.8", "stop BG_map 0", "music BG_dungeon 0.8", "stop BG_dungeon 0",
                                "music BG_dungeon 0.8"}));
+}
+
+TEST(AudioManager, PlaylistPlaysItsTracksInTurnUntilOtherMusicStarts) {
+    auto catalogue = AudioCatalogue::Parse(R"({"clips": [{"id": "A", "category": "Music", "length": 1},
+        {"id": "B", "category": "Music", "length": 2}]})", "playlist");
+    ASSERT_TRUE(catalogue);
+    NullAudioBackend backend;
+    AudioManager audio(*catalogue, backend);
+    engine::LogCapture log;
+    audio.PlayMusicPlaylist();
+    EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "music playlist is empty"));
+
+    audio.SetMusicPlaylist({"A", "B"});
+    audio.PlayMusicPlaylist();
+    audio.Update(1);  // A ends: B follows
+    audio.Update(2);  // B ends: from the first again
+    EXPECT_TRUE(audio.IsPlaying("A"));
+    audio.PlayMusic("B");  // other music ends the list
+    audio.Update(5);
+    EXPECT_FALSE(audio.IsPlaying("A"));
+    EXPECT_EQ(backend.Lines(), (Lines{"music A 1", "music B 1", "music A 1", "stop A 0", "music B 1"}));
 }
 
 TEST(AudioManager, StopCategoryFadesOnlyThatCategory) {

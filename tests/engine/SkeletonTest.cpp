@@ -58,6 +58,12 @@ TEST(SkeletonData, LoadsAnimationsWithDurationsAndEvents) {
     EXPECT_EQ(erupt.events[0].name, "rumble");  // sorted by time
     EXPECT_EQ(data->FindAnimation("Nope").duration, 0);
     EXPECT_FALSE(data->HasAnimation("Nope"));
+
+    // The generic files of the kinds whose data is chosen by id.
+    auto pets = SkeletonData::Load("Animations/SkeletonData/Pet/Generic_SkeletonData", ReadAsset);
+    ASSERT_TRUE(pets);
+    EXPECT_FLOAT_EQ(pets->FindAnimation("Jump").duration, 0.6f);
+    EXPECT_TRUE(SkeletonData::Load("Animations/SkeletonData/Chest/Generic_SkeletonData", ReadAsset));
 }
 
 TEST(SkeletonData, RejectsBadFilesWithAnError) {

@@ -488,6 +488,7 @@ private:
         PositionsByGroup(
             "slot_reward_queue", r_.SlotRewardQueueList(), [](const auto& q) { return q.RewardQueue; },
             [](const auto& q) { return q.Index; });
+        TutorialQueue();
         std::set<std::pair<int, int>> reported;
         for (const auto& q : r_.SlotRewardQueueList()) {
             const auto where = fmt::format("slot_reward_queue {} position {}", q->RewardQueue, q->Index);
@@ -520,6 +521,22 @@ private:
             if (v->RewardAmount <= 0) Problem("{}: reward_amount must be above 0", where);
             if (v->SlotRewardType == SlotRewardType::Coin) SlotCoins(where, v->RewardAmount, reported);
         }
+    }
+
+    // The initial tutorial explains an attack, then a steal, then a shield as the tutorial queue deals them:
+    // each step waits for the one before.
+    void TutorialQueue() {
+        std::vector<std::shared_ptr<SlotRewardQueue>> rows;
+        for (const auto& q : r_.SlotRewardQueueList())
+            if (q->RewardQueue == RewardQueue::Tutorial) rows.push_back(q);
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a->Index < b->Index; });
+        const std::string_view order[] = {SlotRewardType::Attack, SlotRewardType::Steal, SlotRewardType::Shield};
+        std::size_t next = 0;
+        for (const auto& q : rows)
+            if (next < std::size(order) && q->SlotRewardType == order[next]) ++next;
+        if (next < std::size(order))
+            Problem("slot_reward_queue {}: the initial tutorial needs an Attack, then a Steal, then a Shield row",
+                    RewardQueue::Tutorial);
     }
 
     void DailySpin() {

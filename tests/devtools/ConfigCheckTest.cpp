@@ -81,6 +81,8 @@ const BrokenCase kBroken[] = {
      "slot_index: map 5 has no row for slot 4"},
     {"a queue gap", "DELETE FROM slot_reward_queue WHERE reward_queue = 23 AND \"index\" = 7",
      "slot_reward_queue 23: no row at position 7"},
+    {"a tutorial queue without its shield", "UPDATE slot_reward_queue SET slot_reward_type = 'Coin' WHERE reward_queue = 1 AND slot_reward_type = 'Shield'",
+     "slot_reward_queue 1: the initial tutorial needs an Attack, then a Steal, then a Shield row"},
     {"a queue dealing quest experience", "UPDATE slot_reward_queue SET slot_reward_type = 'QuestExp' WHERE reward_queue = 2 AND \"index\" = 1",
      "slot_reward_queue 2 position 1: slot_reward_type \"QuestExp\" is not paid by the map screen"},
     {"a missing map_slot_reward_coin row", "DELETE FROM map_slot_reward_coin WHERE map_id = 4 AND reward_amount = 20",

@@ -10,7 +10,7 @@
 CREATE TEMP TABLE map_economy (map_id INTEGER PRIMARY KEY, coin_scale REAL NOT NULL, price_growth REAL NOT NULL,
                                steal_scale REAL NOT NULL);
 INSERT INTO map_economy (map_id, coin_scale, price_growth, steal_scale) VALUES
-  (1, 1, 1, 1), (2, 2.5, 2.5, 2), (3, 6, 5, 4), (4, 15, 8, 7), (5, 35, 12, 12);
+  (1, 1, 1, 1), (2, 2.5, 2, 2), (3, 6, 2.5, 4), (4, 15, 3, 7), (5, 35, 3.5, 12);
 
 -- Map n opens when map n-1 is complete and the player holds its map pieces. Map 1's damaged-building cap
 -- limits the pending attacks on every map. Coins below are for map 1 and scaled for the others.
@@ -36,8 +36,8 @@ ORDER BY e.map_id;
 --   trigger: hits per payout; base_price: coins of level 2 on map 1; steal_weight: share in a steal.
 CREATE TEMP TABLE building_plan (k INTEGER PRIMARY KEY, trigger INTEGER, base_price INTEGER, steal_weight INTEGER);
 INSERT INTO building_plan (k, trigger, base_price, steal_weight) VALUES
-  (1, 1, 150, 10), (2, 2, 200, 15), (3, 1, 250, 20), (4, 3, 300, 25),
-  (5, 2, 400, 30), (6, 1, 500, 35), (7, 3, 600, 40), (8, 2, 800, 50);
+  (1, 1, 150, 10), (2, 2, 500, 15), (3, 1, 700, 20), (4, 3, 900, 25),
+  (5, 2, 1200, 30), (6, 1, 1500, 35), (7, 3, 1800, 40), (8, 2, 2400, 50);
 
 -- Ordinary levels 1..5: the factor on base_price and the map experience the level is worth. premium_level:
 -- a level priced in gems instead (gem_per_map x the map number) and shown with its premium look.

@@ -307,6 +307,20 @@ private:
             if (map->WatchVideoEarnCoin <= 0 || map->PaidWatchVideoEarnCoin <= 0)
                 Problem("map {}: both video coin amounts must be above 0", id);
         }
+        // Each regular map opens after the one it requires: its place in that chain from map 1 is the number of
+        // maps open when it is first played.
+        for (int id : RegularMaps()) {
+            int at = id, place = 1;
+            for (; at != 1 && place <= static_cast<int>(r_.MapDict().Count()); ++place) {
+                const auto* map = r_.MapDict().Find(at);
+                if (!map) break;
+                at = (*map)->RequireMapId;
+            }
+            if (at == 1)
+                mapPlace_[id] = place;
+            else
+                Problem("map {}: its chain of required maps does not lead to map 1", id);
+        }
     }
 
     void Buildings() {
@@ -413,12 +427,13 @@ private:
         for (const auto& d : r_.DungeonConfigList()) {
             const int id = d->DungeonConfigId;
             if (!MapExists(d->MapId)) Problem("dungeon_config {}: map {} does not exist", id, d->MapId);
-            if (!(d->TotalHP > d->Reward1HP && d->Reward1HP > d->Reward2HP && d->Reward2HP > d->Reward3HP &&
-                  d->Reward3HP >= 0))
+            if (!(d->TotalHP > d->Reward1HP && d->Reward1HP > d->Reward2HP && d->Reward2HP > d->Reward3HP))
                 Problem(
                     "dungeon_config {}: hit points must fall from total_hp through reward_1_hp, reward_2_hp "
                     "to reward_3_hp",
                     id);
+            // Three crowns are only won by a defeated boss; the third mark is shown where that happens.
+            if (d->Reward3HP != 0) Problem("dungeon_config {}: reward_3_hp must be 0", id);
             for (int chest : {d->Reward1ChestId, d->Reward2ChestId, d->Reward3ChestId})
                 if (!ChestExists(chest)) Problem("dungeon_config {}: chest {} does not exist", id, chest);
             if (d->DungeonDuration <= 0) Problem("dungeon_config {}: dungeon_duration must be above 0", id);
@@ -473,6 +488,7 @@ private:
         PositionsByGroup(
             "slot_reward_queue", r_.SlotRewardQueueList(), [](const auto& q) { return q.RewardQueue; },
             [](const auto& q) { return q.Index; });
+        TutorialQueue();
         std::set<std::pair<int, int>> reported;
         for (const auto& q : r_.SlotRewardQueueList()) {
             const auto where = fmt::format("slot_reward_queue {} position {}", q->RewardQueue, q->Index);
@@ -505,6 +521,22 @@ private:
             if (v->RewardAmount <= 0) Problem("{}: reward_amount must be above 0", where);
             if (v->SlotRewardType == SlotRewardType::Coin) SlotCoins(where, v->RewardAmount, reported);
         }
+    }
+
+    // The initial tutorial explains an attack, then a steal, then a shield as the tutorial queue deals them:
+    // each step waits for the one before.
+    void TutorialQueue() {
+        std::vector<std::shared_ptr<SlotRewardQueue>> rows;
+        for (const auto& q : r_.SlotRewardQueueList())
+            if (q->RewardQueue == RewardQueue::Tutorial) rows.push_back(q);
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a->Index < b->Index; });
+        const std::string_view order[] = {SlotRewardType::Attack, SlotRewardType::Steal, SlotRewardType::Shield};
+        std::size_t next = 0;
+        for (const auto& q : rows)
+            if (next < std::size(order) && q->SlotRewardType == order[next]) ++next;
+        if (next < std::size(order))
+            Problem("slot_reward_queue {}: the initial tutorial needs an Attack, then a Steal, then a Shield row",
+                    RewardQueue::Tutorial);
     }
 
     void DailySpin() {
@@ -744,6 +776,76 @@ private:
                     product.StoreType);
     }
 
+    // The reward group a product grants with `count` maps open: the override of the highest count not above it.
+    int RewardGroupAt(const StoreProduct& product, int count) {
+        const StoreProductOverrideReward* best = nullptr;
+        for (const auto& o : r_.StoreProductOverrideRewardList())
+            if (count > 1 && o->StoreProductId == product.StoreProductId && o->UnlockMapCount <= count &&
+                (!best || o->UnlockMapCount > best->UnlockMapCount))
+                best = o.get();
+        return best ? best->RewardGroup : product.RewardGroup;
+    }
+
+    // The not-enough-currency offer: for every price in coins or gems a player can meet, some product of that
+    // currency's section pays at least the whole price first, with as many maps open as when the price is met.
+    void OfferCoverage() {
+        struct Need {
+            float amount = 0;
+            std::string source;
+        };
+        const int maps = static_cast<int>(mapPlace_.size());
+        std::map<std::pair<std::string, int>, Need> dearest;  // (currency, maps open) -> dearest price
+        auto price = [&](std::string_view currency, int count, float amount, std::string source) {
+            if (currency != CurrencyType::Coin && currency != CurrencyType::Gem) return;
+            Need& need = dearest[{std::string(currency), std::max(count, 1)}];
+            if (amount > need.amount) need = {amount, std::move(source)};
+        };
+        for (const auto& l : r_.NodeLevelList()) {
+            const auto* node = r_.NodeDict().Find(l->NodeId);
+            if (!node || !mapPlace_.contains((*node)->MapId)) continue;
+            const int count = mapPlace_[(*node)->MapId];
+            price(l->UnlockType, count, static_cast<float>(l->UnlockAmount),
+                  fmt::format("node {} level {}", l->NodeId, l->Level));
+            if ((*node)->CanAttack)
+                price(CurrencyType::Coin, count, static_cast<float>(l->RepairCoin),
+                      fmt::format("the repair of node {} level {}", l->NodeId, l->Level));
+        }
+        for (const auto& [id, place] : mapPlace_)
+            if (const int pieces = (*r_.MapDict().Find(id))->RequireMapPieceCount; pieces > 0)
+                price(CurrencyType::Gem, place, static_cast<float>(r_.GetMapPiecePurchaseGem(pieces)),
+                      fmt::format("the map pieces of map {}", id));
+        for (const auto& p : r_.StoreProductList())
+            price(p->PurchaseType, 1, p->PurchaseCost, fmt::format("store_product {}", p->StoreProductId));
+        for (const auto& d : r_.DailyDealList()) {
+            const auto where = fmt::format("daily_deal slot {} position {}", d->Slot, d->Index);
+            price(d->PurchaseType, 1, static_cast<float>(d->PurchaseCost), where);
+            price(d->PaidPurchaseType, 1, static_cast<float>(d->PaidPurchaseCost), where);
+        }
+        for (const auto& c : r_.DailyDealCardCoinCostList())
+            price(CurrencyType::Coin, c->UnlockMapCount, static_cast<float>(c->CoinCost),
+                  fmt::format("the card deal of rarity {}", c->CardRarity));
+        for (std::string_view currency : {CurrencyType::Coin, CurrencyType::Gem}) {
+            Need need;  // a price met with fewer maps open is met again later
+            for (int count = 1; count <= maps; ++count) {
+                if (auto it = dearest.find({std::string(currency), count});
+                    it != dearest.end() && it->second.amount > need.amount)
+                    need = it->second;
+                float offered = 0;
+                for (const auto& p : r_.StoreProductList()) {
+                    if (p->StoreType != currency) continue;
+                    const int group = RewardGroupAt(*p, count);
+                    auto first = std::find_if(r_.RewardList().begin(), r_.RewardList().end(),
+                                              [&](const auto& w) { return w->RewardGroup == group; });
+                    if (first != r_.RewardList().end() && (*first)->RewardType == currency)
+                        offered = std::max(offered, (*first)->RewardAmount);
+                }
+                if (need.amount > offered)
+                    Problem("store_product: with {} maps open no {} product pays the {:.0f} of {} (the most is {:.0f})",
+                            count, currency, need.amount, need.source, offered);
+            }
+        }
+    }
+
     void Store() {
         std::set<std::string> skus;
         for (const auto& p : r_.StoreProductList()) {
@@ -800,6 +902,7 @@ private:
             for (int product : {e->StoreProductId, e->RequireStoreProductId})
                 if (product > 0 && !ProductExists(product))
                     Problem("event_pack_config {}: product {} does not exist", e->EventPackConfigId, product);
+        OfferCoverage();
     }
 
     void DailyDeals() {
@@ -898,8 +1001,17 @@ private:
         if (rechargeCut >= 1)
             Problem("pet_level: the recharge cuts of skill 202 at the top levels add up to {} (must stay below 1)",
                     rechargeCut);
-        for (const auto& l : r_.PetLevelList())
-            if (!PetExists(l->PetId)) Problem("pet_level {}: pet {} does not exist", l->PetLevelId, l->PetId);
+        for (const auto& l : r_.PetLevelList()) {
+            const auto* pet = r_.PetDict().Find(l->PetId);
+            if (!pet) {
+                Problem("pet_level {}: pet {} does not exist", l->PetLevelId, l->PetId);
+            } else if (const int skill = (*pet)->ActiveSkillId;
+                       (skill == ActiveSkillId::AttackBonusChestChance || skill == ActiveSkillId::DungeonBonusChestChance) &&
+                       !ChestExists(static_cast<int>(l->ActiveSkillAmount))) {
+                Problem("pet_level of pet {} level {}: skill {} opens chest {}, which does not exist", l->PetId, l->Level,
+                        skill, static_cast<int>(l->ActiveSkillAmount));
+            }
+        }
     }
 
     void Quests() {
@@ -943,6 +1055,7 @@ private:
     tavro::SQLiteConnection& c_;
     std::vector<std::string> problems_;
     std::map<std::pair<int, int>, std::string> mapDraws_;
+    std::map<int, int> mapPlace_;
     std::map<int, std::string> anyDraws_;
 };
 

@@ -109,28 +109,34 @@ void UnitOfWork::OnTransactionRolledBack() {
     std::lock_guard guard(lock_);
     auto flushed = std::move(flushed_);
     flushed_.clear();
+    // The file is back where it was when the transaction began. Per row, from its flushed writes in order:
+    // was it in the file then (its first write was no insert), and did its writes leave it there (its last
+    // write was no delete)?
+    struct Fate {
+        RowRef row;
+        bool wasInFile;
+        bool keptInFile;
+    };
+    std::vector<Fate> fates;
+    std::unordered_map<const void*, std::size_t> fateOf;
     for (const auto& [kind, row] : flushed) {
-        switch (kind) {
-            case Flushed::Insert:
-                // Deleted again since: it is in neither the file nor the sets, which is right.
-                if (deleted_.Remove(row)) break;
-                // Marked dirty since: the insert writes it whole.
-                updated_.Remove(row);
-                inserted_.Add(row);
-                break;
-            case Flushed::Update:
-                if (!inserted_.Contains(row) && !deleted_.Contains(row)) updated_.Add(row);
-                break;
-            case Flushed::Delete:
-                // Created again since: the row is back in the file, so the new values are an update.
-                if (inserted_.Remove(row)) {
-                    updated_.Add(row);
-                    break;
-                }
-                updated_.Remove(row);
-                deleted_.Add(row);
-                break;
-        }
+        auto [it, first] = fateOf.emplace(row.Identity(), fates.size());
+        if (first) fates.push_back({row, kind != Flushed::Insert, true});
+        fates[it->second].keptInFile = kind != Flushed::Delete;
+    }
+    for (const Fate& fate : fates) {
+        // Marks made since the last flush say what is wanted now; without one the flushed writes do.
+        const bool wanted = deleted_.Contains(fate.row)                                   ? false
+                            : inserted_.Contains(fate.row) || updated_.Contains(fate.row) ? true
+                                                                                          : fate.keptInFile;
+        detail::RowSet* target = nullptr;
+        if (wanted)
+            target = fate.wasInFile ? &updated_ : &inserted_;  // an insert writes it whole
+        else if (fate.wasInFile)
+            target = &deleted_;
+        for (detail::RowSet* set : {&inserted_, &updated_, &deleted_})
+            if (set != target) set->Remove(fate.row);
+        if (target) target->Add(fate.row);
     }
 }
 

@@ -7,8 +7,9 @@
 // unit of work keeps them in a "flushed" list until the connection reports the end of the outermost
 // transaction (SQLiteConnection::TransactionEnded): on a commit the list is dropped, on a rollback every row
 // in it is marked again (inserts to be inserted again with the key they were given, updates dirty, deletes
-// deleted), so a failed commit or a rollback loses no row. Whoever owns the transaction (the rules' commit
-// pair, the start-up chain, the database service's disconnect) therefore needs no extra call.
+// deleted; a row written more than once, or marked again since, is marked for the state its last write or
+// mark asks for), so a failed commit or a rollback loses no row. Whoever owns the transaction (the rules'
+// commit pair, the start-up chain, the database service's disconnect) therefore needs no extra call.
 
 #include "data/RowRef.h"
 #include "engine/Event.h"

@@ -20,6 +20,14 @@ std::shared_ptr<UserCard> Card(int id, int quantity = 0) {
     return std::make_shared<UserCard>(UserCard{.CardId = id, .Quantity = quantity});
 }
 
+// The set a row is marked in: "new", "dirty", "deleted" or "none".
+std::string MarkedAs(const UnitOfWork& unitOfWork, const RowRef& row) {
+    return unitOfWork.IsMarkedNew(row)       ? "new"
+           : unitOfWork.IsMarkedDirty(row)   ? "dirty"
+           : unitOfWork.IsMarkedDeleted(row) ? "deleted"
+                                             : "none";
+}
+
 // One row marked with each operation of `steps` in turn ('N' new, 'D' dirty, 'X' deleted): the failure text
 // of the last operation ("" when it passed) and the set the row ends in.
 struct MarkCase {
@@ -57,10 +65,7 @@ TEST(UnitOfWorkMarkTest, TransitionsAndFailureTexts) {
                 failure = e.what();
             }
         }
-        const std::string endsIn = unitOfWork.IsMarkedNew(row)       ? "new"
-                                   : unitOfWork.IsMarkedDirty(row)   ? "dirty"
-                                   : unitOfWork.IsMarkedDeleted(row) ? "deleted"
-                                                                     : "none";
+        const std::string endsIn = MarkedAs(unitOfWork, row);
         EXPECT_EQ(failure, c.failure) << c.steps;
         EXPECT_EQ(endsIn, c.endsIn) << c.steps;
         EXPECT_LE(unitOfWork.MarkedCount(), 1u) << c.steps;
@@ -170,6 +175,43 @@ TEST_F(UnitOfWorkCommitTest, RowsFlushedIntoATransactionThatRollsBackAreMarkedAg
     db.connection->BeginTransaction();
     db.connection->Rollback();
     EXPECT_EQ(unitOfWork.MarkedCount(), 0u);
+}
+
+// One row through several commits of one open transaction that is then rolled back: what it is marked as
+// afterwards, and what the next commit leaves in the file. Steps: 'N' new, 'D' dirty, 'X' deleted
+// ('N' and 'D' with the index of the step as quantity), 'C' a commit of the unit of work into the transaction.
+struct RollbackCase {
+    bool inFile;  // the row is in the file before the transaction
+    const char* steps;
+    const char* endsIn;  // "new", "dirty", "deleted" or "none"
+    int quantity;        // in the file after the next commit; -1 when the row is not there
+};
+
+TEST_F(UnitOfWorkCommitTest, ARollbackRestoresWhatTheRowsLastMarksAskFor) {
+    const RollbackCase cases[] = {
+        {false, "NC", "new", 0},     {true, "DC", "dirty", 0},      {true, "XC", "deleted", -1},
+        {false, "NCDC", "new", 2},   {false, "NCD", "new", 2},      {false, "NCX", "none", -1},
+        {false, "NCXC", "none", -1}, {false, "NCXCNC", "new", 4},   {true, "XCN", "dirty", 2},
+        {true, "XCNC", "dirty", 2},  {true, "DCXC", "deleted", -1}, {true, "XCNCXC", "deleted", -1},
+    };
+    for (const RollbackCase& c : cases) {
+        db.connection->Execute("DELETE FROM user_card");
+        if (c.inFile) Existing(1, 99);
+        auto card = Card(1);
+        db.connection->BeginTransaction();
+        for (int i = 0; c.steps[i]; ++i) {
+            if (c.steps[i] == 'N' || c.steps[i] == 'D') card->Quantity = i;
+            if (c.steps[i] == 'N') unitOfWork.MarkNew(card);
+            if (c.steps[i] == 'D') unitOfWork.MarkDirty(card);
+            if (c.steps[i] == 'X') unitOfWork.MarkDeleted(card);
+            if (c.steps[i] == 'C') unitOfWork.Commit();
+        }
+        db.connection->Rollback();
+        EXPECT_EQ(MarkedAs(unitOfWork, card), c.endsIn) << c.steps;
+        EXPECT_LE(unitOfWork.MarkedCount(), 1u) << c.steps;
+        unitOfWork.Commit();
+        EXPECT_EQ(db.Count("user_card") == 0 ? -1 : Quantity(1), c.quantity) << c.steps;
+    }
 }
 
 TEST_F(UnitOfWorkCommitTest, AFailedPassKeepsEveryRowMarkedAndAnAutoincrementKey) {

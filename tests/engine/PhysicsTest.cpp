@@ -321,8 +321,10 @@ TEST_F(FlipperTest, AFastBallDoesNotTunnelThroughIt) {
     Steps(20);  // resting down at -30 degrees
     hinge->SetMotor({50000, 5000});
     world.SetGravity({0, 0});
-    auto& ball = Ball("Ball", {0.8f, 2});
-    ball.GetComponent<Rigidbody2D>()->SetVelocity({0, -90});  // 1.8 m per step, the bar is 0.1 m thick
+    // 1.8 m per step, the bar is 0.1 m thick: from this height the steps land either side of it, so
+    // only continuous collision sees the hit (the ball without it ends far below).
+    auto& ball = Ball("Ball", {0.8f, 1.8f});
+    ball.GetComponent<Rigidbody2D>()->SetVelocity({0, -90});
     Steps(30);
     EXPECT_GT(ball.GetTransform().Position().y, 0);
 }

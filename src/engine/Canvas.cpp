@@ -203,23 +203,29 @@ std::vector<Canvas*> Canvas::SortedCanvases(Platform& platform) {
     return out;
 }
 
-std::vector<Graphic*> Canvas::GraphicsOf(const Canvas& canvas) {
-    std::vector<Graphic*> out;
+void Canvas::VisitObjects(const Canvas& canvas, const std::function<void(const GameObject&)>& visit) {
     const GameObject& top = canvas.GetGameObject();
     struct Walker {
         const GameObject& top;
-        std::vector<Graphic*>& out;
+        const std::function<void(const GameObject&)>& visit;
         void Walk(const GameObject& o) {
             if (!o.ActiveInHierarchy()) return;
             if (&o != &top) {
                 Canvas* c = o.GetComponent<Canvas>();
                 if (c && c->IsActiveAndEnabled() && c->overrideSorting) return;  // sorts on its own
             }
-            for (Graphic* g : o.GetComponents<Graphic>()) out.push_back(g);
+            visit(o);
             for (const auto& child : o.Children()) Walk(*child);
         }
-    } walker{top, out};
+    } walker{top, visit};
     walker.Walk(top);
+}
+
+std::vector<Graphic*> Canvas::GraphicsOf(const Canvas& canvas) {
+    std::vector<Graphic*> out;
+    VisitObjects(canvas, [&out](const GameObject& o) {
+        for (Graphic* g : o.GetComponents<Graphic>()) out.push_back(g);
+    });
     return out;
 }
 

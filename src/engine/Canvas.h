@@ -16,6 +16,7 @@
 #include "engine/Systems.h"
 #include "engine/TypeRegistry.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,9 @@ public:
     static std::vector<Canvas*> SortedCanvases(Platform& platform);
     // The graphics that belong to `canvas`'s sorting group, in drawing order.
     static std::vector<Graphic*> GraphicsOf(const Canvas& canvas);
+    // The active objects of `canvas`'s sorting group in drawing order (hierarchy order, leaving out
+    // nested canvases that sort on their own).
+    static void VisitObjects(const Canvas& canvas, const std::function<void(const GameObject&)>& visit);
     // The screen point at the centre of an interface object's rectangle (or of a world object under
     // the main camera).
     static Vec2 ScreenCenterOf(const GameObject& object);

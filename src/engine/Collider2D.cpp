@@ -291,6 +291,7 @@ void Collider2D::Sync(PhysicsWorld& world) {
             ownAngle_ = angle;
         } else if (p.x != ownPosition_.x || p.y != ownPosition_.y || angle != ownAngle_) {
             ownBody_->SetTransform({p.x, p.y}, angle * kDegToRad);
+            world.WakeAround(ownBody_);
             ownPosition_ = {p.x, p.y};
             ownAngle_ = angle;
         }
@@ -314,6 +315,7 @@ void Collider2D::Sync(PhysicsWorld& world) {
     hasBuilt_ = true;
     attached_ = rb;
     Build(world, body);
+    world.WakeAround(body);
     if (rb) rb->massDirty = true;
 }
 

@@ -262,6 +262,7 @@ void PhysicsWorld::SyncTransforms() {
         float angle = t.EulerAngles().z;
         if (p.x != rb.syncedPosition.x || p.y != rb.syncedPosition.y || angle != rb.syncedAngle) {
             body->SetTransform({p.x, p.y}, angle * kDegToRad);
+            WakeAround(body);
             rb.syncedPosition = {p.x, p.y};
             rb.syncedAngle = angle;
         }
@@ -289,6 +290,21 @@ void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
     }
     data.mass = mass;
     body->SetMassData(&data);
+}
+
+void PhysicsWorld::WakeAround(b2Body* body) {
+    if (!body) return;
+    if (body->GetType() == b2_dynamicBody) body->SetAwake(true);
+    for (b2ContactEdge* e = body->GetContactList(); e; e = e->next)
+        if (e->other->GetType() == b2_dynamicBody) e->other->SetAwake(true);
+    struct Wake final : b2QueryCallback {
+        bool ReportFixture(b2Fixture* fixture) override {
+            if (fixture->GetBody()->GetType() == b2_dynamicBody) fixture->GetBody()->SetAwake(true);
+            return true;
+        }
+    } wake;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) world_->QueryAABB(&wake, f->GetAABB(i));
 }
 
 void PhysicsWorld::ApplyEffectors(float seconds) {

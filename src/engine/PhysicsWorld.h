@@ -13,6 +13,7 @@
 //   - disabling a collider, its body or deactivating its object ends its contacts with no exit;
 //   - a collider rebuilt because its shape or scale changed keeps its contacts when it still touches;
 //   - static and kinematic colliders never touch one another;
+//   - moving or reshaping a collider wakes the bodies about it, so none is left resting on nothing;
 //   - solid contacts raise OnCollisionEnter2D, trigger overlaps OnTriggerEnter2D / OnTriggerExit2D,
 //     on the enabled behaviours of both colliders' objects and of their bodies' objects.
 //
@@ -126,6 +127,9 @@ public:
     void DestroyBody(b2Body* body);
     // Gives a dynamic body the mass of its component, with the inertia of its shapes.
     void ApplyMass(Rigidbody2D& body);
+    // After `body` was moved by its transform or got new shapes: wakes it (when dynamic) and the
+    // bodies it touched or now overlaps, which Box2D would otherwise leave asleep where they were.
+    void WakeAround(b2Body* body);
     // Ends the contacts of `collider` without any event (it is disabled or being destroyed).
     void ForgetContacts(const Collider2D& collider);
     // The contact listener's side.

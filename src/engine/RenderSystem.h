@@ -1,7 +1,9 @@
 #pragma once
 // Drawing of the loaded scenes, in the Render phase: the main camera's background, the world's
-// renderers (sorting layer, order, creation), then the canvases bottom first with their graphics in
-// hierarchy order, clipped by their masks. Drawing goes to a back end: the SDL window, the offscreen
+// renderers and skeletons (sorting layer, order, creation), then the canvases bottom first with their
+// graphics and skeletons in hierarchy order, clipped by their masks. A skeleton is drawn as a
+// labelled rectangle showing the animation it plays (a world one 1 x 1 unit unless a mesh renderer on
+// its object gives the size, a UI one over its rectangle). Drawing goes to a back end: the SDL window, the offscreen
 // surface of headless screenshots, or none (tests), in which case nothing is drawn.
 //
 // Back-end coordinates are screen pixels from the top-left corner, y down.
@@ -18,8 +20,12 @@
 
 namespace engine {
 
+class Canvas;
+class GameObject;
+class Graphic;
 class InputSource;
 class Platform;
+class UISkeletonComponent;
 
 class RenderBackend {
 public:
@@ -35,6 +41,10 @@ public:
     virtual Vec2 MeasureText(std::string_view text, float pixels) = 0;
     virtual void SetClip(std::optional<Rect> clip) = 0;
     virtual void End() = 0;
+    // The next End keeps a copy of the frame at the screen's size for SavePng (a window's own
+    // pixels are scaled to fit the display and lost once shown).
+    virtual void CaptureNextFrame() {}
+    // Writes the last frame drawn (a window's: the one captured).
     virtual bool SavePng(const std::filesystem::path& file) = 0;
     // The window's input, when it has any.
     virtual InputSource* Input() { return nullptr; }
@@ -62,6 +72,10 @@ public:
 private:
     void DrawWorld();
     void DrawCanvases();
+    void DrawGraphic(const Canvas& canvas, Graphic& graphic);
+    void DrawUiSkeleton(const Canvas& canvas, UISkeletonComponent& skeleton);
+    // The box of the innermost active mask above `object`, in back-end pixels.
+    std::optional<Rect> ClipOf(const Canvas& canvas, const GameObject& object);
     void Quad(const Vec2 corners[4], Color color, std::string_view label, const std::string& texture, Rect source);
     void Label(std::string_view text, const Vec2 corners[4], float pixels, Color color, Vec2 align);
 

@@ -59,6 +59,7 @@ public:
             if (texture) SDL_DestroyTexture(texture);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (surface_) SDL_FreeSurface(surface_);
+        if (captured_) SDL_FreeSurface(captured_);
         if (window_) SDL_DestroyWindow(window_);
         if (TTF_WasInit()) TTF_Quit();
         IMG_Quit();
@@ -181,17 +182,20 @@ public:
     }
 
     void End() override {
-        if (presents_) SDL_RenderPresent(renderer_);
+        if (!presents_) return;
+        if (capture_) {
+            capture_ = false;
+            if (captured_) SDL_FreeSurface(captured_);
+            captured_ = CaptureWindow();
+        }
+        SDL_RenderPresent(renderer_);
     }
 
+    void CaptureNextFrame() override { capture_ = presents_; }
+
     bool SavePng(const std::filesystem::path& file) override {
-        if (surface_) return IMG_SavePNG(surface_, file.string().c_str()) == 0;
-        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
-        if (!shot) return false;
-        bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
-                  IMG_SavePNG(shot, file.string().c_str()) == 0;
-        SDL_FreeSurface(shot);
-        return ok;
+        SDL_Surface* frame = surface_ ? surface_ : captured_;
+        return frame && IMG_SavePNG(frame, file.string().c_str()) == 0;
     }
 
     InputSource* Input() override { return presents_ ? this : nullptr; }
@@ -229,6 +233,36 @@ public:
     }
 
 private:
+    // The window's frame before it is shown, scaled back from the window's pixels to the screen's.
+    SDL_Surface* CaptureWindow() {
+        int ow = 0, oh = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return nullptr;
+        // The letterboxed area the screen is drawn into.
+        float fit = std::min(static_cast<float>(ow) / static_cast<float>(width_), static_cast<float>(oh) / static_cast<float>(height_));
+        int w = std::clamp(static_cast<int>(static_cast<float>(width_) * fit), 1, ow);
+        int h = std::clamp(static_cast<int>(static_cast<float>(height_) * fit), 1, oh);
+        SDL_Rect area{(ow - w) / 2, (oh - h) / 2, w, h};
+        SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+        bool ok = window && shot;
+        if (ok) {
+            SDL_RenderSetLogicalSize(renderer_, 0, 0);  // read in the window's own pixels
+            ok = SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGBA32, window->pixels, window->pitch) == 0;
+            SDL_RenderSetLogicalSize(renderer_, width_, height_);
+        }
+        if (ok) {
+            SDL_SetSurfaceBlendMode(window, SDL_BLENDMODE_NONE);
+            ok = SDL_BlitScaled(window, nullptr, shot, nullptr) == 0;
+        }
+        if (!ok) Log::Warning("cannot read the window back: {}", SDL_GetError());
+        if (window) SDL_FreeSurface(window);
+        if (!ok && shot) {
+            SDL_FreeSurface(shot);
+            shot = nullptr;
+        }
+        return shot;
+    }
+
     bool Start() {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         IMG_Init(IMG_INIT_PNG);
@@ -257,6 +291,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool videoStarted_ = false;
     bool presents_ = false;
+    bool capture_ = false;
+    SDL_Surface* captured_ = nullptr;  // the window's last captured frame
     std::string fontFile_;
     std::map<int, TTF_Font*> fonts_;
     std::map<std::string, SDL_Texture*> images_;

@@ -154,6 +154,38 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"ScaleToZero", [](GameObject& b) { b.GetTransform().SetLocalScale({0, 0, 1}); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What changes around a ball that has come to rest (and fallen asleep) on a floor.
+struct WakeCase {
+    const char* name;
+    bool floorBody;  // the floor has a static Rigidbody2D rather than none
+    std::function<void(GameObject& floor)> change;
+    bool falls;      // the ball falls (else it stays and a new trigger over it is entered)
+};
+
+class WakeTest : public PhysicsTest, public ::testing::WithParamInterface<WakeCase> {};
+
+TEST_P(WakeTest, ASleepingBallNoticesWhatMovesAroundIt) {
+    auto& floor = Box("Floor", {0, 0}, {2, 0.2f}, false);
+    if (GetParam().floorBody) floor.AddComponent<Rigidbody2D>().bodyType = RigidbodyType2D::Static;
+    auto& ball = Ball("Ball", {0, 0.5f});
+    Steps(100);
+    ASSERT_FALSE(ball.GetComponent<Rigidbody2D>()->IsAwake());
+    GetParam().change(floor);
+    auto& zone = Box("Zone", {0, 0.3f}, {1, 1}, true);
+    Listen(zone);
+    Steps(30);
+    if (GetParam().falls) EXPECT_LT(ball.GetTransform().Position().y, -1);
+    else EXPECT_NEAR(ball.GetTransform().Position().y, 0.3f, 0.02f);
+    EXPECT_EQ(lines.empty() ? "" : lines.front(), "Zone enter Ball");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Around, WakeTest,
+    ::testing::Values(WakeCase{"FloorMoved", false, [](GameObject& f) { f.GetTransform().SetPosition({10, 0, 0}); }, true},
+                      WakeCase{"StaticBodyMoved", true, [](GameObject& f) { f.GetTransform().SetPosition({10, 0, 0}); }, true},
+                      WakeCase{"NothingButANewTrigger", false, [](GameObject&) {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsTest, AnExitHandlerThatSwitchesTheBallStaticGetsNoSecondExit) {
     auto& zone = Box("Zone", {0, 0}, {2, 0.5f}, true);
     struct Despawn : Behaviour {
@@ -321,8 +353,10 @@ TEST_F(FlipperTest, AFastBallDoesNotTunnelThroughIt) {
     Steps(20);  // resting down at -30 degrees
     hinge->SetMotor({50000, 5000});
     world.SetGravity({0, 0});
-    auto& ball = Ball("Ball", {0.8f, 2});
-    ball.GetComponent<Rigidbody2D>()->SetVelocity({0, -90});  // 1.8 m per step, the bar is 0.1 m thick
+    // 1.8 m per step, the bar is 0.1 m thick: from this height the steps land either side of it, so
+    // only continuous collision sees the hit (the ball without it ends far below).
+    auto& ball = Ball("Ball", {0.8f, 1.8f});
+    ball.GetComponent<Rigidbody2D>()->SetVelocity({0, -90});
     Steps(30);
     EXPECT_GT(ball.GetTransform().Position().y, 0);
 }

@@ -111,6 +111,11 @@ public:
 
     ScriptedInput& Script() { return script_; }
     void SetSource(InputSource* source) { source_ = source; }
+    // Takes the window's pending events without sampling a frame: while the application is paused the
+    // event that resumes it must still come in.
+    void PollSource() {
+        if (source_) source_->Poll(*this);
+    }
     // Raw input for the next sample.
     void Feed(RawInput event) { raw_.push_back(std::move(event)); }
 

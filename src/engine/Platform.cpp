@@ -4,6 +4,7 @@
 #include "engine/AudioBackend.h"
 #include "engine/AudioManager.h"
 #include "engine/EngineTypes.h"
+#include "engine/Input.h"
 #include "engine/ObjectLifecycle.h"
 #include "engine/ObjectPool.h"
 #include "engine/Resources.h"
@@ -108,6 +109,11 @@ Platform& Platform::Current() {
 }
 
 void Platform::RunFrame() { Step(clock_.BeginFrame()); }
+
+void Platform::Idle() {
+    clock_.Idle();
+    if (Input* input = systems_.Find<Input>()) input->PollSource();
+}
 
 void Platform::RunFrame(Ticks frameTicks) { Step(clock_.BeginFrame(frameTicks)); }
 

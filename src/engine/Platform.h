@@ -84,8 +84,8 @@ public:
     // One frame of the loop (see Systems.h for the order), as long as the clock's source says.
     void RunFrame();
     void RunFrame(Ticks frameTicks);
-    // Time passes without a frame (the application is paused).
-    void Idle() { clock_.Idle(); }
+    // Time passes without a frame (the application is paused); the window's events still come in.
+    void Idle();
     // Quit notice (once) and the stored settings saved. The destructor does the rest.
     void Shutdown();
 

@@ -208,6 +208,15 @@ public:
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT: platform_.GetApplication().Quit(); break;
+                // The game pauses while its window is out of focus or the application is in the background.
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                        platform_.GetApplication().Pause();
+                    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                        platform_.GetApplication().Resume();
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND: platform_.GetApplication().Pause(); break;
+                case SDL_APP_DIDENTERFOREGROUND: platform_.GetApplication().Resume(); break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT)
                         input.Feed({RawInput::PointerDown, at(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});

@@ -347,6 +347,32 @@ TEST(TimeManagerPause, AResumeAnswerThatComesLateOrWhilePausedIsIgnored) {
     EXPECT_LT(w.clock->GetCurrentDateTime(), base.AddSeconds(1));
 }
 
+// The base is set before the tick restarts: an online attack that falls due in the first step of a resume
+// is dated from the resume's server time, not from the moment of the pause.
+TEST(TimeManagerPause, TheFirstStepOfAResumeIsDatedFromTheNewBase) {
+    const std::string seed = std::string(testing_support::kSmallSeed) + R"(
+UPDATE map SET max_damaged_node_count = 5;
+INSERT INTO fake_player (player_id, name, map_id) VALUES (7, 'Ann', 1);
+INSERT INTO fake_player_attack_queue ("index", player_id, attack_success, need_repair_count) VALUES (1, 7, 1, 1);
+)";
+    ClockWorld w(seed);
+    rulestest::FinishInitialTutorial(w);
+    w.rules->InitUserHistory();
+    w.Start();
+    w.harness.Pause();
+    auto& fakePlayer = *w.rules->UserFakePlayer();
+    fakePlayer.SetOnlineAttackRemainTime(1);
+    fakePlayer.SetLastUpdateTime(-10);  // the next step does a second's work
+    w.Answer(kServerSeconds + 600);
+    w.harness.Resume();
+    w.harness.RunFrames(1);
+    std::vector<std::string> pending;
+    for (const auto& row : w.rules->UserHistoryList())
+        if (row->HistoryType() == kvx::HistoryType::PendingAttack)
+            pending.push_back(row->HistoryTriggerTime().ToString());
+    EXPECT_EQ(pending, std::vector<std::string>{"2024-05-01 12:10:00"});
+}
+
 TEST(TimeManagerQuit, QuittingBeforeTheFirstServerTimeDoesNotStoreTheZeroDate) {
     ClockWorld w;
     w.db.Connection().Execute(

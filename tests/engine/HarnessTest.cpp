@@ -32,18 +32,22 @@ TEST(Harness, RunUntilFailsATurnThatDoesNotEndWithinItsLimit) {
 
 struct PointerProbe : engine::Behaviour {
     std::vector<engine::Vec2> downs;
+    int heldFrames = 0;
     void Update() override {
         auto& input = engine::Input::Of(GetPlatform());
         if (input.PointerDownThisFrame()) downs.push_back(input.PointerDownPosition());
+        if (input.PointerHeld()) ++heldFrames;
     }
 };
 
-TEST(Harness, TapWorldTapsWhereTheMainCameraShowsThePoint) {
+TEST(Harness, WorldGesturesLandWhereTheMainCameraShowsTheirTarget) {
     engine::Harness h;
     auto& probe = GameObject::Create("probe").AddComponent<PointerProbe>();
     h.TapWorld({1, 2});
+    h.HoldObject("Launcher", 0.5);
     EXPECT_TRUE(probe.downs.empty());
     EXPECT_TRUE(h.Log().Has(engine::LogLevel::Error, "scripted tap: no camera shows the world point (1, 2)"));
+    EXPECT_TRUE(h.Log().Has(engine::LogLevel::Error, "scripted hold: no active object \"Launcher\""));
 
     auto& view = GameObject::Create("Main Camera");
     view.SetTag("MainCamera");
@@ -54,6 +58,15 @@ TEST(Harness, TapWorldTapsWhereTheMainCameraShowsThePoint) {
     engine::Vec3 world = camera.ScreenToWorldPoint({probe.downs[0].x, probe.downs[0].y, 10});
     EXPECT_NEAR(world.x, 1.5f, 1e-4f);
     EXPECT_NEAR(world.y, -2.0f, 1e-4f);
+
+    GameObject::Create("Launcher").GetTransform().SetPosition({-1, 4, 0});
+    probe.heldFrames = 0;
+    h.HoldObject("Launcher", 0.5);
+    ASSERT_EQ(probe.downs.size(), 2u);
+    world = camera.ScreenToWorldPoint({probe.downs[1].x, probe.downs[1].y, 10});
+    EXPECT_NEAR(world.x, -1.0f, 1e-4f);
+    EXPECT_NEAR(world.y, 4.0f, 1e-4f);
+    EXPECT_NEAR(probe.heldFrames, 30, 1);
 }
 
 }  // namespace

@@ -86,6 +86,18 @@ void Harness::Hold(Vec2 screen, double seconds) {
     RunScript();
 }
 
+void Harness::HoldObject(std::string_view path, double seconds) {
+    SceneManager& scenes = platform_->GetScenes();
+    GameObject* target = scenes.FindPath(path, false);
+    if (!target) target = scenes.Find(path);
+    if (!target) {
+        engine::Log::Error("scripted hold: no active object \"{}\"", path);
+        return;
+    }
+    Canvas::ForceUpdateCanvases(*platform_);
+    Hold(Canvas::ScreenCenterOf(*target), seconds);
+}
+
 void Harness::Drag(std::vector<Vec2> path, double seconds) {
     Script().Drag(std::move(path), seconds);
     RunScript();

@@ -67,6 +67,9 @@ public:
     // when there is no camera).
     void TapWorld(Vec2 world);
     void Hold(Vec2 screen, double seconds);
+    // Holds the centre of the object at `path` (as TapObject finds it) for `seconds`; a missing
+    // object is logged and nothing is held.
+    void HoldObject(std::string_view path, double seconds);
     void Drag(std::vector<Vec2> path, double seconds = 0);
     void Scroll(Vec2 screen, Vec2 delta);
     void KeyDown(Key key);

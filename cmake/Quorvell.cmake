@@ -2,8 +2,8 @@
 #
 # One static library per folder of src/ (target quorvell_<folder>, alias quorvell::<folder>), built from
 # every .cpp below src/<folder>/, and one GoogleTest executable <folder>_tests from tests/<folder>/,
-# registered with CTest under the label <folder>. A test whose name contains "Slow" also gets the label
-# "slow", which the sanitizer run skips.
+# registered with CTest under the label <folder>. The sanitizer preset skips every test whose name
+# contains "Slow".
 function(quorvell_library folder)
   cmake_parse_arguments(Q "" "" "DEPS;TEST_DEPS" ${ARGN})
   set(target quorvell_${folder})

@@ -6,11 +6,31 @@
 #include "engine/ObjectLifecycle.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
 namespace engine {
+
+namespace {
+
+// Width and height from the header of a PNG file (the IHDR chunk that must come first), or none.
+std::optional<Vec2> PngSize(std::string_view data) {
+    static constexpr std::string_view kSignature{"\x89PNG\r\n\x1a\n", 8};
+    if (data.size() < 24 || data.substr(0, 8) != kSignature || data.substr(12, 4) != "IHDR") return std::nullopt;
+    const auto be32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(data[at + i]);
+        return v;
+    };
+    const std::uint32_t width = be32(16), height = be32(20);
+    if (width == 0 || height == 0 || width > 1u << 24 || height > 1u << 24) return std::nullopt;
+    return Vec2{static_cast<float>(width), static_cast<float>(height)};
+}
+
+}  // namespace
 
 Resources::Resources(Platform& platform, std::filesystem::path root)
     : platform_(platform), root_(std::move(root)), templates_(std::make_shared<SceneData>()) {
@@ -75,8 +95,27 @@ GameObject* Resources::Load(std::string_view path) {
     return root;
 }
 
+std::shared_ptr<const Sprite> Resources::LoadTexture(std::string_view path) {
+    std::string key(path);
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    auto data = ReadFile(key + ".png");
+    if (!data) return nullptr;
+    auto size = PngSize(*data);
+    if (!size) {
+        Log::Error("{}.png is not a PNG picture", key);
+        return nullptr;
+    }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = key.substr(key.rfind('/') + 1);
+    sprite->texture = key;
+    sprite->rect = {0, 0, size->x, size->y};
+    textures_[key] = sprite;
+    return sprite;
+}
+
 void Resources::Clear() {
     cache_.clear();
+    textures_.clear();
     ObjectLifecycle& lifecycle = platform_.GetLifecycle();
     while (!templates_->roots.empty()) lifecycle.DestroyNow(*templates_->roots.back());
 }

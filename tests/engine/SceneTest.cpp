@@ -2,6 +2,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/Sprite.h"
 #include "engine/TypeRegistry.h"
 #include "support/Harness.h"
 #include "support/TempDir.h"
@@ -47,6 +48,10 @@ struct SceneFixture : ::testing::Test {
                       R"({"objects": [{"name": "MapBall", "components": [{"type": "SceneRecorder"}]}]})");
         content.Write("Prefabs/Two.json", R"({"objects": [{"name": "A"}, {"name": "B"}]})");
         content.Write("Textures/readme.txt", "plain text");
+        // The first bytes of a 640 x 1136 PNG: signature, then the IHDR chunk with width and height.
+        using namespace std::string_view_literals;
+        content.Write("Textures/splash.png", "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x02\x80\0\0\x04\x70\x08\x06\0\0\0"sv);
+        content.Write("Textures/attack_transition.png", "not a picture");
         content.Write("Config/values.json", R"({"speed": 3})");
         SceneRecorder::sink = &log;
         h = std::make_unique<engine::Harness>(content.Path());
@@ -141,7 +146,7 @@ TEST_F(SceneFixture, UnknownAndBrokenScenesAreLogged) {
     EXPECT_FALSE(scenes->GetSceneByName("Broken").IsValid());
 }
 
-TEST_F(SceneFixture, ResourcesGiveTemplatesJsonAndText) {
+TEST_F(SceneFixture, ResourcesGiveTemplatesJsonTextAndPictures) {
     auto& res = h->GetPlatform().GetResources();
     GameObject* ball = res.Load("Prefabs/World/Map/MapBall");
     ASSERT_NE(ball, nullptr);
@@ -163,6 +168,16 @@ TEST_F(SceneFixture, ResourcesGiveTemplatesJsonAndText) {
     EXPECT_FALSE(res.LoadText("Textures/missing"));
     EXPECT_FALSE(res.LoadText("../outside"));
     EXPECT_FALSE(res.ReadFile("/etc/hostname"));
+
+    auto splash = res.LoadTexture("Textures/splash");
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->name, "splash");
+    EXPECT_EQ(splash->texture, "Textures/splash");
+    EXPECT_EQ(splash->rect, (engine::Rect{0, 0, 640, 1136}));
+    EXPECT_EQ(res.LoadTexture("Textures/splash"), splash) << "pictures are kept";
+    EXPECT_EQ(res.LoadTexture("Textures/dungeon_transition"), nullptr);
+    EXPECT_EQ(res.LoadTexture("Textures/attack_transition"), nullptr);
+    EXPECT_TRUE(h->Log().Has(engine::LogLevel::Error, "Textures/attack_transition.png is not a PNG picture"));
 }
 
 }  // namespace

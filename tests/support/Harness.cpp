@@ -1,5 +1,6 @@
 #include "support/Harness.h"
 
+#include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
@@ -11,7 +12,7 @@ namespace engine {
 
 Harness::Harness(std::filesystem::path content) : Harness(HarnessOptions{std::move(content)}) {}
 
-Harness::Harness(HarnessOptions options) {
+Harness::Harness(HarnessOptions options) : turnLimitSeconds_(options.turnLimitSeconds) {
     PlatformOptions p;
     p.contentRoot = std::move(options.content);
     p.dataDir = std::move(options.dataDir);
@@ -44,6 +45,17 @@ void Harness::RunSeconds(double seconds) {
     RunFrames(static_cast<int>((total + frame - 1) / frame));
 }
 
+::testing::AssertionResult Harness::RunUntil(std::string_view what, const std::function<bool()>& done) {
+    const Clock& clock = platform_->GetClock();
+    const double limit = clock.UnscaledTime() + turnLimitSeconds_;
+    while (!done()) {
+        if (clock.UnscaledTime() >= limit)
+            return ::testing::AssertionFailure() << what << " did not end within " << turnLimitSeconds_ << " s";
+        platform_->RunFrame();
+    }
+    return ::testing::AssertionSuccess();
+}
+
 void Harness::LoadSceneAdditive(std::string_view name) {
     platform_->GetScenes().LoadSceneAdditive(name);
     RunFrames(1);
@@ -59,9 +71,31 @@ void Harness::TapObject(std::string path) {
     RunScript();
 }
 
+void Harness::TapWorld(Vec2 world) {
+    Camera* camera = Camera::Main(*platform_);
+    if (!camera) {
+        engine::Log::Error("scripted tap: no camera shows the world point ({}, {})", world.x, world.y);
+        return;
+    }
+    Vec3 screen = camera->WorldToScreenPoint({world.x, world.y, 0});
+    Tap({screen.x, screen.y});
+}
+
 void Harness::Hold(Vec2 screen, double seconds) {
     Script().Hold(screen, seconds);
     RunScript();
+}
+
+void Harness::HoldObject(std::string_view path, double seconds) {
+    SceneManager& scenes = platform_->GetScenes();
+    GameObject* target = scenes.FindPath(path, false);
+    if (!target) target = scenes.Find(path);
+    if (!target) {
+        engine::Log::Error("scripted hold: no active object \"{}\"", path);
+        return;
+    }
+    Canvas::ForceUpdateCanvases(*platform_);
+    Hold(Canvas::ScreenCenterOf(*target), seconds);
 }
 
 void Harness::Drag(std::vector<Vec2> path, double seconds) {

@@ -10,7 +10,10 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +28,7 @@ struct HarnessOptions {
     bool realHttp = false;                  // the real HTTP client instead of the fake
     std::uint64_t randomSeed = 1;
     bool lenientContent = true;             // placeholders for missing sprites and sounds, as headless
+    double turnLimitSeconds = 120;          // RunUntil gives up after this much virtual (real) time
 };
 
 class Harness {
@@ -41,6 +45,9 @@ public:
     void RunFrames(int frames);
     // As many frames as cover `seconds` of the fixed frame length (rounded up).
     void RunSeconds(double seconds);
+    // Runs frames until `done` holds (checked before each frame). A turn that has not ended within the
+    // turn limit fails with "<what> did not end within <limit> s", so a stuck scenario cannot run on.
+    ::testing::AssertionResult RunUntil(std::string_view what, const std::function<bool()>& done);
     // Loads a scene additively and runs the frame that completes it.
     void LoadSceneAdditive(std::string_view name);
 
@@ -56,7 +63,13 @@ public:
     ScriptedInput& Script() { return Input::Of(*platform_).Script(); }
     void Tap(Vec2 screen);
     void TapObject(std::string path);
+    // Taps the screen point where the main camera shows the world point `world` (logged and dropped
+    // when there is no camera).
+    void TapWorld(Vec2 world);
     void Hold(Vec2 screen, double seconds);
+    // Holds the centre of the object at `path` (as TapObject finds it) for `seconds`; a missing
+    // object is logged and nothing is held.
+    void HoldObject(std::string_view path, double seconds);
     void Drag(std::vector<Vec2> path, double seconds = 0);
     void Scroll(Vec2 screen, Vec2 delta);
     void KeyDown(Key key);
@@ -81,6 +94,7 @@ public:
 private:
     LogCapture log_;  // made first, so it sees the platform's whole life
     FakeHttpClient* net_ = nullptr;
+    double turnLimitSeconds_;
     std::unique_ptr<Platform> platform_;
 };
 

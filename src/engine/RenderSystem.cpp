@@ -76,7 +76,9 @@ std::string SkeletonLabel(SkeletonComponent& skeleton) {
 void RenderSystem::Quad(const Vec2 corners[4], Color color, std::string_view label, const std::string& texture, Rect source) {
     ++quads_;
     if (!texture.empty()) {
-        if (auto file = platform_.GetResources().Locate("Atlases/" + texture + ".png"))
+        // An atlas page is named by itself; a picture loaded by path keeps its folder path.
+        const std::string path = texture.find('/') == std::string::npos ? "Atlases/" + texture : texture;
+        if (auto file = platform_.GetResources().Locate(path + ".png"))
             if (backend_->DrawImage(*file, source, corners, color)) return;
     }
     backend_->FillQuad(corners, color);

@@ -5,8 +5,11 @@
 #include "engine/RenderSystem.h"
 #include "engine/SkeletonComponent.h"
 #include "engine/SkeletonData.h"
+#include "engine/Resources.h"
+#include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
 #include "support/Harness.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +24,17 @@ using namespace engine;
 class TextRecorder final : public RenderBackend {
 public:
     std::vector<std::string>* texts = nullptr;
+    std::vector<std::filesystem::path>* images = nullptr;
     void Begin(Color) override {}
     void FillQuad(const Vec2[4], Color) override {}
     void OutlineQuad(const Vec2[4], Color) override {}
-    bool DrawImage(const std::filesystem::path&, Rect, const Vec2[4], Color) override { return false; }
-    void DrawText(std::string_view text, Vec2, float, Color) override { texts->emplace_back(text); }
+    bool DrawImage(const std::filesystem::path& file, Rect, const Vec2[4], Color) override {
+        if (images) images->push_back(file);
+        return images != nullptr;
+    }
+    void DrawText(std::string_view text, Vec2, float, Color) override {
+        if (texts) texts->emplace_back(text);
+    }
     Vec2 MeasureText(std::string_view text, float pixels) override { return {static_cast<float>(text.size()) * pixels, pixels}; }
     void SetClip(std::optional<Rect>) override {}
     void End() override {}
@@ -64,6 +73,35 @@ TEST(Render, SkeletonsShowTheAnimationTheyPlayInTheWorldAndInCanvases) {
     render.Draw();
     EXPECT_EQ(texts, (std::vector<std::string>{"Idle", "Sleeper", "Win", "Win"}));
     EXPECT_EQ(render.QuadsDrawn(), 4u);
+}
+
+TEST(Render, SpritesDrawFromTheirAtlasPageOrTheirPictureFile) {
+    TempDir content;
+    using namespace std::string_view_literals;
+    content.Write("Textures/splash.png", "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x02\x80\0\0\x04\x70\x08\x06\0\0\0"sv);
+    content.Write("Atlases/Common.png", "page");
+    Harness h(content.Path());
+    auto& cam = GameObject::Create("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.GetTransform().SetPosition({0, 0, -10});
+    cam.AddComponent<Camera>();
+    auto atlasSprite = std::make_shared<Sprite>();
+    atlasSprite->texture = "Common";
+    atlasSprite->rect = {0, 0, 32, 32};
+    GameObject::Create("Coin").AddComponent<SpriteRenderer>().SetSprite(atlasSprite);
+    auto& splash = GameObject::Create("Splash").AddComponent<SpriteRenderer>();
+    splash.sortingOrder = 1;
+    splash.SetSprite(h.GetPlatform().GetResources().LoadTexture("Textures/splash"));
+
+    std::vector<std::filesystem::path> images;
+    auto backend = std::make_unique<TextRecorder>();
+    backend->images = &images;
+    auto& render = RenderSystem::Of(h.GetPlatform());
+    render.SetBackend(std::move(backend));
+    render.Draw();
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0], content.Path() / "Atlases/Common.png");
+    EXPECT_EQ(images[1], content.Path() / "Textures/splash.png");
 }
 
 }  // namespace

@@ -165,6 +165,11 @@ void SQLiteDatabaseService::CopyPackageAsset(const std::string& fileName, const 
             throw std::runtime_error("close failed: " + ErrnoText(errno));
         }
         fd = -1;
+        // A journal left by a crash belongs to the file being replaced: SQLite would roll it back into the
+        // fresh copy and corrupt it.
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            if (::unlink((path + suffix).c_str()) != 0 && errno != ENOENT)
+                throw std::runtime_error("cannot remove " + path + suffix + ": " + ErrnoText(errno));
         if (std::rename(temp.c_str(), path.c_str()) != 0)
             throw std::runtime_error("rename failed: " + ErrnoText(errno));
     } catch (...) {

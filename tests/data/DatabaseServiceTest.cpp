@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -89,8 +90,11 @@ TEST_F(DatabaseServiceTest, ConnectCopiesTheConfigurationEveryTimeAndKeepsProgre
     service->Disconnect();
     EXPECT_EQ(ReadFile(data + "/user.gamedata"), progress);
 
+    // A journal a crash left beside the old file must not be rolled back into the fresh copy.
+    std::ofstream(data + "/user.gamedata-journal") << "stale journal";
     service->GetFilePath("user.gamedata", true);
     EXPECT_EQ(ReadFile(data + "/user.gamedata"), ReadFile(package + "/user.gamedata"));
+    EXPECT_FALSE(fs::exists(data + "/user.gamedata-journal"));
 }
 
 TEST_F(DatabaseServiceTest, AFailedCopyNeverReplacesTheFile) {

@@ -776,16 +776,6 @@ private:
                     product.StoreType);
     }
 
-    // The reward group a product grants with `count` maps open: the override of the highest count not above it.
-    int RewardGroupAt(const StoreProduct& product, int count) {
-        const StoreProductOverrideReward* best = nullptr;
-        for (const auto& o : r_.StoreProductOverrideRewardList())
-            if (count > 1 && o->StoreProductId == product.StoreProductId && o->UnlockMapCount <= count &&
-                (!best || o->UnlockMapCount > best->UnlockMapCount))
-                best = o.get();
-        return best ? best->RewardGroup : product.RewardGroup;
-    }
-
     // The not-enough-currency offer: for every price in coins or gems a player can meet, some product of that
     // currency's section pays at least the whole price first, with as many maps open as when the price is met.
     void OfferCoverage() {
@@ -833,11 +823,9 @@ private:
                 float offered = 0;
                 for (const auto& p : r_.StoreProductList()) {
                     if (p->StoreType != currency) continue;
-                    const int group = RewardGroupAt(*p, count);
-                    auto first = std::find_if(r_.RewardList().begin(), r_.RewardList().end(),
-                                              [&](const auto& w) { return w->RewardGroup == group; });
-                    if (first != r_.RewardList().end() && (*first)->RewardType == currency)
-                        offered = std::max(offered, (*first)->RewardAmount);
+                    const auto rewards = r_.GetRewardList(r_.GetStoreProductRewardGroup(*p, count));
+                    if (!rewards.empty() && rewards.front()->RewardType == currency)
+                        offered = std::max(offered, rewards.front()->RewardAmount);
                 }
                 if (need.amount > offered)
                     Problem("store_product: with {} maps open no {} product pays the {:.0f} of {} (the most is {:.0f})",

@@ -827,6 +827,8 @@ public:
                                                                           int requireAmount);
     // The reward group at the player's progress (override rows by unlocked-map count, else the product's own).
     int GetStoreProductRewardGroup(const std::shared_ptr<::kvx::StoreProduct>& storeProduct);
+    // The same with `unlockMapCount` maps unlocked.
+    int GetStoreProductRewardGroup(const ::kvx::StoreProduct& storeProduct, int unlockMapCount);
     std::shared_ptr<::kvx::UserStoreProduct> GetUserStoreProduct(int storeProductId);  // or null
     // One purchase: PurchaseCount + 1, a pack's shown count (and its group's), save; no player row: a log
     // line, nothing.

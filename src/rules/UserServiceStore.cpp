@@ -40,18 +40,21 @@ int UserService::GetStoreProductRewardGroup(const std::shared_ptr<::kvx::StorePr
         engine::Log::Warning("GetStoreProductRewardGroup: no store product");
         return 0;
     }
-    const int unlockMapCount = GetUnlockMapCount();
+    return GetStoreProductRewardGroup(*storeProduct, GetUnlockMapCount());
+}
+
+int UserService::GetStoreProductRewardGroup(const ::kvx::StoreProduct& storeProduct, int unlockMapCount) {
     if (unlockMapCount > 1) {
         // The row of the highest count not above the unlocked maps, the first among equals; a row of
         // exactly that count is such a row.
         std::shared_ptr<::kvx::StoreProductOverrideReward> best;
         for (const auto& row : StoreProductOverrideRewardList()) {
-            if (row->StoreProductId != storeProduct->StoreProductId || row->UnlockMapCount > unlockMapCount) continue;
+            if (row->StoreProductId != storeProduct.StoreProductId || row->UnlockMapCount > unlockMapCount) continue;
             if (!best || row->UnlockMapCount > best->UnlockMapCount) best = row;
         }
         if (best) return best->RewardGroup;
     }
-    return storeProduct->RewardGroup;
+    return storeProduct.RewardGroup;
 }
 
 std::shared_ptr<::kvx::StoreProduct> UserService::GetNotEnoughCurrencyStoreProduct(std::string_view currencyType,

@@ -56,18 +56,23 @@ void ScriptedInput::Tap(Vec2 screen) {
     Push(1, [screen](ScriptedInput& s) { s.input_.Feed({RawInput::PointerUp, screen}); });
 }
 
+std::optional<Vec2> ScriptedInput::ScreenCenterOfPath(Platform& platform, std::string_view path) {
+    GameObject* target = platform.GetScenes().FindPath(path, false);
+    if (!target) target = platform.GetScenes().Find(path);
+    if (!target) return std::nullopt;
+    Canvas::ForceUpdateCanvases(platform);
+    return Canvas::ScreenCenterOf(*target);
+}
+
 void ScriptedInput::TapObject(std::string path) {
     Push(0, [path](ScriptedInput& s) {
-        Platform& platform = s.input_.GetPlatform();
-        GameObject* target = platform.GetScenes().FindPath(path, false);
-        if (!target) target = platform.GetScenes().Find(path);
-        if (!target) {
+        const std::optional<Vec2> center = ScreenCenterOfPath(s.input_.GetPlatform(), path);
+        if (!center) {
             Log::Error("scripted tap: no active object \"{}\"", path);
             s.steps_.pop_front();  // the release that belongs to it
             return;
         }
-        Canvas::ForceUpdateCanvases(platform);
-        Vec2 at = Canvas::ScreenCenterOf(*target);
+        const Vec2 at = *center;
         s.input_.Feed({RawInput::PointerDown, at});
         s.steps_.front().run = [at](ScriptedInput& self) { self.input_.Feed({RawInput::PointerUp, at}); };
     });

@@ -56,6 +56,8 @@ public:
     // `path` ("Canvas/Panel/Button", or a name); resolved when the tap is played. A missing object is
     // logged and the tap dropped.
     void TapObject(std::string path);
+    // The screen centre of the active object `path` names, as TapObject finds it; none when there is none.
+    static std::optional<Vec2> ScreenCenterOfPath(Platform& platform, std::string_view path);
     void Hold(Vec2 screen, double seconds);
     // Down at the first point, one move per frame along the others (spread over `seconds` when
     // given), up at the last.

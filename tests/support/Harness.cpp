@@ -87,15 +87,12 @@ void Harness::Hold(Vec2 screen, double seconds) {
 }
 
 void Harness::HoldObject(std::string_view path, double seconds) {
-    SceneManager& scenes = platform_->GetScenes();
-    GameObject* target = scenes.FindPath(path, false);
-    if (!target) target = scenes.Find(path);
-    if (!target) {
+    const std::optional<Vec2> center = ScriptedInput::ScreenCenterOfPath(*platform_, path);
+    if (!center) {
         engine::Log::Error("scripted hold: no active object \"{}\"", path);
         return;
     }
-    Canvas::ForceUpdateCanvases(*platform_);
-    Hold(Canvas::ScreenCenterOf(*target), seconds);
+    Hold(*center, seconds);
 }
 
 void Harness::Drag(std::vector<Vec2> path, double seconds) {

@@ -1,10 +1,10 @@
 // One headless frame of a scene with a few hundred objects: a board of nodes under a root, each with a
 // behaviour that moves it every frame and a few with running tasks.
-#include "engine/Behaviour.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/Platform.h"
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,14 +1,14 @@
 // The physics sandbox: one fixed step with 1, 10 and 50 balls in play, and one whole headless frame
 // (with and without drawing to the offscreen surface).
-#include "engine/Collider2D.h"
-#include "engine/Log.h"
-#include "engine/PhysicsWorld.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/Platform.h"
-#include "engine/RenderSystem.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/SceneManager.h"
-#include "engine/Settings.h"
-#include "engine/Transform.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Transform.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,14 +2,14 @@
 
 #include "app/GameTypes.h"
 #include "devtools/ConfigCheck.h"
-#include "engine/AudioSdlBackend.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
+#include "engine/audio/AudioSdlBackend.h"
+#include "engine/input/Input.h"
+#include "engine/core/Log.h"
 #include "engine/Platform.h"
-#include "engine/RenderSystem.h"
-#include "engine/SceneManager.h"
-#include "engine/Screen.h"
-#include "engine/TypeRegistry.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/render/Screen.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "app/GameTypes.h"
 
 #include "app/ProjectRoot.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "map/MapTypes.h"
 #include "online/OnlineTypes.h"
 #include "rules/RulesTypes.h"

@@ -13,9 +13,9 @@
 
 #include "data/ProjectSQLiteDatabaseService.h"
 #include "data/UnitOfWork.h"
-#include "engine/Behaviour.h"
-#include "engine/Ref.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
 #include "framework/ApplicationDetails.h"
 #include "framework/ProjectApplicationDetails.h"
 #include "rules/UserService.h"

@@ -1,7 +1,7 @@
 #include "data/ProjectSQLiteDatabaseService.h"
 
 #include "data/Schema.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace kvx {
 

@@ -1,7 +1,7 @@
 #include "data/SQLiteDatabaseService.h"
 
 #include "data/orm/SQLiteException.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <fmt/format.h>
 

@@ -6,7 +6,7 @@
 // forced, the configuration file at every Connect. The two folders are given by the owner.
 
 #include "data/orm/SQLiteConnection.h"
-#include "engine/Event.h"
+#include "engine/core/Event.h"
 
 #include <cstddef>
 #include <functional>

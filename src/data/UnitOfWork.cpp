@@ -1,7 +1,7 @@
 #include "data/UnitOfWork.h"
 
 #include "data/orm/SQLiteConnection.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/Exceptions.h"
 
 #include <stdexcept>

@@ -12,7 +12,7 @@
 // commit pair, the start-up chain, the database service's disconnect) therefore needs no extra call.
 
 #include "data/RowRef.h"
-#include "engine/Event.h"
+#include "engine/core/Event.h"
 
 #include <cstddef>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "data/UnitOfWork.h"
 #include "data/orm/SQLiteConnection.h"
 #include "devtools/ConfigInvariants.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "engine/Platform.h"
 #include "framework/SC.h"
 #include "online/TenjinService.h"

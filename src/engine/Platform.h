@@ -5,13 +5,13 @@
 // platform (the most recently made one still alive); the static helpers of GameObject use it. Nothing
 // else of the engine is global.
 
-#include "engine/Application.h"
-#include "engine/Clock.h"
-#include "engine/MainThreadQueue.h"
-#include "engine/Network.h"
-#include "engine/Settings.h"
-#include "engine/Systems.h"
-#include "engine/TickSource.h"
+#include "engine/loop/Application.h"
+#include "engine/loop/Clock.h"
+#include "engine/loop/MainThreadQueue.h"
+#include "engine/net/Network.h"
+#include "engine/core/Settings.h"
+#include "engine/loop/Systems.h"
+#include "engine/loop/TickSource.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -3,7 +3,7 @@
 // typed PropertyId per notifying property; a setter stores the value and raises the notice by the
 // property's name. Views listen to one property of one entity through PropertyWeakSubscription.
 
-#include "engine/Event.h"
+#include "engine/core/Event.h"
 
 #include <memory>
 #include <string_view>

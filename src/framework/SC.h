@@ -10,8 +10,8 @@
 // the container answers as if nothing were registered under its type, LazyService asks again, and
 // IsAlive() tells a holder that its pointer must not be used any more.
 
-#include "engine/Event.h"
-#include "engine/Object.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "framework/Exceptions.h"
 
 #include <memory>

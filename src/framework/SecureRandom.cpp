@@ -1,6 +1,6 @@
 #include "framework/SecureRandom.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/Exceptions.h"
 #include "framework/Numeric.h"
 

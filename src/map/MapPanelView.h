@@ -2,8 +2,8 @@
 // The map screen's panel. For now it holds the launch button's auto-launch switch: the state the view
 // manager reports and the button's label sprite. The view manager learns of it through SetMapPanelView.
 
-#include "engine/Behaviour.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/TypeRegistry.h"
 #include "framework/SC.h"
 #include "rules/ClockServices.h"
 

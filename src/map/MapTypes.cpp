@@ -1,6 +1,6 @@
 #include "map/MapTypes.h"
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "map/MapPanelView.h"
 
 namespace kvx {

@@ -1,6 +1,6 @@
 #include "online/AppsFlyerService.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace kvx {
 

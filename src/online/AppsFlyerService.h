@@ -2,8 +2,8 @@
 // The first install-attribution service: a component on the scene object "AppsFlyerService", started
 // with its developer key and the store's application id (settings of the component, set in the scene).
 
-#include "engine/Behaviour.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/TypeRegistry.h"
 #include "sdk/AttributionClient.h"
 
 #include <memory>

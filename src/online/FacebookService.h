@@ -3,8 +3,8 @@
 // holds it through. For now: initialisation with the game code, login with read permissions and the
 // session state, all answered asynchronously by the social network's SDK.
 
-#include "engine/Behaviour.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <functional>
 #include <string>

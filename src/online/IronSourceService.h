@@ -3,8 +3,8 @@
 // that implements it over the advert network's SDK. For now: initialisation and the availability walk
 // over the configured zones; showing videos comes with the advert views.
 
-#include "engine/Behaviour.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/TypeRegistry.h"
 #include "framework/OrderedMap.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "online/OnlineTypes.h"
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "online/AppsFlyerService.h"
 #include "online/FacebookService.h"
 #include "online/IronSourceService.h"

@@ -1,6 +1,6 @@
 #include "rules/RulesTypes.h"
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "rules/TimeManager.h"
 
 namespace kvx {

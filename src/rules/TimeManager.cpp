@@ -1,8 +1,8 @@
 #include "rules/TimeManager.h"
 
-#include "engine/GameObject.h"
-#include "engine/HttpClient.h"
-#include "engine/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/net/HttpClient.h"
+#include "engine/core/Log.h"
 #include "engine/Platform.h"
 #include "framework/GameTime.h"
 #include "framework/Numeric.h"

@@ -9,8 +9,8 @@
 // its callback exactly once (a request that has not answered within the request time-out counts as timed
 // out); at a resume only the answer of the latest request counts, and not while the game is paused.
 
-#include "engine/Behaviour.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/TypeRegistry.h"
 #include "framework/DateTime.h"
 #include "framework/OrderedMap.h"
 #include "framework/SC.h"

@@ -5,7 +5,7 @@
 #include "data/ProjectSQLiteDatabaseService.h"
 #include "data/UnitOfWork.h"
 #include "data/dao/Daos.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/SC.h"
 #include "sdk/AttributionClient.h"
 

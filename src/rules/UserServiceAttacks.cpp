@@ -1,6 +1,6 @@
 // The player's attacks and steals.
 #include "data/dao/Daos.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/Constants.h"
 #include "framework/Numeric.h"
 #include "framework/SecureRandom.h"

@@ -1,8 +1,8 @@
 // The rules service's table caches, the preload that fills them and the single-row records with their
 // first-run values.
 #include "data/dao/Daos.h"
-#include "engine/Log.h"
-#include "engine/Task.h"
+#include "engine/core/Log.h"
+#include "engine/loop/Task.h"
 #include "framework/Constants.h"
 #include "framework/Numeric.h"
 #include "rules/UserService.h"

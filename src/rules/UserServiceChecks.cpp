@@ -1,6 +1,6 @@
 // Configuration consistency checks for the developer tools: each reads whole configuration tables and
 // writes one warning per row that breaks a rule of the configuration. Nothing is changed.
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/Constants.h"
 #include "framework/TextFormat.h"
 #include "rules/UserService.h"

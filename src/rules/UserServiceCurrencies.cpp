@@ -1,6 +1,6 @@
 // Currencies and energy.
 #include "data/dao/Daos.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/Constants.h"
 #include "framework/Numeric.h"
 #include "rules/UserService.h"

@@ -1,6 +1,6 @@
 // Daily deals: the three deal slots, filled each day from one shared cycle, and claiming a deal.
 #include "data/dao/Daos.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/Constants.h"
 #include "rules/UserService.h"
 

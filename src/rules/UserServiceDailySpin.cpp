@@ -1,7 +1,7 @@
 // Daily spin: the pocket coins by progress, the obstacle-layout, jackpot and bonus-reward cycles, and the
 // free and bought spins.
 #include "data/dao/Daos.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/Constants.h"
 #include "framework/Numeric.h"
 #include "rules/UserService.h"

@@ -1,5 +1,5 @@
 // Dungeon rules: the dungeon row of a map, one run's boss hit points and countdown, and the ball's power-up.
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/Constants.h"
 #include "framework/Numeric.h"
 #include "framework/SecureRandom.h"

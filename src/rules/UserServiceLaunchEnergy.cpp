@@ -1,7 +1,7 @@
 // Launch energy: the amount spent per launch, the activation timers of 5 and 10, and the runtime record
 // with the energy cap and recharge period that the pets' passive skills raise.
 #include "data/dao/Daos.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/Constants.h"
 #include "framework/Numeric.h"
 #include "framework/TextFormat.h"

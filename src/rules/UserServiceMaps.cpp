@@ -1,7 +1,7 @@
 // Maps and buildings: the player's map and building rows, map experience, pending unlocks, the dungeon
 // building's level, upgrades and repairs, building hits and rewards, the frenzy flags and stars.
 #include "data/dao/Daos.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/Constants.h"
 #include "framework/Numeric.h"
 #include "framework/SecureRandom.h"

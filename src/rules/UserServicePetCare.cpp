@@ -1,6 +1,6 @@
 // Pets and skills: level-ups, equipping and feeding.
 #include "data/dao/Daos.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/Constants.h"
 #include "framework/Numeric.h"
 #include "rules/UserService.h"

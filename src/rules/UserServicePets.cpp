@@ -1,6 +1,6 @@
 // Pets and skills: lookups, levels and skill amounts.
 #include "data/dao/Daos.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "rules/UserService.h"
 
 #include <algorithm>

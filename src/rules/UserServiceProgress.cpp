@@ -1,6 +1,6 @@
 // Progress over game time: the clock's step, the time away, the first launch, the sign-out.
 #include "data/dao/Daos.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "engine/Platform.h"
 #include "framework/Constants.h"
 #include "framework/GameTime.h"

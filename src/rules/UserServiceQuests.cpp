@@ -1,7 +1,7 @@
 // Quests: the player's two quest slots, the events assigned to them and the tasks that the player's
 // actions complete.
 #include "data/dao/Daos.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/Constants.h"
 #include "framework/Numeric.h"
 #include "rules/UserService.h"

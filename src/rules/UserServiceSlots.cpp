@@ -1,7 +1,7 @@
 // Slots and reward queues: what each of the five slot pockets shows next, the map-piece rider, the bought
 // queues, the rewarded videos of the day, the coin conversion per map and the gem price of map pieces.
 #include "data/dao/Daos.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/Constants.h"
 #include "framework/Numeric.h"
 #include "rules/UserService.h"

@@ -1,6 +1,6 @@
 // Analytics events and player statistics.
 #include "data/dao/Daos.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/Constants.h"
 #include "framework/Numeric.h"
 #include "framework/StatsType.h"

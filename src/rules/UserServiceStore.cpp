@@ -1,7 +1,7 @@
 // Store catalogue and packs: product lookups, reward groups at the player's progress, the
 // not-enough-currency offer, purchase counts and the two timed pack slots with their follow-ups.
 #include "data/dao/Daos.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/Constants.h"
 #include "rules/UserService.h"
 

@@ -1,6 +1,6 @@
 // Tutorial state: the player's step rows, starting and finishing steps, the start-up repairs and the skips.
 #include "data/dao/Daos.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "engine/Platform.h"
 #include "framework/CommonString.h"
 #include "framework/Constants.h"

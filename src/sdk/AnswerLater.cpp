@@ -1,6 +1,6 @@
 #include "sdk/AnswerLater.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "engine/Platform.h"
 
 #include <algorithm>

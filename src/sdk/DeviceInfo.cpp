@@ -1,6 +1,6 @@
 #include "sdk/DeviceInfo.h"
 
-#include "engine/Settings.h"
+#include "engine/core/Settings.h"
 
 #include <fmt/format.h>
 

@@ -2,7 +2,7 @@
 
 #include "sdk/Agent.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 

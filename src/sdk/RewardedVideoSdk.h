@@ -4,7 +4,7 @@
 // raises the four rewarded-video events when a test says so. Every call is recorded; nothing leaves the
 // machine.
 
-#include "engine/Event.h"
+#include "engine/core/Event.h"
 
 #include <memory>
 #include <string>

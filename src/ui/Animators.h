@@ -6,7 +6,7 @@
 
 #include "ui/BaseAnimator.h"
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <string_view>
 

@@ -1,10 +1,10 @@
 #include "ui/BaseAnimator.h"
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/ObjectTweens.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/anim/ObjectTweens.h"
 #include "engine/Platform.h"
-#include "engine/SkeletonSystem.h"
+#include "engine/anim/SkeletonSystem.h"
 
 #include <limits>
 

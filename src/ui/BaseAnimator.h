@@ -13,13 +13,13 @@
 // Init finds the skeleton components, optionally loads other skeleton data, subscribes (never twice)
 // and resets the pose; the operations marked "initialising" below run it first when nobody has.
 
-#include "engine/AnimationState.h"
-#include "engine/Behaviour.h"
-#include "engine/Event.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/SkeletonComponent.h"
-#include "engine/TypeRegistry.h"
+#include "engine/anim/AnimationState.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/anim/SkeletonComponent.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <functional>
 #include <memory>

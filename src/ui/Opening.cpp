@@ -1,8 +1,8 @@
 #include "ui/Opening.h"
 
 #include "engine/Platform.h"
-#include "engine/SceneManager.h"
-#include "engine/TweenManager.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/anim/TweenManager.h"
 #include "engine/Platform.h"
 
 namespace kvx {

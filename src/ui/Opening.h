@@ -2,8 +2,8 @@
 // The opening splash: the first scene of the application shows its logos for 2 s and then loads the
 // main scene "MainScene" as the only scene.
 
-#include "engine/Behaviour.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace kvx {
 

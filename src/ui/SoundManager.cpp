@@ -1,6 +1,6 @@
 #include "ui/SoundManager.h"
 
-#include "engine/AudioManager.h"
+#include "engine/audio/AudioManager.h"
 #include "engine/Platform.h"
 #include "engine/Platform.h"
 

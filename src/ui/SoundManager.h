@@ -2,8 +2,8 @@
 // The game's sound: a component on the scene object "SoundManager". For now it applies the stored
 // volumes to the audio categories; playing sounds and music comes with the views.
 
-#include "engine/Behaviour.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <string_view>
 

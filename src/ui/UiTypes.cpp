@@ -1,6 +1,6 @@
 #include "ui/UiTypes.h"
 
-#include "engine/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "ui/Animators.h"
 #include "ui/Opening.h"
 #include "ui/SoundManager.h"

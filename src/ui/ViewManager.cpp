@@ -1,6 +1,6 @@
 #include "ui/ViewManager.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "engine/Platform.h"
 #include "framework/CommonString.h"
 #include "framework/ProjectApplicationDetails.h"

@@ -6,10 +6,10 @@
 // The map screen registers itself with SetMapPanelView; the manager keeps it through a weak handle, so a
 // destroyed map screen reads as absent.
 
-#include "engine/Behaviour.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/TypeRegistry.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
 #include "rules/ClockServices.h"
 
 #include <string_view>

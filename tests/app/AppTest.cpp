@@ -1,7 +1,7 @@
 #include "app/App.h"
 #include "data/orm/SQLiteConnection.h"
-#include "engine/Log.h"
-#include "engine/Settings.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Data access objects and entities: identity of mapped rows, the two caches, create with its key, and the
 // change notices of the three setter kinds.
 #include "DataTestSupport.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/PropertyWeakSubscription.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "DataTestSupport.h"
 #include "data/AppInfo.h"
 #include "data/Schema.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 

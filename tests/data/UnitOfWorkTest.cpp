@@ -2,7 +2,7 @@
 // rolled-back transaction, which are marked again rather than lost.
 #include "DataTestSupport.h"
 #include "data/orm/SQLiteException.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/Exceptions.h"
 
 #include <gtest/gtest.h>

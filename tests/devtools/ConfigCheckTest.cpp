@@ -1,7 +1,7 @@
 // The configuration check on the default content and on copies of it broken in one invariant each.
 #include "DefaultContent.h"
 #include "devtools/ConfigCheck.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "support/GamePackage.h"
 #include "support/TempDir.h"
 

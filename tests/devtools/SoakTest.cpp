@@ -7,7 +7,7 @@
 #include "data/Schema.h"
 #include "data/dao/Daos.h"
 #include "data/orm/TableDesc.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/Constants.h"
 #include "framework/SecureRandom.h"
 #include "online/TenjinService.h"

@@ -1,8 +1,8 @@
 // The harness's own guards and gestures, which scenario tests stand on.
-#include "engine/Behaviour.h"
-#include "engine/Camera.h"
-#include "engine/Input.h"
-#include "engine/Transform.h"
+#include "engine/core/Behaviour.h"
+#include "engine/render/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/core/Transform.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>

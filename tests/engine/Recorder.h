@@ -1,8 +1,8 @@
 #pragma once
 // A behaviour that writes every callback it gets ("name.Callback") to a shared list.
 
-#include "engine/Behaviour.h"
-#include "engine/GameObject.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 
 #include <string>
 #include <vector>

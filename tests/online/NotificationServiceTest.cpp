@@ -1,6 +1,6 @@
 // The local notifications at a pause: the four reminders of the player's state with their texts and fire
 // times, none before the initial tutorial is finished, and all of them cancelled at a resume.
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "online/NotificationService.h"
 #include "rules/UserService.h"
 #include "sdk/LocalNotificationSdk.h"

@@ -1,7 +1,7 @@
 // The online services as start-up and the clock use them: the social wrapper's initialisation with its
 // repeated login, the advert service's one-time initialisation and availability walk, the attribution
 // client and the notification channel.
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "framework/SC.h"
 #include "online/FacebookService.h"
 #include "online/IronSourceService.h"

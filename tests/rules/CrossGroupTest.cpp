@@ -2,7 +2,7 @@
 // steps: a shot, an upgrade that completes a map, a reward group with a chest and a pet, the simulated
 // players against shields and the block skill, a purchase grant, and the new calendar day.
 #include "RulesFixture.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/Constants.h"
 
 #include <gtest/gtest.h>

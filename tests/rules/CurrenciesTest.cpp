@@ -1,7 +1,7 @@
 // Currencies and energy: the can-spend tests, spends and earns with their refusals and limits, the energy
 // cap with its overflow stack and timer, the recharge, the shield cap and the shot coin records.
 #include "RulesFixture.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 

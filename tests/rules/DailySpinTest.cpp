@@ -1,7 +1,7 @@
 // Daily spin: the free and bought spins, the pocket coins by progress, and the layout, jackpot and bonus
 // cycles with their three wrap rules.
 #include "RulesFixture.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Dungeon rules: preparing a run, the boss's hit points, the countdown, the pet skill's longer runs and the
 // ball's power-up.
 #include "RulesFixture.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/Constants.h"
 #include "framework/SecureRandom.h"
 

@@ -3,7 +3,7 @@
 // affordable upgrades.
 #include "RulesFixture.h"
 #include "data/dao/Daos.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/PropertyWeakSubscription.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Maps and buildings: the start-up rows, map experience, pending unlocks with map pieces, the dungeon
 // building following the map's experience, upgrades and repairs, building rewards and the small state.
 #include "RulesFixture.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/SecureRandom.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // lookups, and the skill amounts that the other rules read, with the energy cap and recharge period that
 // the passive skills set.
 #include "RulesFixture.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/Constants.h"
 #include "framework/PropertyWeakSubscription.h"
 

@@ -7,8 +7,8 @@
 // Whether a rule saved a row shows in the file after a commit: a column changed in memory before the
 // rule runs reaches the file only when the rule saved the row.
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "framework/Constants.h"
 #include "framework/PropertyWeakSubscription.h"
 #include "framework/SecureRandom.h"

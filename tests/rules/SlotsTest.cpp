@@ -2,7 +2,7 @@
 // (a paid rider, the tutorial queue, the map-piece countdown, a bought queue, the regular queues), the
 // incomplete configurations, the videos of the day and the gem price of map pieces.
 #include "RulesFixture.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 

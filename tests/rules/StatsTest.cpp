@@ -1,7 +1,7 @@
 // Analytics events and player statistics: event names filled from sub-strings, the log line and the sent
 // event, a failing analytics service, the one-time flags, the counters and the funnel checks.
 #include "RulesFixture.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/SC.h"
 #include "sdk/AttributionClient.h"
 

@@ -1,10 +1,10 @@
 // The game clock: the server time with its fallbacks (scripted and against a loopback server), the tick,
 // and what pause, resume and quit store, commit and call.
 #include "RulesFixture.h"
-#include "engine/HttpClient.h"
-#include "engine/Log.h"
+#include "engine/net/HttpClient.h"
+#include "engine/core/Log.h"
 #include "engine/Platform.h"
-#include "engine/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "rules/TimeManager.h"
 #include "support/LoopbackServer.h"
 

@@ -1,7 +1,7 @@
 // Tutorial state: the step rows, starting after the prerequisite, finishing once, the commit before the
 // stored setting, the start-up repairs and the skips.
 #include "RulesFixture.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "engine/Platform.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The rules service's frame: the preload and its caches, the single-row records with their first-run
 // values, general configuration, the commit pair and the small operations on the current map and player.
 #include "RulesFixture.h"
-#include "engine/Log.h"
-#include "engine/Task.h"
+#include "engine/core/Log.h"
+#include "engine/loop/Task.h"
 #include "sdk/AttributionClient.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The local SDK stand-ins: answers come on the main thread in a later frame, as scripted, and every call
 // is recorded.
-#include "engine/Settings.h"
+#include "engine/core/Settings.h"
 #include "sdk/DeviceInfo.h"
 #include "sdk/LocalNotificationSdk.h"
 #include "sdk/SocialNetworkSdk.h"

@@ -1,10 +1,10 @@
 #include "support/Harness.h"
 
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/SceneManager.h"
-#include "engine/Screen.h"
-#include "engine/Settings.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/render/Screen.h"
+#include "engine/core/Settings.h"
 
 #include <cmath>
 

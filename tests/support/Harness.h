@@ -3,11 +3,11 @@
 // the fake HTTP client, the recording audio back end, lenient content, and a capture of the log. Later libraries add their own drivers here
 // (pointer taps and drags, physics boards, UI probes) on top of the same platform.
 
-#include "engine/AudioBackend.h"
-#include "engine/FakeHttpClient.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
+#include "engine/audio/AudioBackend.h"
+#include "support/FakeHttpClient.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/core/Log.h"
 #include "engine/Platform.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // data folder, and a rules service on it, registered in the service container (header only; for test
 // executables that link the rules layer).
 
-#include "engine/Behaviour.h"
+#include "engine/core/Behaviour.h"
 #include "framework/SC.h"
 #include "rules/UserService.h"
 #include "support/GamePackage.h"

@@ -1,6 +1,6 @@
 // Test entry point: the console log is quiet unless QUORVELL_TEST_LOG is set; tests read the log
 // through engine::LogCapture.
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ui/Animators.h"
 #include "ui/BaseAnimator.h"
 
-#include "engine/SkeletonComponent.h"
+#include "engine/anim/SkeletonComponent.h"
 #include "support/Harness.h"
 #include "support/TempDir.h"
 

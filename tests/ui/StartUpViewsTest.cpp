@@ -1,8 +1,8 @@
 // What start-up asks of the views: the stored volumes, the loading screen, the stored version and the
 // splash that loads the main scene after 2 s.
-#include "engine/AudioManager.h"
-#include "engine/GameObject.h"
-#include "engine/SceneManager.h"
+#include "engine/audio/AudioManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "framework/ApplicationDetails.h"
 #include "framework/ProjectApplicationDetails.h"
 #include "support/Harness.h"

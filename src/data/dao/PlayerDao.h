@@ -16,7 +16,7 @@
 #include "data/IDataAccessObjectExtensionMethods.h"
 #include "data/entities/PlayerColumns.h"
 #include "data/orm/SQLiteConnection.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,7 +5,7 @@
 
 #include "data/orm/SQLiteStatement.h"
 #include "data/orm/TableDesc.h"
-#include "engine/Event.h"
+#include "engine/core/Event.h"
 
 #include <concepts>
 #include <cstdint>

@@ -1,0 +1,83 @@
+#include "engine/anim/SkeletonComponent.h"
+
+#include "engine/Platform.h"
+#include "engine/anim/SkeletonSystem.h"
+
+#include <cmath>
+
+namespace engine {
+
+QV_DEFINE_COMPONENT(SkeletonComponent) {
+    QV_FIELD(skeletonDataPath);
+    QV_FIELD(realTime);
+    QV_FIELD(timeScale);
+}
+
+QV_DEFINE_COMPONENT(WorldSkeletonComponent) {
+    QV_BASE(SkeletonComponent);
+    QV_FIELD(sortingOrder);
+}
+
+QV_DEFINE_COMPONENT(UISkeletonComponent) {
+    QV_BASE(SkeletonComponent);
+    QV_FIELD(color);
+}
+
+void RegisterSkeletonTypes(TypeRegistry& types) {
+    types.Register<WorldSkeletonComponent>();
+    types.Register<UISkeletonComponent>();
+}
+
+const std::shared_ptr<const SkeletonData>& SkeletonComponent::GetSkeletonData() {
+    if (!dataRead_) {
+        dataRead_ = true;
+        if (!skeletonDataPath.empty()) data_ = GetPlatform().GetSkeletons().LoadData(skeletonDataPath);
+    }
+    return data_;
+}
+
+void SkeletonComponent::LoadSkeletonData(const std::string& path) {
+    skeletonDataPath = path;
+    SetSkeletonData(path.empty() ? nullptr : GetPlatform().GetSkeletons().LoadData(path));
+}
+
+void SkeletonComponent::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
+    data_ = std::move(data);
+    dataRead_ = true;
+}
+
+void SkeletonComponent::Initialize(bool overwrite) {
+    if (built_ && !overwrite) return;
+    built_ = true;
+    skeleton_ = Skeleton(GetSkeletonData());
+    state_ = std::make_shared<AnimationState>(data_);
+}
+
+Skeleton& SkeletonComponent::GetSkeleton() {
+    Initialize(false);
+    return skeleton_;
+}
+
+std::shared_ptr<AnimationState> SkeletonComponent::GetAnimationState() {
+    Initialize(false);
+    return state_;
+}
+
+void SkeletonComponent::Advance(float dt) {
+    Initialize(false);
+    float scaled = dt * timeScale;
+    // Stopped time (or speed) freezes the skeleton altogether: nothing completes meanwhile.
+    if (!(std::isfinite(scaled) && scaled > 0)) return;
+    // The state stays alive through its own notices, even when a handler rebuilds this component.
+    std::shared_ptr<AnimationState> state = state_;
+    state->Update(scaled);
+    if (state == state_) state->Apply(skeleton_);
+}
+
+void SkeletonComponent::Awake() { Initialize(false); }
+
+void SkeletonComponent::OnEnable() { GetPlatform().GetSkeletons().Add(*this); }
+
+void SkeletonComponent::OnDisable() { GetPlatform().GetSkeletons().Remove(*this); }
+
+}  // namespace engine

@@ -1,0 +1,267 @@
+#include "engine/core/ObjectLifecycle.h"
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/Platform.h"
+#include "engine/scene/Scene.h"
+#include "engine/loop/TaskScheduler.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace engine {
+
+namespace {
+
+// Callbacks of game code: a failure is logged and the loop goes on with the next one.
+template <class F>
+void Guarded(const char* what, const Behaviour& b, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Error("{} of \"{}\" failed: {}", what, b.GetGameObject().Name(), e.what());
+    }
+}
+
+
+}  // namespace
+
+ObjectLifecycle::ObjectLifecycle(Platform& platform) : platform_(platform) {}
+
+Component& ObjectLifecycle::Attach(GameObject& object, std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.owner_ = &object;
+    object.components_.push_back(std::move(component));
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        b->lifecycle_ = this;
+        b->slot_ = behaviours_.size();
+        behaviours_.push_back(b);
+        if (object.activeInHierarchy_) Activate(*b);
+    }
+    return c;
+}
+
+void ObjectLifecycle::Unregister(Behaviour& b) {
+    if (b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b) behaviours_[b.slot_] = nullptr;
+    b.lifecycle_ = nullptr;
+}
+
+void ObjectLifecycle::Activate(Behaviour& b) {
+    if (!b.awoken_ && b.GetGameObject().ActiveInHierarchy()) {
+        b.awoken_ = true;
+        Guarded("Awake", b, [&] { b.Awake(); });
+    }
+    if (!b.on_ && b.enabled_ && b.GetGameObject().ActiveInHierarchy() && b.IsAlive()) {
+        b.on_ = true;
+        if (!b.started_) startQueue_.emplace_back(&b);
+        Guarded("OnEnable", b, [&] { b.OnEnable(); });
+    }
+}
+
+void ObjectLifecycle::AttachRoot(SceneData& scene, std::unique_ptr<GameObject> object) {
+    GameObject& o = *object;
+    o.parent_ = nullptr;
+    scene.roots.push_back(std::move(object));
+    o.Visit(true, [&](const GameObject& g) {
+        const_cast<GameObject&>(g).scene_ = &scene;
+        return true;
+    });
+}
+
+void ObjectLifecycle::AttachChild(GameObject& parent, std::unique_ptr<GameObject> object) {
+    GameObject& o = *object;
+    o.parent_ = &parent;
+    parent.children_.push_back(std::move(object));
+    o.Visit(true, [&](const GameObject& g) {
+        const_cast<GameObject&>(g).scene_ = parent.scene_;
+        return true;
+    });
+}
+
+std::unique_ptr<GameObject> ObjectLifecycle::Detach(GameObject& object) {
+    if (!object.parent_ && !object.scene_) return nullptr;
+    auto& list = object.parent_ ? object.parent_->children_ : object.scene_->roots;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
+    if (it == list.end()) return nullptr;
+    auto owned = std::move(*it);
+    list.erase(it);
+    return owned;
+}
+
+void ObjectLifecycle::Reparent(GameObject& object, GameObject* parent) {
+    if (object.parent_ == parent) return;  // already there: keep its place among its siblings
+    if (!parent && !object.scene_) return;
+    SceneData* scene = object.scene_;
+    auto owned = Detach(object);
+    if (!owned) return;
+    if (parent)
+        AttachChild(*parent, std::move(owned));
+    else
+        AttachRoot(*scene, std::move(owned));
+    RefreshActivation(object);
+}
+
+void ObjectLifecycle::RefreshActivation(GameObject& root) { RefreshActivation(std::vector<GameObject*>{&root}); }
+
+void ObjectLifecycle::RefreshActivation(const std::vector<GameObject*>& roots) {
+    std::vector<Behaviour*> awake, enable, disable;
+    std::vector<GameObject*> deactivated;
+
+    struct Walker {
+        std::vector<Behaviour*>& awake;
+        std::vector<Behaviour*>& enable;
+        std::vector<Behaviour*>& disable;
+        std::vector<GameObject*>& deactivated;
+        void Walk(GameObject& o, bool parentActive) {
+            bool now = parentActive && o.activeSelf_ && !o.destroyed_;
+            if (now != o.activeInHierarchy_) {
+                o.activeInHierarchy_ = now;
+                if (!now) deactivated.push_back(&o);
+            }
+            for (auto& c : o.components_) {
+                auto* b = dynamic_cast<Behaviour*>(c.get());
+                if (!b) continue;
+                if (now && !b->awoken_) awake.push_back(b);
+                if (now && b->enabled_ && !b->on_) enable.push_back(b);
+                if (!now && b->on_) disable.push_back(b);
+            }
+            for (auto& child : o.children_) Walk(*child, now);
+        }
+    } walker{awake, enable, disable, deactivated};
+    for (GameObject* root : roots) {
+        bool parentActive = root->parent_ ? root->parent_->activeInHierarchy_ : (root->scene_ && root->scene_->loaded);
+        walker.Walk(*root, parentActive);
+    }
+
+    for (Behaviour* b : disable) {
+        if (b->on_ && !b->GetGameObject().ActiveInHierarchy()) {
+            b->on_ = false;
+            Guarded("OnDisable", *b, [&] { b->OnDisable(); });
+        }
+    }
+    TaskScheduler& tasks = platform_.GetTasks();
+    for (GameObject* o : deactivated) {
+        if (o->activeInHierarchy_) continue;
+        for (auto& c : o->components_) tasks.StopAll(*c);
+    }
+    for (Behaviour* b : awake) {
+        if (!b->awoken_ && b->GetGameObject().ActiveInHierarchy()) {
+            b->awoken_ = true;
+            Guarded("Awake", *b, [&] { b->Awake(); });
+        }
+    }
+    for (Behaviour* b : enable) Activate(*b);
+}
+
+void ObjectLifecycle::SetEnabled(Behaviour& b, bool enabled) {
+    b.enabled_ = enabled;
+    if (!b.GetGameObject().ActiveInHierarchy()) return;
+    if (enabled) {
+        Activate(b);
+    } else if (b.on_) {
+        b.on_ = false;
+        Guarded("OnDisable", b, [&] { b.OnDisable(); });
+    }
+}
+
+void ObjectLifecycle::QueueDestroy(GameObject& object) {
+    if (object.destroyPending_ || object.destroyed_) return;
+    object.destroyPending_ = true;
+    destroyQueue_.emplace_back(&object);
+}
+
+void ObjectLifecycle::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (auto& child : root.children_) CollectSubtree(*child, out);
+}
+
+void ObjectLifecycle::DestroyNow(GameObject& object) {
+    if (object.destroyed_) return;
+    std::vector<GameObject*> tree;
+    CollectSubtree(object, tree);
+    for (GameObject* o : tree) o->destroyed_ = true;
+
+    std::vector<Ref<Behaviour>> behaviours;
+    for (GameObject* o : tree)
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+    for (auto& r : behaviours) {
+        Behaviour* b = r.Get();
+        if (b && b->on_) {
+            b->on_ = false;
+            Guarded("OnDisable", *b, [&] { b->OnDisable(); });
+        }
+    }
+    for (auto& r : behaviours) {
+        Behaviour* b = r.Get();
+        if (b && b->awoken_) Guarded("OnDestroy", *b, [&] { b->OnDestroy(); });
+    }
+
+    TaskScheduler& tasks = platform_.GetTasks();
+    for (GameObject* o : tree) {
+        o->activeInHierarchy_ = false;
+        for (auto& c : o->components_) {
+            tasks.StopAll(*c);
+            tasks.CancelDelayedCalls(*c);
+            c->lifetime_.clear();
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unregister(*b);
+            c->ClearToken();
+        }
+        o->ClearToken();
+    }
+    auto owned = Detach(object);
+    owned.reset();
+}
+
+void ObjectLifecycle::RunFixedUpdate() {
+    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->on_) Guarded("FixedUpdate", *b, [&] { b->FixedUpdate(); });
+    }
+}
+
+void ObjectLifecycle::RunStartAndUpdate() {
+    auto queue = std::move(startQueue_);
+    startQueue_.clear();
+    for (auto& r : queue) {
+        Behaviour* b = r.Get();
+        if (b && !b->started_ && b->on_) {
+            b->started_ = true;
+            Guarded("Start", *b, [&] { b->Start(); });
+        }
+    }
+    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->on_) Guarded("Update", *b, [&] { b->Update(); });
+    }
+}
+
+void ObjectLifecycle::RunLateUpdate() {
+    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->on_) Guarded("LateUpdate", *b, [&] { b->LateUpdate(); });
+    }
+}
+
+void ObjectLifecycle::RunDestroys() {
+    while (!destroyQueue_.empty()) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& r : queue)
+            if (GameObject* o = r.Get()) DestroyNow(*o);
+    }
+}
+
+void ObjectLifecycle::Compact() {
+    std::size_t w = 0;
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        if (Behaviour* b = behaviours_[i]) {
+            b->slot_ = w;
+            behaviours_[w++] = b;
+        }
+    }
+    behaviours_.resize(w);
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// The object side of the frame loop: which behaviours exist, the activation rules (Awake, OnEnable,
+// OnDisable), the Start queue, the per-frame callbacks and the deferred destroys. Objects are freed
+// only here, and only at safe points (the destroy phase, a scene unload, shutdown), never inside a
+// callback of the loop's own iteration.
+
+#include "engine/core/Ref.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Behaviour;
+class Component;
+class GameObject;
+class Platform;
+struct SceneData;
+
+class ObjectLifecycle {
+public:
+    explicit ObjectLifecycle(Platform& platform);
+    ObjectLifecycle(const ObjectLifecycle&) = delete;
+    ObjectLifecycle& operator=(const ObjectLifecycle&) = delete;
+
+    // A component joins its object; a behaviour is registered and activated when the object is active.
+    Component& Attach(GameObject& object, std::unique_ptr<Component> component);
+    void Unregister(Behaviour& behaviour);
+
+    // Ownership moves.
+    void AttachRoot(SceneData& scene, std::unique_ptr<GameObject> object);
+    void AttachChild(GameObject& parent, std::unique_ptr<GameObject> object);
+    std::unique_ptr<GameObject> Detach(GameObject& object);
+    // Moves `object` under `parent` (null: a root of its own scene) and updates its activation.
+    void Reparent(GameObject& object, GameObject* parent);
+
+    // Recomputes the active-in-hierarchy flags under `object` and raises the callbacks of the change.
+    void RefreshActivation(GameObject& object);
+    // The same over several roots at once: every Awake runs before the first OnEnable.
+    void RefreshActivation(const std::vector<GameObject*>& roots);
+    void SetEnabled(Behaviour& behaviour, bool enabled);
+
+    void QueueDestroy(GameObject& object);
+    // OnDisable and OnDestroy down the tree, then every handle goes empty and the tree is freed.
+    void DestroyNow(GameObject& object);
+
+    void RunFixedUpdate();
+    void RunStartAndUpdate();
+    void RunLateUpdate();
+    void RunDestroys();
+    // Drops the slots of destroyed behaviours (between frames).
+    void Compact();
+
+private:
+    void Activate(Behaviour& b);
+    void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
+
+    Platform& platform_;
+    std::vector<Behaviour*> behaviours_;  // creation order; null where one was destroyed
+    std::vector<Ref<Behaviour>> startQueue_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+};
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectLifecycle.h"
+#include "engine/Platform.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+namespace {
+
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+
+Vec3 ApplyInverse(const Transform::Matrix& m, Vec3 v) {
+    float x = v.x - m.tx, y = v.y - m.ty, z = v.z - m.tz;
+    float det = m.a * m.d - m.b * m.c;
+    // A zero scale has no inverse; the point is then taken as unscaled rather than turned into NaN.
+    Vec3 out;
+    if (det != 0) {
+        out.x = (m.d * x - m.c * y) / det;
+        out.y = (-m.b * x + m.a * y) / det;
+    } else {
+        out.x = x;
+        out.y = y;
+    }
+    out.z = m.sz != 0 ? z / m.sz : z;
+    return out;
+}
+
+float SafeDivide(float a, float b) { return b != 0 ? a / b : a; }
+
+}  // namespace
+
+Transform::Matrix Transform::LocalMatrix() const {
+    Vec3 p = LocalPosition();
+    Vec3 s = localScale_;
+    float r = localRotation_ * kDegToRad;
+    float cs = std::cos(r), sn = std::sin(r);
+    return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, p.x, p.y, s.z, p.z};
+}
+
+Transform::Matrix Transform::Multiply(const Matrix& p, const Matrix& l) {
+    return {p.a * l.a + p.c * l.b, p.b * l.a + p.d * l.b, p.a * l.c + p.c * l.d, p.b * l.c + p.d * l.d,
+            p.a * l.tx + p.c * l.ty + p.tx, p.b * l.tx + p.d * l.ty + p.ty, p.sz * l.sz, p.sz * l.tz + p.tz};
+}
+
+Vec3 Transform::Apply(const Matrix& m, Vec3 v) {
+    return {m.a * v.x + m.c * v.y + m.tx, m.b * v.x + m.d * v.y + m.ty, m.sz * v.z + m.tz};
+}
+
+float Transform::NormalizeDegrees(float degrees) {
+    if (!std::isfinite(degrees)) return 0;
+    float r = std::fmod(degrees, 360.0f);
+    if (r < 0) r += 360.0f;
+    if (r >= 360.0f) r = 0;
+    return r;
+}
+
+Transform* Transform::Parent() const {
+    GameObject* p = GetGameObject().Parent();
+    return p ? &p->GetTransform() : nullptr;
+}
+
+std::size_t Transform::ChildCount() const { return GetGameObject().Children().size(); }
+
+Transform& Transform::GetChild(std::size_t index) const {
+    return GetGameObject().Children().at(index)->GetTransform();
+}
+
+Transform::Matrix Transform::WorldMatrix() const {
+    Matrix local = LocalMatrix();
+    const Transform* parent = Parent();
+    return parent ? Multiply(parent->WorldMatrix(), local) : local;
+}
+
+Vec3 Transform::Position() const {
+    Matrix m = WorldMatrix();
+    return {m.tx, m.ty, m.tz};
+}
+
+void Transform::SetPosition(Vec3 position) {
+    const Transform* parent = Parent();
+    SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
+}
+
+Vec3 Transform::EulerAngles() const {
+    float z = localRotation_;
+    for (const Transform* p = Parent(); p; p = p->Parent()) z += p->localRotation_;
+    return {0, 0, NormalizeDegrees(z)};
+}
+
+void Transform::SetEulerAngles(Vec3 euler) {
+    const Transform* parent = Parent();
+    float parentZ = parent ? parent->EulerAngles().z : 0;
+    localRotation_ = NormalizeDegrees(euler.z - parentZ);
+}
+
+Vec3 Transform::LossyScale() const {
+    Vec3 s = localScale_;
+    for (const Transform* p = Parent(); p; p = p->Parent()) s = Scale(s, p->localScale_);
+    return s;
+}
+
+Vec3 Transform::Right() const {
+    float r = EulerAngles().z * kDegToRad;
+    return {std::cos(r), std::sin(r), 0};
+}
+
+Vec3 Transform::Up() const {
+    float r = EulerAngles().z * kDegToRad;
+    return {-std::sin(r), std::cos(r), 0};
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const { return Apply(WorldMatrix(), local); }
+Vec3 Transform::InverseTransformPoint(Vec3 world) const { return ApplyInverse(WorldMatrix(), world); }
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    GameObject& self = GetGameObject();
+    for (Transform* p = parent; p; p = p->Parent()) {
+        if (p == this) {
+            Log::Error("cannot move \"{}\" under itself or its own child", self.Name());
+            return;
+        }
+    }
+    Vec3 worldPos = Position();
+    Vec3 worldRot = EulerAngles();
+    Vec3 worldScale = LossyScale();
+    GetPlatform().GetLifecycle().Reparent(self, parent ? &parent->GetGameObject() : nullptr);
+    if (worldPositionStays) {
+        SetEulerAngles(worldRot);
+        Vec3 parentScale = parent ? parent->LossyScale() : Vec3{1, 1, 1};
+        localScale_ = {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
+                       SafeDivide(worldScale.z, parentScale.z)};
+        SetPosition(worldPos);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// Position, rotation and scale of an object, and its place in the hierarchy. Positions and scales are
+// 3D (z orders depth); rotation is about the viewer (z) axis only, in degrees, and reads back in
+// [0, 360). World values compose parent by parent: world = parent * translate * rotate * scale.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+#include <cstddef>
+
+namespace engine {
+
+class Transform : public Component {
+public:
+    Transform* Parent() const;
+    // Moves the object under `parent` (null: a root of its scene), last among its children. With
+    // `worldPositionStays` the world position, rotation and scale are kept, else the local values.
+    // Refused (error logged) when `parent` is the object itself or one of its descendants.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    std::size_t ChildCount() const;
+    Transform& GetChild(std::size_t index) const;
+
+    virtual Vec3 LocalPosition() const { return localPosition_; }
+    virtual void SetLocalPosition(Vec3 position) { localPosition_ = position; }
+    // Rotation about z in degrees, as (0, 0, z).
+    Vec3 LocalEulerAngles() const { return {0, 0, localRotation_}; }
+    void SetLocalEulerAngles(Vec3 euler) { localRotation_ = NormalizeDegrees(euler.z); }
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec3 scale) { localScale_ = scale; }
+
+    Vec3 Position() const;
+    void SetPosition(Vec3 position);
+    Vec3 EulerAngles() const;
+    void SetEulerAngles(Vec3 euler);
+    // The product of the scales up the hierarchy.
+    Vec3 LossyScale() const;
+    // The object's x axis in world space (unit length).
+    Vec3 Right() const;
+    Vec3 Up() const;
+
+    // Local point -> world point, and back.
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+
+    static float NormalizeDegrees(float degrees);
+
+    // The world matrix: x' = a x + c y + tx, y' = b x + d y + ty, z' = sz z + tz.
+    struct Matrix {
+        float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, sz = 1, tz = 0;
+        bool operator==(const Matrix&) const = default;
+    };
+    Matrix WorldMatrix() const;
+    // This transform against its parent: translate * rotate * scale.
+    Matrix LocalMatrix() const;
+    // parent * local, and a point through a matrix.
+    static Matrix Multiply(const Matrix& parent, const Matrix& local);
+    static Vec3 Apply(const Matrix& m, Vec3 point);
+
+protected:
+    Vec3 localPosition_;
+    float localRotation_ = 0;
+    Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace engine

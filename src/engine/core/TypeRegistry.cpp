@@ -1,0 +1,129 @@
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+#include <typeinfo>
+
+namespace engine {
+
+Object* CopyContext::Map(const Object* source) const {
+    if (!source) return nullptr;
+    if (remap) {
+        auto it = remap->find(source);
+        if (it != remap->end()) return it->second;
+    }
+    return const_cast<Object*>(source);
+}
+
+const FieldInfo* RecordInfo::Find(std::string_view name) const {
+    for (const auto& f : fields)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+void RecordInfo::Read(void* owner, const nlohmann::json& value, const ReadContext& ctx) const {
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        const FieldInfo* field = Find(it.key());
+        if (!field) {
+            Log::Warning("{}: unknown field \"{}\"", ctx.where, it.key());
+            continue;
+        }
+        if (!field->read(owner, it.value(), ctx))
+            Log::Warning("{}: field \"{}\" cannot take the value {}", ctx.where, it.key(), it.value().dump());
+    }
+}
+
+nlohmann::json RecordInfo::Write(const void* owner) const {
+    auto out = nlohmann::json::object();
+    for (const auto& f : fields) out[f.name] = f.write(owner);
+    return out;
+}
+
+void RecordInfo::Copy(const void* source, void* target, const CopyContext& ctx) const {
+    for (const auto& f : fields) f.copy(source, target, ctx);
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
+    // Later entries (the derived class) win over those taken from a base.
+    for (auto it = methods.rbegin(); it != methods.rend(); ++it)
+        if (it->name == method) return &*it;
+    return nullptr;
+}
+
+namespace detail {
+
+bool ReadFloats(const nlohmann::json& j, float* out, std::size_t min, std::size_t max, std::size_t& count) {
+    if (!j.is_array() || j.size() < min || j.size() > max) return false;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return false;
+        out[i] = j[i].get<float>();
+    }
+    count = j.size();
+    return true;
+}
+
+GameObject* ResolveObject(const nlohmann::json& j, const ReadContext& ctx, bool& ok) {
+    ok = true;
+    if (j.is_null()) return nullptr;
+    if (!j.is_string()) {
+        ok = false;
+        return nullptr;
+    }
+    auto path = j.get<std::string>();
+    GameObject* found = ctx.resolve ? ctx.resolve(path) : nullptr;
+    if (!found) ok = false;
+    return found;
+}
+
+nlohmann::json PathOf(const GameObject* object) {
+    if (!object) return nullptr;
+    return object->Path();
+}
+
+void LogBadArgument(std::string_view method) { Log::Warning("bound method \"{}\" cannot take that argument", method); }
+
+}  // namespace detail
+
+const TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
+    TypeInfo& ref = *info;
+    if (auto it = byName_.find(ref.name); it != byName_.end()) {
+        byType_.erase(it->second->type);
+        std::erase_if(types_, [&](const auto& t) { return t.get() == it->second; });
+    }
+    byName_[ref.name] = &ref;
+    byType_[ref.type] = &ref;
+    types_.push_back(std::move(info));
+    return ref;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::Find(const Component& component) const { return Find(std::type_index(typeid(component))); }
+
+std::unique_ptr<Component> TypeRegistry::Create(std::string_view name) const {
+    const TypeInfo* info = Find(name);
+    return info ? info->create() : nullptr;
+}
+
+bool TypeRegistry::Invoke(Component& component, std::string_view method, const MethodArgument& argument) const {
+    const TypeInfo* info = Find(component);
+    const MethodInfo* m = info ? info->FindMethod(method) : nullptr;
+    if (!m) {
+        Log::Warning("no bound method \"{}\" on \"{}\"", method, component.GetGameObject().Name());
+        return false;
+    }
+    m->invoke(component, argument);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,451 @@
+#pragma once
+// Reflection-lite: the component types that content may name, with their fields and bindable methods.
+//
+//     class Spinner : public engine::Behaviour {
+//         QV_COMPONENT(Spinner)
+//     public:
+//         float speed = 90;
+//         engine::Ref<engine::GameObject> target;
+//         std::vector<LevelSpot> spots;          // a plain record with QV_RECORD
+//         void OnSpinButtonClick();
+//     };
+//     // in the .cpp (same namespace):
+//     QV_DEFINE_COMPONENT(Spinner) {
+//         QV_FIELD(speed);
+//         QV_FIELD(target);
+//         QV_FIELD(spots);
+//         QV_METHOD(OnSpinButtonClick);
+//     }
+//     platform.GetTypes().Register<Spinner>();
+//
+// A derived component lists its base first with QV_BASE(Base) (the base has its own QV_COMPONENT).
+// Field kinds follow the member's type: bool, int, int64_t, float, std::string, enums (as integers),
+// Vec2, Vec3, Color, Ref<GameObject>, Ref<component type>, std::vector of these, and records.
+// In content, vectors and colours are arrays of numbers and references are object paths.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Object;
+
+enum class FieldKind { Bool, Int, Int64, Float, String, Enum, Vec2, Vec3, Color, ObjectRef, ComponentRef, List, Record };
+
+// Resolves the object paths of content while fields are read.
+struct ReadContext {
+    std::function<GameObject*(std::string_view path)> resolve;
+    std::string where;  // for messages: the file and the component
+};
+// Source objects and components of a clone, mapped to their copies.
+struct CopyContext {
+    const std::unordered_map<const Object*, Object*>* remap = nullptr;
+    Object* Map(const Object* source) const;
+};
+
+struct FieldInfo {
+    std::string name;
+    FieldKind kind;
+    // Sets the field of `owner` from `value`; false when the value has the wrong form.
+    std::function<bool(void* owner, const nlohmann::json& value, const ReadContext&)> read;
+    std::function<nlohmann::json(const void* owner)> write;
+    std::function<void(const void* source, void* target, const CopyContext&)> copy;
+};
+
+struct RecordInfo {
+    std::vector<FieldInfo> fields;
+    const FieldInfo* Find(std::string_view name) const;
+    // Reads every member of the JSON object `value`; unknown names and bad values are logged.
+    void Read(void* owner, const nlohmann::json& value, const ReadContext& ctx) const;
+    nlohmann::json Write(const void* owner) const;
+    void Copy(const void* source, void* target, const CopyContext& ctx) const;
+};
+
+// An argument handed to a bound method (a button passes none, an input field its text).
+using MethodArgument = std::variant<std::monostate, bool, int, float, std::string>;
+
+struct MethodInfo {
+    std::string name;
+    std::function<void(Component&, const MethodArgument&)> invoke;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<void*(Component&)> self;  // the component as a pointer to its own type
+    RecordInfo record;
+    std::vector<MethodInfo> methods;
+
+    const FieldInfo* FindField(std::string_view field) const { return record.Find(field); }
+    const MethodInfo* FindMethod(std::string_view method) const;
+};
+
+template <class R> class RecordBuilder;
+template <class T> class TypeBuilder;
+
+// ---- field traits ---------------------------------------------------------------------------------
+
+template <class T> struct FieldTraits;  // no definition: a member of an unsupported type does not compile
+
+namespace detail {
+
+template <class T> struct IsRef : std::false_type {};
+template <class T> struct IsRef<Ref<T>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
+
+template <class R>
+concept ReflectedRecord = requires(RecordBuilder<R>& b) { R::Reflect(b); };
+
+template <class T, FieldKind K>
+struct PlainTraits {
+    static constexpr FieldKind kKind = K;
+    static nlohmann::json Write(const T& v) { return v; }
+    static void Copy(const T& s, T& d, const CopyContext&) { d = s; }
+};
+
+bool ReadFloats(const nlohmann::json& j, float* out, std::size_t min, std::size_t max, std::size_t& count);
+GameObject* ResolveObject(const nlohmann::json& j, const ReadContext& ctx, bool& ok);
+nlohmann::json PathOf(const GameObject* object);
+
+template <class R>
+const RecordInfo& RecordOf();
+
+}  // namespace detail
+
+template <> struct FieldTraits<bool> : detail::PlainTraits<bool, FieldKind::Bool> {
+    static bool Read(const nlohmann::json& j, bool& out, const ReadContext&) {
+        if (!j.is_boolean()) return false;
+        out = j.get<bool>();
+        return true;
+    }
+};
+template <> struct FieldTraits<int> : detail::PlainTraits<int, FieldKind::Int> {
+    static bool Read(const nlohmann::json& j, int& out, const ReadContext&) {
+        if (!j.is_number_integer()) return false;
+        auto v = j.get<std::int64_t>();
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+        out = static_cast<int>(v);
+        return true;
+    }
+};
+template <> struct FieldTraits<std::int64_t> : detail::PlainTraits<std::int64_t, FieldKind::Int64> {
+    static bool Read(const nlohmann::json& j, std::int64_t& out, const ReadContext&) {
+        if (!j.is_number_integer()) return false;
+        out = j.get<std::int64_t>();
+        return true;
+    }
+};
+template <> struct FieldTraits<float> : detail::PlainTraits<float, FieldKind::Float> {
+    static bool Read(const nlohmann::json& j, float& out, const ReadContext&) {
+        if (!j.is_number()) return false;
+        out = j.get<float>();
+        return true;
+    }
+};
+template <> struct FieldTraits<std::string> : detail::PlainTraits<std::string, FieldKind::String> {
+    static bool Read(const nlohmann::json& j, std::string& out, const ReadContext&) {
+        if (!j.is_string()) return false;
+        out = j.get<std::string>();
+        return true;
+    }
+};
+template <> struct FieldTraits<Vec2> : detail::PlainTraits<Vec2, FieldKind::Vec2> {
+    static bool Read(const nlohmann::json& j, Vec2& out, const ReadContext&) {
+        float f[2];
+        std::size_t n;
+        if (!detail::ReadFloats(j, f, 2, 2, n)) return false;
+        out = {f[0], f[1]};
+        return true;
+    }
+    static nlohmann::json Write(const Vec2& v) { return nlohmann::json::array({v.x, v.y}); }
+};
+template <> struct FieldTraits<Vec3> : detail::PlainTraits<Vec3, FieldKind::Vec3> {
+    static bool Read(const nlohmann::json& j, Vec3& out, const ReadContext&) {
+        float f[3] = {0, 0, 0};
+        std::size_t n;
+        if (!detail::ReadFloats(j, f, 2, 3, n)) return false;
+        out = {f[0], f[1], f[2]};
+        return true;
+    }
+    static nlohmann::json Write(const Vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+};
+template <> struct FieldTraits<Color> : detail::PlainTraits<Color, FieldKind::Color> {
+    static bool Read(const nlohmann::json& j, Color& out, const ReadContext&) {
+        float f[4] = {1, 1, 1, 1};
+        std::size_t n;
+        if (!detail::ReadFloats(j, f, 3, 4, n)) return false;
+        out = {f[0], f[1], f[2], f[3]};
+        return true;
+    }
+    static nlohmann::json Write(const Color& c) { return nlohmann::json::array({c.r, c.g, c.b, c.a}); }
+};
+
+template <class E>
+    requires std::is_enum_v<E>
+struct FieldTraits<E> : detail::PlainTraits<E, FieldKind::Enum> {
+    static bool Read(const nlohmann::json& j, E& out, const ReadContext&) {
+        if (!j.is_number_integer()) return false;
+        out = static_cast<E>(j.get<std::int64_t>());
+        return true;
+    }
+    static nlohmann::json Write(const E& v) { return static_cast<std::int64_t>(v); }
+};
+
+template <> struct FieldTraits<Ref<GameObject>> {
+    static constexpr FieldKind kKind = FieldKind::ObjectRef;
+    static bool Read(const nlohmann::json& j, Ref<GameObject>& out, const ReadContext& ctx) {
+        bool ok = true;
+        out = detail::ResolveObject(j, ctx, ok);
+        return ok;
+    }
+    static nlohmann::json Write(const Ref<GameObject>& v) { return detail::PathOf(v.Get()); }
+    static void Copy(const Ref<GameObject>& s, Ref<GameObject>& d, const CopyContext& ctx) {
+        d = static_cast<GameObject*>(ctx.Map(s.Get()));
+    }
+};
+
+template <class T>
+    requires(!std::is_same_v<T, GameObject>)
+struct FieldTraits<Ref<T>> {
+    static constexpr FieldKind kKind = FieldKind::ComponentRef;
+    static bool Read(const nlohmann::json& j, Ref<T>& out, const ReadContext& ctx) {
+        bool ok = true;
+        GameObject* object = detail::ResolveObject(j, ctx, ok);
+        out = object ? object->template GetComponent<T>() : nullptr;
+        return ok && (object == nullptr) == (out.Get() == nullptr);
+    }
+    static nlohmann::json Write(const Ref<T>& v) { return detail::PathOf(v ? &v->GetGameObject() : nullptr); }
+    static void Copy(const Ref<T>& s, Ref<T>& d, const CopyContext& ctx) {
+        d = dynamic_cast<T*>(ctx.Map(s.Get()));
+    }
+};
+
+template <class E, class A>
+struct FieldTraits<std::vector<E, A>> {
+    static constexpr FieldKind kKind = FieldKind::List;
+    static bool Read(const nlohmann::json& j, std::vector<E, A>& out, const ReadContext& ctx) {
+        if (!j.is_array()) return false;
+        std::vector<E, A> items(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i)
+            if (!FieldTraits<E>::Read(j[i], items[i], ctx)) return false;
+        out = std::move(items);
+        return true;
+    }
+    static nlohmann::json Write(const std::vector<E, A>& v) {
+        auto out = nlohmann::json::array();
+        for (const E& e : v) out.push_back(FieldTraits<E>::Write(e));
+        return out;
+    }
+    static void Copy(const std::vector<E, A>& s, std::vector<E, A>& d, const CopyContext& ctx) {
+        d.resize(s.size());
+        for (std::size_t i = 0; i < s.size(); ++i) FieldTraits<E>::Copy(s[i], d[i], ctx);
+    }
+};
+
+template <detail::ReflectedRecord R>
+struct FieldTraits<R> {
+    static constexpr FieldKind kKind = FieldKind::Record;
+    static bool Read(const nlohmann::json& j, R& out, const ReadContext& ctx) {
+        if (!j.is_object()) return false;
+        detail::RecordOf<R>().Read(&out, j, ctx);
+        return true;
+    }
+    static nlohmann::json Write(const R& v) { return detail::RecordOf<R>().Write(&v); }
+    static void Copy(const R& s, R& d, const CopyContext& ctx) { detail::RecordOf<R>().Copy(&s, &d, ctx); }
+};
+
+// ---- builders -------------------------------------------------------------------------------------
+
+template <class R>
+class RecordBuilder {
+public:
+    using Self = R;
+    explicit RecordBuilder(RecordInfo& info) : info_(info) {}
+
+    template <class M, class C>
+    RecordBuilder& Field(std::string name, M C::*member) {
+        static_assert(std::is_base_of_v<C, R> || std::is_same_v<C, R>);
+        using Traits = FieldTraits<M>;
+        info_.fields.push_back(FieldInfo{
+            std::move(name), Traits::kKind,
+            [member](void* owner, const nlohmann::json& j, const ReadContext& ctx) {
+                return Traits::Read(j, static_cast<R*>(owner)->*member, ctx);
+            },
+            [member](const void* owner) { return Traits::Write(static_cast<const R*>(owner)->*member); },
+            [member](const void* s, void* d, const CopyContext& ctx) {
+                Traits::Copy(static_cast<const R*>(s)->*member, static_cast<R*>(d)->*member, ctx);
+            }});
+        return *this;
+    }
+
+protected:
+    RecordInfo& info_;
+};
+
+namespace detail {
+template <class R>
+const RecordInfo& RecordOf() {
+    // Type metadata, built once and never changed.
+    static const RecordInfo info = [] {
+        RecordInfo built;
+        RecordBuilder<R> builder(built);
+        R::Reflect(builder);
+        return built;
+    }();
+    return info;
+}
+
+template <class P>
+bool ConvertArgument(const MethodArgument& arg, std::decay_t<P>& out);
+void LogBadArgument(std::string_view method);
+}  // namespace detail
+
+template <class T>
+class TypeBuilder : public RecordBuilder<T> {
+public:
+    TypeBuilder(TypeInfo& type) : RecordBuilder<T>(type.record), type_(type) {}
+
+    // Takes over the fields and methods of the reflected base class B.
+    template <class B>
+    TypeBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T>);
+        TypeInfo base;
+        TypeBuilder<B> builder(base);
+        B::Reflect(builder);
+        for (FieldInfo f : base.record.fields) {
+            auto read = f.read;
+            auto write = f.write;
+            auto copy = f.copy;
+            f.read = [read](void* o, const nlohmann::json& j, const ReadContext& c) {
+                return read(static_cast<B*>(static_cast<T*>(o)), j, c);
+            };
+            f.write = [write](const void* o) { return write(static_cast<const B*>(static_cast<const T*>(o))); };
+            f.copy = [copy](const void* s, void* d, const CopyContext& c) {
+                copy(static_cast<const B*>(static_cast<const T*>(s)), static_cast<B*>(static_cast<T*>(d)), c);
+            };
+            type_.record.fields.push_back(std::move(f));
+        }
+        for (auto& m : base.methods) type_.methods.push_back(std::move(m));
+        return *this;
+    }
+
+    template <class C>
+    TypeBuilder& Method(std::string name, void (C::*method)()) {
+        type_.methods.push_back(MethodInfo{std::move(name), [method](Component& c, const MethodArgument&) {
+                                               (static_cast<C&>(c).*method)();
+                                           }});
+        return *this;
+    }
+    template <class C, class P>
+    TypeBuilder& Method(std::string name, void (C::*method)(P)) {
+        type_.methods.push_back(MethodInfo{name, [method, name](Component& c, const MethodArgument& arg) {
+                                               std::decay_t<P> value{};
+                                               if (!detail::ConvertArgument<P>(arg, value)) {
+                                                   detail::LogBadArgument(name);
+                                                   return;
+                                               }
+                                               (static_cast<C&>(c).*method)(value);
+                                           }});
+        return *this;
+    }
+
+private:
+    TypeInfo& type_;
+};
+
+namespace detail {
+template <class P>
+bool ConvertArgument(const MethodArgument& arg, std::decay_t<P>& out) {
+    using V = std::decay_t<P>;
+    if (std::holds_alternative<std::monostate>(arg)) return true;  // the parameter's default
+    if (const V* v = std::get_if<V>(&arg)) {
+        out = *v;
+        return true;
+    }
+    if constexpr (std::is_arithmetic_v<V>) {
+        if (auto* i = std::get_if<int>(&arg)) { out = static_cast<V>(*i); return true; }
+        if (auto* f = std::get_if<float>(&arg)) { out = static_cast<V>(*f); return true; }
+    }
+    return false;
+}
+}  // namespace detail
+
+// ---- the registry ---------------------------------------------------------------------------------
+
+class TypeRegistry {
+public:
+    TypeRegistry() = default;
+    TypeRegistry(const TypeRegistry&) = delete;
+    TypeRegistry& operator=(const TypeRegistry&) = delete;
+
+    // Registers T under T::kTypeName (declared by QV_COMPONENT). Registering again replaces it.
+    template <class T>
+    const TypeInfo& Register() {
+        static_assert(std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>);
+        auto info = std::make_unique<TypeInfo>();
+        info->name = std::string(T::kTypeName);
+        info->type = typeid(T);
+        info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        info->self = [](Component& c) -> void* { return static_cast<T*>(&c); };
+        TypeBuilder<T> builder(*info);
+        T::Reflect(builder);
+        return Add(std::move(info));
+    }
+
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Find(std::type_index type) const;
+    const TypeInfo* Find(const Component& component) const;
+
+    std::unique_ptr<Component> Create(std::string_view name) const;
+    // Calls the bound method `method` of `component`; false (and a warning) when there is none.
+    bool Invoke(Component& component, std::string_view method, const MethodArgument& argument = {}) const;
+
+private:
+    const TypeInfo& Add(std::unique_ptr<TypeInfo> info);
+
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::unordered_map<std::string, TypeInfo*> byName_;
+    std::unordered_map<std::type_index, TypeInfo*> byType_;
+};
+
+}  // namespace engine
+
+// In the class body of a component: its content name and its reflection hook.
+#define QV_COMPONENT(Type)                                       \
+public:                                                          \
+    static constexpr std::string_view kTypeName = #Type;         \
+    static void Reflect(::engine::TypeBuilder<Type>& qvBuilder); \
+                                                                 \
+private:
+
+// In the body of a plain record used as a field.
+#define QV_RECORD(Type) \
+    static void Reflect(::engine::RecordBuilder<Type>& qvBuilder);
+
+#define QV_DEFINE_COMPONENT(Type) void Type::Reflect([[maybe_unused]] ::engine::TypeBuilder<Type>& qvBuilder)
+#define QV_DEFINE_RECORD(Type) void Type::Reflect([[maybe_unused]] ::engine::RecordBuilder<Type>& qvBuilder)
+#define QV_BASE(BaseType) qvBuilder.template Base<BaseType>()
+#define QV_FIELD(member) \
+    qvBuilder.Field(#member, &std::remove_reference_t<decltype(qvBuilder)>::Self::member)
+#define QV_METHOD(method) \
+    qvBuilder.Method(#method, &std::remove_reference_t<decltype(qvBuilder)>::Self::method)

@@ -1,0 +1,33 @@
+#pragma once
+// Application notices the game listens to: pause (the app goes to the background), resume, quit. They
+// come from the platform's driver: the executable's run loop (and its --pause-at / --resume-at
+// options) or a test harness. Game code asks to quit with Quit(); the driver ends the loop after the
+// frame and raises Quitting once.
+
+#include "engine/core/Event.h"
+
+namespace engine {
+
+class Application {
+public:
+    Event<> Paused;
+    Event<> Resumed;
+    Event<> Quitting;
+
+    bool IsPaused() const { return paused_; }
+    // Raise the notice once per change; repeated calls do nothing.
+    void Pause();
+    void Resume();
+    void NotifyQuitting();
+    bool HasQuit() const { return quitNotified_; }
+
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+private:
+    bool paused_ = false;
+    bool quitRequested_ = false;
+    bool quitNotified_ = false;
+};
+
+}  // namespace engine

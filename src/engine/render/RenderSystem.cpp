@@ -1,0 +1,285 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/RichText.h"
+#include "engine/render/Screen.h"
+#include "engine/anim/SkeletonComponent.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace engine {
+
+RenderSystem& RenderSystem::Of(Platform& platform) {
+    if (RenderSystem* r = platform.GetSystems().Find<RenderSystem>()) return *r;
+    return platform.GetSystems().Add<RenderSystem>({LoopPhase::Render}, platform);
+}
+
+void RenderSystem::Run(LoopPhase, const Clock&) {
+    if (backend_ && backend_->Presents()) Draw();
+}
+
+bool RenderSystem::SaveScreenshot(const std::filesystem::path& file) {
+    if (!backend_) {
+        Log::Error("cannot write the screenshot {}: nothing draws in this run", file.string());
+        return false;
+    }
+    backend_->CaptureNextFrame();
+    Draw();
+    if (!backend_->SavePng(file)) {
+        Log::Error("cannot write the screenshot {}", file.string());
+        return false;
+    }
+    Log::Info("screenshot written to {}", file.string());
+    return true;
+}
+
+void RenderSystem::Draw() {
+    if (!backend_) return;
+    quads_ = texts_ = 0;
+    Canvas::ForceUpdateCanvases(platform_);
+    Camera* cam = Camera::Main(platform_);
+    backend_->Begin(cam ? cam->backgroundColor : Color{0, 0, 0, 1});
+    DrawWorld();
+    DrawCanvases();
+    backend_->End();
+}
+
+namespace {
+
+// World or canvas point -> back-end pixels (y down).
+Vec2 ToPixels(Platform& platform, Vec2 screen) {
+    return {screen.x, static_cast<float>(Screen::Of(platform).Height()) - screen.y};
+}
+
+Color Darker(Color c) { return {c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, std::min(1.0f, c.a + 0.3f)}; }
+
+// What a skeleton's placeholder shows: the animation of its lowest playing track, else its object's name.
+std::string SkeletonLabel(SkeletonComponent& skeleton) {
+    if (auto state = skeleton.IsInitialized() ? skeleton.GetAnimationState() : nullptr)
+        for (int track = 0; track < AnimationState::kMaxTracks; ++track)
+            if (auto entry = state->GetCurrent(track); entry && !entry->IsEmptyAnimation()) return entry->AnimationName();
+    return skeleton.GetGameObject().Name();
+}
+
+}  // namespace
+
+void RenderSystem::Quad(const Vec2 corners[4], Color color, std::string_view label, const std::string& texture, Rect source) {
+    ++quads_;
+    if (!texture.empty()) {
+        // An atlas page is named by itself; a picture loaded by path keeps its folder path.
+        const std::string path = texture.find('/') == std::string::npos ? "Atlases/" + texture : texture;
+        if (auto file = platform_.GetResources().Locate(path + ".png"))
+            if (backend_->DrawImage(*file, source, corners, color)) return;
+    }
+    backend_->FillQuad(corners, color);
+    if (!label.empty()) {
+        backend_->OutlineQuad(corners, Darker(color));
+        float h = std::hypot(corners[3].x - corners[0].x, corners[3].y - corners[0].y);
+        Label(label, corners, std::clamp(h * 0.25f, 8.0f, 18.0f), {0.05f, 0.05f, 0.05f, std::max(0.6f, color.a)}, {0.5f, 0.5f});
+    }
+}
+
+void RenderSystem::Label(std::string_view text, const Vec2 corners[4], float pixels, Color color, Vec2 align) {
+    if (text.empty() || pixels < 1) return;
+    ++texts_;
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, corners[i].x), maxX = std::max(maxX, corners[i].x);
+        minY = std::min(minY, corners[i].y), maxY = std::max(maxY, corners[i].y);
+    }
+    Vec2 size = backend_->MeasureText(text, pixels);
+    Vec2 at{minX + (maxX - minX - size.x) * align.x, minY + (maxY - minY - size.y) * (1 - align.y)};
+    backend_->DrawText(text, at, pixels, color);
+}
+
+void RenderSystem::DrawWorld() {
+    Camera* cam = Camera::Main(platform_);
+    if (!cam) return;
+    // Renderers, and the world skeletons that have no renderer of their own.
+    struct Item {
+        Component* component;
+        std::string_view layer;
+        int order;
+    };
+    std::vector<Item> items;
+    for (Renderer* r : FindActiveComponents<Renderer>(platform_))
+        if (r->IsActiveAndEnabled()) items.push_back({r, r->sortingLayerName, r->sortingOrder});
+    for (WorldSkeletonComponent* s : FindActiveComponents<WorldSkeletonComponent>(platform_)) {
+        if (!s->IsActiveAndEnabled()) continue;
+        Renderer* own = s->GetComponent<Renderer>();
+        if (!own || !own->IsActiveAndEnabled()) items.push_back({s, "Default", s->sortingOrder});
+    }
+    SortingLayers& layers = SortingLayers::Of(platform_);
+    std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        int la = layers.Order(a.layer), lb = layers.Order(b.layer);
+        return la != lb ? la < lb : a.order < b.order;
+    });
+    for (const Item& item : items) {
+        const Transform& t = item.component->GetTransform();
+        Vec2 size{1, 1}, pivot{0.5f, 0.5f};
+        Color color;
+        std::string label, texture;
+        Rect source;
+        if (auto* sprite = dynamic_cast<SpriteRenderer*>(item.component)) {
+            size = sprite->DrawSize();
+            color = sprite->color;
+            label = sprite->spriteName;
+            if (const auto& s = sprite->GetSprite()) {
+                pivot = s->pivot;
+                if (!s->placeholder) texture = s->texture, source = s->rect;
+            }
+            if (sprite->flipX) size.x = -size.x;
+            if (sprite->flipY) size.y = -size.y;
+        } else {
+            if (auto* mesh = dynamic_cast<MeshRenderer*>(item.component)) size = mesh->size;
+            const GameObject& object = item.component->GetGameObject();
+            for (const auto& c : object.Components())
+                if (auto* src = dynamic_cast<RenderLabelSource*>(c.get())) {
+                    label = src->RenderLabel();
+                    color = src->RenderColor();
+                }
+            if (auto* skeleton = object.GetComponent<SkeletonComponent>(); label.empty() && skeleton) {
+                label = SkeletonLabel(*skeleton);
+                color = skeleton->GetSkeleton().GetColor();
+            }
+            if (label.empty()) continue;
+        }
+        Vec2 local[4] = {{-pivot.x * size.x, -pivot.y * size.y},
+                         {(1 - pivot.x) * size.x, -pivot.y * size.y},
+                         {(1 - pivot.x) * size.x, (1 - pivot.y) * size.y},
+                         {-pivot.x * size.x, (1 - pivot.y) * size.y}};
+        Vec2 corners[4];
+        for (int i = 0; i < 4; ++i) {
+            Vec3 s = cam->WorldToScreenPoint(t.TransformPoint({local[i].x, local[i].y, 0}));
+            corners[i] = ToPixels(platform_, {s.x, s.y});
+        }
+        Quad(corners, color, label, texture, source);
+    }
+}
+
+void RenderSystem::DrawCanvases() {
+    for (Canvas* canvas : Canvas::SortedCanvases(platform_)) {
+        Canvas::VisitObjects(*canvas, [this, canvas](const GameObject& o) {
+            for (Graphic* g : o.GetComponents<Graphic>())
+                if (g->IsActiveAndEnabled()) DrawGraphic(*canvas, *g);
+            for (UISkeletonComponent* s : o.GetComponents<UISkeletonComponent>())
+                if (s->IsActiveAndEnabled()) DrawUiSkeleton(*canvas, *s);
+        });
+    }
+    backend_->SetClip(std::nullopt);
+}
+
+std::optional<Rect> RenderSystem::ClipOf(const Canvas& canvas, const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->Parent()) {
+        auto* m = o->GetComponent<RectMask2D>();
+        auto* mr = dynamic_cast<const RectTransform*>(&o->GetTransform());
+        if (!m || !mr || !m->IsActiveAndEnabled()) continue;
+        engine::Rect r = mr->GetRect();
+        Vec2 a = ToPixels(platform_, canvas.WorldToScreen(mr->TransformPoint({r.x, r.y, 0})));
+        Vec2 b = ToPixels(platform_, canvas.WorldToScreen(mr->TransformPoint({r.x + r.width, r.y + r.height, 0})));
+        return Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    }
+    return std::nullopt;
+}
+
+void RenderSystem::DrawUiSkeleton(const Canvas& canvas, UISkeletonComponent& skeleton) {
+    auto* rect = dynamic_cast<RectTransform*>(&skeleton.GetTransform());
+    if (!rect) return;
+    const Color& own = skeleton.color;
+    const Color& tint = skeleton.GetSkeleton().GetColor();
+    Color color{own.r * tint.r, own.g * tint.g, own.b * tint.b, own.a * tint.a * CanvasGroup::AlphaOf(skeleton.GetGameObject())};
+    if (color.a <= 0) return;
+    backend_->SetClip(ClipOf(canvas, skeleton.GetGameObject()));
+    engine::Rect r = rect->GetRect();
+    auto corner = [&](float x, float y) { return ToPixels(platform_, canvas.WorldToScreen(rect->TransformPoint({x, y, 0}))); };
+    Vec2 corners[4] = {corner(r.x, r.y), corner(r.x + r.width, r.y), corner(r.x + r.width, r.y + r.height),
+                       corner(r.x, r.y + r.height)};
+    Quad(corners, color, SkeletonLabel(skeleton), "", {});
+}
+
+void RenderSystem::DrawGraphic(const Canvas& canvas, Graphic& graphic) {
+    Graphic* g = &graphic;
+    auto* rect = dynamic_cast<RectTransform*>(&g->GetTransform());
+    if (!rect) return;
+    Color color = g->EffectiveColor();
+    if (color.a <= 0) return;
+    auto screenOf = [&](const RectTransform& rt, Vec2 p) {
+        return ToPixels(platform_, canvas.WorldToScreen(rt.TransformPoint({p.x, p.y, 0})));
+    };
+    backend_->SetClip(ClipOf(canvas, g->GetGameObject()));
+    engine::Rect r = rect->GetRect();
+    if (auto* image = dynamic_cast<Image*>(g)) {
+        engine::Rect fill = r;
+        if (image->type == ImageType::Filled) {
+            float f = image->fillAmount;
+            bool horizontal = image->fillMethod == FillMethod::Horizontal;
+            if (horizontal) {
+                fill.width = r.width * f;
+                if (image->fillOrigin == 1) fill.x = r.x + r.width - fill.width;
+            } else {  // vertical, and radial fills shown as vertical ones
+                fill.height = r.height * f;
+                if (image->fillOrigin == 1) fill.y = r.y + r.height - fill.height;
+            }
+        }
+        Vec2 corners[4] = {screenOf(*rect, {fill.x, fill.y}), screenOf(*rect, {fill.x + fill.width, fill.y}),
+                           screenOf(*rect, {fill.x + fill.width, fill.y + fill.height}),
+                           screenOf(*rect, {fill.x, fill.y + fill.height})};
+        std::string texture;
+        Rect source;
+        if (const auto& s = image->GetSprite(); s && !s->placeholder) texture = s->texture, source = s->rect;
+        Quad(corners, color, image->GetSprite() && !texture.empty() ? "" : image->spriteName, texture, source);
+    } else if (auto* text = dynamic_cast<Text*>(g)) {
+        // Pixels per canvas unit of this label.
+        Vec2 o = screenOf(*rect, {0, 0}), up = screenOf(*rect, {0, 1});
+        float scale = std::hypot(up.x - o.x, up.y - o.y);
+        Vec2 corners[4] = {screenOf(*rect, {r.x, r.y + r.height}), screenOf(*rect, {r.x + r.width, r.y + r.height}),
+                           screenOf(*rect, {r.x + r.width, r.y}), screenOf(*rect, {r.x, r.y})};
+        Vec2 align = AnchorFraction(text->alignment);
+        auto runs = ParseRichText(text->text, color, static_cast<float>(text->fontSize), text->richText);
+        std::string plain;
+        for (const auto& run : runs) plain += run.text;
+        float pixels = static_cast<float>(text->fontSize) * scale;
+        for (Shadow* s : g->GetComponents<Shadow>()) {
+            if (!s->IsActiveAndEnabled()) continue;
+            Color ec = s->effectColor;
+            if (s->useGraphicAlpha) ec.a *= color.a;
+            Vec2 d = s->effectDistance * scale;
+            std::vector<Vec2> offsets{{d.x, -d.y}};
+            if (dynamic_cast<Outline*>(s)) offsets = {{d.x, -d.y}, {-d.x, -d.y}, {d.x, d.y}, {-d.x, d.y}};
+            for (Vec2 off : offsets) {
+                Vec2 moved[4];
+                for (int i = 0; i < 4; ++i) moved[i] = corners[i] + off;
+                Label(plain, moved, pixels, ec, align);
+            }
+        }
+        // Runs are laid side by side from the label's aligned start.
+        Vec2 total{0, 0};
+        for (const auto& run : runs) {
+            Vec2 m = backend_->MeasureText(run.text, run.size * scale);
+            total = {total.x + m.x, std::max(total.y, m.y)};
+        }
+        float minX = std::min(corners[0].x, corners[3].x), maxX = std::max(corners[1].x, corners[2].x);
+        float top = std::min(corners[0].y, corners[1].y), bottom = std::max(corners[2].y, corners[3].y);
+        float x = minX + (maxX - minX - total.x) * align.x;
+        for (const auto& run : runs) {
+            float px = run.size * scale;
+            Vec2 m = backend_->MeasureText(run.text, px);
+            float y = top + (bottom - top - total.y) * (1 - align.y) + (total.y - m.y);
+            backend_->DrawText(run.text, {x, y}, px, run.color);
+            ++texts_;
+            x += m.x;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,324 @@
+// The SDL2 drawing back end (window or offscreen surface) and the window's input.
+#include "engine/input/Input.h"
+#include "engine/core/Log.h"
+#include "engine/Platform.h"
+#include "engine/render/RenderSystem.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+constexpr std::array<const char*, 4> kFonts{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                            "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf",
+                                            "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+                                            "/usr/share/fonts/truetype/freefont/FreeSans.ttf"};
+
+SDL_Color ToSdl(Color c) {
+    auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+Key KeyOf(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));
+    switch (k) {
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN: return Key::Return;
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_LSHIFT: return Key::LeftShift;
+        case SDLK_RSHIFT: return Key::RightShift;
+        case SDLK_LCTRL: return Key::LeftControl;
+        case SDLK_RCTRL: return Key::RightControl;
+        default: return Key::Unknown;
+    }
+}
+
+class SdlBackend final : public RenderBackend, public InputSource {
+public:
+    SdlBackend(Platform& platform, int width, int height) : platform_(platform), width_(width), height_(height) {}
+
+    ~SdlBackend() override {
+        for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+        for (auto& [file, texture] : images_)
+            if (texture) SDL_DestroyTexture(texture);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+        if (captured_) SDL_FreeSurface(captured_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (TTF_WasInit()) TTF_Quit();
+        IMG_Quit();
+        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool OpenWindow() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Log::Warning("no display for a window: {}", SDL_GetError());
+            return false;
+        }
+        videoStarted_ = true;
+        SDL_Rect usable{0, 0, width_, height_};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        float fit = std::min(1.0f, std::min(static_cast<float>(usable.w) / static_cast<float>(width_),
+                                            static_cast<float>(usable.h) * 0.95f / static_cast<float>(height_)));
+        window_ = SDL_CreateWindow("Quorvell", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(1, static_cast<int>(static_cast<float>(width_) * fit)),
+                                   std::max(1, static_cast<int>(static_cast<float>(height_) * fit)), SDL_WINDOW_RESIZABLE);
+        if (!window_) {
+            Log::Warning("cannot open a window: {}", SDL_GetError());
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            Log::Warning("cannot draw in the window: {}", SDL_GetError());
+            return false;
+        }
+        SDL_RenderSetLogicalSize(renderer_, width_, height_);  // letterboxed; mouse events in logical pixels
+        presents_ = true;
+        return Start();
+    }
+
+    bool OpenOffscreen() {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!renderer_) {
+            Log::Error("cannot make the offscreen surface: {}", SDL_GetError());
+            return false;
+        }
+        return Start();
+    }
+
+    // ---- drawing ----
+    void Begin(Color clear) override {
+        SDL_Color c = ToSdl(clear);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+        SDL_RenderClear(renderer_);
+    }
+
+    void FillQuad(const Vec2 corners[4], Color color) override {
+        SDL_Color c = ToSdl(color);
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{{corners[i].x, corners[i].y}, c, {0, 0}};
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
+    }
+
+    void OutlineQuad(const Vec2 corners[4], Color color) override {
+        SDL_Color c = ToSdl(color);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_FPoint p[5];
+        for (int i = 0; i < 5; ++i) p[i] = {corners[i % 4].x, corners[i % 4].y};
+        SDL_RenderDrawLinesF(renderer_, p, 5);
+    }
+
+    bool DrawImage(const std::filesystem::path& file, Rect source, const Vec2 corners[4], Color color) override {
+        auto it = images_.find(file.string());
+        if (it == images_.end()) it = images_.emplace(file.string(), IMG_LoadTexture(renderer_, file.string().c_str())).first;
+        SDL_Texture* texture = it->second;
+        if (!texture) return false;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        if (tw <= 0 || th <= 0) return false;
+        if (source.width <= 0 || source.height <= 0) source = {0, 0, static_cast<float>(tw), static_cast<float>(th)};
+        float u0 = source.x / static_cast<float>(tw), u1 = (source.x + source.width) / static_cast<float>(tw);
+        float v1 = 1 - source.y / static_cast<float>(th), v0 = 1 - (source.y + source.height) / static_cast<float>(th);
+        SDL_Color c = ToSdl(color);
+        SDL_Vertex v[4] = {{{corners[0].x, corners[0].y}, c, {u0, v0}}, {{corners[1].x, corners[1].y}, c, {u1, v0}},
+                           {{corners[2].x, corners[2].y}, c, {u1, v1}}, {{corners[3].x, corners[3].y}, c, {u0, v1}}};
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        return SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6) == 0;
+    }
+
+    void DrawText(std::string_view text, Vec2 at, float pixels, Color color) override {
+        TTF_Font* font = Font(pixels);
+        if (!font || text.empty()) return;
+        std::string s(text);
+        SDL_Color c = ToSdl(color);
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, s.c_str(), {c.r, c.g, c.b, 255});
+        if (!surface) return;
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        if (texture) {
+            SDL_SetTextureAlphaMod(texture, c.a);
+            SDL_FRect dst{at.x, at.y, static_cast<float>(surface->w), static_cast<float>(surface->h)};
+            SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+            SDL_DestroyTexture(texture);
+        }
+        SDL_FreeSurface(surface);
+    }
+
+    Vec2 MeasureText(std::string_view text, float pixels) override {
+        TTF_Font* font = Font(pixels);
+        if (!font || text.empty()) return {0, pixels};
+        int w = 0, h = 0;
+        std::string s(text);
+        TTF_SizeUTF8(font, s.c_str(), &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+
+    void SetClip(std::optional<Rect> clip) override {
+        if (!clip) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            return;
+        }
+        SDL_Rect r{static_cast<int>(std::floor(clip->x)), static_cast<int>(std::floor(clip->y)),
+                   static_cast<int>(std::ceil(clip->width)), static_cast<int>(std::ceil(clip->height))};
+        SDL_RenderSetClipRect(renderer_, &r);
+    }
+
+    void End() override {
+        if (!presents_) return;
+        if (capture_) {
+            capture_ = false;
+            if (captured_) SDL_FreeSurface(captured_);
+            captured_ = CaptureWindow();
+        }
+        SDL_RenderPresent(renderer_);
+    }
+
+    void CaptureNextFrame() override { capture_ = presents_; }
+
+    bool SavePng(const std::filesystem::path& file) override {
+        SDL_Surface* frame = surface_ ? surface_ : captured_;
+        return frame && IMG_SavePNG(frame, file.string().c_str()) == 0;
+    }
+
+    InputSource* Input() override { return presents_ ? this : nullptr; }
+    bool Presents() const override { return presents_; }
+
+    // ---- window input ----
+    void Poll(engine::Input& input) override {
+        SDL_Event e;
+        auto at = [this](float x, float y) { return Vec2{x, static_cast<float>(height_) - y}; };
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: platform_.GetApplication().Quit(); break;
+                // The game pauses while its window is out of focus or the application is in the background.
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                        platform_.GetApplication().Pause();
+                    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                        platform_.GetApplication().Resume();
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND: platform_.GetApplication().Pause(); break;
+                case SDL_APP_DIDENTERFOREGROUND: platform_.GetApplication().Resume(); break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT)
+                        input.Feed({RawInput::PointerDown, at(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT)
+                        input.Feed({RawInput::PointerUp, at(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+                    break;
+                case SDL_MOUSEMOTION:
+                    input.Feed({RawInput::PointerMove, at(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+                    break;
+                case SDL_MOUSEWHEEL:
+                    input.Feed({RawInput::Scroll, {e.wheel.preciseX, e.wheel.preciseY}});
+                    break;
+                case SDL_KEYDOWN:
+                    if (!e.key.repeat) input.Feed({RawInput::KeyDown, {}, KeyOf(e.key.keysym.sym)});
+                    break;
+                case SDL_KEYUP: input.Feed({RawInput::KeyUp, {}, KeyOf(e.key.keysym.sym)}); break;
+                case SDL_TEXTINPUT: input.Feed({RawInput::Text, {}, Key::Unknown, e.text.text}); break;
+                default: break;
+            }
+        }
+    }
+
+private:
+    // The window's frame before it is shown, scaled back from the window's pixels to the screen's.
+    SDL_Surface* CaptureWindow() {
+        int ow = 0, oh = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return nullptr;
+        // The letterboxed area the screen is drawn into.
+        float fit = std::min(static_cast<float>(ow) / static_cast<float>(width_), static_cast<float>(oh) / static_cast<float>(height_));
+        int w = std::clamp(static_cast<int>(static_cast<float>(width_) * fit), 1, ow);
+        int h = std::clamp(static_cast<int>(static_cast<float>(height_) * fit), 1, oh);
+        SDL_Rect area{(ow - w) / 2, (oh - h) / 2, w, h};
+        SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+        bool ok = window && shot;
+        if (ok) {
+            SDL_RenderSetLogicalSize(renderer_, 0, 0);  // read in the window's own pixels
+            ok = SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGBA32, window->pixels, window->pitch) == 0;
+            SDL_RenderSetLogicalSize(renderer_, width_, height_);
+        }
+        if (ok) {
+            SDL_SetSurfaceBlendMode(window, SDL_BLENDMODE_NONE);
+            ok = SDL_BlitScaled(window, nullptr, shot, nullptr) == 0;
+        }
+        if (!ok) Log::Warning("cannot read the window back: {}", SDL_GetError());
+        if (window) SDL_FreeSurface(window);
+        if (!ok && shot) {
+            SDL_FreeSurface(shot);
+            shot = nullptr;
+        }
+        return shot;
+    }
+
+    bool Start() {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        IMG_Init(IMG_INIT_PNG);
+        if (TTF_Init() != 0) Log::Warning("no text drawing: {}", TTF_GetError());
+        for (const char* f : kFonts)
+            if (std::filesystem::exists(f)) {
+                fontFile_ = f;
+                break;
+            }
+        if (fontFile_.empty()) Log::Warning("no font found: texts are not drawn");
+        return true;
+    }
+
+    TTF_Font* Font(float pixels) {
+        if (fontFile_.empty() || !TTF_WasInit()) return nullptr;
+        int size = std::clamp(static_cast<int>(std::lround(pixels)), 4, 200);
+        auto it = fonts_.find(size);
+        if (it == fonts_.end()) it = fonts_.emplace(size, TTF_OpenFont(fontFile_.c_str(), size)).first;
+        return it->second;
+    }
+
+    Platform& platform_;
+    int width_, height_;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool videoStarted_ = false;
+    bool presents_ = false;
+    bool capture_ = false;
+    SDL_Surface* captured_ = nullptr;  // the window's last captured frame
+    std::string fontFile_;
+    std::map<int, TTF_Font*> fonts_;
+    std::map<std::string, SDL_Texture*> images_;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> MakeSdlWindow(Platform& platform, int width, int height) {
+    auto backend = std::make_unique<SdlBackend>(platform, width, height);
+    if (!backend->OpenWindow()) return nullptr;
+    return backend;
+}
+
+std::unique_ptr<RenderBackend> MakeSdlOffscreen(Platform& platform, int width, int height) {
+    auto backend = std::make_unique<SdlBackend>(platform, width, height);
+    if (!backend->OpenOffscreen()) return nullptr;
+    return backend;
+}
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include "support/FakeHttpClient.h"
+#include "engine/loop/MainThreadQueue.h"
+#include "engine/net/WebHttpClient.h"
+#include "support/Harness.h"
+#include "support/LoopbackServer.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using engine::HttpError;
+using engine::HttpResponse;
+
+struct Completion {
+    int calls = 0;
+    HttpResponse response;
+    std::thread::id thread;
+    std::int64_t frame = -1;
+};
+
+engine::HttpCompletion Record(Completion& c, engine::Platform& p) {
+    return [&c, &p](const HttpResponse& r) {
+        ++c.calls;
+        c.response = r;
+        c.thread = std::this_thread::get_id();
+        c.frame = p.GetClock().FrameCount();
+    };
+}
+
+TEST(FakeHttp, AnswersAfterItsLatencyInTheInputPhaseOnce) {
+    engine::Harness h;
+    auto* net = h.Net();
+    net->ScriptStatus("http://check/kvx/check.txt", 200, "ok", 3);
+    net->ScriptError("http://check/kvx/check.txt", HttpError::Timeout, 1);
+    Completion first, second, third, unscripted;
+    net->Get("http://check/kvx/check.txt", 5, Record(first, h.GetPlatform()));
+    net->Get("http://check/kvx/check.txt", 5, Record(second, h.GetPlatform()));
+    net->Get("http://check/kvx/check.txt", 5, Record(third, h.GetPlatform()));
+    net->Get("http://other/", 5, Record(unscripted, h.GetPlatform()));
+    EXPECT_EQ(first.calls, 0) << "never inside the request";
+    h.RunFrames(5);
+
+    EXPECT_EQ(first.calls, 1);
+    EXPECT_EQ(first.frame, 3);
+    EXPECT_TRUE(first.response.Succeeded());
+    EXPECT_EQ(first.response.body, "ok");
+    EXPECT_EQ(second.frame, 1);
+    EXPECT_EQ(second.response.error, HttpError::Timeout);
+    EXPECT_EQ(third.response.error, HttpError::Timeout) << "the last scripted answer stays";
+    EXPECT_EQ(unscripted.response.error, HttpError::ConnectionFailed);
+    EXPECT_EQ(net->RequestCount("http://check/kvx/check.txt"), 3u);
+    EXPECT_EQ(h.GetPlatform().GetNetwork().Reachability(), engine::NetworkReachability::Lan);
+}
+
+// A loopback server on an ephemeral port with the routes of these tests.
+class LocalServer {
+public:
+    LocalServer() {
+        auto& s = server_.Server();
+        s.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("fine", "text/plain"); });
+        s.Get("/fail", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content("broken", "text/plain");
+        });
+        s.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            res.set_content("late", "text/plain");
+        });
+        s.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.get_header_value("Content-Type") + " " + req.body, "text/plain");
+        });
+        server_.Start();
+    }
+    std::string Url(const std::string& path) const { return server_.Url(path); }
+
+private:
+    testing_support::LoopbackServer server_;
+};
+
+// A port nothing listens on: bound once (without listening), then released.
+int ClosedPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+void RunUntil(engine::Harness& h, const std::vector<Completion*>& all) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto done = [&] {
+        for (auto* c : all)
+            if (c->calls == 0) return false;
+        return true;
+    };
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        h.RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    h.RunFrames(3);
+}
+
+TEST(WebHttp, SuccessErrorStatusTimeoutAndRefusalEachCompleteOnceOnTheMainThread) {
+    LocalServer server;
+    engine::HarnessOptions o;
+    o.realHttp = true;
+    engine::Harness h(o);
+    auto& http = h.GetPlatform().GetNetwork().Http();
+    Completion ok, fail, slow, refused, posted;
+    http.Get(server.Url("/ok"), 5, Record(ok, h.GetPlatform()));
+    http.Get(server.Url("/fail"), 5, Record(fail, h.GetPlatform()));
+    http.Get(server.Url("/slow"), 0.2, Record(slow, h.GetPlatform()));
+    http.Get("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", 5, Record(refused, h.GetPlatform()));
+    http.PostJson(server.Url("/echo"), R"({"data":"x"})", 5, Record(posted, h.GetPlatform()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(ok.calls, 0) << "completions wait for the frame loop";
+    RunUntil(h, {&ok, &fail, &slow, &refused, &posted});
+
+    for (auto* c : {&ok, &fail, &slow, &refused, &posted}) {
+        EXPECT_EQ(c->calls, 1);
+        EXPECT_EQ(c->thread, std::this_thread::get_id());
+    }
+    EXPECT_TRUE(ok.response.Succeeded());
+    EXPECT_EQ(ok.response.body, "fine");
+    EXPECT_EQ(fail.response.status, 500);
+    EXPECT_TRUE(fail.response.IsHttpError());
+    EXPECT_FALSE(fail.response.Succeeded());
+    EXPECT_EQ(slow.response.error, HttpError::Timeout);
+    EXPECT_EQ(refused.response.error, HttpError::ConnectionFailed);
+    EXPECT_EQ(posted.response.body, R"(application/json {"data":"x"})");
+}
+
+TEST(WebHttp, MalformedUrlFailsWithoutANetworkCall) {
+    auto r = engine::WebHttpClient::Perform(engine::HttpRequest{"GET", "no-scheme", {}, {}, {}, 1, 1});
+    EXPECT_EQ(r.error, HttpError::Other);
+}
+
+}  // namespace

@@ -1,0 +1,379 @@
+// 2D physics: forces, contacts and their dispatch, effectors, hinges, guards and queries.
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/HingeJoint2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PointEffector2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/core/Transform.h"
+#include "support/Harness.h"
+
+#include <box2d/b2_world.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+
+// Writes every contact callback it gets as "<object> <kind> <other>".
+class ContactLog : public Behaviour {
+public:
+    std::vector<std::string>* lines = nullptr;
+    bool worldLocked = false;
+    void OnCollisionEnter2D(GameObject& other) override { Add("hit", other); }
+    void OnTriggerEnter2D(GameObject& other) override { Add("enter", other); }
+    void OnTriggerExit2D(GameObject& other) override { Add("exit", other); }
+
+private:
+    void Add(const char* kind, GameObject& other) {
+        if (PhysicsWorld::Of(GetPlatform()).World().IsLocked()) worldLocked = true;
+        lines->push_back(GetGameObject().Name() + " " + kind + " " + other.Name());
+    }
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    Harness h;
+    PhysicsWorld& world = PhysicsWorld::Of(h.GetPlatform());
+    std::vector<std::string> lines;
+
+    void SetUp() override { world.SetGravity({0, -12}); }
+
+    GameObject& Object(const std::string& name, Vec2 at) {
+        auto& o = GameObject::Create(name);
+        o.GetTransform().SetPosition({at.x, at.y, 0});
+        return o;
+    }
+    ContactLog& Listen(GameObject& o) {
+        auto& l = o.AddComponent<ContactLog>();
+        l.lines = &lines;
+        return l;
+    }
+    GameObject& Ball(const std::string& name, Vec2 at, float radius = 0.2f) {
+        auto& o = Object(name, at);
+        o.AddComponent<Rigidbody2D>().bullet = true;
+        o.AddComponent<CircleCollider2D>().radius = radius;
+        return o;
+    }
+    GameObject& Box(const std::string& name, Vec2 at, Vec2 size, bool trigger) {
+        auto& o = Object(name, at);
+        auto& box = o.AddComponent<BoxCollider2D>();
+        box.size = size;
+        box.isTrigger = trigger;
+        return o;
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) {
+            world.Step(0.02f);
+            world.DispatchContacts();
+        }
+    }
+};
+
+TEST_F(PhysicsTest, OneForceAfterAStaticToDynamicSwitchGivesForceTimesStepOverMass) {
+    world.SetGravity({0, 0});
+    auto& ball = Ball("Ball", {0, 0});
+    auto* body = ball.GetComponent<Rigidbody2D>();
+    body->mass = 2;
+    body->SetBodyType(RigidbodyType2D::Static);
+    Steps(1);
+    body->SetBodyType(RigidbodyType2D::Dynamic);
+    body->AddForce({400, 0});
+    body->AddTorque(-5);
+    Steps(1);
+    EXPECT_NEAR(body->Velocity().x, 400 * 0.02f / 2, 1e-4f);
+    EXPECT_LT(body->AngularVelocity(), 0);
+    Steps(3);  // the force acted once
+    EXPECT_NEAR(body->Velocity().x, 4.0f, 1e-4f);
+    EXPECT_GT(ball.GetTransform().Position().x, 0.3f);
+
+    body->SetVelocity({body->Velocity().x, 0});
+    body->SetAngularVelocity(0);
+    EXPECT_EQ(body->AngularVelocity(), 0);
+}
+
+TEST_F(PhysicsTest, FallingThroughATriggerEntersAndExitsOnBothObjectsAfterTheStep) {
+    auto& zone = Box("Zone", {0, 0}, {2, 0.5f}, true);
+    auto& ball = Ball("Ball", {0, 1});
+    auto& zl = Listen(zone);
+    auto& bl = Listen(ball);
+    Steps(60);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Zone enter Ball", "Ball enter Zone", "Zone exit Ball", "Ball exit Zone"}));
+    EXPECT_FALSE(zl.worldLocked || bl.worldLocked);
+}
+
+TEST_F(PhysicsTest, SolidContactsHitBothSidesAndTheBodysObjectOfAChildCollider) {
+    Box("Floor", {0, 0}, {4, 0.2f}, false);
+    Listen(*GameObject::Find("Floor"));
+    auto& ball = Object("Ball", {0, 1});
+    ball.AddComponent<Rigidbody2D>();
+    Listen(ball);
+    auto& shape = GameObject::Create("Shape", &ball.GetTransform());
+    shape.AddComponent<CircleCollider2D>().radius = 0.2f;
+    Listen(shape);
+    Steps(60);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Floor hit Shape", "Shape hit Floor", "Ball hit Floor"}));
+}
+
+// How a ball resting inside a trigger leaves it, and whether that is an exit.
+struct EndCase {
+    const char* name;
+    std::function<void(GameObject& ball)> leave;
+    bool exit;
+};
+
+class TriggerEndTest : public PhysicsTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(TriggerEndTest, EndsAContactByTheRule) {
+    Box("Floor", {0, -0.5f}, {4, 0.2f}, false);
+    auto& zone = Box("Zone", {0, 0}, {2, 1}, true);
+    auto& ball = Ball("Ball", {0, 0});
+    Listen(zone);
+    Steps(30);
+    ASSERT_EQ(lines, (std::vector<std::string>{"Zone enter Ball"}));
+    GetParam().leave(ball);
+    Steps(5);
+    std::vector<std::string> expected{"Zone enter Ball"};
+    if (GetParam().exit) expected.push_back("Zone exit Ball");
+    EXPECT_EQ(lines, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, TriggerEndTest,
+    ::testing::Values(
+        EndCase{"DisableCollider", [](GameObject& b) { b.GetComponent<CircleCollider2D>()->SetEnabled(false); }, false},
+        EndCase{"DeactivateObject", [](GameObject& b) { b.SetActive(false); }, false},
+        EndCase{"DisableBody", [](GameObject& b) { b.GetComponent<Rigidbody2D>()->SetEnabled(false); }, false},
+        EndCase{"SwitchToStatic", [](GameObject& b) { b.GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static); }, true},
+        EndCase{"Teleport", [](GameObject& b) { b.GetTransform().SetPosition({10, 0, 0}); }, true},
+        EndCase{"ResizeButStillInside", [](GameObject& b) { b.GetComponent<CircleCollider2D>()->radius = 0.3f; }, false},
+        EndCase{"ScaleToZero", [](GameObject& b) { b.GetTransform().SetLocalScale({0, 0, 1}); }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What changes around a ball that has come to rest (and fallen asleep) on a floor.
+struct WakeCase {
+    const char* name;
+    bool floorBody;  // the floor has a static Rigidbody2D rather than none
+    std::function<void(GameObject& floor)> change;
+    bool falls;      // the ball falls (else it stays and a new trigger over it is entered)
+};
+
+class WakeTest : public PhysicsTest, public ::testing::WithParamInterface<WakeCase> {};
+
+TEST_P(WakeTest, ASleepingBallNoticesWhatMovesAroundIt) {
+    auto& floor = Box("Floor", {0, 0}, {2, 0.2f}, false);
+    if (GetParam().floorBody) floor.AddComponent<Rigidbody2D>().bodyType = RigidbodyType2D::Static;
+    auto& ball = Ball("Ball", {0, 0.5f});
+    Steps(100);
+    ASSERT_FALSE(ball.GetComponent<Rigidbody2D>()->IsAwake());
+    GetParam().change(floor);
+    auto& zone = Box("Zone", {0, 0.3f}, {1, 1}, true);
+    Listen(zone);
+    Steps(30);
+    if (GetParam().falls) EXPECT_LT(ball.GetTransform().Position().y, -1);
+    else EXPECT_NEAR(ball.GetTransform().Position().y, 0.3f, 0.02f);
+    EXPECT_EQ(lines.empty() ? "" : lines.front(), "Zone enter Ball");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Around, WakeTest,
+    ::testing::Values(WakeCase{"FloorMoved", false, [](GameObject& f) { f.GetTransform().SetPosition({10, 0, 0}); }, true},
+                      WakeCase{"StaticBodyMoved", true, [](GameObject& f) { f.GetTransform().SetPosition({10, 0, 0}); }, true},
+                      WakeCase{"NothingButANewTrigger", false, [](GameObject&) {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, AnExitHandlerThatSwitchesTheBallStaticGetsNoSecondExit) {
+    auto& zone = Box("Zone", {0, 0}, {2, 0.5f}, true);
+    struct Despawn : Behaviour {
+        int exits = 0;
+        void OnTriggerExit2D(GameObject& other) override {
+            ++exits;
+            other.GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
+        }
+    };
+    auto& d = zone.AddComponent<Despawn>();
+    auto& ball = Ball("Ball", {0, 1});
+    Steps(60);
+    EXPECT_EQ(d.exits, 1);
+    EXPECT_EQ(ball.GetComponent<Rigidbody2D>()->BodyType(), RigidbodyType2D::Static);
+}
+
+TEST_F(PhysicsTest, CapsuleRebuiltOnResizeKeepsItsContactAndFollowsTheNewSize) {
+    Box("Floor", {0, 0}, {6, 0.2f}, false);
+    auto& enemy = Object("Enemy", {0, 1});
+    enemy.AddComponent<Rigidbody2D>();
+    auto& capsule = enemy.AddComponent<CapsuleCollider2D>();
+    capsule.size = {0.525f, 0.4f};
+    capsule.direction = CapsuleDirection2D::Horizontal;
+    Listen(enemy);
+    Steps(60);
+    EXPECT_NEAR(enemy.GetTransform().Position().y, 0.1f + 0.2f, 0.02f);
+    capsule.SetSize({0.75f, 0.6f});
+    Steps(60);
+    EXPECT_NEAR(enemy.GetTransform().Position().y, 0.1f + 0.3f, 0.02f);
+    EXPECT_EQ(capsule.Fixtures().size(), 3u);  // a box and two circles
+    EXPECT_EQ(lines, (std::vector<std::string>{"Enemy hit Floor"}));
+}
+
+TEST_F(PhysicsTest, ZeroScaleShapesAreLeftOutUntilTheScaleComesBack) {
+    for (const char* kind : {"circle", "box", "capsule", "polygon", "edge"}) {
+        auto& o = Object(kind, {0, 0});
+        o.GetTransform().SetLocalScale({0, 0, 1});
+        std::string k = kind;
+        if (k == "circle") o.AddComponent<CircleCollider2D>();
+        if (k == "box") o.AddComponent<BoxCollider2D>();
+        if (k == "capsule") o.AddComponent<CapsuleCollider2D>();
+        if (k == "polygon") o.AddComponent<PolygonCollider2D>().points = {{0, 0}, {1, 0}, {0, 1}};
+        if (k == "edge") o.AddComponent<EdgeCollider2D>().points = {{0, 0}, {1, 0}};
+    }
+    auto& tiny = Object("tiny", {0, 0});
+    tiny.GetTransform().SetLocalScale({1e-4f, 1, 1});
+    tiny.AddComponent<BoxCollider2D>();
+    Steps(2);
+    for (const char* kind : {"circle", "box", "capsule", "polygon", "edge", "tiny"})
+        EXPECT_FALSE(GameObject::Find(kind)->GetComponent<Collider2D>()->HasShape()) << kind;
+    GameObject::Find("box")->GetTransform().SetLocalScale({1, 1, 1});
+    Steps(1);
+    EXPECT_TRUE(GameObject::Find("box")->GetComponent<Collider2D>()->HasShape());
+}
+
+TEST_F(PhysicsTest, PointEffectorPushesABallOutOfItsArea) {
+    world.SetGravity({0, 0});
+    auto& bumper = Object("Bumper", {0, 0});
+    auto& area = bumper.AddComponent<CircleCollider2D>();
+    area.radius = 1;
+    area.isTrigger = area.usedByEffector = true;
+    auto& effector = bumper.AddComponent<PointEffector2D>();
+    effector.SetForceMagnitude(20);
+    auto& ball = Ball("Ball", {0.3f, 0.1f});
+    Steps(40);
+    Vec3 p = ball.GetTransform().Position();
+    EXPECT_GT(std::hypot(p.x, p.y), 1.2f);
+    EXPECT_NEAR(p.x, 3 * p.y, 0.05f);  // along the line from the centre through the ball
+    float speed = ball.GetComponent<Rigidbody2D>()->Velocity().x;
+    Steps(20);  // outside it the ball coasts
+    EXPECT_NEAR(ball.GetComponent<Rigidbody2D>()->Velocity().x, speed, 1e-3f);
+
+    effector.useColliderMask = true;
+    effector.colliderMask = 1 << 8;  // only balls on layer 8
+    ball.GetTransform().SetPosition({0.3f, 0, 0});
+    ball.GetComponent<Rigidbody2D>()->SetVelocity({0, 0});
+    Steps(10);
+    EXPECT_NEAR(ball.GetTransform().Position().x, 0.3f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, LayerMatrixFromContentLetsGhostsFallThrough) {
+    Harness content(std::filesystem::path(QUORVELL_TESTS_DIR) / "engine/content");
+    auto& w = PhysicsWorld::Of(content.GetPlatform());
+    EXPECT_EQ(w.Gravity(), (Vec2{0, -12}));
+    EXPECT_TRUE(w.GetIgnoreLayerCollision(9, 0));
+    EXPECT_FALSE(w.GetIgnoreLayerCollision(8, 0));
+    auto& floor = GameObject::Create("Floor");
+    floor.AddComponent<BoxCollider2D>().size = {4, 0.2f};
+    auto& ghost = GameObject::Create("Ghost");
+    ghost.SetLayer(9);
+    ghost.GetTransform().SetPosition({0, 1, 0});
+    ghost.AddComponent<Rigidbody2D>();
+    ghost.AddComponent<CircleCollider2D>().radius = 0.2f;
+    auto& ball = GameObject::Create("Ball");
+    ball.SetLayer(8);
+    ball.GetTransform().SetPosition({1, 1, 0});
+    ball.AddComponent<Rigidbody2D>();
+    ball.AddComponent<CircleCollider2D>().radius = 0.2f;
+    for (int i = 0; i < 60; ++i) w.Step(0.02f);
+    EXPECT_LT(ghost.GetTransform().Position().y, -1);
+    EXPECT_NEAR(ball.GetTransform().Position().y, 0.3f, 0.02f);
+}
+
+TEST_F(PhysicsTest, PointQueryFindsTriggersAndSolidsInCreationOrder) {
+    Box("Second", {0.5f, 0}, {2, 2}, false);
+    Box("First", {0, 0}, {1, 1}, true);
+    auto& far = Box("Far", {5, 0}, {1, 1}, true);
+    auto& moved = Box("Moved", {9, 9}, {1, 1}, true);
+    moved.GetTransform().SetPosition({0.2f, 0.2f, 0});  // a query sees where objects stand now
+    std::vector<std::string> names;
+    for (Collider2D* c : world.OverlapPointAll({0.1f, 0.1f})) names.push_back(c->GetGameObject().Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Second", "First", "Moved"}));
+    EXPECT_EQ(world.OverlapPoint({5, 0}), far.GetComponent<Collider2D>());
+    EXPECT_EQ(world.OverlapPoint({20, 0}), nullptr);
+    EXPECT_TRUE(world.OverlapPointAll({0.1f, 0.1f}, 1u << 3).empty());
+}
+
+TEST_F(PhysicsTest, ConcaveAndLargePolygonsAreCutIntoConvexPieces) {
+    EXPECT_EQ(ConvexPieces({{0, 0}, {1, 0}, {1, 1}, {0, 1}}).size(), 1u);
+    EXPECT_EQ(ConvexPieces({{0, 0}, {2, 0}, {2, 2}, {1, 1}, {0, 2}}).size(), 3u);  // a notch: triangles
+    std::vector<Vec2> circle;
+    for (int i = 0; i < 20; ++i) circle.push_back({std::cos(i * 0.314159f), std::sin(i * 0.314159f)});
+    auto pieces = ConvexPieces(circle);
+    EXPECT_GT(pieces.size(), 1u);
+    for (const auto& p : pieces) EXPECT_LE(p.size(), 8u);
+    EXPECT_TRUE(ConvexPieces({{0, 0}, {1, 0}, {2, 0}}).empty());  // no area
+    EXPECT_TRUE(ConvexPieces({{0, 0}, {0, 0}}).empty());
+}
+
+// A flipper: a dynamic bar hinged at its left end to the world, driven by its motor within limits.
+class FlipperTest : public PhysicsTest {
+protected:
+    GameObject* flipper = nullptr;
+    HingeJoint2D* hinge = nullptr;
+
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        flipper = &Object("Flipper", {0, 0});
+        auto& body = flipper->AddComponent<Rigidbody2D>();
+        body.mass = 1;
+        auto& bar = flipper->AddComponent<PolygonCollider2D>();
+        bar.points = {{0, -0.1f}, {1.2f, -0.05f}, {1.2f, 0.05f}, {0, 0.1f}};
+        hinge = &flipper->AddComponent<HingeJoint2D>();
+        hinge->useMotor = true;
+        hinge->motor = {-50000, 5000};
+        hinge->useLimits = true;
+        hinge->limits = {-30, 30};
+    }
+};
+
+TEST_F(FlipperTest, MotorRaisesItToItsLimitAndBringsItBack) {
+    Steps(20);
+    EXPECT_NEAR(hinge->JointAngle(), -30, 1.5f);
+    hinge->SetMotor({50000, hinge->Motor().maxMotorTorque});
+    Steps(10);
+    EXPECT_NEAR(hinge->JointAngle(), 30, 1.5f);
+    EXPECT_NEAR(flipper->GetTransform().EulerAngles().z, 30, 1.5f);
+    EXPECT_NEAR(flipper->GetTransform().Position().x, 0, 0.01f);  // it turns about its pin
+    hinge->SetMotor({-50000, hinge->Motor().maxMotorTorque});
+    Steps(10);
+    EXPECT_NEAR(hinge->JointAngle(), -30, 1.5f);
+}
+
+TEST_F(FlipperTest, AFastBallDoesNotTunnelThroughIt) {
+    Steps(20);  // resting down at -30 degrees
+    hinge->SetMotor({50000, 5000});
+    world.SetGravity({0, 0});
+    // 1.8 m per step, the bar is 0.1 m thick: from this height the steps land either side of it, so
+    // only continuous collision sees the hit (the ball without it ends far below).
+    auto& ball = Ball("Ball", {0.8f, 1.8f});
+    ball.GetComponent<Rigidbody2D>()->SetVelocity({0, -90});
+    Steps(30);
+    EXPECT_GT(ball.GetTransform().Position().y, 0);
+}
+
+TEST_F(FlipperTest, ConnectedBodiesCollideOnlyWhenAsked) {
+    auto& base = Object("Base", {0, 0});
+    base.AddComponent<Rigidbody2D>().bodyType = RigidbodyType2D::Kinematic;
+    auto& block = base.AddComponent<BoxCollider2D>();
+    block.size = {3, 0.3f};
+    hinge->connectedBody = base.GetComponent<Rigidbody2D>();
+    hinge->useMotor = false;
+    world.SetGravity({0, 0});
+    Steps(5);
+    EXPECT_EQ(world.TouchingPairCount(), 0u);
+    hinge->enableCollision = true;
+    Steps(5);
+    EXPECT_EQ(world.TouchingPairCount(), 1u);
+}
+
+}  // namespace

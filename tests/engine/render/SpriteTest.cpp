@@ -1,0 +1,147 @@
+#include "engine/render/Atlas.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteSheet.h"
+
+#include "support/AssetFile.h"
+#include "support/Harness.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using engine::SpriteSheet;
+using testing_support::ReadAssetFile;
+
+TEST(SpriteSheet, LoadsSpritesWithRectsPivotsAndSizes) {
+    auto sheet = SpriteSheet::Load("Atlases/icon_atlas.json", ReadAssetFile);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->Texture(), "icon_atlas");
+    ASSERT_EQ(sheet->Sprites().size(), 4u);
+    auto icon = sheet->Find("start_icon_dungeon_1");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->texture, "icon_atlas");
+    EXPECT_EQ(icon->rect, (engine::Rect{128, 96, 160, 160}));
+    EXPECT_EQ(icon->pivot, (engine::Vec2{0.5f, 0}));
+    EXPECT_EQ(icon->pixelsPerUnit, 100);
+    EXPECT_EQ(icon->PixelSize(), (engine::Vec2{160, 160}));
+    EXPECT_FALSE(icon->placeholder);
+    EXPECT_EQ(sheet->Find("button_green")->pivot, (engine::Vec2{0.5f, 0.5f}));
+}
+
+TEST(SpriteSheet, RejectsBadSheetsWithAnError) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"x", "sprite sheet bad: not JSON"},
+        {R"({"sprites": []})", "sprite sheet bad: no texture name"},
+        {R"({"texture": "t"})", "sprite sheet bad: no list of sprites"},
+        {R"({"texture": "t", "sprites": [{"width": 1, "height": 1}]})", "sprite sheet bad: a sprite without a name"},
+        {R"({"texture": "t", "sprites": [{"name": "a", "width": 0, "height": 1}]})",
+         "sprite sheet bad: sprite \"a\" has no valid size"},
+        {R"({"texture": "t", "sprites": [{"name": "a", "width": 1, "height": 1, "pivot": [0.5]}]})",
+         "sprite sheet bad: sprite \"a\" has a bad pivot"},
+        {R"({"texture": "t", "sprites": [{"name": "a", "width": 1, "height": 1}, {"name": "a", "width": 2, "height": 2}]})",
+         "sprite sheet bad: sprite \"a\" listed twice"},
+        {R"({"texture": "t", "pixelsPerUnit": 0, "sprites": []})", "sprite sheet bad: bad pixels per unit"},
+    };
+    for (const auto& c : cases) {
+        engine::LogCapture log;
+        EXPECT_EQ(SpriteSheet::Parse(c.text, "bad"), nullptr) << c.text;
+        EXPECT_TRUE(log.Has(engine::LogLevel::Error, c.error)) << c.text;
+    }
+    engine::LogCapture log;
+    EXPECT_EQ(SpriteSheet::Load("Atlases/none.json", ReadAssetFile), nullptr);
+    EXPECT_TRUE(log.Has(engine::LogLevel::Error, "sprite sheet not found: Atlases/none.json"));
+}
+
+TEST(SpriteSheet, MissingSpriteWarnsAndGivesAPlaceholderWhenLenient) {
+    auto sheet = SpriteSheet::Load("Atlases/icon_atlas.json", ReadAssetFile);
+    ASSERT_TRUE(sheet);
+    engine::LogCapture log;
+    EXPECT_EQ(sheet->GetSprite("button_grey", false), sheet->Find("button_grey"));
+    EXPECT_TRUE(log.Lines().empty());
+
+    EXPECT_EQ(sheet->GetSprite("card_set_7", false), nullptr);
+    auto placeholder = sheet->GetSprite("card_set_7", true);
+    ASSERT_TRUE(placeholder);
+    EXPECT_TRUE(placeholder->placeholder);
+    EXPECT_EQ(placeholder->name, "card_set_7");
+    EXPECT_EQ(placeholder->PixelSize(), (engine::Vec2{100, 100}));
+    EXPECT_EQ(log.Count("sprite not found: card_set_7"), 2u);
+}
+
+// Atlases as the main scene holds them: sheets by texture name under "Atlases/".
+struct AtlasScene {
+    engine::TempDir content;
+    std::unique_ptr<engine::Harness> h;
+
+    explicit AtlasScene(bool lenient) {
+        content.Write("Atlases/icons.json", R"({"texture": "icons", "sprites": [
+            {"name": "coin", "width": 64, "height": 64}, {"name": "gem", "x": 64, "width": 48, "height": 64}]})");
+        content.Write("Atlases/cards.json", R"({"texture": "cards", "sprites": [{"name": "card_1", "width": 200,
+            "height": 300}]})");
+        content.Write("Atlases/more_icons.json", R"({"texture": "more_icons", "sprites": [
+            {"name": "star", "width": 32, "height": 32}, {"name": "coin", "width": 10, "height": 10},
+            {"name": "heart", "width": 32, "height": 32}]})");
+        content.Write("scenes/scenes.json", R"({"Main": "scenes/Main.json"})");
+        content.Write("scenes/Main.json", R"({"objects": [{"name": "ViewManager", "children": [
+            {"name": "IconAtlas", "components": [{"type": "Atlas", "AtlasTextureList": ["icons", "cards"]}]},
+            {"name": "EmptyAtlas", "components": [{"type": "Atlas"}]},
+            {"name": "ClashingAtlas", "components": [{"type": "Atlas",
+                "AtlasTextureList": ["icons", "more_icons", "cards"]}]}]}]})");
+        engine::HarnessOptions o;
+        o.content = content.Path();
+        o.lenientContent = lenient;
+        h = std::make_unique<engine::Harness>(o);
+        h->LoadSceneAdditive("Main");
+    }
+    engine::Atlas& Get(const char* name) { return *h->Get<engine::Atlas>(std::string("ViewManager/") + name); }
+};
+
+TEST(Atlas, LoadsEveryTextureOfItsListByName) {
+    AtlasScene scene(false);
+    engine::Atlas& icons = scene.Get("IconAtlas");
+    EXPECT_EQ(icons.SpriteDictionary.size(), 3u);
+    for (const char* name : {"coin", "gem", "card_1"}) {
+        EXPECT_TRUE(icons.HasSprite(name)) << name;
+        ASSERT_TRUE(icons.GetSprite(name)) << name;
+        EXPECT_EQ(icons.GetSprite(name)->name, name);
+    }
+    EXPECT_EQ(icons.GetSprite("card_1")->texture, "cards");
+    EXPECT_EQ(icons.GetSprite("gem")->PixelSize(), (engine::Vec2{48, 64}));
+
+    // A name met twice stops the loading there: "star" came before it, "heart" and "cards" do not.
+    engine::Atlas& clashing = scene.Get("ClashingAtlas");
+    EXPECT_TRUE(scene.h->Log().Has(engine::LogLevel::Error,
+                                   "atlas \"ViewManager/ClashingAtlas\": sprite \"coin\" of more_icons is already in "
+                                   "the atlas; the rest is not loaded"));
+    EXPECT_TRUE(clashing.HasSprite("star"));
+    EXPECT_FALSE(clashing.HasSprite("heart"));
+    EXPECT_FALSE(clashing.HasSprite("card_1"));
+    EXPECT_EQ(clashing.GetSprite("coin")->PixelSize(), (engine::Vec2{64, 64})) << "the first one stays";
+}
+
+TEST(Atlas, UnknownSpriteWarnsAndShowsAPlaceholderOnlyWhenLenient) {
+    for (bool lenient : {false, true}) {
+        AtlasScene scene(lenient);
+        scene.h->Log().Clear();
+        for (const char* atlas : {"IconAtlas", "EmptyAtlas"}) {
+            engine::Atlas& a = scene.Get(atlas);
+            EXPECT_FALSE(a.HasSprite("map_piece_9"));
+            auto sprite = a.GetSprite("map_piece_9");
+            EXPECT_EQ(sprite != nullptr, lenient) << atlas;
+            if (sprite) {
+                EXPECT_TRUE(sprite->placeholder);
+                EXPECT_EQ(sprite->name, "map_piece_9");
+            }
+        }
+        EXPECT_EQ(scene.h->Log().Count("sprite not found: map_piece_9"), 2u);
+    }
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "ui/Animators.h"
+#include "ui/anim/AnimTypes.h"
 #include "ui/Opening.h"
 #include "ui/SoundManager.h"
 #include "ui/ViewManager.h"
@@ -10,6 +11,7 @@ namespace kvx {
 
 void RegisterUiTypes(engine::TypeRegistry& types) {
     RegisterAnimatorTypes(types);
+    RegisterUiAnimationTypes(types);
     types.Register<Opening>();
     types.Register<SoundManager>();
     types.Register<ViewManager>();

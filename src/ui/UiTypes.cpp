@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "ui/Animators.h"
 #include "ui/anim/AnimTypes.h"
+#include "ui/fit/FitTypes.h"
 #include "ui/Opening.h"
 #include "ui/SoundManager.h"
 #include "ui/ViewManager.h"
@@ -12,6 +13,7 @@ namespace kvx {
 void RegisterUiTypes(engine::TypeRegistry& types) {
     RegisterAnimatorTypes(types);
     RegisterUiAnimationTypes(types);
+    RegisterScreenFitTypes(types);
     types.Register<Opening>();
     types.Register<SoundManager>();
     types.Register<ViewManager>();

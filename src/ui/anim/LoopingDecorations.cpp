@@ -57,13 +57,18 @@ void LoopingDecoration::KillSequence() {
     sequence_.reset();
 }
 
-void LoopingDecoration::RestartRunningSequence() {
-    if (sequence_) sequence_->Restart();
+void ImageDecoration::RestartSequence() {
+    if (const auto& sequence = GetSequence()) sequence->Restart();
+}
+
+void ImageDecoration::Awake() { image_ = GetComponent<engine::Image>(); }
+
+void RectDecoration::Awake() {
+    rect_ = dynamic_cast<engine::RectTransform*>(&GetTransform());
+    if (rect_) restPosition_ = rect_->AnchoredPosition();
 }
 
 // ---- fade -------------------------------------------------------------------------------------------
-
-void FadeObject::Awake() { image_ = GetComponent<engine::Image>(); }
 
 void FadeObject::OnEnable() {
     engine::Image* image = image_.Get();
@@ -81,8 +86,6 @@ void FadeObject::OnDisable() {
 }
 
 // ---- legendary colour -------------------------------------------------------------------------------
-
-void LegendaryColorObject::Awake() { image_ = GetComponent<engine::Image>(); }
 
 void LegendaryColorObject::OnEnable() {
     engine::Image* image = image_.Get();
@@ -118,11 +121,6 @@ void ScaleObject::OnDisable() {
 
 // ---- shake ------------------------------------------------------------------------------------------
 
-void ShakeObject::Awake() {
-    rect_ = dynamic_cast<engine::RectTransform*>(&GetTransform());
-    if (rect_) restPosition_ = rect_->AnchoredPosition();
-}
-
 void ShakeObject::OnEnable() {
     if (IsLooping()) return;
     if (rect_) rect_->SetAnchoredPosition(restPosition_);
@@ -144,11 +142,6 @@ void ShakeObject::OnDisable() {
 }
 
 // ---- nudge ------------------------------------------------------------------------------------------
-
-void TweenPositionObject::Awake() {
-    rect_ = dynamic_cast<engine::RectTransform*>(&GetTransform());
-    if (rect_) restPosition_ = rect_->AnchoredPosition();
-}
 
 void TweenPositionObject::OnEnable() {
     engine::RectTransform* rect = rect_.Get();

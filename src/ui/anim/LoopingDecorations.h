@@ -33,14 +33,35 @@ protected:
     engine::Sequence& BeginSequence();
     // Kills the running sequence without completing it and forgets it.
     void KillSequence();
-    void RestartRunningSequence();
 
 private:
     std::shared_ptr<engine::Sequence> sequence_;
 };
 
+// A decoration of its object's image.
+class ImageDecoration : public LoopingDecoration {
+public:
+    // Starts the running sequence again from its beginning; nothing when none runs.
+    void RestartSequence();
+
+    void Awake() override;
+
+protected:
+    engine::Ref<engine::Image> image_;
+};
+
+// A decoration of its object's rectangle, which it puts back at its rest position on activation.
+class RectDecoration : public LoopingDecoration {
+public:
+    void Awake() override;
+
+protected:
+    engine::Ref<engine::RectTransform> rect_;
+    engine::Vec2 restPosition_;
+};
+
 // Fades its image between FromAlpha and ToAlpha.
-class FadeObject final : public LoopingDecoration {
+class FadeObject final : public ImageDecoration {
     QV_COMPONENT(FadeObject)
 public:
     float FadePeriod = 0.5f;  // seconds, one way
@@ -48,33 +69,20 @@ public:
     float ToAlpha = 0.2f;
     float ToDelay = 0;  // seconds at ToAlpha
 
-    // Starts the running sequence again from its beginning; nothing when none runs.
-    void RestartSequence() { RestartRunningSequence(); }
-
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-
-private:
-    engine::Ref<engine::Image> image_;
 };
 
 // Tints its image from white through blue, violet and yellow, then again from white.
-class LegendaryColorObject final : public LoopingDecoration {
+class LegendaryColorObject final : public ImageDecoration {
     QV_COMPONENT(LegendaryColorObject)
 public:
     static constexpr engine::Color kSteps[] = {{0.2f, 0.5f, 0.8f, 1}, {0.9f, 0.2f, 0.9f, 1}, {0.9f, 0.9f, 0.2f, 1}};
 
     float FadePeriod = 0.6f;  // seconds per colour step
 
-    void RestartSequence() { RestartRunningSequence(); }
-
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-
-private:
-    engine::Ref<engine::Image> image_;
 };
 
 // Grows its object to _scaleSize times its rest scale and back.
@@ -96,37 +104,27 @@ private:
 
 // Rocks its object twice to either side about the viewer axis, then rests for _delay; with the
 // defaults a shake lasts 0.4 s and comes every 1.9 s.
-class ShakeObject final : public LoopingDecoration {
+class ShakeObject final : public RectDecoration {
     QV_COMPONENT(ShakeObject)
 public:
-    float _shakePeriod = 0.2f;     // seconds for one rock (there are two per shake)
-    float _shakeAmplitude = 10;    // degrees to either side
-    float _delay = 1.5f;           // seconds of rest after a shake
+    float _shakePeriod = 0.2f;   // seconds for one rock (there are two per shake)
+    float _shakeAmplitude = 10;  // degrees to either side
+    float _delay = 1.5f;         // seconds of rest after a shake
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-
-private:
-    engine::Ref<engine::RectTransform> rect_;
-    engine::Vec2 restPosition_;
 };
 
 // Moves its rectangle to its rest position + OffsetPosition and back.
-class TweenPositionObject final : public LoopingDecoration {
+class TweenPositionObject final : public RectDecoration {
     QV_COMPONENT(TweenPositionObject)
 public:
     float ShakePeriod = 0.2f;  // seconds, one way
     engine::Vec2 OffsetPosition{2, -2};
 
-    void Awake() override;
     void OnEnable() override;
     // The position is put back at the next activation.
     void OnDisable() override;
-
-private:
-    engine::Ref<engine::RectTransform> rect_;
-    engine::Vec2 restPosition_;
 };
 
 // Turns its object clockwise by rotateSpeed degrees every frame, whatever the time scale (so its

@@ -271,6 +271,8 @@ TEST(UiComponentContent, EveryComponentAndFieldLoadsFromASceneByName) {
     ASSERT_EQ(spots[0].SpotList.size(), 2u);
     EXPECT_EQ(spots[0].SpotList[1].Get(), &banner->GetTransform());
     EXPECT_FLOAT_EQ(contentObject->GetComponent<kvx::RotateObject>()->rotateSpeed, 0.5f);
+    EXPECT_TRUE(types.Invoke(*contentObject->GetComponent<kvx::FadeObject>(), "RestartSequence"));
+    EXPECT_TRUE(types.Invoke(*contentObject->GetComponent<kvx::LegendaryColorObject>(), "RestartSequence"));
     EXPECT_EQ(contentObject->GetComponent<kvx::ButtonScale>()->TargetObject.Get(), banner);
     EXPECT_EQ(banner->GetComponent<kvx::AdjustBottomHeight>()->AdjustType, kvx::AdjustType::Height);
     EXPECT_EQ(banner->GetComponent<kvx::IPhoneXAnchor>()->Anchoring, kvx::Anchoring::Bottom);

@@ -40,10 +40,10 @@ struct BuiltFile {
     std::vector<std::unique_ptr<engine::GameObject>> roots;
 };
 
-// The sprite names of one atlas component's texture list.
+// The sprites of one atlas component's texture list.
 struct AtlasSprites {
-    std::string where;  // the file and the atlas's object, for messages
-    std::set<std::string, std::less<>> names;
+    std::string where;                                          // the file and the atlas's object, for messages
+    std::map<std::string, std::string, std::less<>> textureOf;  // sprite name -> the texture it is from
 };
 
 std::string Normal(const fs::path& file) { return file.lexically_normal().generic_string(); }
@@ -213,7 +213,6 @@ private:
             if (!atlas) return;
             AtlasSprites& sprites = atlases_[AtlasKey(built.file, atlas->GetGameObject().Path())];
             sprites.where = fmt::format("{}: {} Atlas", built.file, atlas->GetGameObject().Path());
-            std::map<std::string, std::string, std::less<>> textureOf;  // sprite name -> its texture
             std::set<std::string, std::less<>> textures;
             for (const std::string& texture : atlas->AtlasTextureList) {
                 if (!textures.insert(texture).second) {
@@ -223,10 +222,8 @@ private:
                 const engine::SpriteSheet* sheet = Sheet(texture, sprites.where);
                 if (!sheet) continue;
                 for (const auto& sprite : sheet->Sprites()) {
-                    auto [at, added] = textureOf.emplace(sprite->name, texture);
-                    if (added)
-                        sprites.names.insert(sprite->name);
-                    else
+                    auto [at, added] = sprites.textureOf.emplace(sprite->name, texture);
+                    if (!added)
                         Problem("{}: sprite \"{}\" of {} is already in the atlas (from {})", sprites.where,
                                 sprite->name, texture, at->second);
                 }
@@ -295,7 +292,7 @@ private:
         for (const auto& [atlasName, sprites] : byAtlas) {
             for (const AtlasSprites* atlas : AtlasesOf(atlasName))
                 for (const AddressedSprite* s : sprites)
-                    if (!atlas->names.contains(s->sprite))
+                    if (!atlas->textureOf.contains(s->sprite))
                         Problem("sprite \"{}\" (asked by {}) is not in atlas {} ({})", s->sprite, s->by, atlasName,
                                 atlas->where);
         }

@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame before quitting");
     cli.add_flag("--check-config", options.checkConfig,
                  "Check the package's configuration database, print every problem and quit (developer option)");
+    cli.add_flag("--check-content", options.checkContent,
+                 "Check the package's scenes, prefabs and the names the code addresses, print every problem and quit "
+                 "(developer option)");
     CLI11_PARSE(cli, argc, argv);
     if (version) {
         std::printf("quorvell %s\n", QUORVELL_VERSION);

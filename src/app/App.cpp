@@ -2,6 +2,7 @@
 
 #include "app/GameTypes.h"
 #include "devtools/ConfigCheck.h"
+#include "devtools/ContentCheck.h"
 #include "engine/audio/AudioSdlBackend.h"
 #include "engine/input/Input.h"
 #include "engine/core/Log.h"
@@ -71,6 +72,12 @@ int RunApp(const AppOptions& options) {
         ConfigCheckResult result = CheckConfiguration(packageDir / "app.gamedata");
         engine::Log::SetConsoleLevel(engine::LogLevel::Info);
         return ReportConfigCheck(result);
+    }
+    if (options.checkContent) {
+        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+        ContentCheckResult result = CheckContent(packageDir / "assets", RegisterGameTypes, GameAddressedContent());
+        engine::Log::SetConsoleLevel(engine::LogLevel::Info);
+        return ReportContentCheck(result);
     }
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);

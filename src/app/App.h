@@ -19,6 +19,7 @@ struct AppOptions {
     std::filesystem::path scene;          // a scene file loaded in place of the opening scene
     std::filesystem::path screenshot;     // a PNG of the last frame, written before quitting
     bool checkConfig = false;             // check the package's configuration database and quit
+    bool checkContent = false;            // check the package's scenes, prefabs and catalogues and quit
 };
 
 // $XDG_DATA_HOME/quorvell, else ~/.local/share/quorvell.
@@ -26,7 +27,7 @@ std::filesystem::path DefaultDataDir();
 // package/ next to the running executable.
 std::filesystem::path DefaultPackageDir();
 
-// Runs the game (or, with checkConfig, only the configuration check); answers the process exit code.
+// Runs the game (or, with checkConfig or checkContent, only that check); answers the process exit code.
 int RunApp(const AppOptions& options);
 
 }  // namespace kvx

@@ -4,6 +4,7 @@
 #include "data/ProjectSQLiteDatabaseService.h"
 #include "data/UnitOfWork.h"
 #include "data/orm/SQLiteConnection.h"
+#include "devtools/CheckReport.h"
 #include "devtools/ConfigInvariants.h"
 #include "engine/core/Log.h"
 #include "engine/Platform.h"
@@ -167,9 +168,7 @@ ConfigCheckResult CheckConfiguration(const fs::path& appFile) {
 
 int ReportConfigCheck(const ConfigCheckResult& result) {
     for (const auto& skipped : result.Skipped) engine::Log::Info("skipped: " + skipped);
-    for (const auto& problem : result.Problems) engine::Log::Warning(problem);
-    engine::Log::Info("{} problems", result.Problems.size());
-    return result.Problems.empty() ? 0 : 1;
+    return ReportProblems(result.Problems);
 }
 
 }  // namespace kvx

@@ -92,6 +92,17 @@ TEST(App, AHeadlessRunStartsTheGameAndQuitsThroughTheStartUpRoot) {
     }
 }
 
+// The shipped content holds every name the code addresses, with the types the game registers.
+TEST(App, TheContentCheckFindsNoProblemInThePackage) {
+    engine::LogCapture log;
+    kvx::AppOptions o;
+    o.checkContent = true;
+    o.packageDir = QUORVELL_PACKAGE_DIR;
+    EXPECT_EQ(kvx::RunApp(o), 0);
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_EQ(log.Lines().back().text, "0 problems") << testing::PrintToString(log.Texts());
+}
+
 TEST(App, DefaultDataFolderFollowsXdg) {
     const char* old = std::getenv("XDG_DATA_HOME");
     std::string saved = old ? old : "";

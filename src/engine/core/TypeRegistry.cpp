@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 
 #include <typeinfo>
+#include <utility>
 
 namespace engine {
 
@@ -24,15 +25,28 @@ const FieldInfo* RecordInfo::Find(std::string_view name) const {
 }
 
 void RecordInfo::Read(void* owner, const nlohmann::json& value, const ReadContext& ctx) const {
+    std::vector<std::string> misses;
+    std::vector<std::string>* outer = std::exchange(ctx.unresolved, &misses);
     for (auto it = value.begin(); it != value.end(); ++it) {
         const FieldInfo* field = Find(it.key());
         if (!field) {
-            Log::Warning("{}: unknown field \"{}\"", ctx.where, it.key());
+            ReportContentProblem(ctx.problems, LogLevel::Warning,
+                                 fmt::format("{}: unknown field \"{}\"", ctx.where, it.key()));
             continue;
         }
-        if (!field->read(owner, it.value(), ctx))
-            Log::Warning("{}: field \"{}\" cannot take the value {}", ctx.where, it.key(), it.value().dump());
+        misses.clear();
+        if (field->read(owner, it.value(), ctx)) continue;
+        if (ctx.problems && !misses.empty()) {
+            for (const auto& miss : misses)
+                ReportContentProblem(ctx.problems, LogLevel::Warning,
+                                     fmt::format("{}: field \"{}\": reference {}", ctx.where, it.key(), miss));
+        } else {
+            ReportContentProblem(
+                ctx.problems, LogLevel::Warning,
+                fmt::format("{}: field \"{}\" cannot take the value {}", ctx.where, it.key(), it.value().dump()));
+        }
     }
+    ctx.unresolved = outer;
 }
 
 nlohmann::json RecordInfo::Write(const void* owner) const {
@@ -73,8 +87,16 @@ GameObject* ResolveObject(const nlohmann::json& j, const ReadContext& ctx, bool&
     }
     auto path = j.get<std::string>();
     GameObject* found = ctx.resolve ? ctx.resolve(path) : nullptr;
-    if (!found) ok = false;
+    if (!found) {
+        ok = false;
+        if (ctx.unresolved) ctx.unresolved->push_back(fmt::format("\"{}\" does not resolve", path));
+    }
     return found;
+}
+
+void NoteMissingComponent(const ReadContext& ctx, const GameObject& object, std::string_view type) {
+    if (ctx.unresolved)
+        ctx.unresolved->push_back(fmt::format("\"{}\" does not resolve (the object has no {})", object.Path(), type));
 }
 
 nlohmann::json PathOf(const GameObject* object) {

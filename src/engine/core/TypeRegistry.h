@@ -23,6 +23,7 @@
 // Vec2, Vec3, Color, Ref<GameObject>, Ref<component type>, std::vector of these, and records.
 // In content, vectors and colours are arrays of numbers and references are object paths.
 
+#include "engine/core/ContentProblem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -54,6 +55,10 @@ enum class FieldKind { Bool, Int, Int64, Float, String, Enum, Vec2, Vec3, Color,
 struct ReadContext {
     std::function<GameObject*(std::string_view path)> resolve;
     std::string where;  // for messages: the file and the component
+    // Strict reading: the problems go here instead of the log (ContentProblem.h).
+    ContentProblemList* problems = nullptr;
+    // The references of the field being read that did not resolve (kept by RecordInfo::Read).
+    mutable std::vector<std::string>* unresolved = nullptr;
 };
 // Source objects and components of a clone, mapped to their copies.
 struct CopyContext {
@@ -125,6 +130,8 @@ struct PlainTraits {
 
 bool ReadFloats(const nlohmann::json& j, float* out, std::size_t min, std::size_t max, std::size_t& count);
 GameObject* ResolveObject(const nlohmann::json& j, const ReadContext& ctx, bool& ok);
+// Notes a reference to `object` that needs a component `type` the object lacks.
+void NoteMissingComponent(const ReadContext& ctx, const GameObject& object, std::string_view type);
 nlohmann::json PathOf(const GameObject* object);
 
 template <class R>
@@ -232,7 +239,14 @@ struct FieldTraits<Ref<T>> {
         bool ok = true;
         GameObject* object = detail::ResolveObject(j, ctx, ok);
         out = object ? object->template GetComponent<T>() : nullptr;
-        return ok && (object == nullptr) == (out.Get() == nullptr);
+        if (object && !out) {
+            if constexpr (requires { T::kTypeName; })
+                detail::NoteMissingComponent(ctx, *object, T::kTypeName);
+            else
+                detail::NoteMissingComponent(ctx, *object, "the component");
+            return false;
+        }
+        return ok;
     }
     static nlohmann::json Write(const Ref<T>& v) { return detail::PathOf(v ? &v->GetGameObject() : nullptr); }
     static void Copy(const Ref<T>& s, Ref<T>& d, const CopyContext& ctx) {

@@ -9,6 +9,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -20,22 +21,15 @@ struct Pending {
     const nlohmann::json* node;
 };
 
-template <class T>
-void ReadValue(const nlohmann::json& node, const char* key, T& out, const std::string& where) {
-    auto it = node.find(key);
-    if (it == node.end()) return;
-    if (!FieldTraits<T>::Read(*it, out, ReadContext{}))
-        Log::Warning("{}: \"{}\" cannot take the value {}", where, key, it->dump());
-}
-
 class Builder {
 public:
-    Builder(Platform& platform, const std::string& source) : platform_(platform), source_(source) {}
+    Builder(Platform& platform, const std::string& source, ContentProblemList* strict)
+        : platform_(platform), source_(source), strict_(strict) {}
 
     std::unique_ptr<GameObject> Object(const nlohmann::json& node, const std::string& parentPath) {
         std::string name = "GameObject";
         if (!node.is_object()) {
-            Log::Error("{}: an object must be a JSON object", source_);
+            Report(LogLevel::Error, fmt::format("{}: an object must be a JSON object", source_));
             return nullptr;
         }
         ReadValue(node, "name", name, source_);
@@ -96,12 +90,12 @@ public:
     void Component(GameObject& object, const nlohmann::json& node, const std::string& where) {
         auto type = node.find("type");
         if (!node.is_object() || type == node.end() || !type->is_string()) {
-            Log::Error("{}: a component needs a \"type\"", where);
+            Report(LogLevel::Error, fmt::format("{}: a component needs a \"type\"", where));
             return;
         }
         const TypeInfo* info = platform_.GetTypes().Find(type->get<std::string>());
         if (!info) {
-            Log::Error("{}: unknown component type \"{}\"", where, type->get<std::string>());
+            Report(LogLevel::Error, fmt::format("{}: unknown component type \"{}\"", where, type->get<std::string>()));
             return;
         }
         auto& component = platform_.GetLifecycle().Attach(object, info->create());
@@ -114,16 +108,8 @@ public:
 
     void ReadFields(const std::vector<std::unique_ptr<GameObject>>& roots) {
         ReadContext ctx;
-        ctx.resolve = [&roots](std::string_view path) -> GameObject* {
-            auto slash = path.find('/');
-            std::string_view first = path.substr(0, slash);
-            for (const auto& r : roots) {
-                if (r->Name() != first) continue;
-                if (slash == std::string_view::npos) return r.get();
-                if (GameObject* found = r->FindChild(path.substr(slash + 1))) return found;
-            }
-            return nullptr;
-        };
+        ctx.problems = strict_;
+        ctx.resolve = [&roots](std::string_view path) { return ContentLoader::Find(roots, path); };
         for (const Pending& p : pending_) {
             nlohmann::json fields = *p.node;
             fields.erase("type");
@@ -134,22 +120,45 @@ public:
     }
 
 private:
+    void Report(LogLevel level, std::string text) { ReportContentProblem(strict_, level, std::move(text)); }
+
+    template <class T>
+    void ReadValue(const nlohmann::json& node, const char* key, T& out, const std::string& where) {
+        auto it = node.find(key);
+        if (it == node.end()) return;
+        if (!FieldTraits<T>::Read(*it, out, ReadContext{}))
+            Report(LogLevel::Warning, fmt::format("{}: \"{}\" cannot take the value {}", where, key, it->dump()));
+    }
+
     Platform& platform_;
     const std::string& source_;
+    ContentProblemList* strict_;
     std::vector<Pending> pending_;
 };
 
 }  // namespace
+
+GameObject* ContentLoader::Find(const std::vector<std::unique_ptr<GameObject>>& roots, std::string_view path) {
+    auto slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (const auto& r : roots) {
+        if (r->Name() != first) continue;
+        if (slash == std::string_view::npos) return r.get();
+        if (GameObject* found = r->FindChild(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
 
 std::vector<std::unique_ptr<GameObject>> ContentLoader::Build(const nlohmann::json& document,
                                                               const std::string& source) {
     std::vector<std::unique_ptr<GameObject>> roots;
     auto objects = document.is_object() ? document.find("objects") : document.end();
     if (!document.is_object() || objects == document.end() || !objects->is_array()) {
-        Log::Error("{}: expected an object with an \"objects\" list", source);
+        ReportContentProblem(strict_, LogLevel::Error,
+                             fmt::format("{}: expected an object with an \"objects\" list", source));
         return roots;
     }
-    Builder builder(platform_, source);
+    Builder builder(platform_, source, strict_);
     for (const auto& node : *objects)
         if (auto root = builder.Object(node, "")) roots.push_back(std::move(root));
     builder.ReadFields(roots);

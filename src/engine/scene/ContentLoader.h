@@ -12,12 +12,16 @@
 //
 // Components are named by their registered type; the other members of a component are its fields.
 // References name objects by path from a root of the same file ("WorldRoot/Board"); a component
-// reference names the object that carries the component. Problems are logged and skipped.
+// reference names the object that carries the component. Problems are logged and skipped; a strict
+// loader collects them in its list instead (ContentProblem.h) and logs nothing.
+
+#include "engine/core/ContentProblem.h"
 
 #include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -28,13 +32,19 @@ class Platform;
 class ContentLoader {
 public:
     explicit ContentLoader(Platform& platform) : platform_(platform) {}
+    // A strict loader: every problem of the files it builds is added to `problems`.
+    ContentLoader(Platform& platform, ContentProblemList& problems) : platform_(platform), strict_(&problems) {}
 
     // The roots described by `document`, built and with their fields set, but not yet in a scene (no
     // lifecycle callback has run). `source` names the file in messages.
     std::vector<std::unique_ptr<GameObject>> Build(const nlohmann::json& document, const std::string& source);
 
+    // The object a reference of content names: `path` ("WorldRoot/Board") from one of `roots`; or null.
+    static GameObject* Find(const std::vector<std::unique_ptr<GameObject>>& roots, std::string_view path);
+
 private:
     Platform& platform_;
+    ContentProblemList* strict_ = nullptr;
 };
 
 }  // namespace engine

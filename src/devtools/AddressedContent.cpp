@@ -1,0 +1,12 @@
+#include "devtools/AddressedContent.h"
+
+namespace kvx {
+
+AddressedContent GameAddressedContent() {
+    AddressedContent content;
+    AddAddressedByApp(content);
+    AddAddressedByUi(content);
+    return content;
+}
+
+}  // namespace kvx

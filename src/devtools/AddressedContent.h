@@ -1,0 +1,75 @@
+#pragma once
+// The names of content that the game's code addresses: audio ids it plays, sprites it asks an atlas for,
+// scenes it loads, roots it looks up in a scene, and resources it loads by path. The content check
+// (devtools/ContentCheck.h) finds each of them in the content, so a name the code needs and the content
+// lacks is a check failure, not a silent placeholder in play.
+//
+// Each library keeps its own table in src/devtools/addressed/ (AddressedByUi.cpp for src/ui, ...): one
+// function that adds the names its code addresses, called from GameAddressedContent. Code that composes
+// a name ("card_" + id) lists every name it can compose. `by` names the code that addresses it
+// ("SoundManager.PlayButtonGeneral"), for the check's messages.
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace kvx {
+
+struct AddressedAudio {
+    std::string id;  // an id of the audio catalogue (assets/audio/AudioCatalogue.json)
+    std::string by;
+};
+
+struct AddressedSprite {
+    // The atlas the code asks, as the component type and its atlas field that the code reads
+    // ("ViewManager.IconAtlas"); every component of that type in the content must refer to an atlas whose
+    // texture list holds the sprite.
+    std::string atlas;
+    std::string sprite;
+    std::string by;
+};
+
+struct AddressedScene {
+    std::string name;  // a name of scenes/scenes.json
+    std::string by;
+};
+
+struct AddressedSceneRoot {
+    std::string scene;
+    std::string root;  // the name of a root object of that scene
+    std::string by;
+};
+
+enum class ResourceKind {
+    Prefab,   // path + ".json", a file with one root object
+    Picture,  // path + ".png"
+};
+
+struct AddressedResource {
+    std::string path;  // a resource path under the content root, without its extension
+    ResourceKind kind;
+    std::string by;
+};
+
+struct AddressedContent {
+    std::vector<AddressedAudio> audio;
+    std::vector<AddressedSprite> sprites;
+    std::vector<AddressedScene> scenes;
+    std::vector<AddressedSceneRoot> sceneRoots;
+    std::vector<AddressedResource> resources;
+};
+
+// Adds the entries of a table: Append(content.audio, {{"BG_map", "LoadingScreenView.PlayCloseAnimation"}}).
+template <class Entry>
+void Append(std::vector<Entry>& list, std::initializer_list<Entry> entries) {
+    list.insert(list.end(), entries);
+}
+
+// The tables of the libraries (src/devtools/addressed/).
+void AddAddressedByApp(AddressedContent& content);
+void AddAddressedByUi(AddressedContent& content);
+
+// Every library's table, in one list.
+AddressedContent GameAddressedContent();
+
+}  // namespace kvx

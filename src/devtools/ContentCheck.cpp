@@ -1,0 +1,368 @@
+#include "devtools/ContentCheck.h"
+
+#include "devtools/CheckReport.h"
+#include "engine/Platform.h"
+#include "engine/audio/AudioManager.h"
+#include "engine/core/ContentProblem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/Atlas.h"
+#include "engine/render/SpriteSheet.h"
+#include "engine/scene/ContentLoader.h"
+#include "engine/scene/Resources.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+namespace kvx {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kSceneList = "scenes/scenes.json";
+constexpr std::string_view kSceneFolder = "scenes";
+constexpr std::string_view kPrefabFolder = "Prefabs";
+constexpr std::string_view kAudioCatalogue = "audio/AudioCatalogue.json";
+
+// A scene or prefab file built strictly: its roots, outside every scene.
+struct BuiltFile {
+    std::string file;  // below the content root ("scenes/MainScene.json")
+    std::vector<std::unique_ptr<engine::GameObject>> roots;
+};
+
+// The sprites of one atlas component's texture list.
+struct AtlasSprites {
+    std::string where;                                          // the file and the atlas's object, for messages
+    std::map<std::string, std::string, std::less<>> textureOf;  // sprite name -> the texture it is from
+};
+
+std::string Normal(const fs::path& file) { return file.lexically_normal().generic_string(); }
+
+// The JSON files below `folder` of the content root, as paths below the root, sorted.
+std::vector<std::string> JsonFilesUnder(const fs::path& root, std::string_view folder) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root / folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".json")
+            files.push_back(Normal(fs::relative(it->path(), root, ec)));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class Checker {
+public:
+    Checker(const fs::path& root, const std::function<void(engine::TypeRegistry&)>& registerTypes,
+            const AddressedContent& addressed)
+        : root_(root), addressed_(addressed), platform_(Options(root)) {
+        if (registerTypes) registerTypes(platform_.GetTypes());
+        TakeLogged();
+    }
+
+    std::vector<std::string> Run() {
+        if (!Resources().ReadFile(kAudioCatalogue)) Problem("{} is missing", kAudioCatalogue);
+        ReadSceneList();
+        BuildFiles();
+        CheckBoundCalls();
+        CheckAtlases();
+        CheckAddressedAudio();
+        CheckAddressedSprites();
+        CheckAddressedScenes();
+        CheckAddressedResources();
+        return std::move(problems_);
+    }
+
+private:
+    static engine::PlatformOptions Options(const fs::path& root) {
+        engine::PlatformOptions options;
+        options.contentRoot = root;
+        options.lenientContent = false;
+        return options;
+    }
+
+    engine::Resources& Resources() { return platform_.GetResources(); }
+
+    template <class... A>
+    void Problem(fmt::format_string<A...> pattern, A&&... args) {
+        problems_.push_back(fmt::format(pattern, std::forward<A>(args)...));
+    }
+
+    // What the engine logged as a warning or an error since the last call becomes problems.
+    void TakeLogged() {
+        for (const auto& line : log_.Lines())
+            if (line.level != engine::LogLevel::Info) problems_.push_back(line.text);
+        log_.Clear();
+    }
+
+    void ReadSceneList() {
+        auto text = Resources().ReadFile(kSceneList);
+        if (!text) {
+            Problem("{} is missing", kSceneList);
+            return;
+        }
+        auto doc = nlohmann::json::parse(*text, nullptr, false);
+        if (!doc.is_object()) {
+            Problem("{} is not a JSON object of scene names and files", kSceneList);
+            return;
+        }
+        for (auto it = doc.begin(); it != doc.end(); ++it) {
+            if (!it.value().is_string()) {
+                Problem("{}: scene \"{}\" needs a file name", kSceneList, it.key());
+                continue;
+            }
+            sceneFiles_[it.key()] = Normal(it.value().get<std::string>());
+        }
+    }
+
+    // The scenes of the list, the other files of the scene folder, the prefab folder and the addressed
+    // prefabs, each once.
+    void BuildFiles() {
+        std::set<std::string> done;
+        auto build = [&](const std::string& file, bool prefab) {
+            if (done.insert(file).second) Build(file, prefab);
+        };
+        for (const auto& [name, file] : sceneFiles_) {
+            if (Resources().ReadFile(file))
+                build(file, false);
+            else
+                Problem("{}: the file {} of scene \"{}\" is missing", kSceneList, file, name);
+        }
+        for (const auto& file : JsonFilesUnder(root_, kSceneFolder))
+            if (file != kSceneList) build(file, false);
+        for (const auto& file : JsonFilesUnder(root_, kPrefabFolder)) build(file, true);
+        for (const auto& r : addressed_.resources)
+            if (r.kind == ResourceKind::Prefab && Resources().ReadFile(r.path + ".json"))
+                build(Normal(r.path + ".json"), true);
+    }
+
+    void Build(const std::string& file, bool prefab) {
+        auto doc = nlohmann::json::parse(Resources().ReadFile(file).value_or(""), nullptr, false);
+        if (doc.is_discarded()) {
+            Problem("{} is not valid JSON", file);
+            return;
+        }
+        engine::ContentProblemList found;
+        BuiltFile built{file, engine::ContentLoader(platform_, found).Build(doc, file)};
+        for (auto& p : found) problems_.push_back(std::move(p));
+        if (prefab && doc.is_object() && doc.contains("objects") && doc["objects"].is_array() &&
+            doc["objects"].size() != 1)
+            Problem("{}: a prefab needs exactly one root object, not {}", file, doc["objects"].size());
+        built_.push_back(std::move(built));
+    }
+
+    // Every component of every built file, with the file.
+    template <class Visit>
+    void ForEachComponent(Visit&& visit) const {
+        for (const auto& built : built_)
+            for (const auto& root : built.roots)
+                for (engine::Component* c : root->GetComponentsInChildren<engine::Component>(true)) visit(built, *c);
+    }
+
+    // A bound call of content (a button's click, ...) names a component type on its target and one of its
+    // bound methods; found in the fields of every component, records and lists included.
+    void CheckBoundCalls() {
+        ForEachComponent([this](const BuiltFile& built, engine::Component& c) {
+            const engine::TypeInfo* type = platform_.GetTypes().Find(c);
+            if (!type) return;
+            std::string where = fmt::format("{}: {} {}", built.file, c.GetGameObject().Path(), type->name);
+            CheckBoundCalls(built, where, type->record.Write(type->self(c)));
+        });
+    }
+
+    void CheckBoundCalls(const BuiltFile& built, const std::string& where, const nlohmann::json& value) {
+        if (value.is_array())
+            for (const auto& item : value) CheckBoundCalls(built, where, item);
+        if (!value.is_object()) return;
+        const auto target = value.find("target"), component = value.find("component"), method = value.find("method");
+        if (value.size() != 3 || target == value.end() || component == value.end() || method == value.end() ||
+            !component->is_string() || !method->is_string()) {
+            for (const auto& item : value) CheckBoundCalls(built, where, item);
+            return;
+        }
+        // A target that does not resolve is the loader's problem.
+        engine::GameObject* object =
+            target->is_string() ? engine::ContentLoader::Find(built.roots, target->get<std::string>()) : nullptr;
+        if (!object) return;
+        const std::string componentName = component->get<std::string>(), methodName = method->get<std::string>();
+        for (const auto& c : object->Components()) {
+            const engine::TypeInfo* type = platform_.GetTypes().Find(*c);
+            if (!type || type->name != componentName) continue;
+            if (!type->FindMethod(methodName))
+                Problem("{}: bound call \"{}\": {} has no bound method \"{}\"", where, methodName, componentName,
+                        methodName);
+            return;
+        }
+        Problem("{}: bound call \"{}\": reference \"{}\" does not resolve (the object has no {})", where, methodName,
+                object->Path(), componentName);
+    }
+
+    // Reads the texture lists of every atlas component: a texture without its sprite sheet and a sprite
+    // name met a second time are problems.
+    void CheckAtlases() {
+        ForEachComponent([this](const BuiltFile& built, engine::Component& c) {
+            auto* atlas = dynamic_cast<engine::Atlas*>(&c);
+            if (!atlas) return;
+            AtlasSprites& sprites = atlases_[AtlasKey(built.file, atlas->GetGameObject().Path())];
+            sprites.where = fmt::format("{}: {} Atlas", built.file, atlas->GetGameObject().Path());
+            std::set<std::string, std::less<>> textures;
+            for (const std::string& texture : atlas->AtlasTextureList) {
+                if (!textures.insert(texture).second) {
+                    Problem("{}: texture \"{}\" is listed twice", sprites.where, texture);
+                    continue;
+                }
+                const engine::SpriteSheet* sheet = Sheet(texture, sprites.where);
+                if (!sheet) continue;
+                for (const auto& sprite : sheet->Sprites()) {
+                    auto [at, added] = sprites.textureOf.emplace(sprite->name, texture);
+                    if (!added)
+                        Problem("{}: sprite \"{}\" of {} is already in the atlas (from {})", sprites.where,
+                                sprite->name, texture, at->second);
+                }
+            }
+        });
+    }
+
+    // The sprite sheet of `texture`, read once; none when it is missing (a problem for each atlas that
+    // lists it) or bad (the engine's message is the problem, once).
+    const engine::SpriteSheet* Sheet(const std::string& texture, const std::string& where) {
+        std::string path = std::string(engine::Atlas::kResourceFolder) + texture;
+        auto text = Resources().LoadText(path);
+        if (!text) {
+            Problem("{}: texture \"{}\" has no sprite sheet {}.json", where, texture, path);
+            return nullptr;
+        }
+        auto it = sheets_.find(texture);
+        if (it == sheets_.end()) {
+            it = sheets_.emplace(texture, engine::SpriteSheet::Parse(*text, path)).first;
+            TakeLogged();
+        }
+        return it->second.get();
+    }
+
+    static std::string AtlasKey(const std::string& file, const std::string& path) { return file + "\n" + path; }
+
+    void CheckAddressedAudio() {
+        const engine::AudioCatalogue& catalogue = platform_.GetAudio().Catalogue();
+        for (const auto& a : addressed_.audio)
+            if (!catalogue.Find(a.id))
+                Problem("audio id \"{}\" (played by {}) is not in {}", a.id, a.by, kAudioCatalogue);
+    }
+
+    // The atlases an atlas name ("ViewManager.IconAtlas") stands for: the atlas each component of that
+    // type in the content refers to by that field. A name that reaches no atlas is a problem (once).
+    std::vector<const AtlasSprites*> AtlasesOf(const std::string& atlasName) {
+        std::vector<const AtlasSprites*> found;
+        auto dot = atlasName.find('.');
+        const engine::TypeInfo* type =
+            dot == std::string::npos ? nullptr : platform_.GetTypes().Find(std::string_view(atlasName).substr(0, dot));
+        const engine::FieldInfo* field = type ? type->FindField(std::string_view(atlasName).substr(dot + 1)) : nullptr;
+        if (!field || field->kind != engine::FieldKind::ComponentRef) {
+            Problem("atlas \"{}\": not a registered component type and its atlas field", atlasName);
+            return found;
+        }
+        bool any = false;
+        ForEachComponent([&](const BuiltFile& built, engine::Component& c) {
+            if (platform_.GetTypes().Find(c) != type) return;
+            any = true;
+            nlohmann::json path = field->write(type->self(c));
+            auto atlas =
+                path.is_string() ? atlases_.find(AtlasKey(built.file, path.get<std::string>())) : atlases_.end();
+            if (atlas == atlases_.end())
+                Problem("{}: {} {}: field \"{}\" refers to no atlas", built.file, c.GetGameObject().Path(), type->name,
+                        field->name);
+            else
+                found.push_back(&atlas->second);
+        });
+        if (!any) Problem("atlas \"{}\": the content has no {} component", atlasName, type->name);
+        return found;
+    }
+
+    void CheckAddressedSprites() {
+        std::map<std::string, std::vector<const AddressedSprite*>> byAtlas;
+        for (const auto& s : addressed_.sprites) byAtlas[s.atlas].push_back(&s);
+        for (const auto& [atlasName, sprites] : byAtlas) {
+            for (const AtlasSprites* atlas : AtlasesOf(atlasName))
+                for (const AddressedSprite* s : sprites)
+                    if (!atlas->textureOf.contains(s->sprite))
+                        Problem("sprite \"{}\" (asked by {}) is not in atlas {} ({})", s->sprite, s->by, atlasName,
+                                atlas->where);
+        }
+    }
+
+    const BuiltFile* BuiltScene(const std::string& scene) const {
+        auto file = sceneFiles_.find(scene);
+        if (file == sceneFiles_.end()) return nullptr;
+        for (const auto& built : built_)
+            if (built.file == file->second) return &built;
+        return nullptr;
+    }
+
+    void CheckAddressedScenes() {
+        for (const auto& s : addressed_.scenes)
+            if (!sceneFiles_.contains(s.name))
+                Problem("scene \"{}\" (loaded by {}) is not in {}", s.name, s.by, kSceneList);
+        for (const auto& r : addressed_.sceneRoots) {
+            if (!sceneFiles_.contains(r.scene)) {
+                Problem("scene \"{}\" of root \"{}\" (looked up by {}) is not in {}", r.scene, r.root, r.by,
+                        kSceneList);
+                continue;
+            }
+            const BuiltFile* built = BuiltScene(r.scene);
+            if (!built) continue;  // its file is missing or unreadable: reported
+            bool has = std::any_of(built->roots.begin(), built->roots.end(),
+                                   [&](const auto& root) { return root->Name() == r.root; });
+            if (!has) Problem("scene \"{}\" has no root \"{}\" (looked up by {})", r.scene, r.root, r.by);
+        }
+    }
+
+    void CheckAddressedResources() {
+        for (const auto& r : addressed_.resources) {
+            const char* extension = r.kind == ResourceKind::Prefab ? ".json" : ".png";
+            if (!Resources().ReadFile(r.path + extension)) {
+                Problem("resource \"{}\" (loaded by {}) has no file {}{}", r.path, r.by, r.path, extension);
+                continue;
+            }
+            if (r.kind == ResourceKind::Picture) {
+                Resources().LoadTexture(r.path);  // logs a file that is not a picture
+                TakeLogged();
+            }
+        }
+    }
+
+    fs::path root_;
+    const AddressedContent& addressed_;
+    std::vector<std::string> problems_;
+    engine::LogCapture log_;  // before the platform: what it logs while it reads the catalogues
+    engine::Platform platform_;
+    std::map<std::string, std::string, std::less<>> sceneFiles_;  // scene name -> file
+    std::vector<BuiltFile> built_;
+    std::map<std::string, std::shared_ptr<const engine::SpriteSheet>, std::less<>> sheets_;
+    std::map<std::string, AtlasSprites, std::less<>> atlases_;  // by AtlasKey
+};
+
+}  // namespace
+
+ContentCheckResult CheckContent(const fs::path& contentRoot,
+                                const std::function<void(engine::TypeRegistry&)>& registerTypes,
+                                const AddressedContent& addressed) {
+    ContentCheckResult result;
+    if (!fs::is_directory(contentRoot)) {
+        result.Problems.push_back(fmt::format("no content folder {}", contentRoot.string()));
+        return result;
+    }
+    result.Problems = Checker(contentRoot, registerTypes, addressed).Run();
+    return result;
+}
+
+int ReportContentCheck(const ContentCheckResult& result) { return ReportProblems(result.Problems); }
+
+}  // namespace kvx

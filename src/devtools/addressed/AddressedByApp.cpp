@@ -1,0 +1,13 @@
+// The content that src/app addresses.
+#include "devtools/AddressedContent.h"
+
+namespace kvx {
+
+void AddAddressedByApp(AddressedContent& content) {
+    Append(content.scenes, {
+                               {"Opening", "RunApp (the start-up scene)"},
+                               {"MainScene", "ProjectRoot.ResetGame"},
+                           });
+}
+
+}  // namespace kvx

@@ -1,0 +1,111 @@
+// The content check on a small content folder with one fault of each kind (tests/devtools/content/).
+#include "devtools/ContentCheck.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/Atlas.h"
+#include "engine/render/Camera.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace devtoolstest {
+
+// A view of the fixture: an atlas it asks for sprites, an object and a camera it refers to, and a
+// bound method.
+class FixtureView : public engine::Behaviour {
+    QV_COMPONENT(FixtureView)
+public:
+    engine::Ref<engine::Atlas> Icons;
+    engine::Ref<engine::GameObject> Target;
+    engine::Ref<engine::Camera> Camera;
+    void OnClose() {}
+};
+QV_DEFINE_COMPONENT(FixtureView) {
+    QV_FIELD(Icons);
+    QV_FIELD(Target);
+    QV_FIELD(Camera);
+    QV_METHOD(OnClose);
+}
+
+}  // namespace devtoolstest
+
+namespace {
+
+const std::filesystem::path kFixture = std::filesystem::path(QUORVELL_TESTS_DIR) / "devtools" / "content";
+
+// What the fixture's code addresses: the names that the expected problems do not name are in the content.
+kvx::AddressedContent FixtureAddressed() {
+    kvx::AddressedContent a;
+    a.audio = {{"SFX_known", "FixtureView.Open"}, {"SFX_missing", "FixtureView.Close"}};
+    a.sprites = {{"FixtureView.Icons", "energy", "FixtureView.Show"},
+                 {"FixtureView.Icons", "shield", "FixtureView.Show"},
+                 {"FixtureView.Icons", "gem", "FixtureView.Show"},
+                 {"FixtureView.Nothing", "coin", "FixtureView.Show"}};
+    a.scenes = {{"Fixture", "FixtureRoot"}, {"Nowhere", "FixtureRoot"}};
+    a.sceneRoots = {{"Fixture", "UIRoot", "FixtureRoot"}, {"Fixture", "WorldRoot", "FixtureRoot"}};
+    a.resources = {{"Prefabs/Thing", kvx::ResourceKind::Prefab, "FixtureView.Spawn"},
+                   {"Prefabs/Gone", kvx::ResourceKind::Prefab, "FixtureView.Spawn"},
+                   {"Textures/splash", kvx::ResourceKind::Picture, "FixtureView.Show"},
+                   {"Textures/fake", kvx::ResourceKind::Picture, "FixtureView.Show"},
+                   {"Textures/gone", kvx::ResourceKind::Picture, "FixtureView.Show"}};
+    return a;
+}
+
+kvx::ContentCheckResult CheckFixture() {
+    return kvx::CheckContent(
+        kFixture, [](engine::TypeRegistry& types) { types.Register<devtoolstest::FixtureView>(); }, FixtureAddressed());
+}
+
+TEST(ContentCheck, ReportsEveryFaultOfTheFixtureOnce) {
+    const std::string scene = "scenes/Fixture.json: ";
+    // clang-format off
+    const std::vector<std::string> expected{
+        // strict loading: an unregistered type, an unknown field, references to an object without the
+        // component and to no object (the fields in name order)
+        scene + "UIRoot: unknown component type \"NoSuchComponent\"",
+        scene + "UIRoot/Panel FixtureView: field \"Camera\": reference \"UIRoot/Icons\" does not resolve (the object has no Camera)",
+        scene + "UIRoot/Panel FixtureView: unknown field \"Colour\"",
+        scene + "UIRoot/Panel FixtureView: field \"Target\": reference \"UIRoot/Missing\" does not resolve",
+        // the scene list
+        "scenes/scenes.json: the file scenes/Lost.json of scene \"Lost\" is missing",
+        // a button bound to a method the view does not have
+        scene + "UIRoot/Panel Button: bound call \"OnOpen\": FixtureView has no bound method \"OnOpen\"",
+        // one sprite name in both textures of one atlas
+        scene + "UIRoot/Icons Atlas: sprite \"coin\" of fixture_more is already in the atlas (from fixture_icons)",
+        // the names the code addresses
+        "audio id \"SFX_missing\" (played by FixtureView.Close) is not in audio/AudioCatalogue.json",
+        // the prefab's view has no atlas for the sprites the code asks it
+        "Prefabs/Thing.json: Thing FixtureView: field \"Icons\" refers to no atlas",
+        "sprite \"gem\" (asked by FixtureView.Show) is not in atlas FixtureView.Icons (" + scene + "UIRoot/Icons Atlas)",
+        "atlas \"FixtureView.Nothing\": not a registered component type and its atlas field",
+        "scene \"Nowhere\" (loaded by FixtureRoot) is not in scenes/scenes.json",
+        "scene \"Fixture\" has no root \"WorldRoot\" (looked up by FixtureRoot)",
+        "resource \"Prefabs/Gone\" (loaded by FixtureView.Spawn) has no file Prefabs/Gone.json",
+        "Textures/fake.png is not a PNG picture",
+        "resource \"Textures/gone\" (loaded by FixtureView.Show) has no file Textures/gone.png",
+    };
+    // clang-format on
+    engine::LogCapture log;
+    const kvx::ContentCheckResult result = CheckFixture();
+    EXPECT_EQ(result.Problems, expected);
+    for (const auto& line : log.Texts())
+        EXPECT_NE(std::find(expected.begin(), expected.end(), line), expected.end())
+            << "logged, not reported: " << line;
+
+    EXPECT_EQ(kvx::ReportContentCheck(result), 1);
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_EQ(log.Lines().back().text, std::to_string(expected.size()) + " problems");
+}
+
+TEST(ContentCheck, AMissingContentFolderIsAProblemNotAPass) {
+    const auto result = kvx::CheckContent(kFixture / "none", nullptr, {});
+    EXPECT_EQ(result.Problems, (std::vector<std::string>{"no content folder " + (kFixture / "none").string()}));
+    EXPECT_EQ(kvx::ReportContentCheck(kvx::ContentCheckResult{}), 0);
+}
+
+}  // namespace

@@ -3,8 +3,9 @@
 #include "engine/core/TypeRegistry.h"
 #include "ui/Animators.h"
 #include "ui/Opening.h"
-#include "ui/SoundManager.h"
+#include "ui/sound/SoundManager.h"
 #include "ui/ViewManager.h"
+#include "ui/pool/SpawnPoolManager.h"
 
 namespace kvx {
 
@@ -13,6 +14,8 @@ void RegisterUiTypes(engine::TypeRegistry& types) {
     types.Register<Opening>();
     types.Register<SoundManager>();
     types.Register<ViewManager>();
+    types.Register<SpawnPoolManager>();
+    types.Register<UISpawnPoolManager>();
 }
 
 }  // namespace kvx

@@ -18,7 +18,7 @@
 #include "sdk/SocialNetworkSdk.h"
 #include "support/GamePackage.h"
 #include "support/Harness.h"
-#include "ui/SoundManager.h"
+#include "ui/sound/SoundManager.h"
 #include "ui/ViewManager.h"
 
 #include <gtest/gtest.h>

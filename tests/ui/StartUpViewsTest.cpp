@@ -9,6 +9,7 @@
 #include "support/TempDir.h"
 #include "engine/Platform.h"
 #include "ui/Opening.h"
+#include "ui/panels/LoadingScreenView.h"
 #include "ui/UiTypes.h"
 #include "ui/ViewManager.h"
 
@@ -27,7 +28,7 @@ TEST(ViewManager, ShowsTheLoadingScreenAndStoresTheVersionAtInit) {
     auto& views = engine::GameObject::Create("ViewManager").AddComponent<kvx::ViewManager>();
     auto& loading = engine::GameObject::Create("LoadingScreen", &views.GetTransform());
     loading.SetActive(false);
-    views.LoadingScreen = &loading;
+    views.LoadingScreenView = &loading.AddComponent<kvx::LoadingScreenView>();
     views.InitLoadingScreen();
     EXPECT_TRUE(loading.ActiveSelf());
     EXPECT_FALSE(views.IsInited());

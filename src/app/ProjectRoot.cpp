@@ -24,7 +24,7 @@
 #include "sdk/DeviceInfo.h"
 #include "sdk/RewardedVideoSdk.h"
 #include "engine/Platform.h"
-#include "ui/SoundManager.h"
+#include "ui/sound/SoundManager.h"
 #include "ui/ViewManager.h"
 
 #include <filesystem>

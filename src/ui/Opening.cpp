@@ -3,11 +3,17 @@
 #include "engine/Platform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/anim/TweenManager.h"
-#include "engine/Platform.h"
 
 namespace kvx {
 
-QV_DEFINE_COMPONENT(Opening) {}
+QV_DEFINE_COMPONENT(Opening) {
+    QV_FIELD(TavroLogo);
+    QV_FIELD(Splash);
+    QV_FIELD(GameLogo);
+    QV_FIELD(BottomIcon);
+    QV_FIELD(SplashRect);
+    QV_FIELD(GameLogoRect);
+}
 
 void Opening::Start() {
     engine::Platform& platform = GetPlatform();

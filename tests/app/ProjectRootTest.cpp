@@ -18,8 +18,15 @@
 #include "sdk/SocialNetworkSdk.h"
 #include "support/GamePackage.h"
 #include "support/Harness.h"
-#include "ui/SoundManager.h"
+#include "ui/sound/SoundManager.h"
 #include "ui/ViewManager.h"
+#include "ui/panels/AlertPanelView.h"
+#include "ui/panels/AlertYesNoPanelView.h"
+#include "ui/panels/LoadingScreenView.h"
+#include "ui/panels/NoInternetPanelView.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +80,7 @@ TEST(ProjectRoot, TheStartUpChainRegistersEveryServiceInOrderAndEndsWithTheViewM
     // Boot ran synchronously up to the database; the preload goes on frame by frame.
     EXPECT_TRUE(log.Has("start loading!"));
     EXPECT_FALSE(log.Has("complete loading!"));
-    auto* loading = g.harness.Find("ViewManager/LoadingScreen");
+    auto* loading = g.harness.Find("MainCanvas/LoadingScreen");
     ASSERT_NE(loading, nullptr);
     EXPECT_TRUE(loading->ActiveSelf()) << "the loading screen shows during the preload";
     EXPECT_FALSE(g.harness.Find("LogConsole")->ActiveSelf()) << "the console is hidden unless the skin enables it";
@@ -123,6 +130,35 @@ TEST(ProjectRoot, TheStartUpChainRegistersEveryServiceInOrderAndEndsWithTheViewM
     EXPECT_EQ(g.Scalar("SELECT count(*) FROM user_data"), 1);
     EXPECT_TRUE(tavro::SC::Resolve<kvx::UserService>()->UserData()->Inited()) << "the first launch ran";
     EXPECT_TRUE(tavro::SC::Resolve<kvx::TimeManager>()->IsTicking());
+}
+
+TEST(ProjectRoot, TheMainSceneWiresTheViewManagerAndShowsTheLoadingScreenFittedToTheScreen) {
+    Game g;
+    g.harness.SetScreen(768, 1024);  // 3:4, wider than the layout
+    g.Load();
+    g.harness.RunFrames(1);
+    auto* views = g.harness.Get<kvx::ViewManager>("ViewManager");
+    ASSERT_NE(views, nullptr);
+    for (const auto* atlas : {&views->UIAtlas, &views->IconAtlas, &views->CardAtlas, &views->MapUIAtlas, &views->MapAtlas})
+        EXPECT_TRUE(*atlas);
+    EXPECT_EQ(views->Depth3.Get(), &g.harness.Find("MainCanvas/Depth3")->GetTransform());
+    EXPECT_TRUE(views->Depth6);
+    EXPECT_TRUE(views->AlertPanelView);
+    EXPECT_TRUE(views->AlertYesNoPanelView);
+    EXPECT_TRUE(views->NoInternetPanelView);
+    EXPECT_FALSE(views->AlertPanelView->IsShowing());
+
+    ASSERT_TRUE(views->LoadingScreenView);
+    EXPECT_TRUE(views->LoadingScreenView->IsShowing());
+    EXPECT_EQ(g.harness.Audio().Lines().front(), "play SFX_welcome_dialog 1");
+    EXPECT_NEAR(views->LoadingScreenView->Background->GetTransform().LocalScale().x, 0.75f / 0.5633803f, 1e-4);
+
+    auto* canvas = g.harness.Get<engine::Canvas>("MainCanvas");
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_NE(canvas->WorldCamera(), nullptr);
+    EXPECT_EQ(canvas->WorldCamera()->GetGameObject().Tag(), "UICamera");
+    EXPECT_FLOAT_EQ(engine::Camera::Main(g.harness.GetPlatform())->OrthographicSize(), 5.68f);
+    EXPECT_NE(g.harness.Get<engine::EventSystem>("EventSystem"), nullptr);
 }
 
 TEST(ProjectRoot, TheProgressFileIsFreshUntilTheInitialTutorialIsFinished) {

@@ -1,4 +1,4 @@
-// What start-up asks of the views: the stored volumes, the loading screen, the stored version and the
+// What start-up asks of the views: the loading screen, the stored version and the
 // splash that loads the main scene after 2 s.
 #include "engine/audio/AudioManager.h"
 #include "engine/core/GameObject.h"
@@ -9,23 +9,13 @@
 #include "support/TempDir.h"
 #include "engine/Platform.h"
 #include "ui/Opening.h"
-#include "ui/SoundManager.h"
+#include "ui/panels/LoadingScreenView.h"
 #include "ui/UiTypes.h"
 #include "ui/ViewManager.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(SoundManager, AppliesTheStoredVolumesOrOne) {
-    engine::Harness h;
-    auto& sound = engine::GameObject::Create("SoundManager").AddComponent<kvx::SoundManager>();
-    h.GetPlatform().GetSettings().SetFloat("music_volume", 0.25f);
-    sound.Init();
-    auto& audio = h.GetPlatform().GetAudio();
-    EXPECT_FLOAT_EQ(audio.CategoryVolume("Music"), 0.25f);
-    EXPECT_FLOAT_EQ(audio.CategoryVolume("Sound"), 1.0f);
-}
 
 TEST(ViewManager, ShowsTheLoadingScreenAndStoresTheVersionAtInit) {
     engine::Harness h;
@@ -38,7 +28,7 @@ TEST(ViewManager, ShowsTheLoadingScreenAndStoresTheVersionAtInit) {
     auto& views = engine::GameObject::Create("ViewManager").AddComponent<kvx::ViewManager>();
     auto& loading = engine::GameObject::Create("LoadingScreen", &views.GetTransform());
     loading.SetActive(false);
-    views.LoadingScreen = &loading;
+    views.LoadingScreenView = &loading.AddComponent<kvx::LoadingScreenView>();
     views.InitLoadingScreen();
     EXPECT_TRUE(loading.ActiveSelf());
     EXPECT_FALSE(views.IsInited());

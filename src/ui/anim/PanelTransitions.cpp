@@ -24,6 +24,7 @@ void CloseAtOnce(const std::function<void()>& callback) {
 }  // namespace
 
 QV_DEFINE_COMPONENT(PanelMoveAnimation) {
+    QV_BASE(UIAnimation);
     QV_FIELD(_duration);
     QV_FIELD(FromPositionX);
     QV_FIELD(ToPosititionX);
@@ -31,11 +32,13 @@ QV_DEFINE_COMPONENT(PanelMoveAnimation) {
 }
 
 QV_DEFINE_COMPONENT(PanelScaleAnimation) {
+    QV_BASE(UIAnimation);
     QV_FIELD(_duration);
     QV_FIELD(Content);
 }
 
 QV_DEFINE_COMPONENT(FadeInAnimation) {
+    QV_BASE(UIAnimation);
     QV_FIELD(Content);
     QV_FIELD(Banner);
     QV_FIELD(FromAlpha);
@@ -43,6 +46,7 @@ QV_DEFINE_COMPONENT(FadeInAnimation) {
 }
 
 QV_DEFINE_COMPONENT(TranslateAnimation) {
+    QV_BASE(UIAnimation);
     QV_FIELD(Content);
     QV_FIELD(FromPosition);
     QV_FIELD(ToPosition);

@@ -1,0 +1,10 @@
+#include "ui/base/BaseUIView.h"
+
+namespace kvx {
+
+QV_DEFINE_COMPONENT(BaseUIView) {
+    QV_BASE(BaseView);
+    QV_FIELD(UITextList);
+}
+
+}  // namespace kvx

@@ -25,6 +25,17 @@ void KVXFacebookService::Init(std::shared_ptr<tavro::IFacebookService> facebookS
     });
 }
 
+void KVXFacebookService::Login(std::function<void(bool)> callback) {
+    if (!tavro::IsAlive(facebookService_)) {
+        if (callback) callback(false);
+        return;
+    }
+    facebookService_->Login([callback = std::move(callback)](bool result) {
+        engine::Platform::Current().GetSettings().SetInt(kHadLoginedKey, result ? 1 : 0);
+        if (callback) callback(result);
+    });
+}
+
 bool KVXFacebookService::IsFBHadLogined() const {
     return engine::Platform::Current().GetSettings().GetInt(kHadLoginedKey, 0) > 0;
 }

@@ -19,6 +19,11 @@ public:
     // first logs in again. `callback` then gets the initialisation result. Asynchronous.
     void Init(std::shared_ptr<tavro::IFacebookService> facebookService, std::function<void(bool)> callback);
 
+    // Logs in with the social network; the result is stored as "FBHadLogined" (1 or 0) and handed to
+    // `callback` on the main thread. Without a component held (or once it has gone) `callback` gets false
+    // at once.
+    void Login(std::function<void(bool)> callback);
+
     // The stored "FBHadLogined" is above 0.
     bool IsFBHadLogined() const;
     // False while no component is held (or it has gone); else whether it has a session.

@@ -12,7 +12,19 @@
 #include "ui/panels/AlertYesNoPanelView.h"
 #include "ui/panels/LoadingScreenView.h"
 #include "ui/panels/NoInternetPanelView.h"
+#include "ui/intro/ConfirmGuestPanelView.h"
+#include "ui/intro/CreatePlayerPanelView.h"
+#include "ui/intro/IntroPanelView.h"
+#include "ui/menu/LeftMenuPanelView.h"
+#include "ui/overlay/GameOverlayView.h"
 #include "ui/pool/SpawnPoolManager.h"
+#include "ui/reveal/EarnPetPanelView.h"
+#include "ui/reveal/EarnQuestRewardPanelView.h"
+#include "ui/reveal/EarnRewardPanelView.h"
+#include "ui/reveal/RewardBackgroundView.h"
+#include "ui/social/EarnFBEnergyPanelView.h"
+#include "ui/social/FBConnectPanelView.h"
+#include "ui/tutorial/TutorialListView.h"
 #include "ui/sound/SoundManager.h"
 
 namespace kvx {
@@ -33,6 +45,18 @@ void RegisterUiTypes(engine::TypeRegistry& types) {
     types.Register<LoadingScreenView>();
     types.Register<SpawnPoolManager>();
     types.Register<UISpawnPoolManager>();
+    types.Register<GameOverlayView>();
+    types.Register<IntroPanelView>();
+    types.Register<ConfirmGuestPanelView>();
+    types.Register<CreatePlayerPanelView>();
+    types.Register<LeftMenuPanelView>();
+    types.Register<FBConnectPanelView>();
+    types.Register<EarnFBEnergyPanelView>();
+    types.Register<RewardBackgroundView>();
+    types.Register<EarnRewardPanelView>();
+    types.Register<EarnQuestRewardPanelView>();
+    types.Register<EarnPetPanelView>();
+    types.Register<TutorialListView>();
 }
 
 }  // namespace kvx

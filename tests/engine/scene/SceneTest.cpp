@@ -114,6 +114,17 @@ TEST_F(SceneFixture, UnloadDestroysTheObjectsThenRaisesItsEvent) {
     EXPECT_EQ(log.size(), 3u);
 }
 
+TEST_F(SceneFixture, AScenePendingOrLoadedCountsUntilItsUnloadIsRequested) {
+    EXPECT_FALSE(scenes->IsLoadedOrLoading("Map"));
+    scenes->LoadSceneAdditive("Map");
+    EXPECT_TRUE(scenes->IsLoadedOrLoading("Map")) << "the load waits for the scene phase";
+    h->RunFrames(1);
+    EXPECT_TRUE(scenes->IsLoadedOrLoading("Map"));
+    scenes->UnloadSceneAsync("Map");
+    EXPECT_FALSE(scenes->IsLoadedOrLoading("Map")) << "a scene on its way out no longer counts";
+    EXPECT_FALSE(scenes->IsLoadedOrLoading("Main"));
+}
+
 TEST_F(SceneFixture, SingleLoadReplacesEverySceneAndBecomesActive) {
     h->LoadSceneAdditive("Map");
     engine::Ref<GameObject> runtime = &GameObject::Create("Spawned", &h->Find("WorldRoot")->GetTransform());

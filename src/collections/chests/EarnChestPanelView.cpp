@@ -1,0 +1,55 @@
+#include "collections/chests/EarnChestPanelView.h"
+
+#include "engine/Platform.h"
+#include "map/MapPanelView.h"
+#include "rules/UserService.h"
+#include "ui/ViewManager.h"
+#include "ui/base/CallLog.h"
+#include "ui/reveal/EarnPetPanelView.h"
+#include "ui/reveal/RewardBackgroundView.h"
+#include "ui/sound/SoundManager.h"
+
+#include <utility>
+
+namespace kvx {
+
+QV_DEFINE_COMPONENT(EarnChestPanelView) {
+    QV_BASE(BasePanelView);
+    QV_METHOD(OnConfirmButtonClick);
+}
+
+void EarnChestPanelView::Init(std::shared_ptr<ChestInfo> chestInfo, int earnPetId, bool pauseGame,
+                              std::function<void()> callback) {
+    Show();
+    LogCall("EarnChestPanelView.Init", chestInfo, earnPetId, pauseGame, callback);
+    _pauseGame = pauseGame;
+    if (pauseGame) GetPlatform().GetClock().SetTimeScale(0);
+    auto* views = ViewManager();
+    if (views && views->RewardBackgroundView) views->RewardBackgroundView->CheckInit();
+    _chestInfo = std::move(chestInfo);
+    _earnPetId = earnPetId;
+    _callback = std::move(callback);
+}
+
+void EarnChestPanelView::OnConfirmButtonClick() {
+    if (auto* sound = SoundManager()) sound->PlayButtonGeneral();
+    Close();
+}
+
+void EarnChestPanelView::Close() {
+    BasePanelView::Close();
+    auto* views = ViewManager();
+    if (_earnPetId > 0) {
+        if (views && views->EarnPetPanelView) views->EarnPetPanelView->Init(_earnPetId, _pauseGame, _callback);
+        return;
+    }
+    if (views && views->RewardBackgroundView) views->RewardBackgroundView->Close();
+    if (_pauseGame) GetPlatform().GetClock().SetTimeScale(1);
+    if (views && views->MapPanelView) views->MapPanelView->CheckStartEarnCardTutorial();
+    if (auto callback = _callback)
+        callback();
+    else if (auto rules = UserService())
+        rules->UpdateDisplayStar();
+}
+
+}  // namespace kvx

@@ -127,15 +127,21 @@ TEST(App, ScreenSizeIsWidthByHeightInPixels) {
     for (const Case& c : cases) EXPECT_EQ(kvx::ParseScreenSize(c.text), c.size) << c.text;
 }
 
-// The screen size of a headless run is the size of its screenshot.
-TEST(App, HeadlessRunDrawsAtTheScreenSizeGiven) {
-    engine::TempDir dir;
+// A headless run of the physics sandbox that writes a screenshot into `dir`.
+kvx::AppOptions SandboxScreenshot(const engine::TempDir& dir) {
     kvx::AppOptions o;
     o.headless = true;
-    o.frames = 2;
+    o.seconds = 1;
     o.dataDir = dir.Path();
     o.scene = std::filesystem::path(QUORVELL_TESTS_DIR) / "engine/content/scenes/Sandbox.json";
     o.screenshot = dir.Path() / "shot.png";
+    return o;
+}
+
+// The screen size of a headless run is the size of its screenshot.
+TEST(App, HeadlessRunDrawsAtTheScreenSizeGiven) {
+    engine::TempDir dir;
+    kvx::AppOptions o = SandboxScreenshot(dir);
     for (kvx::ScreenSize size : {kvx::ScreenSize{}, kvx::ScreenSize{1080, 2340}}) {
         o.screen = size;
         ASSERT_EQ(kvx::RunApp(o), 0);
@@ -150,12 +156,7 @@ TEST(App, HeadlessRunDrawsAtTheScreenSizeGiven) {
 TEST(App, HeadlessSceneOptionWritesAScreenshotOfTheSandbox) {
     engine::TempDir dir;
     engine::LogCapture log;
-    kvx::AppOptions o;
-    o.headless = true;
-    o.seconds = 1;
-    o.dataDir = dir.Path();
-    o.scene = std::filesystem::path(QUORVELL_TESTS_DIR) / "engine/content/scenes/Sandbox.json";
-    o.screenshot = dir.Path() / "shot.png";
+    kvx::AppOptions o = SandboxScreenshot(dir);
     EXPECT_EQ(kvx::RunApp(o), 0);
     EXPECT_GT(std::filesystem::file_size(o.screenshot), 1000u);
     EXPECT_FALSE(log.Contains("unknown component type"));

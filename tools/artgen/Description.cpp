@@ -53,6 +53,10 @@ const std::set<std::string, std::less<>> kItemKeys{
     "shape", "size", "fill", "gradient", "outline", "outline_width", "inner_outline", "radius", "points", "inner",
     "direction", "glyph", "bevel", "shadow", "shine", "title_height", "title_fill", "title", "text", "text_color",
     "text_size", "text_outline", "layers"};
+const std::map<std::string, std::optional<Rgba> Item::*, std::less<>> kColours{
+    {"fill", &Item::fill},           {"gradient", &Item::gradient},     {"outline", &Item::outline},
+    {"inner_outline", &Item::innerOutline}, {"title_fill", &Item::titleFill}, {"text_color", &Item::textColor},
+    {"text_outline", &Item::textOutline}};
 const std::set<std::string, std::less<>> kShapes{"circle", "rounded_rect", "star", "arrow", "icon", "text"};
 const std::set<std::string, std::less<>> kGlyphs{"coin",  "gem",  "energy", "shield", "attack", "steal", "map_piece",
                                                  "food",  "chest", "close", "gate",  "check"};
@@ -129,20 +133,8 @@ Item ReadItem(const json& node, const std::string& where, bool layer) {
                 auto p = ReadPair(v, where, "size");
                 it.width = p[0], it.height = p[1];
             }
-        } else if (key == "fill") {
-            it.fill = ReadColour(v, where);
-        } else if (key == "gradient") {
-            it.gradient = ReadColour(v, where);
-        } else if (key == "outline") {
-            it.outline = ReadColour(v, where);
-        } else if (key == "inner_outline") {
-            it.innerOutline = ReadColour(v, where);
-        } else if (key == "title_fill") {
-            it.titleFill = ReadColour(v, where);
-        } else if (key == "text_color") {
-            it.textColor = ReadColour(v, where);
-        } else if (key == "text_outline") {
-            it.textOutline = ReadColour(v, where);
+        } else if (auto colour = kColours.find(key); colour != kColours.end()) {
+            it.*(colour->second) = ReadColour(v, where);
         } else if (key == "outline_width") {
             it.outlineWidth = ReadNumber(v, where, "outline_width", 0);
         } else if (key == "radius") {

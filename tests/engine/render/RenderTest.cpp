@@ -53,12 +53,17 @@ public:
     bool Presents() const override { return false; }
 };
 
+// The camera tagged "MainCamera", 10 units in front of the world.
+Camera& MainCamera() {
+    auto& object = GameObject::Create("Main Camera");
+    object.SetTag("MainCamera");
+    object.GetTransform().SetPosition({0, 0, -10});
+    return object.AddComponent<Camera>();
+}
+
 TEST(Render, SkeletonsShowTheAnimationTheyPlayInTheWorldAndInCanvases) {
     Harness h;
-    auto& cam = GameObject::Create("Main Camera");
-    cam.SetTag("MainCamera");
-    cam.GetTransform().SetPosition({0, 0, -10});
-    auto& camera = cam.AddComponent<Camera>();
+    auto& camera = MainCamera();
     auto data = SkeletonData::Parse(R"({"animations": [{"name": "Idle", "duration": 1}, {"name": "Win", "duration": 1}]})", "test");
     auto skeleton = [&](SkeletonComponent& s, const char* animation) {
         s.SetSkeletonData(data);
@@ -92,10 +97,7 @@ TEST(Render, SpritesDrawFromTheirAtlasPageOrTheirPictureFile) {
     content.Write("Textures/splash.png", "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x02\x80\0\0\x04\x70\x08\x06\0\0\0"sv);
     content.Write("Atlases/Common.png", "page");
     Harness h(content.Path());
-    auto& cam = GameObject::Create("Main Camera");
-    cam.SetTag("MainCamera");
-    cam.GetTransform().SetPosition({0, 0, -10});
-    cam.AddComponent<Camera>();
+    MainCamera();
     auto atlasSprite = std::make_shared<Sprite>();
     atlasSprite->texture = "Common";
     atlasSprite->rect = {0, 0, 32, 32};
@@ -119,10 +121,7 @@ TEST(Render, SpritesDrawFromTheirAtlasPageOrTheirPictureFile) {
 // corners keep the sprite's border, cut to the filled part, or fitted to its aspect.
 TEST(Render, ImagesDrawSlicedFilledAndFittedPartsOfTheirPicture) {
     Harness h;
-    auto& cam = GameObject::Create("Main Camera");
-    cam.SetTag("MainCamera");
-    cam.GetTransform().SetPosition({0, 0, -10});
-    auto& camera = cam.AddComponent<Camera>();
+    auto& camera = MainCamera();
     auto& root = GameObject::Create("Canvas", nullptr, TransformKind::Rect);
     root.AddComponent<Canvas>().SetWorldCamera(&camera);
     auto& object = GameObject::Create("Panel", &root.GetTransform(), TransformKind::Rect);
@@ -206,10 +205,7 @@ TEST(Render, PicturesStandTheRightWayUpOffscreen) {
     SDL_FreeSurface(picture);
 
     Harness h(content.Path());
-    auto& cam = GameObject::Create("Main Camera");
-    cam.SetTag("MainCamera");
-    cam.GetTransform().SetPosition({0, 0, -10});
-    auto& camera = cam.AddComponent<Camera>();
+    auto& camera = MainCamera();
     camera.orthographicSize = 5.68f;
     auto sprite = h.GetPlatform().GetResources().LoadTexture("Textures/updown");
     auto& world = GameObject::Create("World");
@@ -233,17 +229,13 @@ TEST(Render, PicturesStandTheRightWayUpOffscreen) {
     ASSERT_TRUE(frame);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(frame);
-    auto red = [&](int x, int y) {
+    auto colour = [&](int x, int y) {
         const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
-        return std::array<int, 3>{p[0], p[1], p[2]} == std::array<int, 3>{255, 0, 0};
-    };
-    auto blue = [&](int x, int y) {
-        const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
-        return std::array<int, 3>{p[0], p[1], p[2]} == std::array<int, 3>{0, 0, 255};
+        return std::array<int, 3>{p[0], p[1], p[2]};
     };
     for (int x : {170, 470}) {
-        EXPECT_TRUE(red(x, 518)) << x << ": the picture's top row above";
-        EXPECT_TRUE(blue(x, 618)) << x << ": its bottom row below";
+        EXPECT_EQ(colour(x, 518), (std::array<int, 3>{255, 0, 0})) << x << ": the picture's top row above";
+        EXPECT_EQ(colour(x, 618), (std::array<int, 3>{0, 0, 255})) << x << ": its bottom row below";
     }
     SDL_FreeSurface(rgba);
 }

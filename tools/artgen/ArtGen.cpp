@@ -95,6 +95,7 @@ PageLayout Pack(const AtlasDesc& atlas) {
 
 std::vector<std::filesystem::path> Generate(const Description& description, const std::filesystem::path& out) {
     std::vector<std::filesystem::path> written;
+    const LabelFont font;
     for (const AtlasDesc& atlas : description.atlases) {
         const PageLayout page = Pack(atlas);
         const auto png = out / "Atlases" / (atlas.name + ".png");
@@ -103,7 +104,7 @@ std::vector<std::filesystem::path> Generate(const Description& description, cons
                 cairo_save(cr);
                 cairo_rectangle(cr, p.x, p.y, Pixels(p.sprite->width), Pixels(p.sprite->height));
                 cairo_clip(cr);
-                DrawItem(cr, *p.sprite, p.x, p.y);
+                DrawItem(cr, *p.sprite, p.x, p.y, font);
                 cairo_restore(cr);
             }
         });
@@ -114,7 +115,7 @@ std::vector<std::filesystem::path> Generate(const Description& description, cons
     }
     for (const Item& picture : description.pictures) {
         const auto png = out / (picture.name + ".png");
-        WritePng(png, Pixels(picture.width), Pixels(picture.height), [&](cairo_t* cr) { DrawItem(cr, picture, 0, 0); });
+        WritePng(png, Pixels(picture.width), Pixels(picture.height), [&](cairo_t* cr) { DrawItem(cr, picture, 0, 0, font); });
         written.push_back(png);
     }
     return written;

@@ -1,7 +1,14 @@
 // Shapes, glyphs and labels of the placeholder art, drawn with cairo.
 #include "Painter.h"
 
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <algorithm>
+#include <array>
+#include <filesystem>
+#include <stdexcept>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -11,7 +18,10 @@ namespace artgen {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr const char* kFont = "DejaVu Sans";
+constexpr std::array<const char*, 4> kFontFiles{"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                                "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                                "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
+                                                "/usr/share/fonts/truetype/freefont/FreeSansBold.ttf"};
 
 struct Box {
     double x, y, w, h;
@@ -419,7 +429,7 @@ void Glyph(cairo_t* cr, const std::string& name, double x, double y, double size
 }
 
 // A bold centred label with a dark edge; its size is fitted into the box when not given (or too wide).
-void Label(cairo_t* cr, const std::string& text, Box b, double size, Rgba colour, Rgba edge) {
+void Label(cairo_t* cr, const LabelFont& font, const std::string& text, Box b, double size, Rgba colour, Rgba edge) {
     if (text.empty() || b.w <= 0 || b.h <= 0) return;
     cairo_save(cr);
     cairo_font_options_t* options = cairo_font_options_create();
@@ -428,7 +438,7 @@ void Label(cairo_t* cr, const std::string& text, Box b, double size, Rgba colour
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
     cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
-    cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_face(cr, font.Face());
     if (size <= 0) size = b.h * 0.55;
     cairo_set_font_size(cr, size);
     cairo_text_extents_t e;
@@ -450,7 +460,31 @@ void Label(cairo_t* cr, const std::string& text, Box b, double size, Rgba colour
 
 }  // namespace
 
-void DrawItem(cairo_t* cr, const Item& it, double x, double y) {
+LabelFont::LabelFont() {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) throw std::runtime_error("cannot start FreeType");
+    library_ = library;
+    for (const char* file : kFontFiles) {
+        FT_Face face = nullptr;
+        if (!std::filesystem::exists(file) || FT_New_Face(library, file, 0, &face) != 0) continue;
+        face_ = cairo_ft_font_face_create_for_ft_face(face, 0);
+        // The FreeType face lives as long as cairo's.
+        static const cairo_user_data_key_t kKey{};
+        cairo_font_face_set_user_data(face_, &kKey, face, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); });
+        return;
+    }
+    FT_Done_FreeType(library);
+    throw std::runtime_error("no font file for labels (install fonts-dejavu-core)");
+}
+
+LabelFont::~LabelFont() {
+    if (face_) cairo_font_face_destroy(face_);
+    // cairo keeps fonts it has used; they go before the library their faces belong to.
+    cairo_debug_reset_static_data();
+    FT_Done_FreeType(static_cast<FT_Library>(library_));
+}
+
+void DrawItem(cairo_t* cr, const Item& it, double x, double y, const LabelFont& font) {
     const Box box{x, y, it.width, it.height};
     const bool body = it.fill && it.shape != "icon" && it.shape != "text";
     const double ow = it.outlineWidth >= 0 ? it.outlineWidth
@@ -529,11 +563,12 @@ void DrawItem(cairo_t* cr, const Item& it, double x, double y) {
     }
     const Rgba textColour = it.textColor.value_or(Rgba{1, 1, 1, 1});
     const Rgba textEdge = it.textOutline.value_or(Rgba{0, 0, 0, 0.55});
-    Label(cr, it.text, Inset(content, ow + 2), it.textSize, textColour, textEdge);
+    Label(cr, font, it.text, Inset(content, ow + 2), it.textSize, textColour, textEdge);
     if (it.titleHeight > 0)
-        Label(cr, it.title, {face.x + ow, face.y + ow / 2, face.w - 2 * ow, it.titleHeight - ow / 2}, 0, textColour, textEdge);
+        Label(cr, font, it.title, {face.x + ow, face.y + ow / 2, face.w - 2 * ow, it.titleHeight - ow / 2}, 0, textColour,
+              textEdge);
     for (const Item& layer : it.layers)
-        DrawItem(cr, layer, box.cx() + layer.at[0] - layer.width / 2, box.cy() + layer.at[1] - layer.height / 2);
+        DrawItem(cr, layer, box.cx() + layer.at[0] - layer.width / 2, box.cy() + layer.at[1] - layer.height / 2, font);
 }
 
 }  // namespace artgen

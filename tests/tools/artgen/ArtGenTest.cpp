@@ -1,6 +1,9 @@
 #include "ArtGen.h"
 
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteSheet.h"
+#include "engine/ui/Graphic.h"
+#include "support/Harness.h"
 #include "support/TempDir.h"
 
 #include <cairo.h>
@@ -63,6 +66,27 @@ TEST(ArtGen, TheGameDescriptionDrawsTheSameFilesTwiceAndCataloguesEverySprite) {
     }
     for (const artgen::Item& p : d.pictures)
         EXPECT_EQ(PngSize(first.Path() / (p.name + ".png")), (std::pair{static_cast<int>(p.width), static_cast<int>(p.height)}));
+
+    // The sheet scene over the drawn files, content strict: every image finds its picture.
+    first.Write("scenes/scenes.json", R"({"Sheet": "scenes/Sheet.json"})");
+    first.Write("scenes/Sheet.json", artgen::SheetScene(d).dump());
+    engine::HarnessOptions o;
+    o.content = first.Path();
+    o.lenientContent = false;
+    engine::Harness h(o);
+    h.LoadSceneAdditive("Sheet");
+    std::size_t images = 0;
+    for (const auto& cell : h.Find("Canvas")->Children())
+        if (auto* image = cell->GetComponent<engine::Image>()) {
+            ++images;
+            ASSERT_TRUE(image->GetSprite()) << cell->Name();
+            EXPECT_FALSE(image->GetSprite()->placeholder) << cell->Name();
+        }
+    std::size_t sprites = d.pictures.size();
+    for (const artgen::AtlasDesc& atlas : d.atlases) sprites += atlas.sprites.size();
+    EXPECT_EQ(images, sprites);
+    EXPECT_TRUE(h.Log().Texts(engine::LogLevel::Warning).empty());
+    EXPECT_TRUE(h.Log().Texts(engine::LogLevel::Error).empty());
 }
 
 TEST(ArtGen, ADescriptionProblemIsReportedWithWhereItIs) {

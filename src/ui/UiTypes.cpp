@@ -4,6 +4,7 @@
 #include "ui/Animators.h"
 #include "ui/anim/AnimTypes.h"
 #include "ui/fit/FitTypes.h"
+#include "ui/overlay/GameOverlayView.h"
 #include "ui/Opening.h"
 #include "ui/ViewManager.h"
 #include "ui/base/BaseElementView.h"
@@ -31,6 +32,7 @@ void RegisterUiTypes(engine::TypeRegistry& types) {
     types.Register<AlertYesNoPanelView>();
     types.Register<NoInternetPanelView>();
     types.Register<LoadingScreenView>();
+    types.Register<GameOverlayView>();
     types.Register<SpawnPoolManager>();
     types.Register<UISpawnPoolManager>();
 }

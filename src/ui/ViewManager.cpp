@@ -5,6 +5,7 @@
 #include "framework/CommonString.h"
 #include "framework/ProjectApplicationDetails.h"
 #include "ui/base/BasePanelView.h"
+#include "ui/overlay/GameOverlayView.h"
 #include "ui/panels/AlertPanelView.h"
 #include "ui/panels/AlertYesNoPanelView.h"
 #include "ui/panels/LoadingScreenView.h"
@@ -27,6 +28,7 @@ QV_DEFINE_COMPONENT(ViewManager) {
     QV_FIELD(AlertYesNoPanelView);
     QV_FIELD(NoInternetPanelView);
     QV_FIELD(LoadingScreenView);
+    QV_FIELD(GameOverlayView);
 }
 
 void ViewManager::InitLoadingScreen() {

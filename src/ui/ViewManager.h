@@ -25,6 +25,7 @@ namespace kvx {
 class AlertPanelView;
 class AlertYesNoPanelView;
 class BasePanelView;
+class GameOverlayView;
 class LoadingScreenView;
 class NoInternetPanelView;
 class SpawnPoolManager;
@@ -47,6 +48,7 @@ public:
     engine::Ref<::kvx::AlertYesNoPanelView> AlertYesNoPanelView;
     engine::Ref<::kvx::NoInternetPanelView> NoInternetPanelView;
     engine::Ref<::kvx::LoadingScreenView> LoadingScreenView;
+    engine::Ref<::kvx::GameOverlayView> GameOverlayView;
 
     // The pools of the loaded mode scene (they read as absent once that scene has gone).
     engine::Ref<SpawnPoolManager> ActiveWorldPoolManager;

@@ -14,6 +14,11 @@ void AddAddressedByUi(AddressedContent& content) {
                               {"SFX_welcome_dialog", "LoadingScreenView.Init"},
                               {"BG_map", "LoadingScreenView.PlayCloseAnimation"},
                           });
+    Append(content.resources, {
+                                  {"Textures/splash", ResourceKind::Picture, "GameOverlayView.ShowTransitionIn"},
+                                  {"Textures/dungeon_transition", ResourceKind::Picture, "GameOverlayView.ShowTransitionIn"},
+                                  {"Textures/attack_transition", ResourceKind::Picture, "GameOverlayView.ShowTransitionIn"},
+                              });
 }
 
 }  // namespace kvx

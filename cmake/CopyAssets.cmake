@@ -1,22 +1,40 @@
-# cmake -DSOURCE=<dir> -DTARGET=<dir> [-DEXCLUDE=<top-level folder>] -P CopyAssets.cmake
+# cmake -DSOURCE=<dir> -DTARGET=<dir> [-DGENERATED=<dir>] [-DEXCLUDE=<top-level folders, as a|b>] -P CopyAssets.cmake
 #
-# Mirrors SOURCE into TARGET: copies new and changed files, removes files that are no longer in
-# SOURCE, and leaves out the top-level folder EXCLUDE.
+# Mirrors SOURCE, less its top-level folders EXCLUDE, and GENERATED (build output such as the drawn atlas
+# pages) into TARGET: copies new and changed files and removes files that are in neither. A file that
+# both hold is taken from GENERATED, with a warning.
 cmake_minimum_required(VERSION 3.25)
 file(MAKE_DIRECTORY "${TARGET}")
 set(wanted "")
+set(generated "")
+if(GENERATED AND EXISTS "${GENERATED}")
+  file(GLOB_RECURSE generated RELATIVE "${GENERATED}" "${GENERATED}/*")
+endif()
+
+function(mirror from f)
+  get_filename_component(dir "${TARGET}/${f}" DIRECTORY)
+  file(MAKE_DIRECTORY "${dir}")
+  file(COPY_FILE "${from}/${f}" "${TARGET}/${f}" ONLY_IF_DIFFERENT)
+endfunction()
+
 if(EXISTS "${SOURCE}")
   file(GLOB_RECURSE files RELATIVE "${SOURCE}" "${SOURCE}/*")
   foreach(f IN LISTS files)
-    if(EXCLUDE AND (f MATCHES "^${EXCLUDE}/"))
+    if(EXCLUDE AND (f MATCHES "^(${EXCLUDE})/"))
+      continue()
+    endif()
+    if(f IN_LIST generated)
+      message(WARNING "assets/${f} is also generated; the generated file is packaged")
       continue()
     endif()
     list(APPEND wanted "${f}")
-    get_filename_component(dir "${TARGET}/${f}" DIRECTORY)
-    file(MAKE_DIRECTORY "${dir}")
-    file(COPY_FILE "${SOURCE}/${f}" "${TARGET}/${f}" ONLY_IF_DIFFERENT)
+    mirror("${SOURCE}" "${f}")
   endforeach()
 endif()
+foreach(f IN LISTS generated)
+  list(APPEND wanted "${f}")
+  mirror("${GENERATED}" "${f}")
+endforeach()
 file(GLOB_RECURSE present RELATIVE "${TARGET}" "${TARGET}/*")
 foreach(f IN LISTS present)
   if(NOT f IN_LIST wanted)

@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev sqlite3
   libbox2d-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
+  libcairo2-dev libfreetype-dev
   nlohmann-json3-dev
   libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev
   libfmt-dev libspdlog-dev libcli11-dev

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     kvx::AppOptions options;
     std::int64_t frames = -1;
     double seconds = -1, pauseAt = -1, resumeAt = -1;
-    std::string dataDir, packageDir, scene, screenshot;
+    std::string dataDir, packageDir, scene, screenshot, screen;
     cli.add_flag("--version", version, "Print the version and exit");
     cli.add_flag("--headless", options.headless, "No window; a virtual clock steps 1/60 s per frame");
     cli.add_option("--frames", frames, "Run this many frames, then quit")->check(CLI::NonNegativeNumber);
@@ -26,6 +26,12 @@ int main(int argc, char** argv) {
         ->needs(pause);
     cli.add_option("--scene", scene, "Load this scene file in place of the opening scene (developer option)");
     cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame before quitting");
+    cli.add_option("--screen", screen,
+                   "The screen size WxH in pixels: the virtual screen of a headless run, the window's drawable size "
+                   "otherwise (default 640x1136)")
+        ->check(CLI::Validator(
+            [](std::string& text) { return kvx::ParseScreenSize(text) ? std::string() : "expected WxH, such as 1080x2340"; },
+            "WxH"));
     cli.add_flag("--check-config", options.checkConfig,
                  "Check the package's configuration database, print every problem and quit (developer option)");
     cli.add_flag("--check-content", options.checkContent,
@@ -50,5 +56,6 @@ int main(int argc, char** argv) {
     options.packageDir = packageDir;
     options.scene = scene;
     options.screenshot = screenshot;
+    if (!screen.empty()) options.screen = *kvx::ParseScreenSize(screen);
     return kvx::RunApp(options);
 }

@@ -13,6 +13,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -49,6 +50,22 @@ private:
 };
 
 }  // namespace
+
+std::optional<ScreenSize> ParseScreenSize(std::string_view text) {
+    constexpr int kLargest = 16384;
+    const auto x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    auto side = [](std::string_view digits) -> std::optional<int> {
+        int value = 0;
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size() || value < 1 || value > kLargest)
+            return std::nullopt;
+        return value;
+    };
+    auto width = side(text.substr(0, x)), height = side(text.substr(x + 1));
+    if (!width || !height) return std::nullopt;
+    return ScreenSize{*width, *height};
+}
 
 std::filesystem::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "quorvell";
@@ -108,6 +125,7 @@ int RunApp(const AppOptions& options) {
     app.Resumed.Add([] { engine::Log::Info("application resumed"); });
     app.Quitting.Add([] { engine::Log::Info("application quitting"); });
     engine::Screen& screen = engine::Screen::Of(platform);
+    screen.SetSize(options.screen.width, options.screen.height);
     engine::Input& input = engine::Input::Of(platform);
     engine::RenderSystem& render = engine::RenderSystem::Of(platform);
     if (!options.headless) {

@@ -5,8 +5,19 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace kvx {
+
+// The size of the screen in pixels: the virtual screen of a headless run, or the window's drawable size.
+struct ScreenSize {
+    int width = 640;
+    int height = 1136;
+    bool operator==(const ScreenSize&) const = default;
+};
+
+// "WxH" ("1080x2340"), each side 1 to 16384 pixels; none for anything else.
+std::optional<ScreenSize> ParseScreenSize(std::string_view text);
 
 struct AppOptions {
     bool headless = false;
@@ -18,6 +29,7 @@ struct AppOptions {
     std::optional<double> resumeAt;       // and the resume notice at this one
     std::filesystem::path scene;          // a scene file loaded in place of the opening scene
     std::filesystem::path screenshot;     // a PNG of the last frame, written before quitting
+    ScreenSize screen;                    // the engine's Screen size
     bool checkConfig = false;             // check the package's configuration database and quit
     bool checkContent = false;            // check the package's scenes, prefabs and catalogues and quit
 };

@@ -8,9 +8,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Atlas.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteSheet.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/Graphic.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -74,6 +76,7 @@ public:
         BuildFiles();
         CheckBoundCalls();
         CheckAtlases();
+        CheckSceneSprites();
         CheckAddressedAudio();
         CheckAddressedSprites();
         CheckAddressedScenes();
@@ -228,6 +231,35 @@ private:
                                 sprite->name, texture, at->second);
                 }
             }
+        });
+    }
+
+    // Every image and sprite renderer that names a sprite draws a real picture: a sprite of the atlas
+    // page it names, or the picture at its path. A name alone would stand as a labelled box.
+    void CheckSceneSprites() {
+        ForEachComponent([this](const BuiltFile& built, engine::Component& c) {
+            const std::string *name = nullptr, *atlas = nullptr, *picture = nullptr;
+            if (auto* image = dynamic_cast<engine::Image*>(&c)) {
+                name = &image->spriteName, atlas = &image->atlas, picture = &image->picture;
+            } else if (auto* renderer = dynamic_cast<engine::SpriteRenderer*>(&c)) {
+                name = &renderer->spriteName, atlas = &renderer->atlas, picture = &renderer->picture;
+            } else {
+                return;
+            }
+            std::string where = fmt::format("{}: {}", built.file, c.GetGameObject().Path());
+            if (!picture->empty()) {
+                if (!Resources().ReadFile(*picture + ".png"))
+                    Problem("{}: picture \"{}\" has no file {}.png", where, *picture, *picture);
+                return;
+            }
+            if (name->empty()) return;
+            if (atlas->empty()) {
+                Problem("{}: sprite \"{}\" names no atlas or picture", where, *name);
+                return;
+            }
+            const engine::SpriteSheet* sheet = Sheet(*atlas, where);
+            if (sheet && !sheet->Find(*name))
+                Problem("{}: sprite \"{}\" is not in atlas \"{}\"", where, *name, *atlas);
         });
     }
 

@@ -8,7 +8,7 @@ class TypeRegistry;
 
 namespace kvx {
 
-// The picture that covers a mode switch.
+// The picture of the scene transition that covers a mode switch.
 enum class TransitionScreen { Default = 0, Dungeon = 1, Attack = 2 };
 // What a board is shown for: the player's own map, a steal target's map, or the balancing report.
 enum class MapMode { Normal = 0, Steal = 1, Report = 2 };

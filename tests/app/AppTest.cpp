@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 namespace {
 
@@ -121,15 +123,51 @@ TEST(App, DefaultDataFolderFollowsXdg) {
 
 namespace {
 
-TEST(App, HeadlessSceneOptionWritesAScreenshotOfTheSandbox) {
-    engine::TempDir dir;
-    engine::LogCapture log;
+TEST(App, ScreenSizeIsWidthByHeightInPixels) {
+    struct Case {
+        const char* text;
+        std::optional<kvx::ScreenSize> size;
+    };
+    const Case cases[] = {
+        {"640x1136", kvx::ScreenSize{640, 1136}}, {"1080x2340", kvx::ScreenSize{1080, 2340}},
+        {"1x16384", kvx::ScreenSize{1, 16384}},   {"0x1136", std::nullopt},  {"640x16385", std::nullopt},
+        {"640X1136", std::nullopt},               {"640x", std::nullopt},    {"x1136", std::nullopt},
+        {"640x1136x2", std::nullopt},             {"-640x1136", std::nullopt}, {" 640x1136", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(kvx::ParseScreenSize(c.text), c.size) << c.text;
+}
+
+// A headless run of the physics sandbox that writes a screenshot into `dir`.
+kvx::AppOptions SandboxScreenshot(const engine::TempDir& dir) {
     kvx::AppOptions o;
     o.headless = true;
     o.seconds = 1;
     o.dataDir = dir.Path();
     o.scene = std::filesystem::path(QUORVELL_TESTS_DIR) / "engine/content/scenes/Sandbox.json";
     o.screenshot = dir.Path() / "shot.png";
+    return o;
+}
+
+// The screen size of a headless run is the size of its screenshot.
+TEST(App, HeadlessRunDrawsAtTheScreenSizeGiven) {
+    engine::TempDir dir;
+    kvx::AppOptions o = SandboxScreenshot(dir);
+    for (kvx::ScreenSize size : {kvx::ScreenSize{}, kvx::ScreenSize{1080, 2340}}) {
+        o.screen = size;
+        ASSERT_EQ(kvx::RunApp(o), 0);
+        std::ifstream in(o.screenshot, std::ios::binary);
+        unsigned char header[24] = {};
+        in.read(reinterpret_cast<char*>(header), sizeof header);
+        auto be32 = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+        EXPECT_EQ((kvx::ScreenSize{be32(16), be32(20)}), size);
+    }
+}
+
+TEST(App, HeadlessSceneOptionWritesAScreenshotOfTheSandbox) {
+    engine::TempDir dir;
+    engine::LogCapture log;
+    kvx::AppOptions o = SandboxScreenshot(dir);
     EXPECT_EQ(kvx::RunApp(o), 0);
     EXPECT_GT(std::filesystem::file_size(o.screenshot), 1000u);
     EXPECT_FALSE(log.Contains("unknown component type"));

@@ -77,6 +77,10 @@ TEST(ContentCheck, ReportsEveryFaultOfTheFixtureOnce) {
         scene + "UIRoot/Panel Button: bound call \"OnOpen\": FixtureView has no bound method \"OnOpen\"",
         // one sprite name in both textures of one atlas
         scene + "UIRoot/Icons Atlas: sprite \"coin\" of fixture_more is already in the atlas (from fixture_icons)",
+        // an image that names no atlas, a sprite not in its atlas page, a picture without its file
+        scene + "UIRoot/Badge: sprite \"coin\" names no atlas or picture",
+        scene + "UIRoot/Flag: sprite \"flag\" is not in atlas \"fixture_icons\"",
+        scene + "UIRoot/Photo: picture \"Textures/none\" has no file Textures/none.png",
         // the names the code addresses
         "audio id \"SFX_missing\" (played by FixtureView.Close) is not in audio/AudioCatalogue.json",
         // the prefab's view has no atlas for the sprites the code asks it

@@ -27,6 +27,9 @@ void AddAddressedByUi(AddressedContent& content) {
                               {"BG_attack", "ViewManager.OpenAttackMap"},
                           });
     Append(content.resources, {
+                                  {"Textures/splash", ResourceKind::Picture, "GameOverlayView.ShowTransitionIn"},
+                                  {"Textures/dungeon_transition", ResourceKind::Picture, "GameOverlayView.ShowTransitionIn"},
+                                  {"Textures/attack_transition", ResourceKind::Picture, "GameOverlayView.ShowTransitionIn"},
                                   {"Prefabs/World/Map/DailySpinMap", ResourceKind::Prefab, "ViewManager.InitMapReport"},
                               });
     // The mode scenes are wired by their two roots; the dungeon, the world pool and the board of each map.

@@ -13,10 +13,9 @@ QV_DEFINE_COMPONENT(Atlas) { QV_FIELD(AtlasTextureList); }
 void RegisterAtlasTypes(TypeRegistry& types) { types.Register<Atlas>(); }
 
 void Atlas::Awake() {
-    const Resources& resources = GetPlatform().GetResources();
-    CatalogueLoader loader = [&resources](const std::string& path) { return resources.LoadText(path); };
+    Resources& resources = GetPlatform().GetResources();
     for (const std::string& texture : AtlasTextureList) {
-        auto sheet = SpriteSheet::Load(std::string(kResourceFolder) + texture, loader);
+        auto sheet = resources.LoadSpriteSheet(texture);
         if (!sheet) continue;
         for (const auto& sprite : sheet->Sprites()) {
             if (!SpriteDictionary.emplace(sprite->name, sprite).second) {

@@ -219,25 +219,60 @@ void RenderSystem::DrawGraphic(const Canvas& canvas, Graphic& graphic) {
     backend_->SetClip(ClipOf(canvas, g->GetGameObject()));
     engine::Rect r = rect->GetRect();
     if (auto* image = dynamic_cast<Image*>(g)) {
-        engine::Rect fill = r;
-        if (image->type == ImageType::Filled) {
-            float f = image->fillAmount;
-            bool horizontal = image->fillMethod == FillMethod::Horizontal;
-            if (horizontal) {
-                fill.width = r.width * f;
-                if (image->fillOrigin == 1) fill.x = r.x + r.width - fill.width;
-            } else {  // vertical, and radial fills shown as vertical ones
-                fill.height = r.height * f;
-                if (image->fillOrigin == 1) fill.y = r.y + r.height - fill.height;
+        const auto& sprite = image->GetSprite();
+        const bool picture = sprite && !sprite->placeholder && !sprite->texture.empty();
+        // `area` (the rectangle's units, y up) shows `source` (page pixels, y down).
+        auto draw = [&](engine::Rect area, Rect source) {
+            Vec2 corners[4] = {screenOf(*rect, {area.x, area.y}), screenOf(*rect, {area.x + area.width, area.y}),
+                               screenOf(*rect, {area.x + area.width, area.y + area.height}),
+                               screenOf(*rect, {area.x, area.y + area.height})};
+            Quad(corners, color, picture ? "" : image->spriteName, picture ? sprite->texture : "", source);
+        };
+        engine::Rect area = r;
+        Rect source = picture ? sprite->rect : Rect{};
+        if (picture && image->preserveAspect && image->type != ImageType::Sliced && source.width > 0 && source.height > 0) {
+            const float aspect = source.width / source.height;
+            if (area.width > area.height * aspect) {
+                area.x += (area.width - area.height * aspect) / 2;
+                area.width = area.height * aspect;
+            } else {
+                area.y += (area.height - area.width / aspect) / 2;
+                area.height = area.width / aspect;
             }
         }
-        Vec2 corners[4] = {screenOf(*rect, {fill.x, fill.y}), screenOf(*rect, {fill.x + fill.width, fill.y}),
-                           screenOf(*rect, {fill.x + fill.width, fill.y + fill.height}),
-                           screenOf(*rect, {fill.x, fill.y + fill.height})};
-        std::string texture;
-        Rect source;
-        if (const auto& s = image->GetSprite(); s && !s->placeholder) texture = s->texture, source = s->rect;
-        Quad(corners, color, image->GetSprite() && !texture.empty() ? "" : image->spriteName, texture, source);
+        if (image->type == ImageType::Filled) {
+            // The picture is cut, not squeezed, to the filled part.
+            const float f = std::clamp(image->fillAmount, 0.0f, 1.0f);
+            const bool fromOtherEnd = image->fillOrigin == 1;
+            if (image->fillMethod == FillMethod::Horizontal) {
+                if (fromOtherEnd) area.x += area.width * (1 - f), source.x += source.width * (1 - f);
+                area.width *= f, source.width *= f;
+            } else {  // vertical, and radial fills shown as vertical ones
+                if (fromOtherEnd) area.y += area.height * (1 - f);
+                else source.y += source.height * (1 - f);
+                area.height *= f, source.height *= f;
+            }
+            if (area.width <= 0 || area.height <= 0) return;
+        }
+        if (picture && image->type == ImageType::Sliced && sprite->border.Any()) {
+            // Nine parts: the corners keep their size, the edges stretch along, the middle both ways.
+            const float units = Sprite::kDefaultPixelsPerUnit / (sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : Sprite::kDefaultPixelsPerUnit);
+            const SpriteBorder& b = sprite->border;
+            float l = b.left * units, rr = b.right * units, bb = b.bottom * units, t = b.top * units;
+            if (l + rr > area.width) l *= area.width / (l + rr), rr = area.width - l;
+            if (bb + t > area.height) bb *= area.height / (bb + t), t = area.height - bb;
+            const float xs[4] = {area.x, area.x + l, area.x + area.width - rr, area.x + area.width};
+            const float ys[4] = {area.y, area.y + bb, area.y + area.height - t, area.y + area.height};
+            const float sx[4] = {source.x, source.x + b.left, source.x + source.width - b.right, source.x + source.width};
+            const float sy[4] = {source.y + source.height, source.y + source.height - b.bottom, source.y + b.top, source.y};
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i)
+                    if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j] && sx[i + 1] > sx[i] && sy[j] > sy[j + 1])
+                        draw({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
+                             {sx[i], sy[j + 1], sx[i + 1] - sx[i], sy[j] - sy[j + 1]});
+        } else {
+            draw(area, source);
+        }
     } else if (auto* text = dynamic_cast<Text*>(g)) {
         // Pixels per canvas unit of this label.
         Vec2 o = screenOf(*rect, {0, 0}), up = screenOf(*rect, {0, 1});

@@ -3,7 +3,10 @@
 // renderers and skeletons (sorting layer, order, creation), then the canvases bottom first with their
 // graphics and skeletons in hierarchy order, clipped by their masks. A skeleton is drawn as a
 // labelled rectangle showing the animation it plays (a world one 1 x 1 unit unless a mesh renderer on
-// its object gives the size, a UI one over its rectangle). Drawing goes to a back end: the SDL window, the offscreen
+// its object gives the size, a UI one over its rectangle). Sprites draw from their page or picture file
+// (a placeholder sprite as a labelled rectangle); an image drawn sliced keeps its sprite's border
+// unstretched, a filled one shows that part of its picture, and `preserveAspect` fits the picture
+// into the rectangle. Drawing goes to a back end: the SDL window, the offscreen
 // surface of headless screenshots, or none (tests), in which case nothing is drawn.
 //
 // Back-end coordinates are screen pixels from the top-left corner, y down.
@@ -31,10 +34,11 @@ class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
     virtual void Begin(Color clear) = 0;
-    // Four corners in order around the quad.
+    // Four corners in order around the quad, from the corner that stands for its bottom-left.
     virtual void FillQuad(const Vec2 corners[4], Color color) = 0;
     virtual void OutlineQuad(const Vec2 corners[4], Color color) = 0;
-    // A picture file's `source` rectangle (pixels) onto the quad; false when it cannot be had.
+    // A picture file's `source` rectangle (pixels from its top-left corner; empty: all of it) onto the
+    // quad, its bottom-left corner at corners[0]; false when it cannot be had.
     virtual bool DrawImage(const std::filesystem::path& file, Rect source, const Vec2 corners[4], Color color) = 0;
     // One line of text with its top-left corner at `at`, `pixels` high.
     virtual void DrawText(std::string_view text, Vec2 at, float pixels, Color color) = 0;

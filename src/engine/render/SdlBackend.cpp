@@ -136,8 +136,9 @@ public:
         SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
         if (tw <= 0 || th <= 0) return false;
         if (source.width <= 0 || source.height <= 0) source = {0, 0, static_cast<float>(tw), static_cast<float>(th)};
+        // The quad goes round from its bottom-left corner; the picture's rows run from its top.
         float u0 = source.x / static_cast<float>(tw), u1 = (source.x + source.width) / static_cast<float>(tw);
-        float v1 = 1 - source.y / static_cast<float>(th), v0 = 1 - (source.y + source.height) / static_cast<float>(th);
+        float v0 = (source.y + source.height) / static_cast<float>(th), v1 = source.y / static_cast<float>(th);
         SDL_Color c = ToSdl(color);
         SDL_Vertex v[4] = {{{corners[0].x, corners[0].y}, c, {u0, v0}}, {{corners[1].x, corners[1].y}, c, {u1, v0}},
                            {{corners[2].x, corners[2].y}, c, {u1, v1}}, {{corners[3].x, corners[3].y}, c, {u0, v1}}};

@@ -1,7 +1,8 @@
 #pragma once
-// A sprite: a named rectangle of a texture, in pixels, with its pivot (a fraction of the rectangle,
-// (0.5, 0.5) the centre) and the pixels that make one world unit. A placeholder sprite stands in for a
-// picture that is missing; the renderer draws it as a labelled shape of its size.
+// A sprite: a named rectangle of a texture, in pixels from the texture's top-left corner, with its pivot
+// (a fraction of the rectangle from its bottom-left corner, (0.5, 0.5) the centre), the pixels that make
+// one world unit and its border (the edges an image drawn sliced keeps unstretched). A placeholder
+// sprite stands in for a picture that is missing; the renderer draws it as a labelled shape of its size.
 
 #include "engine/core/Math.h"
 
@@ -10,6 +11,13 @@
 #include <string_view>
 
 namespace engine {
+
+// Pixels of each edge of a sprite.
+struct SpriteBorder {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    constexpr bool operator==(const SpriteBorder&) const = default;
+    constexpr bool Any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+};
 
 struct Sprite {
     static constexpr float kDefaultPixelsPerUnit = 100;  // 100 px = 1 unit at the 640 x 1136 layout
@@ -20,6 +28,7 @@ struct Sprite {
     Rect rect;
     Vec2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = kDefaultPixelsPerUnit;
+    SpriteBorder border;
     bool placeholder = false;
 
     // The native size in pixels.

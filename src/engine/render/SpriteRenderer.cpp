@@ -1,6 +1,8 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include "engine/Platform.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteSheet.h"
 
 namespace engine {
 
@@ -12,6 +14,8 @@ QV_DEFINE_COMPONENT(Renderer) {
 QV_DEFINE_COMPONENT(SpriteRenderer) {
     QV_BASE(Renderer);
     QV_FIELD(spriteName);
+    QV_FIELD(atlas);
+    QV_FIELD(picture);
     QV_FIELD(color);
     QV_FIELD(size);
     QV_FIELD(flipX);
@@ -24,6 +28,10 @@ QV_DEFINE_COMPONENT(MeshRenderer) {
 }
 
 QV_DEFINE_COMPONENT(TrailRenderer) { QV_FIELD(time); }
+
+void SpriteRenderer::Awake() {
+    if (!sprite_) SetSprite(SceneSprite(GetPlatform(), atlas, picture, spriteName));
+}
 
 void SpriteRenderer::SetSprite(std::shared_ptr<const Sprite> sprite) {
     sprite_ = std::move(sprite);

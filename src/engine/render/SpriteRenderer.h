@@ -1,7 +1,13 @@
 #pragma once
 // World-space drawing components. Renderers draw in the order of their sorting layer, then
 // `sortingOrder`, then creation. A sprite renderer draws its sprite (a texture from "Atlases/" when
-// the file exists, else a labelled placeholder of its size); a mesh renderer draws a labelled
+// the file exists, else a labelled placeholder of its size). A scene gives it its sprite by name from
+// an atlas texture or as a picture by path, taken when it awakes unless code has set one:
+//
+//   { "type": "SpriteRenderer", "atlas": "map_atlas", "spriteName": "ball" }
+//   { "type": "SpriteRenderer", "picture": "Textures/splash" }
+//
+// A mesh renderer draws a labelled
 // rectangle for whatever component on its object answers RenderLabel (skeletons show their current
 // animation); the trail renderer draws nothing.
 
@@ -40,6 +46,8 @@ class SpriteRenderer final : public Renderer {
     QV_COMPONENT(SpriteRenderer)
 public:
     std::string spriteName;  // shown on the placeholder until a sprite is set
+    std::string atlas;       // the atlas texture whose sprite `spriteName` the scene gives it
+    std::string picture;     // or the resource path of a picture
     Color color;
     Vec2 size{0, 0};         // world units; 0: the sprite's own size
     bool flipX = false;
@@ -51,6 +59,9 @@ public:
     void SetColor(const Color& c) { color = c; }
     // The drawn size in world units before the transform's scale.
     Vec2 DrawSize() const;
+
+protected:
+    void Awake() override;
 
 private:
     std::shared_ptr<const Sprite> sprite_;

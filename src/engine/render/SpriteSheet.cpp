@@ -1,6 +1,8 @@
 #include "engine/render/SpriteSheet.h"
 
 #include "engine/core/Log.h"
+#include "engine/Platform.h"
+#include "engine/scene/Resources.h"
 
 #include <nlohmann/json.hpp>
 
@@ -32,6 +34,14 @@ std::string ReadSprite(const json& item, Sprite& out) {
         return fmt::format("sprite \"{}\" has no valid size", out.name);
     if (!ReadNumber(item, "x", out.rect.x, 0, false) || !ReadNumber(item, "y", out.rect.y, 0, false))
         return fmt::format("sprite \"{}\" has a bad position", out.name);
+    if (item.contains("border")) {
+        const json& b = item["border"];
+        bool ok = b.is_array() && b.size() == 4;
+        for (std::size_t i = 0; ok && i < 4; ++i) ok = IsNumberFrom(b[i], 0);
+        if (ok) out.border = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+        if (!ok || out.border.left + out.border.right > out.rect.width || out.border.bottom + out.border.top > out.rect.height)
+            return fmt::format("sprite \"{}\" has a bad border", out.name);
+    }
     if (item.contains("pivot")) {
         const json& p = item["pivot"];
         if (!p.is_array() || p.size() != 2 || !IsNumber(p[0]) || !IsNumber(p[1]))
@@ -79,6 +89,16 @@ std::shared_ptr<const Sprite> SpriteSheet::Find(std::string_view name) const {
 
 std::shared_ptr<const Sprite> SpriteSheet::GetSprite(std::string_view name, bool lenient) const {
     return SpriteOrPlaceholder(Find(name), name, lenient);
+}
+
+std::shared_ptr<const Sprite> SceneSprite(Platform& platform, std::string_view atlas, std::string_view picture,
+                                          std::string_view name) {
+    const bool lenient = platform.Options().lenientContent;
+    Resources& resources = platform.GetResources();
+    if (!picture.empty()) return SpriteOrPlaceholder(resources.LoadTexture(picture), picture, lenient);
+    if (atlas.empty()) return nullptr;
+    auto sheet = resources.LoadSpriteSheet(atlas);
+    return SpriteOrPlaceholder(sheet ? sheet->Find(name) : nullptr, name, lenient);
 }
 
 std::shared_ptr<const Sprite> SpriteOrPlaceholder(std::shared_ptr<const Sprite> found, std::string_view name,

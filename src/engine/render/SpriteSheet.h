@@ -3,10 +3,13 @@
 //
 //   { "texture": "icon_atlas", "pixelsPerUnit": 100,
 //     "sprites": [ { "name": "coin", "width": 64, "height": 64 },
-//                  { "name": "gem", "x": 64, "y": 0, "width": 48, "height": 64, "pivot": [0.5, 0] } ] }
+//                  { "name": "gem", "x": 64, "y": 0, "width": 48, "height": 64, "pivot": [0.5, 0] },
+//                  { "name": "panel", "x": 0, "y": 64, "width": 200, "height": 100, "border": [24, 24, 24, 40] } ] }
 //
-// "x", "y" (0), "pivot" ([0.5, 0.5]) and "pixelsPerUnit" (100) are optional. Sprite names are unique
-// within a sheet.
+// "x", "y" (0: pixels from the page's top-left corner), "pivot" ([0.5, 0.5]), "border" ([left, bottom,
+// right, top] pixels, none) and "pixelsPerUnit" (100) are optional. Sprite names are unique within a
+// sheet. The page is the picture "Atlases/" + texture + ".png"; the build draws the game's pages and
+// sheets from assets/art/sprites.jsonc.
 
 #include "engine/scene/CatalogueFile.h"
 #include "engine/render/Sprite.h"
@@ -37,5 +40,14 @@ private:
     std::string texture_;
     std::vector<std::shared_ptr<const Sprite>> sprites_;
 };
+
+class Platform;
+
+// The sprite a scene names for a renderer or an image: the picture at the resource path `picture`
+// ("Textures/splash") when given, else `name` from the sheet of the texture `atlas` ("map_atlas"); none
+// when neither is given. One that cannot be found warns ("sprite not found: <name or path>") and is a
+// placeholder when the platform's content is lenient.
+std::shared_ptr<const Sprite> SceneSprite(Platform& platform, std::string_view atlas, std::string_view picture,
+                                          std::string_view name);
 
 }  // namespace engine

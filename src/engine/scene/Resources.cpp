@@ -7,6 +7,7 @@
 #include "engine/Platform.h"
 #include "engine/scene/Scene.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteSheet.h"
 
 #include <cstdint>
 #include <fstream>
@@ -113,9 +114,18 @@ std::shared_ptr<const Sprite> Resources::LoadTexture(std::string_view path) {
     return sprite;
 }
 
+std::shared_ptr<const SpriteSheet> Resources::LoadSpriteSheet(std::string_view texture) {
+    std::string key(texture);
+    if (auto it = sheets_.find(key); it != sheets_.end()) return it->second;
+    auto sheet = SpriteSheet::Load("Atlases/" + key, [this](const std::string& path) { return LoadText(path); });
+    sheets_[key] = sheet;
+    return sheet;
+}
+
 void Resources::Clear() {
     cache_.clear();
     textures_.clear();
+    sheets_.clear();
     ObjectLifecycle& lifecycle = platform_.GetLifecycle();
     while (!templates_->roots.empty()) lifecycle.DestroyNow(*templates_->roots.back());
 }

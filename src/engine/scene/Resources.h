@@ -22,6 +22,7 @@ class GameObject;
 class Platform;
 struct SceneData;
 struct Sprite;
+class SpriteSheet;
 
 class Resources {
 public:
@@ -42,6 +43,9 @@ public:
     // none when there is no such file; a file that is not a PNG is logged as well. Kept once read.
     // The sprite's texture is `path` itself: a folder path, where atlas sprites name a bare texture.
     std::shared_ptr<const Sprite> LoadTexture(std::string_view path);
+    // The sprite sheet of an atlas texture ("Atlases/" + texture, SpriteSheet.h), or none (logged). Kept
+    // once read, a missing one too.
+    std::shared_ptr<const SpriteSheet> LoadSpriteSheet(std::string_view texture);
 
     // A file by its name under the root, extension included ("scenes/Map.json").
     std::optional<nlohmann::json> LoadJsonFile(std::string_view file) const;
@@ -49,7 +53,7 @@ public:
     // The file under the root, or none when `file` is absolute or climbs out of the root with "..".
     std::optional<std::filesystem::path> Locate(std::string_view file) const;
 
-    // Drops every template and picture.
+    // Drops every template, picture and sprite sheet.
     void Clear();
 
 private:
@@ -58,6 +62,7 @@ private:
     std::shared_ptr<SceneData> templates_;  // never loaded: its objects are inactive
     std::unordered_map<std::string, Ref<GameObject>> cache_;
     std::unordered_map<std::string, std::shared_ptr<const Sprite>> textures_;
+    std::unordered_map<std::string, std::shared_ptr<const SpriteSheet>> sheets_;
 };
 
 }  // namespace engine

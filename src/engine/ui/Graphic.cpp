@@ -4,7 +4,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/Platform.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteSheet.h"
 
 #include <algorithm>
 
@@ -18,7 +20,10 @@ QV_DEFINE_COMPONENT(Graphic) {
 QV_DEFINE_COMPONENT(Image) {
     QV_BASE(Graphic);
     QV_FIELD(spriteName);
-    QV_FIELD(type);
+    QV_FIELD(atlas);
+    QV_FIELD(picture);
+    // "type" names the component in a scene.
+    qvBuilder.Field("imageType", &Image::type);
     QV_FIELD(fillMethod);
     QV_FIELD(fillOrigin);
     QV_FIELD(fillAmount);
@@ -80,6 +85,10 @@ bool Graphic::ContainsScreenPoint(Vec2 screen) const {
         if (mask && maskRect && mask->IsActiveAndEnabled() && !Inside(*maskRect, world)) return false;
     }
     return true;
+}
+
+void Image::Awake() {
+    if (!sprite_) SetSprite(SceneSprite(GetPlatform(), atlas, picture, spriteName));
 }
 
 void Image::SetSprite(std::shared_ptr<const Sprite> sprite) {

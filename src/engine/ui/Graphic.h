@@ -49,7 +49,9 @@ class Image final : public Graphic {
     QV_COMPONENT(Image)
 public:
     std::string spriteName;  // the sprite by name, drawn as a labelled placeholder until one is set
-    ImageType type = ImageType::Simple;
+    std::string atlas;       // the scene's sprite: `spriteName` of this atlas texture, taken at Awake
+    std::string picture;     // or the picture at this resource path (as SpriteRenderer)
+    ImageType type = ImageType::Simple;  // "imageType" in scenes
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;      // 0: from the left / bottom / top of a radial fill, 1: the other end
     float fillAmount = 1;
@@ -63,6 +65,9 @@ public:
     void SetFillAmount(float value);
     // Sizes its rectangle to the sprite's pixel size (nothing without a sprite).
     void SetNativeSize();
+
+protected:
+    void Awake() override;
 
 private:
     std::shared_ptr<const Sprite> sprite_;

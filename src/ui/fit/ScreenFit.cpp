@@ -17,6 +17,16 @@ QV_DEFINE_COMPONENT(AdjustCamera) {
     QV_METHOD(DoAdjust);
 }
 
+void CoverWideScreen(engine::Transform& target) {
+    engine::GameObject* cameraObject = engine::GameObject::FindWithTag("MainCamera");
+    auto* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
+    if (!camera) return;
+    float aspect = camera->Aspect();
+    if (aspect <= kReferenceAspect) return;
+    float scale = aspect / kReferenceAspect;
+    target.SetLocalScale({scale, scale, scale});
+}
+
 void AdjustBottomHeight::Start() {
     engine::Camera* camera = engine::Camera::Main(GetPlatform());
     auto* rect = dynamic_cast<engine::RectTransform*>(&GetTransform());

@@ -3,9 +3,19 @@
 // and the bottom bars of taller screens. Each acts once, when its object starts.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace kvx {
+
+// Width / height of the 640 x 1136 portrait layout (640 / 1136 in single precision).
+inline constexpr float kReferenceAspect = 0.5633803f;
+
+// When the main camera (found by its tag, so this works while the scene is still waking) is wider than
+// the reference layout, scales `target` uniformly by its aspect / kReferenceAspect, so a full-screen
+// picture still covers the screen; at or below the reference aspect, and without a camera, it is left
+// alone.
+void CoverWideScreen(engine::Transform& target);
 
 enum class AdjustType { Height = 0, Position = 1 };
 enum class Anchoring { Top = 0, Bottom = 1 };

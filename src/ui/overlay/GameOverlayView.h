@@ -1,22 +1,45 @@
 #pragma once
-// The top layer of the main scene, above every mode: the input blockers, the top currency bar, the
-// scene transition that covers every mode switch and the colour black-out, and the parent of the
-// pooled star effects.
+// The top layer of the main scene, above every mode scene: the top currency bar with the coin and gem
+// balances, two full-screen input blockers, the scene transition that covers a mode switch, the colour
+// black-out, and the parent of pooled star effects. It lives as long as the main scene and is never
+// closed; everything it animates runs on real time, so it plays on while a modal panel holds the time
+// scale at 0.
 //
-// This is the layer's least form: the blockers switch their objects, and a transition runs its
-// callbacks at once (the screen counts as covered at the call and as uncovered at the out call).
+// Scene transition: ShowTransitionIn fades the layer in (0.3 s), runs its callback on the covered screen
+// and holds it for 1 s before an out may start; an in call while one is pending runs its callback at
+// once under the same picture. CheckShowTransitionOut ends the pending one: it polls every 0.3 s until
+// the hold is over, then fades out (0.4 s), hides the layer and runs its callback; with nothing pending
+// it runs the callback at once. The pending flag clears when the out call arrives.
+//
+// Colour black-out: ShowColorTransitionOverlay fades a full-screen colour in (0.3 s), runs its callback,
+// waits `delay`, fades out and hides. It has its own layer and its own callback, so it runs alongside a
+// scene transition and neither replaces the other's callback.
+//
+// Two cases are settled here so no callback is lost and no cover is lifted early: a new scene transition
+// that starts while the last one is still going out first ends that out at once (layer hidden, its
+// callback run); hiding the currency bar stops a slide-in that is still running.
 
+#include "engine/anim/Tween.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/loop/Task.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/UiTypes.h"
 #include "ui/base/BaseUIView.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <string_view>
 
 namespace kvx {
+
+class UserData;
 
 class GameOverlayView : public BaseUIView {
     QV_COMPONENT(GameOverlayView)
@@ -24,12 +47,40 @@ class GameOverlayView : public BaseUIView {
 public:
     using Action = std::function<void()>;
 
+    // Times in seconds of real time, positions in canvas units.
+    static constexpr float kCoinCountSeconds = 0.1f;      // coin balance count-up
+    static constexpr float kBarShownY = 0;                // anchored y of the shown currency bar
+    static constexpr float kBarParkedY = 70;              // anchored y of the bar parked above the screen
+    static constexpr float kBarSlideSeconds = 0.15f;      // animated show of the bar
+    static constexpr float kCoverFadeSeconds = 0.3f;      // fade-in of the transition and the black-out
+    static constexpr float kCoverHoldSeconds = 1.0f;      // covered time after the in-callback, before an out
+    static constexpr float kOutPollSeconds = 0.3f;        // an early out call tests again after this
+    static constexpr float kUncoverFadeSeconds = 0.4f;    // fade-out of the scene transition
+    static constexpr float kDefaultColorDelay = 0.05f;    // black-out: covered time after its callback
+    static constexpr float kDefaultColorFadeOut = 0.2f;   // black-out: fade-out time
+
+    // The pictures of the scene transition, by resource path.
+    static constexpr std::string_view kDefaultPicture = "Textures/splash";
+    static constexpr std::string_view kDungeonPicture = "Textures/dungeon_transition";
+    static constexpr std::string_view kAttackPicture = "Textures/attack_transition";
+
     // Set in the main scene.
     engine::Ref<engine::GameObject> UIBlocker;
     engine::Ref<engine::GameObject> LoadingBlocker;
-    engine::Ref<engine::Transform> EffectParent;
+    engine::Ref<engine::RectTransform> TopCurrencyBarRect;
+    engine::Ref<engine::Text> TopCoinText;
+    engine::Ref<engine::Text> TopGemText;
+    engine::Ref<engine::CanvasGroup> TransitionOverlay;
+    engine::Ref<engine::Image> TransitionBackground;
+    engine::Ref<engine::Text> TransitionLoadingText;
+    engine::Ref<engine::CanvasGroup> ColorTransitionOverlay;
+    engine::Ref<engine::Image> ColorTransitionBackground;
+    engine::Ref<engine::Transform> EffectParent;  // pooled star effects are spawned under it
 
+    // Activates the overlay, takes the player record (first call), fits the transition picture to wide
+    // screens, hides the blocker and the transition, binds the balances and shows them at once.
     void Init();
+    void RefreshLanguage() override;
 
     // Plain switches, not counted: one hide undoes any number of shows.
     void ShowUIBlocker();
@@ -37,20 +88,58 @@ public:
     void ShowLoadingBlocker();
     void HideLoadingBlocker();
 
+    // Brings the bar to anchored y 0 (a 0.15-s slide when animated); nothing when it is there already.
     void ShowTopCurrencyBar(bool animate);
+    // Parks the bar at anchored y 70 at once; nothing when it is there already.
     void HideTopCurrencyBar();
 
-    // Covers the screen with the picture of `screen`, then runs `callback`.
-    void ShowTransitionIn(TransitionScreen screen, Action callback);
-    // Uncovers the screen when a transition covers it, then runs `callback`.
-    void CheckShowTransitionOut(Action callback);
+    // The balance handlers (also called by Init). Animated, the coin label counts from the balance at
+    // the last change to the new one; otherwise it is written at once ("n0", digits grouped by ",").
+    void OnUserCoinChanged(bool animate);
+    // The gem label, plain digits.
+    void OnUserGemChanged();
+
+    // Deactivates the scene transition layer at alpha 0.
     void HideTransitionOverlay();
-    // Fades the screen to `color` and back, running `callback` while it is covered.
-    void ShowColorTransitionOverlay(engine::Color color, float delay = 0.05f, Action callback = {},
-                                    float fadeOutPeriod = 0.2f);
+    // Covers the screen with the picture of `screen`; `callback` (may be null) runs once covered, or at
+    // once when a transition is pending already.
+    void ShowTransitionIn(TransitionScreen screen = TransitionScreen::Default, Action callback = nullptr);
+    // Uncovers the screen when a transition is pending and runs `callback` (may be null) afterwards; at
+    // once when nothing is pending. The callback is kept either way: the out in progress runs the one
+    // given last.
+    void CheckShowTransitionOut(Action callback = nullptr);
+    // Fades the screen to `color` and back, running `callback` (may be null) while it is covered.
+    void ShowColorTransitionOverlay(engine::Color color, float delay = kDefaultColorDelay, Action callback = nullptr,
+                                    float fadeOutPeriod = kDefaultColorFadeOut);
+
+    // The resource path of the picture of `screen` (the default one for any other value).
+    static std::string_view TransitionPicture(TransitionScreen screen);
 
 private:
-    static void SetActive(const engine::Ref<engine::GameObject>& object, bool active);
+    engine::Task TransitionIn();
+    engine::Task TransitionOut();
+    engine::Task ColorTransition(Action callback, float delay);
+    // The end of the scene transition's out: the layer hidden and the held out-callback run.
+    void FinishTransitionOut();
+    // Shows `path` on the transition background, and the loading caption only with the default picture.
+    void ShowTransitionPicture(std::string_view path);
+
+    bool _inited = false;
+    std::shared_ptr<::kvx::UserData> _userData;
+    std::int64_t _oldCoin = 0;
+    bool _waitingTransitionOut = false;
+    bool _enableTransitionOut = false;
+    Action _transitionInCallback;   // the scene transition's (the steal transition shares it)
+    Action _transitionOutCallback;  // likewise
+    float _fadeOutPeriod = kDefaultColorFadeOut;
+
+    // The scene transition in flight: its in routine, and its out (the polling routine, then the fade)
+    // from the out call until the layer is hidden.
+    engine::TaskHandle transitionInTask_;
+    engine::TaskHandle transitionOutTask_;
+    std::weak_ptr<engine::Tweener> transitionOutFade_;
+    bool transitionOutRunning_ = false;
+    std::weak_ptr<engine::Tweener> barSlide_;
 };
 
 }  // namespace kvx

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
+#include "ui/fit/ScreenFit.h"
 #include "ui/sound/SoundManager.h"
 
 namespace kvx {
@@ -20,15 +20,7 @@ QV_DEFINE_COMPONENT(LoadingScreenView) {
 void LoadingScreenView::Init() {
     Show();
     if (auto* sound = SoundManager()) sound->Play(kWelcomeSound);
-    // By tag: start-up runs this while the scene is still waking, before any camera is enabled.
-    engine::GameObject* cameraObject = engine::GameObject::FindWithTag("MainCamera");
-    auto* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
-    if (!camera || !Background) return;
-    float aspect = camera->Aspect();
-    if (aspect > kReferenceAspect) {
-        float scale = aspect / kReferenceAspect;
-        Background->GetTransform().SetLocalScale({scale, scale, scale});
-    }
+    if (Background) CoverWideScreen(Background->GetTransform());
 }
 
 void LoadingScreenView::PlayCloseAnimation() {

@@ -20,8 +20,6 @@ class LoadingScreenView : public BasePanelView {
     QV_COMPONENT(LoadingScreenView)
 
 public:
-    // Width / height of the 640 x 1136 portrait layout (640 / 1136 in single precision).
-    static constexpr float kReferenceAspect = 0.5633803f;
     static constexpr float kCloseDelaySeconds = 0.5f;  // real time
     static constexpr float kFadeSeconds = 1.0f;        // real time
     static constexpr std::string_view kWelcomeSound = "SFX_welcome_dialog";

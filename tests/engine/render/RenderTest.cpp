@@ -1,6 +1,7 @@
 // Drawing: what the renderer hands its back end for the objects of a scene.
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/anim/SkeletonComponent.h"
@@ -11,8 +12,11 @@
 #include "support/Harness.h"
 #include "support/TempDir.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -25,12 +29,19 @@ class TextRecorder final : public RenderBackend {
 public:
     std::vector<std::string>* texts = nullptr;
     std::vector<std::filesystem::path>* images = nullptr;
+    struct Draw {
+        Rect source;
+        std::array<Vec2, 4> corners;
+        Vec2 Size() const { return {corners[1].x - corners[0].x, corners[0].y - corners[3].y}; }
+    };
+    std::vector<Draw>* draws = nullptr;
     void Begin(Color) override {}
     void FillQuad(const Vec2[4], Color) override {}
     void OutlineQuad(const Vec2[4], Color) override {}
-    bool DrawImage(const std::filesystem::path& file, Rect, const Vec2[4], Color) override {
+    bool DrawImage(const std::filesystem::path& file, Rect source, const Vec2 corners[4], Color) override {
         if (images) images->push_back(file);
-        return images != nullptr;
+        if (draws) draws->push_back({source, {corners[0], corners[1], corners[2], corners[3]}});
+        return images != nullptr || draws != nullptr;
     }
     void DrawText(std::string_view text, Vec2, float, Color) override {
         if (texts) texts->emplace_back(text);
@@ -42,12 +53,17 @@ public:
     bool Presents() const override { return false; }
 };
 
+// The camera tagged "MainCamera", 10 units in front of the world.
+Camera& MainCamera() {
+    auto& object = GameObject::Create("Main Camera");
+    object.SetTag("MainCamera");
+    object.GetTransform().SetPosition({0, 0, -10});
+    return object.AddComponent<Camera>();
+}
+
 TEST(Render, SkeletonsShowTheAnimationTheyPlayInTheWorldAndInCanvases) {
     Harness h;
-    auto& cam = GameObject::Create("Main Camera");
-    cam.SetTag("MainCamera");
-    cam.GetTransform().SetPosition({0, 0, -10});
-    auto& camera = cam.AddComponent<Camera>();
+    auto& camera = MainCamera();
     auto data = SkeletonData::Parse(R"({"animations": [{"name": "Idle", "duration": 1}, {"name": "Win", "duration": 1}]})", "test");
     auto skeleton = [&](SkeletonComponent& s, const char* animation) {
         s.SetSkeletonData(data);
@@ -81,10 +97,7 @@ TEST(Render, SpritesDrawFromTheirAtlasPageOrTheirPictureFile) {
     content.Write("Textures/splash.png", "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x02\x80\0\0\x04\x70\x08\x06\0\0\0"sv);
     content.Write("Atlases/Common.png", "page");
     Harness h(content.Path());
-    auto& cam = GameObject::Create("Main Camera");
-    cam.SetTag("MainCamera");
-    cam.GetTransform().SetPosition({0, 0, -10});
-    cam.AddComponent<Camera>();
+    MainCamera();
     auto atlasSprite = std::make_shared<Sprite>();
     atlasSprite->texture = "Common";
     atlasSprite->rect = {0, 0, 32, 32};
@@ -102,6 +115,129 @@ TEST(Render, SpritesDrawFromTheirAtlasPageOrTheirPictureFile) {
     ASSERT_EQ(images.size(), 2u);
     EXPECT_EQ(images[0], content.Path() / "Atlases/Common.png");
     EXPECT_EQ(images[1], content.Path() / "Textures/splash.png");
+}
+
+// An image's picture on a 640 x 1136 canvas (one canvas unit a pixel): sliced into nine parts whose
+// corners keep the sprite's border, cut to the filled part, or fitted to its aspect.
+TEST(Render, ImagesDrawSlicedFilledAndFittedPartsOfTheirPicture) {
+    Harness h;
+    auto& camera = MainCamera();
+    auto& root = GameObject::Create("Canvas", nullptr, TransformKind::Rect);
+    root.AddComponent<Canvas>().SetWorldCamera(&camera);
+    auto& object = GameObject::Create("Panel", &root.GetTransform(), TransformKind::Rect);
+    static_cast<RectTransform&>(object.GetTransform()).SetSizeDelta({200, 100});
+    auto& image = object.AddComponent<Image>();
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = "ui";
+    sprite->rect = {100, 50, 60, 40};
+    sprite->border = {10, 8, 20, 12};
+    image.SetSprite(sprite);
+
+    std::vector<TextRecorder::Draw> draws;
+    auto backend = std::make_unique<TextRecorder>();
+    backend->draws = &draws;
+    auto& render = RenderSystem::Of(h.GetPlatform());
+    render.SetBackend(std::move(backend));
+    auto drawn = [&](ImageType type, float fill = 1, FillMethod method = FillMethod::Horizontal, int origin = 0) {
+        image.type = type;
+        image.fillAmount = fill;
+        image.fillMethod = method;
+        image.fillOrigin = origin;
+        draws.clear();
+        render.Draw();
+        return draws;
+    };
+
+    auto sliced = drawn(ImageType::Sliced);
+    ASSERT_EQ(sliced.size(), 9u);
+    // Bottom row first, left to right; the page's rows run from its top.
+    const Rect sources[9] = {{100, 82, 10, 8},  {110, 82, 30, 8},  {140, 82, 20, 8},
+                             {100, 62, 10, 20}, {110, 62, 30, 20}, {140, 62, 20, 20},
+                             {100, 50, 10, 12}, {110, 50, 30, 12}, {140, 50, 20, 12}};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(sliced[i].source, sources[i]) << i;
+    EXPECT_EQ(sliced[0].Size(), (Vec2{10, 8})) << "a corner keeps its size";
+    EXPECT_EQ(sliced[4].Size(), (Vec2{170, 80})) << "the middle takes the rest";
+    EXPECT_EQ(sliced[8].corners[2], (Vec2{420, 518})) << "the top-right corner of the rectangle";
+
+    auto simple = drawn(ImageType::Simple);
+    ASSERT_EQ(simple.size(), 1u);
+    EXPECT_EQ(simple[0].source, sprite->rect);
+    EXPECT_EQ(simple[0].Size(), (Vec2{200, 100}));
+
+    struct FillCase {
+        FillMethod method;
+        int origin;
+        Rect source;
+        Vec2 size;
+        Vec2 bottomLeft;
+    };
+    const FillCase fills[] = {
+        {FillMethod::Horizontal, 0, {100, 50, 15, 40}, {50, 100}, {220, 618}},
+        {FillMethod::Horizontal, 1, {145, 50, 15, 40}, {50, 100}, {370, 618}},
+        {FillMethod::Vertical, 0, {100, 80, 60, 10}, {200, 25}, {220, 618}},
+        {FillMethod::Vertical, 1, {100, 50, 60, 10}, {200, 25}, {220, 543}},
+    };
+    for (const FillCase& c : fills) {
+        auto filled = drawn(ImageType::Filled, 0.25f, c.method, c.origin);
+        ASSERT_EQ(filled.size(), 1u);
+        EXPECT_EQ(filled[0].source, c.source) << static_cast<int>(c.method) << c.origin;
+        EXPECT_EQ(filled[0].Size(), c.size) << static_cast<int>(c.method) << c.origin;
+        EXPECT_EQ(filled[0].corners[0], c.bottomLeft) << static_cast<int>(c.method) << c.origin;
+    }
+    EXPECT_TRUE(drawn(ImageType::Filled, 0).empty());
+
+    image.preserveAspect = true;
+    auto fitted = drawn(ImageType::Simple);
+    ASSERT_EQ(fitted.size(), 1u);
+    EXPECT_EQ(fitted[0].Size(), (Vec2{150, 100}));
+    EXPECT_EQ(fitted[0].corners[0], (Vec2{245, 618}));
+}
+
+// Drawn offscreen by SDL, a picture stands the right way up, in the world and on a canvas.
+TEST(Render, PicturesStandTheRightWayUpOffscreen) {
+    TempDir content;
+    const auto file = content.Write("Textures/updown.png", "");
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Rect top{0, 0, 4, 2}, bottom{0, 2, 4, 2};
+    SDL_FillRect(picture, &top, SDL_MapRGBA(picture->format, 255, 0, 0, 255));
+    SDL_FillRect(picture, &bottom, SDL_MapRGBA(picture->format, 0, 0, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(picture, file.c_str()), 0);
+    SDL_FreeSurface(picture);
+
+    Harness h(content.Path());
+    auto& camera = MainCamera();
+    camera.orthographicSize = 5.68f;
+    auto sprite = h.GetPlatform().GetResources().LoadTexture("Textures/updown");
+    auto& world = GameObject::Create("World");
+    world.GetTransform().SetPosition({-1.5f, 0, 0});
+    auto& renderer = world.AddComponent<SpriteRenderer>();
+    renderer.size = {2, 2};
+    renderer.SetSprite(sprite);
+    auto& root = GameObject::Create("Canvas", nullptr, TransformKind::Rect);
+    root.AddComponent<Canvas>().SetWorldCamera(&camera);
+    auto& ui = GameObject::Create("Ui", &root.GetTransform(), TransformKind::Rect);
+    static_cast<RectTransform&>(ui.GetTransform()).SetSizeDelta({200, 200});
+    static_cast<RectTransform&>(ui.GetTransform()).SetAnchoredPosition({150, 0});
+    ui.AddComponent<Image>().SetSprite(sprite);
+
+    auto& render = RenderSystem::Of(h.GetPlatform());
+    render.SetBackend(MakeSdlOffscreen(h.GetPlatform(), 640, 1136));
+    ASSERT_TRUE(render.Backend());
+    const auto shot = content.Path() / "shot.png";
+    ASSERT_TRUE(render.SaveScreenshot(shot));
+    SDL_Surface* frame = IMG_Load(shot.c_str());
+    ASSERT_TRUE(frame);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(frame);
+    auto colour = [&](int x, int y) {
+        const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    for (int x : {170, 470}) {
+        EXPECT_EQ(colour(x, 518), (std::array<int, 3>{255, 0, 0})) << x << ": the picture's top row above";
+        EXPECT_EQ(colour(x, 618), (std::array<int, 3>{0, 0, 255})) << x << ": its bottom row below";
+    }
+    SDL_FreeSurface(rgba);
 }
 
 }  // namespace

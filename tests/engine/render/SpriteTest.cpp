@@ -1,22 +1,39 @@
 #include "engine/render/Atlas.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteSheet.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/Graphic.h"
 
-#include "support/AssetFile.h"
 #include "support/Harness.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
 
 using engine::SpriteSheet;
-using testing_support::ReadAssetFile;
 
-TEST(SpriteSheet, LoadsSpritesWithRectsPivotsAndSizes) {
-    auto sheet = SpriteSheet::Load("Atlases/icon_atlas.json", ReadAssetFile);
+// A sheet as the art tool writes them.
+std::optional<std::string> ReadIconSheet(const std::string& path) {
+    if (path != "Atlases/icon_atlas.json") return std::nullopt;
+    return R"({
+ "texture": "icon_atlas",
+ "pixelsPerUnit": 100,
+ "sprites": [
+  {"name": "button_green", "x": 0, "y": 0, "width": 240, "height": 96, "border": [32, 36, 32, 28]},
+  {"name": "button_grey", "x": 240, "width": 240, "height": 96},
+  {"name": "multiplier_1_button", "y": 96, "width": 128, "height": 128},
+  {"name": "start_icon_dungeon_1", "x": 128, "y": 96, "width": 160, "height": 160, "pivot": [0.5, 0]}
+ ]
+})";
+}
+
+TEST(SpriteSheet, LoadsSpritesWithRectsPivotsBordersAndSizes) {
+    auto sheet = SpriteSheet::Load("Atlases/icon_atlas.json", ReadIconSheet);
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->Texture(), "icon_atlas");
     ASSERT_EQ(sheet->Sprites().size(), 4u);
@@ -28,7 +45,9 @@ TEST(SpriteSheet, LoadsSpritesWithRectsPivotsAndSizes) {
     EXPECT_EQ(icon->pixelsPerUnit, 100);
     EXPECT_EQ(icon->PixelSize(), (engine::Vec2{160, 160}));
     EXPECT_FALSE(icon->placeholder);
+    EXPECT_EQ(icon->border, engine::SpriteBorder{});
     EXPECT_EQ(sheet->Find("button_green")->pivot, (engine::Vec2{0.5f, 0.5f}));
+    EXPECT_EQ(sheet->Find("button_green")->border, (engine::SpriteBorder{32, 36, 32, 28}));
 }
 
 TEST(SpriteSheet, RejectsBadSheetsWithAnError) {
@@ -48,6 +67,10 @@ TEST(SpriteSheet, RejectsBadSheetsWithAnError) {
         {R"({"texture": "t", "sprites": [{"name": "a", "width": 1, "height": 1}, {"name": "a", "width": 2, "height": 2}]})",
          "sprite sheet bad: sprite \"a\" listed twice"},
         {R"({"texture": "t", "pixelsPerUnit": 0, "sprites": []})", "sprite sheet bad: bad pixels per unit"},
+        {R"({"texture": "t", "sprites": [{"name": "a", "width": 10, "height": 10, "border": [6, 0, 6, 0]}]})",
+         "sprite sheet bad: sprite \"a\" has a bad border"},
+        {R"({"texture": "t", "sprites": [{"name": "a", "width": 10, "height": 10, "border": [1, -1, 1, 1]}]})",
+         "sprite sheet bad: sprite \"a\" has a bad border"},
     };
     for (const auto& c : cases) {
         engine::LogCapture log;
@@ -55,12 +78,12 @@ TEST(SpriteSheet, RejectsBadSheetsWithAnError) {
         EXPECT_TRUE(log.Has(engine::LogLevel::Error, c.error)) << c.text;
     }
     engine::LogCapture log;
-    EXPECT_EQ(SpriteSheet::Load("Atlases/none.json", ReadAssetFile), nullptr);
+    EXPECT_EQ(SpriteSheet::Load("Atlases/none.json", ReadIconSheet), nullptr);
     EXPECT_TRUE(log.Has(engine::LogLevel::Error, "sprite sheet not found: Atlases/none.json"));
 }
 
 TEST(SpriteSheet, MissingSpriteWarnsAndGivesAPlaceholderWhenLenient) {
-    auto sheet = SpriteSheet::Load("Atlases/icon_atlas.json", ReadAssetFile);
+    auto sheet = SpriteSheet::Load("Atlases/icon_atlas.json", ReadIconSheet);
     ASSERT_TRUE(sheet);
     engine::LogCapture log;
     EXPECT_EQ(sheet->GetSprite("button_grey", false), sheet->Find("button_grey"));
@@ -142,6 +165,55 @@ TEST(Atlas, UnknownSpriteWarnsAndShowsAPlaceholderOnlyWhenLenient) {
         }
         EXPECT_EQ(scene.h->Log().Count("sprite not found: map_piece_9"), 2u);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Sprites a scene gives its renderers and images: by name from an atlas texture or as a picture by
+// path, taken when they awake; each sheet is read once.
+TEST(SceneSprite, RenderersAndImagesTakeTheSpriteTheirSceneNames) {
+    engine::TempDir content;
+    using namespace std::string_view_literals;
+    content.Write("Atlases/icons.json", R"({"texture": "icons", "sprites": [
+        {"name": "coin", "width": 64, "height": 64}, {"name": "panel", "y": 64, "width": 100, "height": 80,
+         "border": [20, 20, 20, 30]}]})");
+    content.Write("Textures/splash.png", "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x02\x80\0\0\x04\x70\x08\x06\0\0\0"sv);
+    content.Write("scenes/scenes.json", R"({"Main": "scenes/Main.json"})");
+    content.Write("scenes/Main.json", R"({"objects": [
+        {"name": "Coin", "components": [{"type": "SpriteRenderer", "atlas": "icons", "spriteName": "coin"}]},
+        {"name": "Label", "components": [{"type": "SpriteRenderer", "spriteName": "pocket 1"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Panel", "components": [{"type": "Image", "atlas": "icons", "spriteName": "panel", "imageType": 1}]},
+            {"name": "Splash", "components": [{"type": "Image", "picture": "Textures/splash"}]},
+            {"name": "Missing", "components": [{"type": "Image", "atlas": "icons", "spriteName": "gem"}]},
+            {"name": "NoSheet1", "components": [{"type": "Image", "atlas": "cards", "spriteName": "card_1"}]},
+            {"name": "NoSheet2", "components": [{"type": "Image", "atlas": "cards", "spriteName": "card_2"}]}]}]})");
+    engine::Harness h(content.Path());
+    h.LoadSceneAdditive("Main");
+
+    auto coin = h.Get<engine::SpriteRenderer>("Coin")->GetSprite();
+    ASSERT_TRUE(coin);
+    EXPECT_EQ(coin->texture, "icons");
+    EXPECT_EQ(h.Get<engine::SpriteRenderer>("Coin")->DrawSize(), (engine::Vec2{0.64f, 0.64f}));
+    EXPECT_EQ(h.Get<engine::SpriteRenderer>("Label")->GetSprite(), nullptr) << "a name alone is a label";
+    auto* panel = h.Get<engine::Image>("Canvas/Panel");
+    ASSERT_TRUE(panel->GetSprite());
+    EXPECT_EQ(panel->GetSprite()->border, (engine::SpriteBorder{20, 20, 20, 30}));
+    EXPECT_EQ(panel->type, engine::ImageType::Sliced);
+    ASSERT_TRUE(h.Get<engine::Image>("Canvas/Splash")->GetSprite());
+    EXPECT_EQ(h.Get<engine::Image>("Canvas/Splash")->GetSprite()->PixelSize(), (engine::Vec2{640, 1136}));
+
+    // Lenient (headless) content: what is missing warns and shows a placeholder of its name.
+    auto missing = h.Get<engine::Image>("Canvas/Missing")->GetSprite();
+    ASSERT_TRUE(missing);
+    EXPECT_TRUE(missing->placeholder);
+    EXPECT_EQ(missing->name, "gem");
+    EXPECT_TRUE(h.Log().Has(engine::LogLevel::Warning, "sprite not found: gem"));
+    EXPECT_TRUE(h.Log().Has(engine::LogLevel::Warning, "sprite not found: card_2"));
+    EXPECT_EQ(h.Log().Count("sprite sheet not found: Atlases/cards"), 1u);
+    EXPECT_EQ(coin, h.GetPlatform().GetResources().LoadSpriteSheet("icons")->Find("coin")) << "one sheet, kept";
 }
 
 }  // namespace

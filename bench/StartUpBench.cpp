@@ -2,18 +2,11 @@
 // opening splash (2 s of virtual time), the copy of the databases, the preload and the start-up chain,
 // up to the frame in which the "Intro" scene has loaded. Wall time, against an aim of 150 ms.
 #include "app/GameTypes.h"
-#include "data/IDataAccessObjectExtensionMethods.h"
-#include "data/dao/Daos.h"
 #include "engine/Platform.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
-#include "framework/ApplicationDetails.h"
-#include "framework/GameTime.h"
-#include "framework/SC.h"
-#include "sdk/LocalNotificationSdk.h"
-#include "sdk/RewardedVideoSdk.h"
-#include "sdk/SocialNetworkSdk.h"
+#include "support/GameState.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,27 +16,16 @@
 
 namespace {
 
-// The process-wide tables a start fills: emptied before each start, as a new process has them.
-void ResetProcessState() {
-    tavro::SC::ResetForTests();
-    tavro::ApplicationDetails::ResetForTests();
-    tavro::IDataAccessObjectExtensionMethods::ResetForTests();
-    kvx::ResetDaoCachesForTests();
-    tavro::GameTime::ResetForTests();
-    sdk::SocialNetworkSdk::ResetForTests();
-    sdk::RewardedVideoSdk::ResetForTests();
-    sdk::LocalNotificationSdk::ResetForTests();
-}
-
 void BM_StartUpToIntro(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
     const std::filesystem::path package = QUORVELL_PACKAGE_DIR;
     int run = 0;
+    // Each start begins with the process-wide tables empty, as in a new process.
     for (auto _ : state) {
         const auto data = std::filesystem::temp_directory_path() / ("quorvell-bench-" + std::to_string(run++));
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
-        ResetProcessState();
+        testing_support::ResetGameState();
         const auto start = std::chrono::steady_clock::now();
         {
             engine::PlatformOptions options;
@@ -62,7 +44,7 @@ void BM_StartUpToIntro(benchmark::State& state) {
             state.SetIterationTime(std::chrono::duration<double>(end - start).count());
             platform.Shutdown();
         }
-        ResetProcessState();
+        testing_support::ResetGameState();
         std::filesystem::remove_all(data);
     }
 }

@@ -156,6 +156,11 @@ bool ViewManager::LoadModeScene(std::string_view name) {
 
 void ViewManager::KillTweens() { GetPlatform().GetTweens().KillAll(); }
 
+void ViewManager::LeaveModeScene(std::string_view name) {
+    KillTweens();
+    GetPlatform().GetScenes().UnloadSceneAsync(name);
+}
+
 void ViewManager::InitLoadMap() {
     auto rules = UserService();
     if (rules->UserFakePlayer()->StealQueue() == 0) rules->UpdateFakePlayerStealQueue();
@@ -213,8 +218,7 @@ void ViewManager::OpenDungeon(int forceMapId, int resultCrown) {
 void ViewManager::CloseDungeon() {
     SwitchMode({}, TransitionScreen::Default, false, [this] {
         if (RewardBackgroundView) RewardBackgroundView->Close();
-        KillTweens();
-        GetPlatform().GetScenes().UnloadSceneAsync(SceneName::DungeonOf(CurrentMapId));
+        LeaveModeScene(SceneName::DungeonOf(CurrentMapId));
     });
 }
 
@@ -229,8 +233,7 @@ void ViewManager::OpenStealMap(int, int stealCount) {
 
 void ViewManager::CloseStealMap() {
     SwitchMode({}, TransitionScreen::Default, true, [this] {
-        KillTweens();
-        GetPlatform().GetScenes().UnloadSceneAsync(SceneName::Steal);
+        LeaveModeScene(SceneName::Steal);
     });
 }
 
@@ -247,8 +250,7 @@ void ViewManager::OpenAttackMap(int attackCount) {
 void ViewManager::CloseAttackMap(bool reloadAttackMap) {
     SwitchMode({}, TransitionScreen::Default, true, [this, reloadAttackMap] {
         _reloadAttackMap = reloadAttackMap;
-        KillTweens();
-        GetPlatform().GetScenes().UnloadSceneAsync(SceneName::Attack);
+        LeaveModeScene(SceneName::Attack);
     });
 }
 
@@ -262,8 +264,7 @@ void ViewManager::OpenDailySpin() {
 
 void ViewManager::CloseDailySpin() {
     SwitchMode({}, TransitionScreen::Default, true, [this] {
-        KillTweens();
-        GetPlatform().GetScenes().UnloadSceneAsync(SceneName::DailySpin);
+        LeaveModeScene(SceneName::DailySpin);
     });
 }
 

@@ -279,6 +279,8 @@ private:
     // Loads a mode scene additively unless it is loaded or loading already (refused with a warning).
     bool LoadModeScene(std::string_view name);
     void KillTweens();
+    // Kills the running tweens and unloads the mode scene `name`.
+    void LeaveModeScene(std::string_view name);
     std::string CheckUri() const;
     // One check: `done` gets whether the request ended without a network error or an HTTP error status.
     void SendCheck(std::function<void(bool)> done);

@@ -1,8 +1,8 @@
 #pragma once
 // Support of the rules and start-up tests (header only; for test executables that link the data layer):
 //
-// - GameState: every process-wide table of the game emptied when a test starts and ends (the service
-//   container, the skins, the data access helpers and row caches, the framework clock, the SDK agents).
+// - GameState (support/GameState.h): every process-wide table of the game emptied when a test starts
+//   and ends.
 // - GamePackage: an application package in a temporary folder: "user.gamedata" with the empty progress
 //   tables, "app.gamedata" with the configuration tables filled by a small SQL fixture, and assets/ with
 //   the game's scenes copied from the source tree (tests may patch them).
@@ -22,6 +22,7 @@
 #include "sdk/RewardedVideoSdk.h"
 #include "sdk/SocialNetworkSdk.h"
 #include "support/AssetFile.h"
+#include "support/GameState.h"
 #include "support/TempDir.h"
 
 #include <sqlite3.h>
@@ -35,24 +36,6 @@
 #include <string_view>
 
 namespace testing_support {
-
-inline void ResetGameState() {
-    tavro::SC::ResetForTests();
-    tavro::ApplicationDetails::ResetForTests();
-    tavro::IDataAccessObjectExtensionMethods::ResetForTests();
-    kvx::ResetDaoCachesForTests();
-    tavro::GameTime::ResetForTests();
-    sdk::SocialNetworkSdk::ResetForTests();
-    sdk::RewardedVideoSdk::ResetForTests();
-    sdk::LocalNotificationSdk::ResetForTests();
-}
-
-struct GameState {
-    GameState() { ResetGameState(); }
-    ~GameState() { ResetGameState(); }
-    GameState(const GameState&) = delete;
-    GameState& operator=(const GameState&) = delete;
-};
 
 // Runs a script of several statements.
 inline void RunSql(tavro::SQLiteConnection& connection, const std::string& sql) {

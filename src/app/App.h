@@ -20,6 +20,8 @@ struct AppOptions {
     std::filesystem::path screenshot;     // a PNG of the last frame, written before quitting
     bool checkConfig = false;             // check the package's configuration database and quit
     bool checkContent = false;            // check the package's scenes, prefabs and catalogues and quit
+    std::filesystem::path script;         // a developer script run against the game; the run ends with it
+    std::optional<std::uint64_t> seed;    // seeds every random source, so runs repeat
 };
 
 // $XDG_DATA_HOME/quorvell, else ~/.local/share/quorvell.

@@ -178,3 +178,62 @@ TEST(App, HeadlessSceneOptionWritesAScreenshotOfTheSandbox) {
 }
 
 }  // namespace
+
+namespace {
+
+// A developer script drives the real game; its result is the exit code, and a seeded run repeats.
+TEST(App, AScriptRunsTheGameAndItsResultIsTheExitCode) {
+    struct Case {
+        const char* script;
+        std::optional<double> seconds;
+        int code;
+        const char* lastLine;
+    };
+    const Case cases[] = {
+        {"wait-log \"ViewManager.Init\"\nexpect coins 1000\n", {}, 0, "script: 2 passed, 0 failed"},
+        {"wait-log \"ViewManager.Init\"\nexpect coins 1\nexpect gems 50\n", {}, 1, "script: 2 passed, 1 failed"},
+        {"wait-log never timeout 1\nwait 1\n", {}, 1, "script: 0 passed, 1 failed"},
+        {"wait 10\n", 1.0, 1, "script: 0 passed, 1 failed"},
+        {"wait-for x\n", {}, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        engine::TempDir dir;
+        std::ofstream(dir.Path() / "test.script") << c.script;
+        kvx::AppOptions o;
+        o.headless = true;
+        o.seconds = c.seconds;
+        o.seed = 7;
+        o.dataDir = dir.Path() / "data";
+        o.packageDir = QUORVELL_PACKAGE_DIR;
+        o.script = dir.Path() / "test.script";
+        engine::LogCapture log;
+        EXPECT_EQ(kvx::RunApp(o), c.code);
+        if (!c.lastLine) continue;
+        const auto texts = log.Texts();
+        auto last = std::find_if(texts.rbegin(), texts.rend(), [](const std::string& t) { return t.starts_with("script: "); });
+        ASSERT_NE(last, texts.rend());
+        EXPECT_EQ(*last, c.lastLine);
+    }
+}
+
+TEST(App, TwoRunsOfAScriptWithOneSeedLogTheSameLines) {
+    engine::TempDir dir;
+    std::ofstream(dir.Path() / "test.script") << "wait-log \"ViewManager.Init\"\nearn coins 5\nwait 2\n";
+    std::vector<std::string> runs[2];
+    for (auto& lines : runs) {
+        kvx::AppOptions o;
+        o.headless = true;
+        o.seed = 7;
+        o.dataDir = dir.Path() / ("data" + std::to_string(&lines - runs));
+        o.packageDir = QUORVELL_PACKAGE_DIR;
+        o.script = dir.Path() / "test.script";
+        engine::LogCapture log;
+        ASSERT_EQ(kvx::RunApp(o), 0);
+        lines = log.Texts();
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_GT(runs[0].size(), 10u);
+}
+
+}  // namespace

@@ -43,6 +43,15 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
 
 bool SettingsStore::HasKey(std::string_view key) const { return Lookup(values_, key) != nullptr; }
 
+std::optional<std::string> SettingsStore::GetText(std::string_view key) const {
+    const auto* v = Lookup(values_, key);
+    if (!v) return std::nullopt;
+    if (v->is_string()) return v->get<std::string>();
+    // Floats as they were stored: 1 reads "1", not "1.0".
+    if (v->is_number_float()) return fmt::format("{}", v->get<float>());
+    return v->dump();
+}
+
 void SettingsStore::DeleteKey(std::string_view key) { values_.erase(std::string(key)); }
 
 void SettingsStore::DeleteAll() { values_ = nlohmann::json::object(); }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,8 @@ public:
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, float value);
     bool HasKey(std::string_view key) const;
+    // The stored value as text whatever its type (a number in its shortest form); none when absent.
+    std::optional<std::string> GetText(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
     // Writes the values out; true on success (always for the in-memory store).

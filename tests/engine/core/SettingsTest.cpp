@@ -10,6 +10,7 @@
 namespace {
 
 void Fill(engine::SettingsStore& s) {
+    s.SetFloat("whole_volume", 1);
     s.SetString("kvx_app_version", "1.2.3");
     s.SetInt("init_tutorial_finish", 1);
     s.SetFloat("music_volume", 0.3f);
@@ -25,6 +26,12 @@ void ExpectFilled(const engine::SettingsStore& s) {
     EXPECT_EQ(s.GetString("missing", "dflt"), "dflt");
     EXPECT_TRUE(s.HasKey("music_volume"));
     EXPECT_FALSE(s.HasKey("sound_volume"));
+    // The text of a value whatever its type, as the developer scripts compare it.
+    EXPECT_EQ(s.GetText("kvx_app_version"), "1.2.3");
+    EXPECT_EQ(s.GetText("init_tutorial_finish"), "1");
+    EXPECT_EQ(s.GetText("music_volume"), "0.3");
+    EXPECT_EQ(s.GetText("whole_volume"), "1");
+    EXPECT_EQ(s.GetText("sound_volume"), std::nullopt);
 }
 
 TEST(Settings, PersistAcrossAReload) {

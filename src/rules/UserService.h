@@ -272,14 +272,12 @@ private:
     static int LowerTimerByElapsed(int counter, float elapsed);
     // True when a and b fall on the same calendar date (year, month and day).
     static bool IsSameCalendarDate(tavro::DateTime a, tavro::DateTime b);
-    // The time away brings a new day: time has passed and the calendar dates differ.
-    static bool IsNewCalendarDay(tavro::DateTime signOut, tavro::DateTime now, float elapsed);
     // Whole seconds to the next midnight, rounded up, so the countdown never ends before midnight and a
     // moment less than a second before midnight still counts down (1 to 86400).
     static int SecondsToNextDay(tavro::DateTime now);
-    // Free spins refill, jackpot level + 1 and the video count reset for today's date, once per date;
-    // false when they already ran for that date.
-    bool ApplyNewCalendarDay(tavro::DateTime now);
+    // The video count reset and, with `refillSpins`, the free spins refill and jackpot level + 1, for now's
+    // date, once per date; false when they already ran for that date.
+    bool ApplyNewCalendarDay(tavro::DateTime now, bool refillSpins);
 
     // The rules' own game-time seconds, advanced only by UpdateGameProgress.
     float _currentGameTime = 0;

@@ -121,14 +121,10 @@ const std::vector<int> kTutorialIds{
     TutorialId::FrenzyDialog,         TutorialId::EarnCardStartDialog, TutorialId::EarnCardButtonArrow,
     TutorialId::EarnCardFinishDialog, TutorialId::PetStartDialog,      TutorialId::PetFeedDialog,
     TutorialId::PetFinishDialog};
-// The launch energies the map screen's chooser offers.
-const std::vector<int> kLaunchEnergies{1, 2, 3, 5, 10};
 // The building a pending attack on map 1 damages first.
 constexpr int kFirstAttackedNode = 102;
 // The player's low-rate card group (every player's).
 constexpr int kPlayerLowRateGroup = 1;
-constexpr int kSlotCount = 5;
-constexpr int kDailyDealSlots = 3;
 constexpr int kMaxSlotRarity = 4;
 constexpr int kMaxCardRarity = 5;
 constexpr int kCardsPerSet = 9;
@@ -469,7 +465,7 @@ private:
     }
 
     void Slots() {
-        for (int slot = 1; slot <= kSlotCount; ++slot) {
+        for (int slot = 1; slot <= UserService::kSlotCount; ++slot) {
             auto it = std::find_if(r_.SlotConfigList().begin(), r_.SlotConfigList().end(),
                                    [&](const auto& s) { return s->Slot == slot; });
             if (it == r_.SlotConfigList().end()) {
@@ -899,7 +895,8 @@ private:
         for (const auto& d : r_.DailyDealList()) {
             highest = std::max(highest, d->Index);
             const auto where = fmt::format("daily_deal slot {} position {}", d->Slot, d->Index);
-            if (d->Slot < 1 || d->Slot > kDailyDealSlots) Problem("{}: slot must be 1 to 3", where);
+            if (d->Slot < 1 || d->Slot > UserService::kDailyDealSlotCount)
+                Problem("{}: slot must be 1 to {}", where, UserService::kDailyDealSlotCount);
             if (!In(kDealPurchaseTypes, d->PurchaseType) || !In(kDealPurchaseTypes, d->PaidPurchaseType))
                 Problem("{}: a purchase type is not Coin, Gem, Free or Video", where);
             if (d->RewardType == RewardType::Card) {
@@ -913,7 +910,7 @@ private:
                 Problem("{}: reward_amount must be above 0", where);
             }
         }
-        for (int slot = 1; slot <= kDailyDealSlots; ++slot)
+        for (int slot = 1; slot <= UserService::kDailyDealSlotCount; ++slot)
             for (int index = 1; index <= highest; ++index)
                 if (!Any(r_.DailyDealList(), [&](const auto& d) { return d->Slot == slot && d->Index == index; }))
                     Problem("daily_deal: slot {} has no row at position {}", slot, index);
@@ -951,7 +948,7 @@ private:
     }
 
     void LaunchEnergies() {
-        for (int energy : kLaunchEnergies)
+        for (int energy : UserService::kLaunchEnergies)
             if (!Any(r_.LaunchEnergyConfigList(), [&](const auto& l) { return l->LaunchEnergy == energy; }))
                 Problem("launch_energy_config: launch energy {} has no row", energy);
     }

@@ -18,6 +18,7 @@
 #include "rules/InfoRecords.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -271,14 +272,12 @@ private:
     static int LowerTimerByElapsed(int counter, float elapsed);
     // True when a and b fall on the same calendar date (year, month and day).
     static bool IsSameCalendarDate(tavro::DateTime a, tavro::DateTime b);
-    // The time away brings a new day: time has passed and the calendar dates differ.
-    static bool IsNewCalendarDay(tavro::DateTime signOut, tavro::DateTime now, float elapsed);
     // Whole seconds to the next midnight, rounded up, so the countdown never ends before midnight and a
     // moment less than a second before midnight still counts down (1 to 86400).
     static int SecondsToNextDay(tavro::DateTime now);
-    // Free spins refill, jackpot level + 1 and the video count reset for today's date, once per date;
-    // false when they already ran for that date.
-    bool ApplyNewCalendarDay(tavro::DateTime now);
+    // The video count reset and, with `refillSpins`, the free spins refill and jackpot level + 1, for now's
+    // date, once per date; false when they already ran for that date.
+    bool ApplyNewCalendarDay(tavro::DateTime now, bool refillSpins);
 
     // The rules' own game-time seconds, advanced only by UpdateGameProgress.
     float _currentGameTime = 0;
@@ -572,6 +571,8 @@ public:
     // Slots and reward queues (UserServiceSlots.cpp)
     // =================================================================================================
 public:
+    // The slot pockets of every map board, numbered 1 to kSlotCount.
+    static constexpr int kSlotCount = 5;
     // Start-up: one cursor row per queue number (CurrentIndex 1), the five player slots, each linked to its
     // slot configuration (null, with a warning, when the slot has none).
     void InitUserSlotAndUserRewardQueue();
@@ -787,7 +788,8 @@ public:
     void UpdateFakePlayerStealQueue();
     // The row at InitStealQueue, or null.
     std::shared_ptr<::kvx::FakePlayerInitStealQueue> GetFakePlayerInitStealQueue();
-    // The steal-queue row at StealQueue (StealQueue back to 1 when it has none); null when row 1 is missing too.
+    // The steal-queue row at StealQueue (StealQueue back to 1 when it has none); null, with a log line, when
+    // row 1 is missing too.
     std::shared_ptr<::kvx::FakePlayerStealQueue> GetFakePlayerStealQueue();
     // A 64-bit range draw of the first steal_value_config row of (mapId, stealValueType); none, with a log
     // line, when there is no row.
@@ -868,9 +870,11 @@ private:
     // Daily deals (UserServiceDailyDeals.cpp)
     // =================================================================================================
 public:
+    // The deal slots, numbered 1 to kDailyDealSlotCount.
+    static constexpr int kDailyDealSlotCount = 3;
     std::shared_ptr<::kvx::DailyDeal> GetDailyDeal(int slot, int index);  // first row, or null
     std::shared_ptr<::kvx::UserDailyDeal> GetUserDailyDeal(int slot);     // or null
-    // Start-up: rows for slots 1-3 that have none, each refreshed.
+    // Start-up: rows for the deal slots that have none, each refreshed.
     void InitUserDailyDeal();
     // Fills the row with today's deal of its slot (price by paid/unpaid, a card drawn for card deals), opens
     // it, saves. No deal row: a log line, unchanged. No card to draw: CurrentRewardReferenceId 0 (shown as
@@ -940,6 +944,8 @@ private:
     // Launch energy (UserServiceLaunchEnergy.cpp)
     // =================================================================================================
 public:
+    // The launch energies the player can choose from, in the chooser's order.
+    static constexpr std::array<int, 5> kLaunchEnergies{1, 2, 3, 5, 10};
     std::shared_ptr<::kvx::UserLaunchEnergyConfig> GetUserLaunchEnergyConfig(int launchEnergy);  // or null
     // Sets UserData.LaunchEnergy and saves; an amount without a launch_energy_config row is refused with a
     // log line: false.

@@ -1,6 +1,7 @@
 #include "data/orm/SQLiteConnection.h"
 
 #include "data/orm/SQLiteException.h"
+#include "engine/core/Log.h"
 #include "framework/Exceptions.h"
 
 #include <fmt/format.h>
@@ -174,6 +175,17 @@ int SQLiteConnection::Delete(const void* row, const TableDesc& table) {
 void SQLiteConnection::SelectAll(const TableDesc& table, const std::function<void(const SQLiteStatement&)>& onRow) {
     Lease st(*this, table.SelectAllSql());
     while (st->Step()) onRow(*st);
+}
+
+void SQLiteConnection::ReadRow(const TableDesc& table, void* row, const SQLiteStatement& st) {
+    std::vector<int> outOfRange;
+    const auto& columns = table.Columns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (!columns[i].Read(row, st, static_cast<int>(i))) outOfRange.push_back(static_cast<int>(i));
+    for (int i : outOfRange)
+        engine::Log::Warning("{}.{} of the row with {} {}: {} is out of range; the nearest value in range is used",
+                             table.Name(), columns[static_cast<std::size_t>(i)].Name, table.Key().Name,
+                             table.KeyOf(row), st.ColumnText(i));
 }
 
 // --- Schema ------------------------------------------------------------------------------------------------

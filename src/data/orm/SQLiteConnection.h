@@ -124,8 +124,7 @@ public:
         std::vector<std::shared_ptr<Row>> rows;
         SelectAll(desc, [&](const SQLiteStatement& st) {
             auto row = std::make_shared<Row>();
-            for (std::size_t i = 0; i < desc.Columns().size(); ++i)
-                desc.Columns()[i].Read(row.get(), st, static_cast<int>(i));
+            ReadRow(desc, row.get(), st);
             rows.push_back(std::move(row));
         });
         return rows;
@@ -163,6 +162,9 @@ private:
     };
     friend class Lease;
 
+    // Reads every column of the row at `st`; a value that does not fit its member is saturated and logged
+    // as a warning naming the table, the column and the row's key.
+    static void ReadRow(const TableDesc& table, void* row, const SQLiteStatement& st);
     void EndTransaction(bool committed);
     void RollbackEverything();
 

@@ -130,26 +130,6 @@ std::vector<int> LeadingVersionNumbers(std::string_view version) {
     return numbers;
 }
 
-bool InitialisePlayerRows(::kvx::UserService& service, tavro::SQLiteConnection& connection,
-                          const std::vector<::kvx::UserService::StartUpStep>& steps) {
-    std::string_view step = "the start-up transaction";
-    try {
-        connection.BeginTransaction();
-        for (const auto& s : steps) {
-            step = s.Name;
-            s.Run(service);
-        }
-        step = "the start-up commit";
-        connection.Commit();
-        return true;
-    } catch (const std::exception& e) {
-        // Nothing of a half-done initialisation may reach the file (a disconnect would commit it).
-        connection.Rollback();
-        engine::Log::Error("start-up stopped: {} failed: {}", step, e.what());
-        return false;
-    }
-}
-
 std::shared_ptr<ProjectApplicationDetails> ProjectRoot::CurrentApplicationDetails() {
     const auto index = static_cast<std::size_t>(ApplicationSkin);
     if (index >= ApplicationDetailsSettings.size() || !ApplicationDetailsSettings[index])
@@ -225,21 +205,15 @@ void ProjectRoot::RegisterDatabase(std::function<void()> callback) {
     SubscribeWhileAlive(database->Connected,
                         [this, unitOfWork, weakDatabase](const std::shared_ptr<tavro::SQLiteConnection>& connection) {
                             if (auto db = weakDatabase.lock()) db->Upgrade(_previousVersion);
-                            auto work = unitOfWork.lock();
-                            tavro::IDataAccessObjectExtensionMethods::SetUnitOfWork(work);
-                            if (work) work->SetConnection(connection);
-                            tavro::IDataAccessObjectExtensionMethods::SetConnection(connection);
+                            tavro::IDataAccessObjectExtensionMethods::Wire(unitOfWork.lock(), connection);
                             if (_connectedCallback) {
                                 auto run = std::move(_connectedCallback);
                                 _connectedCallback = nullptr;
                                 run();
                             }
                         });
-    SubscribeWhileAlive(database->Disconnected, [unitOfWork] {
-        tavro::IDataAccessObjectExtensionMethods::SetUnitOfWork(nullptr);
-        if (auto work = unitOfWork.lock()) work->SetConnection(nullptr);
-        tavro::IDataAccessObjectExtensionMethods::SetConnection(nullptr);
-    });
+    SubscribeWhileAlive(database->Disconnected,
+                        [unitOfWork] { tavro::IDataAccessObjectExtensionMethods::Wire(unitOfWork.lock(), nullptr); });
     database->Init(std::string(tavro::AppInfo::User), std::string(tavro::AppInfo::App));
     SC::RegisterSingleton<ProjectSQLiteDatabaseService>(database);
 }
@@ -302,8 +276,10 @@ engine::Task ProjectRoot::PreloadUserService() {
         engine::Log::Error("start-up stopped: the database was closed during the preload");
         co_return;
     }
-    const bool initialised = InitialisePlayerRows(*UserService, *connection, ::kvx::UserService::StartUpSteps());
-    if (!initialised) co_return;
+    if (auto failure = UserService->InitialisePlayerRows(*connection)) {
+        engine::Log::Error("start-up stopped: " + *failure);
+        co_return;
+    }
     engine::Log::Info("complete loading!");
     GetPlatform().GetTweens().SetCapacity(200, 50);
     RegisterNotificationService();

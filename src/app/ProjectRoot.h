@@ -117,12 +117,6 @@ private:
     std::shared_ptr<tavro::UnitOfWork> _unitOfWork;
 };
 
-// Runs `steps` on `service` inside one transaction of `connection` and commits it. On any failure the
-// transaction is rolled back (the unit of work marks its flushed rows again), the failing step is logged
-// at error level and false is answered: start-up then stops.
-bool InitialisePlayerRows(::kvx::UserService& service, tavro::SQLiteConnection& connection,
-                          const std::vector<::kvx::UserService::StartUpStep>& steps);
-
 // The numbers each dot-separated part of `version` starts with (0 for a part without leading digits):
 // "1.0.0-rc1" -> 1, 0, 0. For version texts that ApplicationDetails::GetApplicationVersion refuses.
 std::vector<int> LeadingVersionNumbers(std::string_view version);

@@ -33,6 +33,13 @@ std::shared_ptr<SQLiteConnection> IDataAccessObjectExtensionMethods::RequireConn
     return connection;
 }
 
+void IDataAccessObjectExtensionMethods::Wire(const std::shared_ptr<tavro::UnitOfWork>& unitOfWork,
+                                             const std::shared_ptr<SQLiteConnection>& connection) {
+    SetUnitOfWork(connection ? unitOfWork : nullptr);
+    if (unitOfWork) unitOfWork->SetConnection(connection);
+    SetConnection(connection);
+}
+
 void IDataAccessObjectExtensionMethods::Create(const RowRef& row) {
     if (auto unitOfWork = UnitOfWork()) {
         unitOfWork->MarkNew(row);

@@ -1,6 +1,7 @@
 #include "data/ProjectSQLiteDatabaseService.h"
 
 #include "data/Schema.h"
+#include "data/orm/Transaction.h"
 #include "engine/core/Log.h"
 
 namespace kvx {
@@ -12,13 +13,12 @@ void ProjectSQLiteDatabaseService::CreateProgressTables(tavro::SQLiteConnection&
 void ProjectSQLiteDatabaseService::Upgrade(const std::vector<int>&) {
     auto connection = Connection();
     if (!connection) return;
-    connection->BeginTransaction();
     try {
+        tavro::Transaction transaction(*connection);
         CreateProgressTables(*connection);
-        connection->Commit();
+        transaction.Commit();
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Database Upgrade error: ") + e.what());
-        connection->Rollback();
     }
 }
 

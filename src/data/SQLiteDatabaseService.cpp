@@ -1,6 +1,7 @@
 #include "data/SQLiteDatabaseService.h"
 
 #include "data/orm/SQLiteException.h"
+#include "data/orm/Transaction.h"
 #include "engine/core/Log.h"
 
 #include <fmt/format.h>
@@ -79,10 +80,10 @@ void SQLiteDatabaseService::Disconnect() {
     if (!connection_) return;
     if (connection_->IsInTransaction()) {
         try {
-            connection_->Commit();
+            auto transaction = Transaction::Join(*connection_);  // a failed commit is rolled back as it goes
+            transaction.Commit();
         } catch (const std::exception& e) {
             engine::Log::Error(fmt::format("{}Commit {}, {}", ClassName(), e.what(), FullText(e)));
-            if (connection_->IsInTransaction()) connection_->Rollback();
         }
     }
     try {

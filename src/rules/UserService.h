@@ -133,6 +133,12 @@ public:
         std::function<void(UserService&)> Run;
     };
     static const std::vector<StartUpStep>& StartUpSteps();
+    // The player rows of a first run and the links of every start: `steps` (the sixteen start-up steps) in
+    // one transaction of `connection`, committed at the end. On a failure the chain stops, the transaction
+    // is rolled back (the unit of work marks its flushed rows again, so nothing half-done reaches the file)
+    // and the answer says what failed: "InitUserMap failed: {why}". None when every step and the commit ran.
+    std::optional<std::string> InitialisePlayerRows(tavro::SQLiteConnection& connection,
+                                                    const std::vector<StartUpStep>& steps = StartUpSteps());
 
 private:
     // Lookups shared by every feature group: the record of `key` in a cache, or null; the first row of

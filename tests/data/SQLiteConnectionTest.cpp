@@ -2,6 +2,7 @@
 // schema sync.
 #include "DataTestSupport.h"
 #include "data/orm/SQLiteException.h"
+#include "data/orm/Transaction.h"
 #include "data/rows/Rows.h"
 #include "engine/core/Log.h"
 #include "framework/Exceptions.h"
@@ -67,6 +68,30 @@ TEST_F(SQLiteConnectionTest, FailureInANestedSavepointRollsBackTheWholeTransacti
     EXPECT_EQ(endings, (std::vector<bool>{false, true}));
     SQLiteConnection other(dir / "test.db");
     EXPECT_EQ(other.ExecuteScalar("SELECT count(*) FROM user_card"), 1);
+}
+
+TEST_F(SQLiteConnectionTest, ATransactionGuardRollsBackUnlessCommitted) {
+    {
+        tavro::Transaction transaction(*db);
+        InsertCard(1, 1);
+    }
+    {
+        tavro::Transaction transaction(*db);
+        InsertCard(2, 1);
+        transaction.Commit();
+    }
+    // Join takes over the open transaction: leaving it uncommitted rolls back what came before it too.
+    db->BeginTransaction();
+    InsertCard(3, 1);
+    { auto joined = tavro::Transaction::Join(*db); }
+    EXPECT_FALSE(db->IsInTransaction());
+    EXPECT_EQ(Cards(), 1);
+    EXPECT_EQ(endings, (std::vector<bool>{false, true, false}));
+    // A connection closed under the guard: nothing is left to roll back and nothing is thrown.
+    EXPECT_NO_THROW({
+        tavro::Transaction transaction(*db);
+        db->Close();
+    });
 }
 
 TEST_F(SQLiteConnectionTest, CommitAndRollbackWithoutATransactionDoNothing) {

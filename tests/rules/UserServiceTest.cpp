@@ -193,6 +193,32 @@ TEST(UserServiceFrame, TheStartUpStepsRunInTheirBindingOrder) {
                                         "InitUserTutorial", "InitUserHistory"}));
 }
 
+TEST(UserServiceFrame, AFailingStartUpStepRollsThePlayerRowsBackAndStops) {
+    RulesWorld w;
+    std::vector<std::string> ran;
+    const std::vector<kvx::UserService::StartUpStep> steps{
+        {"InitUserCard",
+         [&](kvx::UserService&) {
+             ran.push_back("card");
+             kvx::UserCard card;
+             card.SetCardId(5);
+             kvx::UserCardDao::Create(card);
+         }},
+        {"InitUserCardSet", [&](kvx::UserService&) { throw tavro::InvalidOperationException("broken set"); }},
+        {"InitUserHistory", [&](kvx::UserService&) { ran.push_back("history"); }},
+    };
+    EXPECT_EQ(w.rules->InitialisePlayerRows(w.db.Connection(), steps), "InitUserCardSet failed: broken set");
+    EXPECT_EQ(ran, std::vector<std::string>{"card"}) << "the chain stops at the failure";
+    EXPECT_FALSE(w.db.Connection().IsInTransaction());
+    // Nothing of it reached the file, not even at the disconnect; the created row is marked again.
+    w.db.service->Disconnect();
+    tavro::SQLiteConnection file((w.data.Path() / "user.gamedata").string());
+    EXPECT_EQ(file.ExecuteScalar("SELECT count(*) FROM user_card"), 0);
+    EXPECT_EQ(w.db.unitOfWork->MarkedCount(), 1u);
+
+    EXPECT_EQ(w.rules->InitialisePlayerRows(*std::make_shared<tavro::SQLiteConnection>(":memory:"), {}), std::nullopt);
+}
+
 TEST(UserServiceStats, EventsGoThroughTheAnalyticsClientAndAreSkippedWithoutOne) {
     RulesWorld w;
     engine::LogCapture log;

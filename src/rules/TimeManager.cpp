@@ -275,7 +275,7 @@ void TimeManager::SaveProgress(bool storeSignOut) {
     try {
         service->CommitUnitOfWork();
     } catch (const std::exception& e) {
-        engine::Log::Error(std::string("DB exception: ") + e.what());
+        UserService::LogSaveFailure(e);
     }
     service->CommitDatabase();
 }

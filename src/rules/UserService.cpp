@@ -59,8 +59,12 @@ void UserService::CommitDatabase() {
         auto transaction = tavro::Transaction::Join(*connection);
         transaction.Commit();
     } catch (const std::exception& e) {
-        engine::Log::Error(std::string("DB exception: ") + e.what());
+        LogSaveFailure(e);
     }
+}
+
+void UserService::LogSaveFailure(const std::exception& failure) {
+    engine::Log::Error(std::string("DB exception: ") + failure.what() + std::string(kSaveRetried));
 }
 
 float UserService::GetGeneralConfig(std::string_view key) {

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -89,9 +90,12 @@ public:
     // it. Nothing reaches the file yet. A failure passes to the caller.
     void CommitUnitOfWork();
     // Under the database lock: commits the open transaction (an empty one when none is open). A failure
-    // is logged as "DB exception: " + its message and rolled back (the unit of work then marks its rows
-    // again for the next commit); it does not reach the caller.
+    // is logged (LogSaveFailure) and rolled back (the unit of work then marks its rows again for the next
+    // commit); it does not reach the caller.
     void CommitDatabase();
+    // What a failed save logs at error level: "DB exception: " + the failure's message + kSaveRetried.
+    static constexpr std::string_view kSaveRetried = " (the changes stay marked and are saved at the next commit)";
+    static void LogSaveFailure(const std::exception& failure);
 
     // Table caches: each loads its table once, on first use, and keeps it for the life of the service.
 #define KVX_CONFIG_LIST(Accessor, Record) RecordList<::kvx::Record>& Accessor();

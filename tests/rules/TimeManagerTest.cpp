@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -435,10 +436,33 @@ TEST(TimeManagerQuit, ACommitFailureAtPauseIsLoggedAndThePauseGoesOn) {
         "CREATE TRIGGER refuse BEFORE UPDATE ON user_data BEGIN SELECT RAISE(ABORT, 'refused'); END");
     engine::LogCapture log;
     w.harness.Pause();
-    EXPECT_TRUE(log.Has(LogLevel::Error, "DB exception: refused"));
+    EXPECT_TRUE(log.Has(LogLevel::Error, "DB exception: refused" + std::string(kvx::UserService::kSaveRetried)));
     EXPECT_EQ(calls.lines, (std::vector<std::string>{"schedule "}));
     EXPECT_FALSE(w.db.Connection().IsInTransaction());
     EXPECT_FALSE(w.clock->IsTicking());
+}
+
+// Another writer holds the progress file's lock for a second: the pause's save waits for it instead of
+// failing.
+TEST(TimeManagerPause, APauseSavesOnceAnotherWriterLetsGoOfTheFile) {
+    ClockWorld w;
+    w.Start();
+    w.rules->UpdateUserPlayer("Ann");
+    std::promise<void> locked;
+    std::thread writer([&, path = w.db.Connection().DatabasePath()] {
+        tavro::SQLiteConnection other(path);
+        other.Execute("BEGIN IMMEDIATE");
+        other.Execute("UPDATE user_stats SET session_count = session_count");
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        other.Execute("COMMIT");
+    });
+    locked.get_future().wait();
+    engine::LogCapture log;
+    w.harness.Pause();
+    writer.join();
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty()) << log.Texts(LogLevel::Error).front();
+    EXPECT_EQ(w.db.Text("SELECT player_name FROM user_player"), "Ann");
 }
 
 TEST(TimeManagerMisc, UnixTimeConversionsAndTheJobTable) {

@@ -149,7 +149,8 @@ TEST(UserServiceCommit, AFailedDatabaseCommitIsLoggedRolledBackAndWrittenByTheNe
     c.Execute("INSERT INTO child VALUES (1)");  // makes the commit fail
     engine::LogCapture log;
     w.rules->CommitDatabase();
-    EXPECT_TRUE(log.Has(engine::LogLevel::Error, "DB exception: FOREIGN KEY constraint failed"));
+    EXPECT_TRUE(log.Has(engine::LogLevel::Error, std::string("DB exception: FOREIGN KEY constraint failed") +
+                                                     std::string(kvx::UserService::kSaveRetried)));
     EXPECT_FALSE(c.IsInTransaction());
     EXPECT_EQ(w.db.Text("SELECT player_name FROM user_player"), "");
 

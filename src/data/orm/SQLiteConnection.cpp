@@ -31,6 +31,7 @@ SQLiteConnection::SQLiteConnection(const std::string& path, int openFlags) : pat
         throw SQLiteException(rc, message + ": " + path);
     }
     sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
 }
 
 SQLiteConnection::~SQLiteConnection() {

@@ -32,6 +32,10 @@ public:
     // SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX.
     static constexpr int kDefaultOpenFlags = 0x2 | 0x4 | 0x10000;
 
+    // How long a statement waits for a lock another connection or process holds before it fails with
+    // "database is locked".
+    static constexpr int kBusyTimeoutMilliseconds = 5000;
+
     // Opens `path`; throws SQLiteException. Date-times are always stored as text.
     explicit SQLiteConnection(const std::string& path, int openFlags = kDefaultOpenFlags);
     ~SQLiteConnection();

@@ -53,7 +53,7 @@ void IDataAccessObjectExtensionMethods::Save(const RowRef& row) {
     if (auto unitOfWork = UnitOfWork())
         unitOfWork->MarkDirty(row);
     else if (Connection() && !Update(row))
-        detail::WarnUpdateFoundNoRow(row);
+        detail::ReportUpdatesThatFoundNoRow(*row.Table, 1);
 }
 
 void IDataAccessObjectExtensionMethods::Remove(const RowRef& row) {

@@ -10,17 +10,6 @@
 #include <algorithm>
 
 namespace tavro {
-namespace {
-
-// SQLite compares identifiers without regard to ASCII case.
-bool SameIdentifier(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
-}  // namespace
 
 SQLiteConnection::SQLiteConnection(const std::string& path, int openFlags) : path_(path) {
     int rc = sqlite3_open_v2(path.c_str(), &db_, openFlags, nullptr);

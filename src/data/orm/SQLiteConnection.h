@@ -31,6 +31,9 @@ class SQLiteConnection {
 public:
     // SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX.
     static constexpr int kDefaultOpenFlags = 0x2 | 0x4 | 0x10000;
+    // SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX: an existing file only (a journal a crash left is
+    // rolled back as SQLite does on any open).
+    static constexpr int kExistingFileFlags = 0x2 | 0x10000;
 
     // How long a statement waits for a lock another connection or process holds before it fails with
     // "database is locked".

@@ -48,6 +48,8 @@ struct ColumnDesc {
 
 // Doubles the quotes of `identifier` and puts it between double quotes.
 std::string QuoteIdentifier(std::string_view identifier);
+// Whether two identifiers name the same thing: SQLite compares them without regard to ASCII case.
+bool SameIdentifier(std::string_view a, std::string_view b);
 
 class TableDesc {
 public:

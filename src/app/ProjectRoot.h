@@ -105,6 +105,11 @@ private:
     void RegisterTenjinService();
     void RegisterUserService();
     engine::Task PreloadUserService();
+    // The synchronous end of the preload: the player rows, tweens, notifications and the clock.
+    void FinishStartUp(bool preloaded);
+    // A step of the start-up chain failed: one error line "start-up failed: {what}", and the application
+    // is told, so the run ends as failed (the rest of the chain does not run).
+    void FailStartUp(std::string_view what);
     void RegisterNotificationService();
     void RegisterTimeManager(std::function<void()> callback);
     void RegisterViewManager();

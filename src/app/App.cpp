@@ -194,6 +194,11 @@ int RunApp(const AppOptions& options) {
     }
     int code = runner ? runner->Finish() : 0;
     if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot)) code = 1;
+    if (const auto& failure = app.Failure()) {
+        // Already logged where it happened; a window shows it rather than a black screen.
+        if (!options.headless && render.Backend()) render.Backend()->ShowAlert("Quorvell", *failure);
+        code = 1;
+    }
     platform.Shutdown();
     return code;
 }

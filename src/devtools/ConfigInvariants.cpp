@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -174,19 +175,35 @@ private:
         problems_.push_back(fmt::format(pattern, std::forward<A>(args)...));
     }
 
-    // Positions of a queue-like group: exactly 1..n, each once.
+    // The problems one group of positions lists before it only counts the rest.
+    static constexpr std::size_t kShownPerGroup = 20;
+
+    // Positions of a queue-like group: exactly 1..n, each once. Missing positions are one problem per
+    // range, and a group lists at most kShownPerGroup problems, then how many more there are.
     void Positions(const std::string& what, std::vector<int> positions) {
         if (positions.empty()) {
             Problem("{}: no rows", what);
             return;
         }
         std::sort(positions.begin(), positions.end());
-        if (positions.front() < 1) Problem("{}: position {} is below 1", what, positions.front());
-        for (int p = 1; p <= positions.back(); ++p) {
-            auto n = std::count(positions.begin(), positions.end(), p);
-            if (n == 0) Problem("{}: no row at position {}", what, p);
-            if (n > 1) Problem("{}: position {} appears {} times", what, p, n);
+        std::vector<std::string> found;
+        if (positions.front() < 1) found.push_back(fmt::format("{}: position {} is below 1", what, positions.front()));
+        std::int64_t next = 1;  // the position a complete group holds next
+        for (auto at = positions.begin(); at != positions.end();) {
+            const auto end = std::upper_bound(at, positions.end(), *at);
+            const std::int64_t p = *at;
+            if (p >= 1) {
+                if (p == next + 1) found.push_back(fmt::format("{}: no row at position {}", what, next));
+                if (p > next + 1) found.push_back(fmt::format("{}: positions {} to {} missing", what, next, p - 1));
+                if (end - at > 1) found.push_back(fmt::format("{}: position {} appears {} times", what, p, end - at));
+                next = p + 1;
+            }
+            at = end;
         }
+        const std::size_t shown = std::min(found.size(), kShownPerGroup);
+        problems_.insert(problems_.end(), found.begin(), found.begin() + static_cast<std::ptrdiff_t>(shown));
+        if (found.size() > shown)
+            Problem("{}: {} more problems of its positions ({} in all)", what, found.size() - shown, found.size());
     }
     template <class Rows, class GroupOf, class PositionOf>
     void PositionsByGroup(const std::string& what, const Rows& rows, GroupOf groupOf, PositionOf positionOf) {

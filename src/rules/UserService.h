@@ -21,6 +21,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -90,9 +91,12 @@ public:
     // it. Nothing reaches the file yet. A failure passes to the caller.
     void CommitUnitOfWork();
     // Under the database lock: commits the open transaction (an empty one when none is open). A failure
-    // is logged as "DB exception: " + its message and rolled back (the unit of work then marks its rows
-    // again for the next commit); it does not reach the caller.
+    // is logged (LogSaveFailure) and rolled back (the unit of work then marks its rows again for the next
+    // commit); it does not reach the caller.
     void CommitDatabase();
+    // What a failed save logs at error level: "DB exception: " + the failure's message + kSaveRetried.
+    static constexpr std::string_view kSaveRetried = " (the changes stay marked and are saved at the next commit)";
+    static void LogSaveFailure(const std::exception& failure);
 
     // Table caches: each loads its table once, on first use, and keeps it for the life of the service.
 #define KVX_CONFIG_LIST(Accessor, Record) RecordList<::kvx::Record>& Accessor();
@@ -134,6 +138,12 @@ public:
         std::function<void(UserService&)> Run;
     };
     static const std::vector<StartUpStep>& StartUpSteps();
+    // The player rows of a first run and the links of every start: `steps` (the sixteen start-up steps) in
+    // one transaction of `connection`, committed at the end. On a failure the chain stops, the transaction
+    // is rolled back (the unit of work marks its flushed rows again, so nothing half-done reaches the file)
+    // and the answer says what failed: "InitUserMap failed: {why}". None when every step and the commit ran.
+    std::optional<std::string> InitialisePlayerRows(tavro::SQLiteConnection& connection,
+                                                    const std::vector<StartUpStep>& steps = StartUpSteps());
 
 private:
     // Lookups shared by every feature group: the record of `key` in a cache, or null; the first row of

@@ -4,6 +4,7 @@
 #include "data/ProjectSQLiteDatabaseService.h"
 #include "data/UnitOfWork.h"
 #include "data/dao/Daos.h"
+#include "data/orm/Transaction.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,20 +24,20 @@ void BM_UnitOfWorkCommit(benchmark::State& state) {
         auto connection = std::make_shared<tavro::SQLiteConnection>(folder + "/user.gamedata");
         kvx::ProjectSQLiteDatabaseService::CreateProgressTables(*connection);
         auto unitOfWork = std::make_shared<tavro::UnitOfWork>();
-        unitOfWork->SetConnection(connection);
-        tavro::IDataAccessObjectExtensionMethods::SetConnection(connection);
-        tavro::IDataAccessObjectExtensionMethods::SetUnitOfWork(unitOfWork);
+        tavro::IDataAccessObjectExtensionMethods::Wire(unitOfWork, connection);
         kvx::ResetDaoCachesForTests();
 
-        connection->BeginTransaction();
         std::vector<std::shared_ptr<kvx::UserCard>> cards;
-        for (int id = 1; id <= rows; ++id) {
-            auto card = std::make_shared<kvx::UserCard>();
-            card->SetCardId(id);
-            kvx::UserCardDao::Create(*card);
-            cards.push_back(card);
+        {
+            tavro::Transaction transaction(*connection);
+            for (int id = 1; id <= rows; ++id) {
+                auto card = std::make_shared<kvx::UserCard>();
+                card->SetCardId(id);
+                kvx::UserCardDao::Create(*card);
+                cards.push_back(card);
+            }
+            transaction.Commit();
         }
-        connection->Commit();
 
         int round = 0;
         for (auto _ : state) {
@@ -45,9 +46,9 @@ void BM_UnitOfWorkCommit(benchmark::State& state) {
                 card->SetQuantity(round);
                 kvx::UserCardDao::Save(*card);
             }
-            connection->BeginTransaction();
+            tavro::Transaction transaction(*connection);
             unitOfWork->Commit();
-            connection->Commit();
+            transaction.Commit();
         }
         state.SetItemsProcessed(state.iterations() * rows);
         tavro::IDataAccessObjectExtensionMethods::ResetForTests();

@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     kvx::AppOptions options;
     std::int64_t frames = -1;
     double seconds = -1, pauseAt = -1, resumeAt = -1;
-    std::string dataDir, packageDir, scene, screenshot, screen;
+    std::string dataDir, packageDir, scene, screenshot, screen, script;
+    std::uint64_t seed = 0;
     cli.add_flag("--version", version, "Print the version and exit");
     cli.add_flag("--headless", options.headless, "No window; a virtual clock steps 1/60 s per frame");
     cli.add_option("--frames", frames, "Run this many frames, then quit")->check(CLI::NonNegativeNumber);
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Validator(
             [](std::string& text) { return kvx::ParseScreenSize(text) ? std::string() : "expected WxH, such as 1080x2340"; },
             "WxH"));
+    cli.add_option("--script", script, "Run this developer script against the game, then quit (exit code 1 on a failure)");
+    auto* seedOption = cli.add_option("--seed", seed, "Seed every random source, so two runs repeat");
     cli.add_flag("--check-config", options.checkConfig,
                  "Check the package's configuration database, print every problem and quit (developer option)");
     cli.add_flag("--check-content", options.checkContent,
@@ -57,5 +60,7 @@ int main(int argc, char** argv) {
     options.scene = scene;
     options.screenshot = screenshot;
     if (!screen.empty()) options.screen = *kvx::ParseScreenSize(screen);
+    options.script = script;
+    if (*seedOption) options.seed = seed;
     return kvx::RunApp(options);
 }

@@ -3,6 +3,7 @@
 #include "app/GameTypes.h"
 #include "devtools/ConfigCheck.h"
 #include "devtools/ContentCheck.h"
+#include "devtools/script/ScriptRunner.h"
 #include "engine/audio/AudioSdlBackend.h"
 #include "engine/input/Input.h"
 #include "engine/core/Log.h"
@@ -11,6 +12,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/render/Screen.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/anim/TweenManager.h"
+#include "framework/SecureRandom.h"
 
 #include <atomic>
 #include <charconv>
@@ -110,8 +113,12 @@ int RunApp(const AppOptions& options) {
     po.contentRoot = content;
     po.dataDir = dataDir;
     po.realTime = !options.headless;
-    po.randomSeed = options.headless ? 1 : static_cast<std::uint64_t>(
-                                               std::chrono::steady_clock::now().time_since_epoch().count());
+    po.randomSeed = options.seed ? *options.seed
+                    : options.headless ? 1
+                                       : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    // --seed: the game's own random source repeats too (restored when the run ends).
+    std::optional<tavro::ScopedRandomByteSource> seededBytes;
+    if (options.seed) seededBytes.emplace(std::make_shared<tavro::SeededRandomByteSource>(*options.seed));
     po.lenientContent = options.headless;
     if (!options.headless)
         po.makeAudio = [content](engine::Platform&) -> std::unique_ptr<engine::AudioBackend> {
@@ -119,6 +126,7 @@ int RunApp(const AppOptions& options) {
         };
     engine::Platform platform(std::move(po));
     RegisterGameTypes(platform.GetTypes());
+    if (options.seed) platform.GetTweens().SetRandomSeed(static_cast<std::uint32_t>(*options.seed));
     engine::Application& app = platform.GetApplication();
     engine::Clock& clock = platform.GetClock();
     app.Paused.Add([] { engine::Log::Info("application paused"); });
@@ -134,9 +142,11 @@ int RunApp(const AppOptions& options) {
             input.SetSource(render.Backend()->Input());
         else
             engine::Log::Warning("running without a window");
-    } else if (!options.screenshot.empty()) {
+    } else if (!options.screenshot.empty() || !options.script.empty()) {
         render.SetBackend(engine::MakeSdlOffscreen(platform, screen.Width(), screen.Height()));
     }
+    std::unique_ptr<script::ScriptRunner> runner;
+    if (!options.script.empty() && !(runner = script::ScriptRunner::Load(platform, options.script))) return 2;
     if (!options.scene.empty()) {
         if (!std::filesystem::is_regular_file(options.scene, ec)) {
             engine::Log::Error("no scene file {}", options.scene.string());
@@ -157,6 +167,7 @@ int RunApp(const AppOptions& options) {
     auto next = std::chrono::steady_clock::now();
     for (;;) {
         if (stopSignal || app.QuitRequested()) break;
+        if (runner && runner->Advance()) break;
         if (options.frames && iterations >= *options.frames) break;
         engine::Ticks now = clock.Source().Elapsed();
         if (options.seconds && now >= ticksOf(*options.seconds)) break;
@@ -181,8 +192,13 @@ int RunApp(const AppOptions& options) {
                 next = t;
         }
     }
-    int code = 0;
+    int code = runner ? runner->Finish() : 0;
     if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot)) code = 1;
+    if (const auto& failure = app.Failure()) {
+        // Already logged where it happened; a window shows it rather than a black screen.
+        if (!options.headless && render.Backend()) render.Backend()->ShowAlert("Quorvell", *failure);
+        code = 1;
+    }
     platform.Shutdown();
     return code;
 }

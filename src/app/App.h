@@ -32,6 +32,8 @@ struct AppOptions {
     ScreenSize screen;                    // the engine's Screen size
     bool checkConfig = false;             // check the package's configuration database and quit
     bool checkContent = false;            // check the package's scenes, prefabs and catalogues and quit
+    std::filesystem::path script;         // a developer script run against the game; the run ends with it
+    std::optional<std::uint64_t> seed;    // seeds every random source, so runs repeat
 };
 
 // $XDG_DATA_HOME/quorvell, else ~/.local/share/quorvell.

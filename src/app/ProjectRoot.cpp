@@ -130,26 +130,6 @@ std::vector<int> LeadingVersionNumbers(std::string_view version) {
     return numbers;
 }
 
-bool InitialisePlayerRows(::kvx::UserService& service, tavro::SQLiteConnection& connection,
-                          const std::vector<::kvx::UserService::StartUpStep>& steps) {
-    std::string_view step = "the start-up transaction";
-    try {
-        connection.BeginTransaction();
-        for (const auto& s : steps) {
-            step = s.Name;
-            s.Run(service);
-        }
-        step = "the start-up commit";
-        connection.Commit();
-        return true;
-    } catch (const std::exception& e) {
-        // Nothing of a half-done initialisation may reach the file (a disconnect would commit it).
-        connection.Rollback();
-        engine::Log::Error("start-up stopped: {} failed: {}", step, e.what());
-        return false;
-    }
-}
-
 std::shared_ptr<ProjectApplicationDetails> ProjectRoot::CurrentApplicationDetails() {
     const auto index = static_cast<std::size_t>(ApplicationSkin);
     if (index >= ApplicationDetailsSettings.size() || !ApplicationDetailsSettings[index])
@@ -159,7 +139,17 @@ std::shared_ptr<ProjectApplicationDetails> ProjectRoot::CurrentApplicationDetail
 
 void ProjectRoot::Awake() {
     SubscribeWhileAlive(GetPlatform().GetApplication().Quitting, [this] { Shutdown(); });
-    Boot();
+    try {
+        Boot();
+    } catch (const std::exception& e) {
+        FailStartUp(e.what());
+    }
+}
+
+void ProjectRoot::FailStartUp(std::string_view what) {
+    const std::string reason = std::string("start-up failed: ").append(what);
+    engine::Log::Error(reason);
+    GetPlatform().GetApplication().Fail(reason);
 }
 
 void ProjectRoot::Boot() {
@@ -217,29 +207,39 @@ void ProjectRoot::RegisterDatabase(std::function<void()> callback) {
         _previousVersion = LeadingVersionNumbers(current);
     }
 
-    if (settings.GetInt(CommonString::InitTutorialFinish, 0) != 1)
-        database->GetFilePath(std::string(tavro::AppInfo::User), true);
+    if (settings.GetInt(CommonString::InitTutorialFinish, 0) != 1) {
+        const std::string userPath = (platform.Options().dataDir / tavro::AppInfo::User).string();
+        if (ProjectSQLiteDatabaseService::ShowsInitialTutorialFinished(userPath)) {
+            // Only finishing the initial tutorial writes the setting, so it was lost (an unreadable or missing
+            // settings file): the player's progress is kept and the setting written again.
+            const std::string_view why = settings.WasUnreadable()                            ? "unreadable"
+                                         : settings.HasKey(CommonString::InitTutorialFinish) ? "not 1"
+                                                                                             : "missing";
+            engine::Log::Warning(
+                "the stored setting {} is {}, but {} shows the initial tutorial finished: the progress is kept and "
+                "the setting restored to 1",
+                CommonString::InitTutorialFinish, why, tavro::AppInfo::User);
+            settings.SetInt(CommonString::InitTutorialFinish, 1);
+            settings.Save();
+        } else {
+            database->GetFilePath(std::string(tavro::AppInfo::User), true);
+        }
+    }
 
     std::weak_ptr<tavro::UnitOfWork> unitOfWork = _unitOfWork;
     std::weak_ptr<ProjectSQLiteDatabaseService> weakDatabase = database;
     SubscribeWhileAlive(database->Connected,
                         [this, unitOfWork, weakDatabase](const std::shared_ptr<tavro::SQLiteConnection>& connection) {
                             if (auto db = weakDatabase.lock()) db->Upgrade(_previousVersion);
-                            auto work = unitOfWork.lock();
-                            tavro::IDataAccessObjectExtensionMethods::SetUnitOfWork(work);
-                            if (work) work->SetConnection(connection);
-                            tavro::IDataAccessObjectExtensionMethods::SetConnection(connection);
+                            tavro::IDataAccessObjectExtensionMethods::Wire(unitOfWork.lock(), connection);
                             if (_connectedCallback) {
                                 auto run = std::move(_connectedCallback);
                                 _connectedCallback = nullptr;
                                 run();
                             }
                         });
-    SubscribeWhileAlive(database->Disconnected, [unitOfWork] {
-        tavro::IDataAccessObjectExtensionMethods::SetUnitOfWork(nullptr);
-        if (auto work = unitOfWork.lock()) work->SetConnection(nullptr);
-        tavro::IDataAccessObjectExtensionMethods::SetConnection(nullptr);
-    });
+    SubscribeWhileAlive(database->Disconnected,
+                        [unitOfWork] { tavro::IDataAccessObjectExtensionMethods::Wire(unitOfWork.lock(), nullptr); });
     database->Init(std::string(tavro::AppInfo::User), std::string(tavro::AppInfo::App));
     SC::RegisterSingleton<ProjectSQLiteDatabaseService>(database);
 }
@@ -295,23 +295,38 @@ void ProjectRoot::RegisterUserService() {
 
 engine::Task ProjectRoot::PreloadUserService() {
     engine::Log::Info("start loading!");
-    engine::TaskHandle preload = StartTask(UserService->PreloadAsync());
+    // The preload reports 1 once it has loaded every table; a failure stops it before.
+    auto preloaded = std::make_shared<bool>(false);
+    engine::TaskHandle preload = StartTask(UserService->PreloadAsync([preloaded](float done) {
+        if (done >= 1) *preloaded = true;
+    }));
     co_await preload;
-    std::shared_ptr<tavro::SQLiteConnection> connection = Database->Connection();
-    if (!connection) {
-        engine::Log::Error("start-up stopped: the database was closed during the preload");
-        co_return;
+    FinishStartUp(*preloaded);
+}
+
+void ProjectRoot::FinishStartUp(bool preloaded) {
+    try {
+        if (!preloaded) throw tavro::InvalidOperationException("the preload of the rules service did not finish");
+        std::shared_ptr<tavro::SQLiteConnection> connection = Database->Connection();
+        if (!connection) throw tavro::InvalidOperationException("the database was closed during the preload");
+        if (auto failure = UserService->InitialisePlayerRows(*connection))
+            throw tavro::InvalidOperationException(*failure);
+        engine::Log::Info("complete loading!");
+        GetPlatform().GetTweens().SetCapacity(200, 50);
+        RegisterNotificationService();
+        std::weak_ptr<engine::ObjectToken> alive = Token();
+        RegisterTimeManager([this, alive] {
+            auto token = alive.lock();
+            if (!token || !token->object) return;
+            try {
+                RegisterViewManager();
+            } catch (const std::exception& e) {
+                FailStartUp(e.what());
+            }
+        });
+    } catch (const std::exception& e) {
+        FailStartUp(e.what());
     }
-    const bool initialised = InitialisePlayerRows(*UserService, *connection, ::kvx::UserService::StartUpSteps());
-    if (!initialised) co_return;
-    engine::Log::Info("complete loading!");
-    GetPlatform().GetTweens().SetCapacity(200, 50);
-    RegisterNotificationService();
-    std::weak_ptr<engine::ObjectToken> alive = Token();
-    RegisterTimeManager([this, alive] {
-        auto token = alive.lock();
-        if (token && token->object) RegisterViewManager();
-    });
 }
 
 void ProjectRoot::RegisterNotificationService() {

@@ -105,6 +105,11 @@ private:
     void RegisterTenjinService();
     void RegisterUserService();
     engine::Task PreloadUserService();
+    // The synchronous end of the preload: the player rows, tweens, notifications and the clock.
+    void FinishStartUp(bool preloaded);
+    // A step of the start-up chain failed: one error line "start-up failed: {what}", and the application
+    // is told, so the run ends as failed (the rest of the chain does not run).
+    void FailStartUp(std::string_view what);
     void RegisterNotificationService();
     void RegisterTimeManager(std::function<void()> callback);
     void RegisterViewManager();
@@ -116,12 +121,6 @@ private:
     // The unit of work of this root; it goes with the root.
     std::shared_ptr<tavro::UnitOfWork> _unitOfWork;
 };
-
-// Runs `steps` on `service` inside one transaction of `connection` and commits it. On any failure the
-// transaction is rolled back (the unit of work marks its flushed rows again), the failing step is logged
-// at error level and false is answered: start-up then stops.
-bool InitialisePlayerRows(::kvx::UserService& service, tavro::SQLiteConnection& connection,
-                          const std::vector<::kvx::UserService::StartUpStep>& steps);
 
 // The numbers each dot-separated part of `version` starts with (0 for a part without leading digits):
 // "1.0.0-rc1" -> 1, 0, 0. For version texts that ApplicationDetails::GetApplicationVersion refuses.

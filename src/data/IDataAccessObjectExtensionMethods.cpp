@@ -33,6 +33,13 @@ std::shared_ptr<SQLiteConnection> IDataAccessObjectExtensionMethods::RequireConn
     return connection;
 }
 
+void IDataAccessObjectExtensionMethods::Wire(const std::shared_ptr<tavro::UnitOfWork>& unitOfWork,
+                                             const std::shared_ptr<SQLiteConnection>& connection) {
+    SetUnitOfWork(connection ? unitOfWork : nullptr);
+    if (unitOfWork) unitOfWork->SetConnection(connection);
+    SetConnection(connection);
+}
+
 void IDataAccessObjectExtensionMethods::Create(const RowRef& row) {
     if (auto unitOfWork = UnitOfWork()) {
         unitOfWork->MarkNew(row);
@@ -46,7 +53,7 @@ void IDataAccessObjectExtensionMethods::Save(const RowRef& row) {
     if (auto unitOfWork = UnitOfWork())
         unitOfWork->MarkDirty(row);
     else if (Connection() && !Update(row))
-        detail::WarnUpdateFoundNoRow(row);
+        detail::ReportUpdatesThatFoundNoRow(*row.Table, 1);
 }
 
 void IDataAccessObjectExtensionMethods::Remove(const RowRef& row) {

@@ -22,6 +22,11 @@ public:
     static void SetConnection(const std::shared_ptr<SQLiteConnection>& connection);
     // The connection, or InvalidOperationException when none is set.
     static std::shared_ptr<SQLiteConnection> RequireConnection();
+    // What a connect and a disconnect of the database do to the helpers, in this order: the helpers' unit
+    // of work, that unit of work's connection, the helpers' connection. With a connection all three point
+    // at `unitOfWork` and `connection`; with none all three are cleared.
+    static void Wire(const std::shared_ptr<tavro::UnitOfWork>& unitOfWork,
+                     const std::shared_ptr<SQLiteConnection>& connection);
 
     // With a unit of work: MarkNew, then Commit at once (this row and everything marked before it are
     // written now, or into the open transaction). Without one: Insert.

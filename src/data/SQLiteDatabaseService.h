@@ -53,9 +53,11 @@ public:
 
     // Stores both names, then Connect().
     void Init(std::string userFileName, std::string appFileName) override;
-    // Nothing when connected. Otherwise opens the progress file (copied from the package when missing),
-    // copies the configuration file, attaches it and raises Connected, all inside the call. When the copy or
-    // the attach fails, the connection is closed and cleared again, the error logged and rethrown.
+    // Nothing when connected. Otherwise opens the progress file (copied from the package when missing) and
+    // reads its schema, copies the configuration file, attaches it and raises Connected, all inside the
+    // call. When the open, the read, the copy or the attach fails, the connection is closed and cleared
+    // again and a SQLiteException names the step and the file: "{class}Open user.gamedata failed, {why}"
+    // or "{class}Attach app.gamedata failed, {why}".
     void Connect() override;
     // Nothing when not connected. Commits an open transaction (a failure is logged and rolled back), closes
     // (a failure is logged), clears the connection and raises Disconnected.
@@ -65,8 +67,9 @@ public:
 
     // "{folder}/{fileName}" in the persistent data folder. When the file exists and `forced` is false, that is
     // all; otherwise the package's file of that name is copied over it first: into a temporary file beside it,
-    // flushed, then renamed over, so a failed copy never leaves a partial file. When the copy fails the
-    // existing file is kept (and the failure logged); when there is no file at all, it throws.
+    // flushed, then renamed over, so a failed copy never leaves a partial file. An existing file that MustKeep
+    // is first kept beside as a dated backup (KeepBackup). When the backup or the copy fails the existing
+    // file is kept (and the failure logged); when there is no file at all, it throws.
     std::string GetFilePath(const std::string& fileName, bool forced);
 
 protected:
@@ -81,6 +84,13 @@ protected:
     // cannot be read to its end.
     virtual void ReadPackageAsset(const std::string& fileName,
                                   const std::function<void(const char* data, std::size_t size)>& write);
+    // Whether the file at `path`, about to be replaced by a fresh copy, holds something that must not be
+    // lost; nothing does here.
+    virtual bool MustKeep(const std::string& fileName, const std::string& path);
+    // Copies the file at `path` (and a journal beside it) to "{path}.{yyyy-MM-dd_HHmmss}.bak" (with "-2",
+    // "-3", ... before ".bak" when that exists), synced to the disk, logs a warning naming the copy and
+    // answers its path; throws when it cannot.
+    std::string KeepBackup(const std::string& path);
 
 private:
     void CopyPackageAsset(const std::string& fileName, const std::string& path);

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "framework/Exceptions.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tavro {
@@ -30,7 +31,10 @@ void RowSet::Clear() {
     index_.clear();
 }
 
-void WarnUpdateFoundNoRow(const RowRef& row) { engine::Log::Warning("update of {} changed no row", row.ToString()); }
+void ReportUpdatesThatFoundNoRow(const TableDesc& table, std::size_t count) {
+    engine::Log::Error("update of {} changed no row ({} {} not saved)", table.TypeName(), count,
+                       count == 1 ? "row" : "rows");
+}
 
 }  // namespace detail
 
@@ -90,8 +94,16 @@ void UnitOfWork::Commit() {
     connection->RunInTransaction([&] {
         for (const auto& row : inserted_.Items()) Insert(*connection, row);
         Flush(inserted_, Flushed::Insert);
-        for (const auto& row : updated_.Items())
-            if (!Update(*connection, row)) detail::WarnUpdateFoundNoRow(row);
+        std::vector<std::pair<const TableDesc*, std::size_t>> missed;  // per table, in the order met
+        for (const auto& row : updated_.Items()) {
+            if (Update(*connection, row)) continue;
+            auto it = std::find_if(missed.begin(), missed.end(), [&](const auto& m) { return m.first == row.Table; });
+            if (it == missed.end())
+                missed.emplace_back(row.Table, 1);
+            else
+                ++it->second;
+        }
+        for (const auto& [table, count] : missed) detail::ReportUpdatesThatFoundNoRow(*table, count);
         Flush(updated_, Flushed::Update);
         for (const auto& row : deleted_.Items()) Delete(*connection, row);
         Flush(deleted_, Flushed::Delete);

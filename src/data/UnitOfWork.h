@@ -55,8 +55,9 @@ private:
     std::unordered_map<const void*, std::size_t> index_;
 };
 
-// Logs that an update by key found no row (the row was never created, or is gone).
-void WarnUpdateFoundNoRow(const RowRef& row);
+// Logs at error level that `count` updates by key of rows of `table` found no row (a row never created, one
+// gone, or a progress table whose keys do not match): what they changed is not in the file.
+void ReportUpdatesThatFoundNoRow(const TableDesc& table, std::size_t count);
 
 }  // namespace detail
 
@@ -83,8 +84,8 @@ public:
     // Nothing when all three sets are empty or there is no connection (the rows stay marked). Otherwise one
     // pass through the connection's RunInTransaction: inserts, then updates, then deletes, each set cleared
     // after its pass. A failure leaves the set being written as it is, rolls back the whole open transaction
-    // (the rows of the earlier passes are marked again) and continues to the caller. An update that finds no
-    // row is logged as a warning.
+    // (the rows of the earlier passes are marked again) and continues to the caller. Updates that find no
+    // row are logged at error level, one line per table.
     void Commit() override;
     // Not implemented; always fails.
     void Rollback() override;

@@ -5,6 +5,7 @@
 #include "data/UnitOfWork.h"
 #include "data/orm/SQLiteConnection.h"
 #include "devtools/CheckReport.h"
+#include "data/orm/Transaction.h"
 #include "devtools/ConfigInvariants.h"
 #include "engine/core/Log.h"
 #include "engine/Platform.h"
@@ -59,24 +60,20 @@ public:
           database_(std::make_shared<ProjectSQLiteDatabaseService>(folder.string(), appFile.parent_path().string())) {
         {
             tavro::SQLiteConnection user((folder / kUserFile).string());
-            user.BeginTransaction();
+            tavro::Transaction transaction(user);
             ProjectSQLiteDatabaseService::CreateProgressTables(user);
-            user.Commit();
-            user.Close();
+            transaction.Commit();
         }
         tavro::SC::RegisterSingleton<tavro::IUnitOfWork>(unitOfWork_);
         connected_ = database_->Connected.Subscribe([this](const std::shared_ptr<tavro::SQLiteConnection>& c) {
-            tavro::IDataAccessObjectExtensionMethods::SetUnitOfWork(unitOfWork_);
-            unitOfWork_->SetConnection(c);
-            tavro::IDataAccessObjectExtensionMethods::SetConnection(c);
+            tavro::IDataAccessObjectExtensionMethods::Wire(unitOfWork_, c);
         });
         database_->Init(std::string(kUserFile), appFile.filename().string());
         tavro::SC::RegisterSingleton<ProjectSQLiteDatabaseService>(database_);
     }
     ~CheckDatabase() {
         database_->Disconnect();
-        tavro::IDataAccessObjectExtensionMethods::SetConnection(nullptr);
-        tavro::IDataAccessObjectExtensionMethods::SetUnitOfWork(nullptr);
+        tavro::IDataAccessObjectExtensionMethods::Wire(unitOfWork_, nullptr);
         tavro::SC::RegisterSingleton<ProjectSQLiteDatabaseService>(nullptr);
         tavro::SC::RegisterSingleton<tavro::IUnitOfWork>(nullptr);
     }
@@ -110,18 +107,7 @@ std::vector<std::string> RunRules(const fs::path& appFile, std::vector<std::stri
     tavro::SC::RegisterSingleton(rules);
     for (const auto& entry : UserService::PreloadPropertyList()) entry.Load(*rules);
     tavro::SQLiteConnection& connection = database.Connection();
-    std::string_view step = "the start-up transaction";
-    try {
-        connection.BeginTransaction();
-        for (const auto& s : UserService::StartUpSteps()) {
-            step = s.Name;
-            s.Run(*rules);
-        }
-        connection.Commit();
-    } catch (const std::exception& e) {
-        connection.Rollback();
-        problems.push_back(std::string("start-up step ").append(step).append(" failed: ").append(e.what()));
-    }
+    if (auto failure = rules->InitialisePlayerRows(connection)) problems.push_back("start-up step " + *failure);
     rules->CheckCard();
     rules->CheckChest();
     rules->CheckPetLevel();

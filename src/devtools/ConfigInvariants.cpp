@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -121,14 +122,10 @@ const std::vector<int> kTutorialIds{
     TutorialId::FrenzyDialog,         TutorialId::EarnCardStartDialog, TutorialId::EarnCardButtonArrow,
     TutorialId::EarnCardFinishDialog, TutorialId::PetStartDialog,      TutorialId::PetFeedDialog,
     TutorialId::PetFinishDialog};
-// The launch energies the map screen's chooser offers.
-const std::vector<int> kLaunchEnergies{1, 2, 3, 5, 10};
 // The building a pending attack on map 1 damages first.
 constexpr int kFirstAttackedNode = 102;
 // The player's low-rate card group (every player's).
 constexpr int kPlayerLowRateGroup = 1;
-constexpr int kSlotCount = 5;
-constexpr int kDailyDealSlots = 3;
 constexpr int kMaxSlotRarity = 4;
 constexpr int kMaxCardRarity = 5;
 constexpr int kCardsPerSet = 9;
@@ -178,19 +175,35 @@ private:
         problems_.push_back(fmt::format(pattern, std::forward<A>(args)...));
     }
 
-    // Positions of a queue-like group: exactly 1..n, each once.
+    // The problems one group of positions lists before it only counts the rest.
+    static constexpr std::size_t kShownPerGroup = 20;
+
+    // Positions of a queue-like group: exactly 1..n, each once. Missing positions are one problem per
+    // range, and a group lists at most kShownPerGroup problems, then how many more there are.
     void Positions(const std::string& what, std::vector<int> positions) {
         if (positions.empty()) {
             Problem("{}: no rows", what);
             return;
         }
         std::sort(positions.begin(), positions.end());
-        if (positions.front() < 1) Problem("{}: position {} is below 1", what, positions.front());
-        for (int p = 1; p <= positions.back(); ++p) {
-            auto n = std::count(positions.begin(), positions.end(), p);
-            if (n == 0) Problem("{}: no row at position {}", what, p);
-            if (n > 1) Problem("{}: position {} appears {} times", what, p, n);
+        std::vector<std::string> found;
+        if (positions.front() < 1) found.push_back(fmt::format("{}: position {} is below 1", what, positions.front()));
+        std::int64_t next = 1;  // the position a complete group holds next
+        for (auto at = positions.begin(); at != positions.end();) {
+            const auto end = std::upper_bound(at, positions.end(), *at);
+            const std::int64_t p = *at;
+            if (p >= 1) {
+                if (p == next + 1) found.push_back(fmt::format("{}: no row at position {}", what, next));
+                if (p > next + 1) found.push_back(fmt::format("{}: positions {} to {} missing", what, next, p - 1));
+                if (end - at > 1) found.push_back(fmt::format("{}: position {} appears {} times", what, p, end - at));
+                next = p + 1;
+            }
+            at = end;
         }
+        const std::size_t shown = std::min(found.size(), kShownPerGroup);
+        problems_.insert(problems_.end(), found.begin(), found.begin() + static_cast<std::ptrdiff_t>(shown));
+        if (found.size() > shown)
+            Problem("{}: {} more problems of its positions ({} in all)", what, found.size() - shown, found.size());
     }
     template <class Rows, class GroupOf, class PositionOf>
     void PositionsByGroup(const std::string& what, const Rows& rows, GroupOf groupOf, PositionOf positionOf) {
@@ -469,7 +482,7 @@ private:
     }
 
     void Slots() {
-        for (int slot = 1; slot <= kSlotCount; ++slot) {
+        for (int slot = 1; slot <= UserService::kSlotCount; ++slot) {
             auto it = std::find_if(r_.SlotConfigList().begin(), r_.SlotConfigList().end(),
                                    [&](const auto& s) { return s->Slot == slot; });
             if (it == r_.SlotConfigList().end()) {
@@ -899,7 +912,8 @@ private:
         for (const auto& d : r_.DailyDealList()) {
             highest = std::max(highest, d->Index);
             const auto where = fmt::format("daily_deal slot {} position {}", d->Slot, d->Index);
-            if (d->Slot < 1 || d->Slot > kDailyDealSlots) Problem("{}: slot must be 1 to 3", where);
+            if (d->Slot < 1 || d->Slot > UserService::kDailyDealSlotCount)
+                Problem("{}: slot must be 1 to {}", where, UserService::kDailyDealSlotCount);
             if (!In(kDealPurchaseTypes, d->PurchaseType) || !In(kDealPurchaseTypes, d->PaidPurchaseType))
                 Problem("{}: a purchase type is not Coin, Gem, Free or Video", where);
             if (d->RewardType == RewardType::Card) {
@@ -913,7 +927,7 @@ private:
                 Problem("{}: reward_amount must be above 0", where);
             }
         }
-        for (int slot = 1; slot <= kDailyDealSlots; ++slot)
+        for (int slot = 1; slot <= UserService::kDailyDealSlotCount; ++slot)
             for (int index = 1; index <= highest; ++index)
                 if (!Any(r_.DailyDealList(), [&](const auto& d) { return d->Slot == slot && d->Index == index; }))
                     Problem("daily_deal: slot {} has no row at position {}", slot, index);
@@ -951,7 +965,7 @@ private:
     }
 
     void LaunchEnergies() {
-        for (int energy : kLaunchEnergies)
+        for (int energy : UserService::kLaunchEnergies)
             if (!Any(r_.LaunchEnergyConfigList(), [&](const auto& l) { return l->LaunchEnergy == energy; }))
                 Problem("launch_energy_config: launch energy {} has no row", energy);
     }

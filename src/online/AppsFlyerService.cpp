@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include <nlohmann/json.hpp>
+
 namespace kvx {
 
 QV_DEFINE_COMPONENT(AppsFlyerService) {
@@ -13,6 +15,13 @@ void AppsFlyerService::Init() {
     engine::Log::Info("init appsflyer");
     client_ = std::make_unique<sdk::AttributionClient>(DevKey, AppId);
     client_->Start();
+}
+
+void AppsFlyerService::TrackEvent(const std::string& eventName, const std::map<std::string, std::string>& values) {
+    if (!client_) return;
+    nlohmann::json table = nlohmann::json::object();
+    for (const auto& [key, value] : values) table[key] = value;
+    client_->SendEvent(eventName, table.dump());
 }
 
 }  // namespace kvx

@@ -6,6 +6,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "sdk/AttributionClient.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,8 @@ public:
 
     // Logs "init appsflyer" and starts the SDK client with the two settings.
     void Init();
+    // Sends the named event with its table of values (as JSON text); nothing before Init.
+    void TrackEvent(const std::string& eventName, const std::map<std::string, std::string>& values);
     // The SDK client, or null before Init.
     sdk::AttributionClient* Client() const { return client_.get(); }
 

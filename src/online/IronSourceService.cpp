@@ -39,12 +39,43 @@ void IronSourceService::RequestAds() {
 
 void IronSourceService::RequestAd(const std::string&) {}
 
-void IronSourceService::OnRewardedVideoShowFailed(const std::string&) {}
+void IronSourceService::PlayAd(const std::string& zoneKey, std::function<void(bool)> callback) {
+    rewardEarned_ = false;
+    const std::string* found = config_.ZoneIdDictionary().Find(zoneKey);
+    if (!found) {
+        if (callback) callback(false);
+        return;
+    }
+    const std::string zoneId = *found;
+    // A request still waiting for its video is answered, not forgotten: its caller would wait for ever
+    // (with the game's sound paused).
+    AnswerPending(false);
+    sdk::RewardedVideoSdk& network = sdk::RewardedVideoSdk::Instance();
+    if (!network.IsRewardedVideoAvailable()) {
+        if (callback) callback(false);
+        return;
+    }
+    pending_ = std::move(callback);
+    network.ShowRewardedVideo(zoneId);
+}
 
-void IronSourceService::OnRewardedVideoClosed() {}
+void IronSourceService::AnswerPending(bool result) {
+    if (!pending_) return;
+    auto callback = std::move(pending_);
+    pending_ = nullptr;
+    callback(result);
+}
 
-void IronSourceService::OnRewardedVideoRewarded(const std::string&) { rewardEarned_ = true; }
+void IronSourceService::OnRewardedVideoShowFailed(const std::string&) { AnswerPending(false); }
 
-void IronSourceService::OnRewardedVideoEnded() {}
+void IronSourceService::OnRewardedVideoClosed() { AnswerPending(rewardEarned_); }
+
+void IronSourceService::OnRewardedVideoRewarded(const std::string&) {
+    if (pending_) rewardEarned_ = true;
+}
+
+void IronSourceService::OnRewardedVideoEnded() {
+    if (pending_) rewardEarned_ = true;
+}
 
 }  // namespace tavro

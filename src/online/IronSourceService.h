@@ -1,12 +1,13 @@
 #pragma once
 // The rewarded-video advert service of the framework: its configuration record and the scene component
-// that implements it over the advert network's SDK. For now: initialisation and the availability walk
-// over the configured zones; showing videos comes with the advert views.
+// that implements it over the advert network's SDK: initialisation, the availability walk over the
+// configured zones, and playing a rewarded video for a zone.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/OrderedMap.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -43,6 +44,10 @@ public:
     virtual void Init(const IAdsConfig& config) = 0;
     // Asks the network, zone by zone, whether a rewarded video is available; changes nothing.
     virtual void RequestAds() = 0;
+    // Plays a rewarded video in the zone named `zoneKey`. `callback` gets false at once when no zone has
+    // that name or no video is ready, false when the video fails to show, and, when it closes, true if
+    // the player watched it through (rewarded or ended). Events arrive on the main thread.
+    virtual void PlayAd(const std::string& zoneKey, std::function<void(bool)> callback) = 0;
 };
 
 class IronSourceService : public engine::Behaviour, public IAdsService {
@@ -51,6 +56,7 @@ class IronSourceService : public engine::Behaviour, public IAdsService {
 public:
     void Init(const IAdsConfig& config) override;
     void RequestAds() override;
+    void PlayAd(const std::string& zoneKey, std::function<void(bool)> callback) override;
 
     bool IsInitialized() const { return initialized_; }
     const ClientIronSourceConfig& Config() const { return config_; }
@@ -63,9 +69,14 @@ private:
     void OnRewardedVideoRewarded(const std::string& placement);
     void OnRewardedVideoEnded();
 
+    // Ends the pending request (when there is one) with `result`.
+    void AnswerPending(bool result);
+
     ClientIronSourceConfig config_;
     bool initialized_ = false;
     bool rewardEarned_ = false;
+    // The callback of the video being shown; empty while none is.
+    std::function<void(bool)> pending_;
 };
 
 }  // namespace tavro

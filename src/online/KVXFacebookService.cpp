@@ -2,6 +2,9 @@
 
 #include "engine/Platform.h"
 #include "framework/SC.h"
+#include "framework/StatsType.h"
+#include "online/AppsFlyerService.h"
+#include "rules/UserService.h"
 
 namespace kvx {
 
@@ -15,8 +18,8 @@ void KVXFacebookService::Init(std::shared_ptr<tavro::IFacebookService> facebookS
     std::weak_ptr<KVXFacebookService> weak = weak_from_this();
     facebookService_->Init(std::string(kGameCode), [weak, callback = std::move(callback)](bool result) {
         auto self = weak.lock();
-        if (self && result && self->IsFBHadLogined() && tavro::IsAlive(self->facebookService_)) {
-            self->facebookService_->Login([result, callback](bool) {
+        if (self && result && self->IsFBHadLogined()) {
+            self->Login([result, callback](bool) {
                 if (callback) callback(result);
             });
             return;
@@ -26,14 +29,26 @@ void KVXFacebookService::Init(std::shared_ptr<tavro::IFacebookService> facebookS
 }
 
 void KVXFacebookService::Login(std::function<void(bool)> callback) {
+    if (!userService_) tavro::SC::TryResolve(userService_);
+    if (userService_)
+        userService_->TrackStats(StatsType::FacebookConnectAttempt, userService_->UserStats()->SessionCount());
     if (!tavro::IsAlive(facebookService_)) {
         if (callback) callback(false);
         return;
     }
-    facebookService_->Login([callback = std::move(callback)](bool result) {
-        engine::Platform::Current().GetSettings().SetInt(kHadLoginedKey, result ? 1 : 0);
+    std::weak_ptr<KVXFacebookService> weak = weak_from_this();
+    facebookService_->Login([weak, callback = std::move(callback)](bool result) {
+        if (auto self = weak.lock()) {
+            if (!tavro::IsAlive(self->appsFlyerService_)) tavro::SC::TryResolve(self->appsFlyerService_);
+            if (result && tavro::IsAlive(self->appsFlyerService_)) self->appsFlyerService_->TrackEvent("facebook_login", {});
+            self->SetHadLogined(result);
+        }
         if (callback) callback(result);
     });
+}
+
+void KVXFacebookService::SetHadLogined(bool value) const {
+    engine::Platform::Current().GetSettings().SetInt(kHadLoginedKey, value ? 1 : 0);
 }
 
 bool KVXFacebookService::IsFBHadLogined() const {

@@ -8,6 +8,7 @@
 #include "framework/Numeric.h"
 #include "rules/UserService.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -21,8 +22,30 @@ namespace {
 constexpr std::string_view kFinishedLine = "TimeManager - request UTCTimeStamp finished successfully!\n";
 constexpr std::string_view kErrorLine = "TimeManager - request UTCTimeStamp finished with error! ";
 constexpr std::string_view kTimeoutLine = "TimeManager - request UTCTimeStamp aborted/timeout";
+constexpr std::string_view kDeviceClockLine = "TimeManager - using the device clock: ";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view Trimmed(std::string_view body) {
+    while (!body.empty() && IsBlank(body.front())) body.remove_prefix(1);
+    while (!body.empty() && IsBlank(body.back())) body.remove_suffix(1);
+    return body;
+}
+
+// Why an answer that came is not taken as the time.
+std::string UnusableAnswer(const engine::HttpResponse& response) {
+    const std::string_view body = Trimmed(response.body);
+    const bool digits = std::all_of(body.begin(), body.end(), [](char c) { return c >= '0' && c <= '9'; });
+    std::string reason = "the answer is not a whole number of seconds";
+    if (body.empty())
+        reason = "the answer is empty";
+    else if (digits && body.size() <= 18)
+        reason = "the answer is not a plausible time";
+    if (response.status != 200) reason += " (HTTP status " + std::to_string(response.status) + ")";
+    return reason;
+}
+
+void LogDeviceClock(std::string_view reason) { engine::Log::Info(std::string(kDeviceClockLine).append(reason)); }
 
 }  // namespace
 
@@ -60,8 +83,7 @@ tavro::DateTime TimeManager::GetCurrentDateTime() const {
 // ---- server time -------------------------------------------------------------------------------------
 
 std::optional<std::int64_t> TimeManager::ParseTimestamp(std::string_view body) {
-    while (!body.empty() && IsBlank(body.front())) body.remove_prefix(1);
-    while (!body.empty() && IsBlank(body.back())) body.remove_suffix(1);
+    body = Trimmed(body);
     if (body.empty() || body.size() > 18) return std::nullopt;
     std::int64_t value = 0;
     for (char c : body) {
@@ -120,22 +142,30 @@ void TimeManager::GetServerDateTime(std::function<void(tavro::DateTime)> callbac
         switch (outcome) {
             case Outcome::Finished: {
                 auto seconds = ParseTimestamp(response->body);
-                engine::Log::Info(std::string(kFinishedLine) + response->body +
+                engine::Log::Info(std::string(kFinishedLine) + engine::Log::Outside(response->body) +
                                   " UTCTimeStamp:" + std::to_string(seconds.value_or(0)));
-                if (seconds) now = UnixTimeStampToDateTime(static_cast<double>(*seconds));
+                if (seconds)
+                    now = UnixTimeStampToDateTime(static_cast<double>(*seconds));
+                else
+                    LogDeviceClock(UnusableAnswer(*response));
                 break;
             }
             case Outcome::Error: {
                 std::string what = "no exception";
                 if (response && response->IsNetworkError() && !response->errorMessage.empty())
-                    what = response->errorMessage;
+                    what = engine::Log::Outside(response->errorMessage);
                 else if (response && response->IsHttpError())
                     what = "HTTP status " + std::to_string(response->status);
-                if (response) engine::Log::Info(std::string(kErrorLine) + what);
+                // Without a response nothing was asked (no host), which is logged where it is decided.
+                if (response) {
+                    engine::Log::Info(std::string(kErrorLine) + what);
+                    LogDeviceClock("the request failed");
+                }
                 break;
             }
             case Outcome::Timeout:
                 engine::Log::Info(std::string(kTimeoutLine));
+                LogDeviceClock("no answer in time");
                 break;
         }
         auto token = alive.lock();
@@ -245,7 +275,7 @@ void TimeManager::SaveProgress(bool storeSignOut) {
     try {
         service->CommitUnitOfWork();
     } catch (const std::exception& e) {
-        engine::Log::Error(std::string("DB exception: ") + e.what());
+        UserService::LogSaveFailure(e);
     }
     service->CommitDatabase();
 }

@@ -5,6 +5,7 @@
 #include "data/ProjectSQLiteDatabaseService.h"
 #include "data/UnitOfWork.h"
 #include "data/dao/Daos.h"
+#include "data/orm/Transaction.h"
 #include "engine/core/Log.h"
 #include "framework/SC.h"
 #include "sdk/AttributionClient.h"
@@ -53,13 +54,17 @@ void UserService::CommitDatabase() {
     auto connection = Connection();
     if (!connection) return;
     try {
-        if (!connection->IsInTransaction()) connection->BeginTransaction();
-        connection->Commit();
+        // A failed commit is rolled back as the guard goes; the unit of work hears of it and marks the
+        // rows it had flushed again.
+        auto transaction = tavro::Transaction::Join(*connection);
+        transaction.Commit();
     } catch (const std::exception& e) {
-        engine::Log::Error(std::string("DB exception: ") + e.what());
-        // The unit of work hears of the rollback and marks the rows it had flushed again.
-        connection->Rollback();
+        LogSaveFailure(e);
     }
+}
+
+void UserService::LogSaveFailure(const std::exception& failure) {
+    engine::Log::Error(std::string("DB exception: ") + failure.what() + std::string(kSaveRetried));
 }
 
 float UserService::GetGeneralConfig(std::string_view key) {
@@ -120,6 +125,23 @@ const std::vector<UserService::StartUpStep>& UserService::StartUpSteps() {
     };
 #undef KVX_STEP
     return steps;
+}
+
+std::optional<std::string> UserService::InitialisePlayerRows(tavro::SQLiteConnection& connection,
+                                                             const std::vector<StartUpStep>& steps) {
+    std::string_view step = "the start-up transaction";
+    try {
+        tavro::Transaction transaction(connection);
+        for (const auto& s : steps) {
+            step = s.Name;
+            s.Run(*this);
+        }
+        step = "the start-up commit";
+        transaction.Commit();
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        return std::string(step).append(" failed: ").append(e.what());
+    }
 }
 
 }  // namespace kvx

@@ -18,8 +18,10 @@
 #include "rules/InfoRecords.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -89,9 +91,12 @@ public:
     // it. Nothing reaches the file yet. A failure passes to the caller.
     void CommitUnitOfWork();
     // Under the database lock: commits the open transaction (an empty one when none is open). A failure
-    // is logged as "DB exception: " + its message and rolled back (the unit of work then marks its rows
-    // again for the next commit); it does not reach the caller.
+    // is logged (LogSaveFailure) and rolled back (the unit of work then marks its rows again for the next
+    // commit); it does not reach the caller.
     void CommitDatabase();
+    // What a failed save logs at error level: "DB exception: " + the failure's message + kSaveRetried.
+    static constexpr std::string_view kSaveRetried = " (the changes stay marked and are saved at the next commit)";
+    static void LogSaveFailure(const std::exception& failure);
 
     // Table caches: each loads its table once, on first use, and keeps it for the life of the service.
 #define KVX_CONFIG_LIST(Accessor, Record) RecordList<::kvx::Record>& Accessor();
@@ -133,6 +138,12 @@ public:
         std::function<void(UserService&)> Run;
     };
     static const std::vector<StartUpStep>& StartUpSteps();
+    // The player rows of a first run and the links of every start: `steps` (the sixteen start-up steps) in
+    // one transaction of `connection`, committed at the end. On a failure the chain stops, the transaction
+    // is rolled back (the unit of work marks its flushed rows again, so nothing half-done reaches the file)
+    // and the answer says what failed: "InitUserMap failed: {why}". None when every step and the commit ran.
+    std::optional<std::string> InitialisePlayerRows(tavro::SQLiteConnection& connection,
+                                                    const std::vector<StartUpStep>& steps = StartUpSteps());
 
 private:
     // Lookups shared by every feature group: the record of `key` in a cache, or null; the first row of
@@ -271,14 +282,12 @@ private:
     static int LowerTimerByElapsed(int counter, float elapsed);
     // True when a and b fall on the same calendar date (year, month and day).
     static bool IsSameCalendarDate(tavro::DateTime a, tavro::DateTime b);
-    // The time away brings a new day: time has passed and the calendar dates differ.
-    static bool IsNewCalendarDay(tavro::DateTime signOut, tavro::DateTime now, float elapsed);
     // Whole seconds to the next midnight, rounded up, so the countdown never ends before midnight and a
     // moment less than a second before midnight still counts down (1 to 86400).
     static int SecondsToNextDay(tavro::DateTime now);
-    // Free spins refill, jackpot level + 1 and the video count reset for today's date, once per date;
-    // false when they already ran for that date.
-    bool ApplyNewCalendarDay(tavro::DateTime now);
+    // The video count reset and, with `refillSpins`, the free spins refill and jackpot level + 1, for now's
+    // date, once per date; false when they already ran for that date.
+    bool ApplyNewCalendarDay(tavro::DateTime now, bool refillSpins);
 
     // The rules' own game-time seconds, advanced only by UpdateGameProgress.
     float _currentGameTime = 0;
@@ -572,6 +581,8 @@ public:
     // Slots and reward queues (UserServiceSlots.cpp)
     // =================================================================================================
 public:
+    // The slot pockets of every map board, numbered 1 to kSlotCount.
+    static constexpr int kSlotCount = 5;
     // Start-up: one cursor row per queue number (CurrentIndex 1), the five player slots, each linked to its
     // slot configuration (null, with a warning, when the slot has none).
     void InitUserSlotAndUserRewardQueue();
@@ -787,7 +798,8 @@ public:
     void UpdateFakePlayerStealQueue();
     // The row at InitStealQueue, or null.
     std::shared_ptr<::kvx::FakePlayerInitStealQueue> GetFakePlayerInitStealQueue();
-    // The steal-queue row at StealQueue (StealQueue back to 1 when it has none); null when row 1 is missing too.
+    // The steal-queue row at StealQueue (StealQueue back to 1 when it has none); null, with a log line, when
+    // row 1 is missing too.
     std::shared_ptr<::kvx::FakePlayerStealQueue> GetFakePlayerStealQueue();
     // A 64-bit range draw of the first steal_value_config row of (mapId, stealValueType); none, with a log
     // line, when there is no row.
@@ -868,9 +880,11 @@ private:
     // Daily deals (UserServiceDailyDeals.cpp)
     // =================================================================================================
 public:
+    // The deal slots, numbered 1 to kDailyDealSlotCount.
+    static constexpr int kDailyDealSlotCount = 3;
     std::shared_ptr<::kvx::DailyDeal> GetDailyDeal(int slot, int index);  // first row, or null
     std::shared_ptr<::kvx::UserDailyDeal> GetUserDailyDeal(int slot);     // or null
-    // Start-up: rows for slots 1-3 that have none, each refreshed.
+    // Start-up: rows for the deal slots that have none, each refreshed.
     void InitUserDailyDeal();
     // Fills the row with today's deal of its slot (price by paid/unpaid, a card drawn for card deals), opens
     // it, saves. No deal row: a log line, unchanged. No card to draw: CurrentRewardReferenceId 0 (shown as
@@ -940,6 +954,8 @@ private:
     // Launch energy (UserServiceLaunchEnergy.cpp)
     // =================================================================================================
 public:
+    // The launch energies the player can choose from, in the chooser's order.
+    static constexpr std::array<int, 5> kLaunchEnergies{1, 2, 3, 5, 10};
     std::shared_ptr<::kvx::UserLaunchEnergyConfig> GetUserLaunchEnergyConfig(int launchEnergy);  // or null
     // Sets UserData.LaunchEnergy and saves; an amount without a launch_energy_config row is refused with a
     // log line: false.

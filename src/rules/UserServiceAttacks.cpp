@@ -8,23 +8,37 @@
 #include "rules/UserService.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace kvx {
 
-std::shared_ptr<::kvx::FakePlayerAttackQueue> UserService::GetFakePlayerAttackQueue() {
-    const auto& fakePlayer = UserFakePlayer();
-    auto& queue = FakePlayerAttackQueueDict();
-    const auto* row = queue.Find(fakePlayer->AttackQueue());
+namespace {
+
+// The row at the cursor of a looped simulated-player queue. Past the last position the queue starts over:
+// the cursor is set back to 1 (written with the record's next save). Null, with a warning, when the queue
+// has no row 1 either.
+template <class Row, class SetCursor>
+std::shared_ptr<Row> LoopedQueueRow(RecordMap<int, Row>& queue, int cursor, SetCursor setCursor,
+                                    std::string_view queueName) {
+    const auto* row = queue.Find(cursor);
     if (!row) {
-        // Past the last position the queue starts over (written with the row's next save).
-        fakePlayer->SetAttackQueue(1);
+        setCursor(1);
         row = queue.Find(1);
     }
     if (!row) {
-        engine::Log::Warning("fake player attack queue has no row 1");
+        engine::Log::Warning("fake player {} queue has no row 1", queueName);
         return nullptr;
     }
     return *row;
+}
+
+}  // namespace
+
+std::shared_ptr<::kvx::FakePlayerAttackQueue> UserService::GetFakePlayerAttackQueue() {
+    const auto& fakePlayer = UserFakePlayer();
+    return LoopedQueueRow(
+        FakePlayerAttackQueueDict(), fakePlayer->AttackQueue(), [&](int at) { fakePlayer->SetAttackQueue(at); },
+        "attack");
 }
 
 std::shared_ptr<AttackMapInfo> UserService::GetAttackMapInfo() {
@@ -143,11 +157,9 @@ void UserService::UpdateFakePlayerStealQueue() {
         fakePlayer->SetInitStealQueue(fakePlayer->InitStealQueue() + 1);
 
     if (fakePlayer->InitStealQueue() > scripted) {
-        // The scripted targets are used up: the looped queue names the value type of a drawn target.
-        if (const auto row = GetFakePlayerStealQueue())
-            ReRollStealTarget(row->StealValueType);
-        else
-            engine::Log::Warning("fake player steal queue has no row 1; the steal target is kept");
+        // The scripted targets are used up: the looped queue names the value type of a drawn target
+        // (without a row 1 the steal target is kept).
+        if (const auto row = GetFakePlayerStealQueue()) ReRollStealTarget(row->StealValueType);
     } else if (const auto row = GetFakePlayerInitStealQueue()) {
         fakePlayer->SetNextStealPlayerId(row->PlayerId);
         fakePlayer->SetNextStealCoin(UserStats()->FBConnected()
@@ -166,13 +178,8 @@ std::shared_ptr<::kvx::FakePlayerInitStealQueue> UserService::GetFakePlayerInitS
 
 std::shared_ptr<::kvx::FakePlayerStealQueue> UserService::GetFakePlayerStealQueue() {
     const auto& fakePlayer = UserFakePlayer();
-    auto& queue = FakePlayerStealQueueDict();
-    const auto* row = queue.Find(fakePlayer->StealQueue());
-    if (!row) {
-        fakePlayer->SetStealQueue(1);
-        row = queue.Find(1);
-    }
-    return row ? *row : nullptr;
+    return LoopedQueueRow(
+        FakePlayerStealQueueDict(), fakePlayer->StealQueue(), [&](int at) { fakePlayer->SetStealQueue(at); }, "steal");
 }
 
 std::optional<std::int64_t> UserService::GetStealCoin(int mapId, int stealValueType) {

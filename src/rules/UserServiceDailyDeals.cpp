@@ -8,10 +8,6 @@
 
 namespace kvx {
 
-namespace {
-constexpr int kDailyDealSlotCount = 3;
-}  // namespace
-
 void UserService::InitUserDailyDeal() {
     for (int slot = 1; slot <= kDailyDealSlotCount; ++slot) {
         if (GetUserDailyDeal(slot)) continue;

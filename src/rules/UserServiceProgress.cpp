@@ -111,7 +111,7 @@ void UserService::UpdateUserDataProgress() {
         data->RemainSecondToNextDay() == 0) {
         CheckRefreshAllUserDailyDeal(true);
         data->SetRemainSecondToNextDay(kSecondsPerDay);
-        ApplyNewCalendarDay(_currentDateTime);
+        ApplyNewCalendarDay(_currentDateTime, true);
     }
     // Nothing is saved here: the counters reach the file with the record's next save.
 }
@@ -178,14 +178,14 @@ void UserService::ResumeUpdateGameTime(tavro::DateTime signOut, tavro::DateTime 
         stats->SetSessionCount(SaturatingAdd(stats->SessionCount(), 1));
         UserStatsDao::Save(*stats);
     }
-    // A new calendar day (whole dates, and only when time has passed): free spins, jackpot level and
-    // video count, then the deals.
-    const bool newDay = IsNewCalendarDay(signOut, now, elapsed);
-    if (newDay) ApplyNewCalendarDay(now);
+    // A new calendar date (whole dates compared). The free spins and the jackpot level need time to have
+    // passed; the video count and the deals do not, so a clock moved back across midnight resets them too.
+    const bool newDate = !IsSameCalendarDate(signOut, now);
+    if (newDate) ApplyNewCalendarDay(now, elapsed > 0);
     ApplyEnergyTimeAway(elapsed);
     ApplyPackTimeAway(1, elapsed);
     ApplyPackTimeAway(2, elapsed);
-    if (newDay) CheckRefreshAllUserDailyDeal(false);
+    if (newDate) CheckRefreshAllUserDailyDeal(false);
     data->SetRemainSecondToNextDay(SecondsToNextDay(now));
     UserDataDao::Save(*data);
 
@@ -299,20 +299,18 @@ int UserService::LowerTimerByElapsed(int counter, float elapsed) {
 
 bool UserService::IsSameCalendarDate(tavro::DateTime a, tavro::DateTime b) { return a.Date() == b.Date(); }
 
-bool UserService::IsNewCalendarDay(tavro::DateTime signOut, tavro::DateTime now, float elapsed) {
-    return elapsed > 0 && !IsSameCalendarDate(signOut, now);
-}
-
 int UserService::SecondsToNextDay(tavro::DateTime now) {
     return std::clamp(static_cast<int>(std::ceil(now.SecondsToNextMidnight())), 1, kSecondsPerDay);
 }
 
-bool UserService::ApplyNewCalendarDay(tavro::DateTime now) {
+bool UserService::ApplyNewCalendarDay(tavro::DateTime now, bool refillSpins) {
     const tavro::DateTime today = now.Date();
     if (today == _newDayAppliedDate) return false;
     _newDayAppliedDate = today;
-    RefillDailySpinEnergy();
-    IncrementDailySpinJackpotIndex();
+    if (refillSpins) {
+        RefillDailySpinEnergy();
+        IncrementDailySpinJackpotIndex();
+    }
     const auto& data = UserData();
     data->SetVideoButtonWatchCount(0);
     UserDataDao::Save(*data);

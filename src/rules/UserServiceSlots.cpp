@@ -14,9 +14,6 @@
 namespace kvx {
 
 namespace {
-// The five slot pockets of every map board.
-constexpr int kSlotCount = 5;
-
 // Where a refill came from, as its log line names it.
 constexpr std::string_view kTutorialQueueSource = " updated with tutorial reward queue ";
 constexpr std::string_view kIAPQueueSource = " updated with iap reward queue ";

@@ -1,6 +1,7 @@
 #include "sdk/RewardedVideoSdk.h"
 
 #include "sdk/Agent.h"
+#include "sdk/AnswerLater.h"
 
 namespace sdk {
 
@@ -25,7 +26,25 @@ void RewardedVideoSdk::ValidateIntegration() { calls_.push_back("validate integr
 
 bool RewardedVideoSdk::IsRewardedVideoAvailable() {
     calls_.push_back("available?");
-    return available_;
+    return script_.available;
+}
+
+void RewardedVideoSdk::ShowRewardedVideo(const std::string& placement) {
+    calls_.push_back("show " + placement);
+    // An agent replaced meanwhile (a test reset) raises nothing.
+    AnswerLater(script_.latencyFrames, [self = weak_from_this(), outcome = script_.outcome, placement] {
+        auto agent = self.lock();
+        if (!agent) return;
+        switch (outcome) {
+            case Outcome::Watched:
+                agent->Rewarded.Invoke(placement);
+                agent->Ended.Invoke();
+                agent->Closed.Invoke();
+                break;
+            case Outcome::Closed: agent->Closed.Invoke(); break;
+            case Outcome::ShowFails: agent->ShowFailed.Invoke("the video could not be shown"); break;
+        }
+    });
 }
 
 }  // namespace sdk

@@ -10,9 +10,28 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
+
+// A headless run of 5 s of the game on the build's package.
+kvx::AppOptions GameRun(const std::filesystem::path& dataDir) {
+    kvx::AppOptions o;
+    o.headless = true;
+    o.seconds = 5;
+    o.dataDir = dataDir;
+    o.packageDir = QUORVELL_PACKAGE_DIR;
+    return o;
+}
+
+std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 TEST(App, HeadlessRunMakesTheDataFolderAndQuitsThroughTheNotice) {
     engine::TempDir dir;
@@ -48,11 +67,7 @@ TEST(App, PauseAndResumeComeAtTheirVirtualTimes) {
 // and the progress file is kept from then on only once the initial tutorial is finished.
 TEST(App, AHeadlessRunStartsTheGameAndQuitsThroughTheStartUpRoot) {
     engine::TempDir dir;
-    kvx::AppOptions o;
-    o.headless = true;
-    o.seconds = 5;
-    o.dataDir = dir.Path();
-    o.packageDir = QUORVELL_PACKAGE_DIR;
+    const kvx::AppOptions o = GameRun(dir.Path());
     {
         engine::LogCapture log;
         EXPECT_EQ(kvx::RunApp(o), 0);
@@ -103,6 +118,102 @@ TEST(App, TheContentCheckFindsNoProblemInThePackage) {
     EXPECT_EQ(kvx::RunApp(o), 0);
     ASSERT_FALSE(log.Lines().empty());
     EXPECT_EQ(log.Lines().back().text, "0 problems") << testing::PrintToString(log.Texts());
+}
+
+// A player's progress in a data folder: 777777 coins and the initial tutorial finished.
+struct PlayedFolder {
+    PlayedFolder() {
+        EXPECT_EQ(kvx::RunApp(o), 0);
+        Progress().Execute("UPDATE user_data SET user_coin = 777777");
+        Progress().Execute(
+            "INSERT OR REPLACE INTO user_tutorial (tutorial_id, action_type, recorded) VALUES (501, 'Finished', 1)");
+    }
+    tavro::SQLiteConnection Progress() { return tavro::SQLiteConnection((dir.Path() / "user.gamedata").string()); }
+    std::int64_t Coins() { return Progress().ExecuteScalar("SELECT user_coin FROM user_data"); }
+    void WriteSettings(const std::string& text) {
+        std::ofstream(dir.Path() / "settings.json", std::ios::trunc) << text;
+    }
+    std::vector<std::filesystem::path> Backups() {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            if (entry.path().extension() == ".bak") found.push_back(entry.path());
+        return found;
+    }
+
+    engine::TempDir dir;
+    kvx::AppOptions o = GameRun(dir.Path());
+};
+
+// Lost settings never cost the player's progress: the flag is restored from what the progress file shows,
+// and a fresh copy that does replace progress keeps it beside as a dated backup.
+TEST(App, ProgressSurvivesLostSettingsAndAFreshCopyKeepsABackup) {
+    PlayedFolder folder;
+    for (const char* settings : {"x", "", "{\"init_tutorial_finish\": 1.0}", "{\"init_tutorial_finish\": \"1\"}"}) {
+        folder.WriteSettings(settings);
+        engine::LogCapture log;
+        EXPECT_EQ(kvx::RunApp(folder.o), 0) << settings;
+        EXPECT_EQ(folder.Coins(), 777777) << settings;
+        EXPECT_EQ(engine::FileSettings(folder.dir.Path() / "settings.json").GetInt("init_tutorial_finish"), 1)
+            << settings;
+        EXPECT_EQ(log.Count("the stored setting init_tutorial_finish is " +
+                            std::string(*settings == '{' ? "not 1" : "unreadable") +
+                            ", but user.gamedata shows the initial tutorial finished: the progress is kept and the "
+                            "setting restored to 1"),
+                  1u)
+            << settings;
+    }
+    EXPECT_TRUE(folder.Backups().empty());
+
+    // The tutorial not finished and no flag: the start takes a fresh copy, the old progress kept beside.
+    folder.Progress().Execute("UPDATE user_tutorial SET action_type = 'None' WHERE tutorial_id = 501");
+    folder.WriteSettings("{}");
+    engine::LogCapture log;
+    EXPECT_EQ(kvx::RunApp(folder.o), 0);
+    EXPECT_NE(folder.Coins(), 777777);
+    const auto backups = folder.Backups();
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(tavro::SQLiteConnection(backups[0].string()).ExecuteScalar("SELECT user_coin FROM user_data"), 777777);
+    EXPECT_TRUE(log.Contains("is kept as " + backups[0].string()));
+}
+
+// A start that cannot bring the game up ends the run with a failure code and one error line naming what
+// failed; the progress file is left as it was.
+TEST(App, AFailedStartExitsNonZeroWithOneErrorLineNamingTheFile) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"garbage", [](const std::filesystem::path& p) { std::ofstream(p) << std::string(4096, 'x'); },
+         "Open user.gamedata failed, file is not a database"},
+        {"a progress table without its key",
+         [](const std::filesystem::path& p) {
+             tavro::SQLiteConnection(p.string())
+                 .Execute("CREATE TABLE user_data (id integer primary key, user_coin bigint)");
+         },
+         "its table user_data has no column user_id"},
+        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directories(p / "inside"); },
+         "Copy user.gamedata failed"},
+    };
+    for (const Case& c : cases) {
+        engine::TempDir dir;
+        const auto file = dir.Path() / "user.gamedata";
+        c.make(file);
+        std::ofstream(dir.Path() / "settings.json") << R"({"init_tutorial_finish": 1})";
+        const std::string before = std::filesystem::is_regular_file(file) ? ReadBytes(file) : "";
+        engine::LogCapture log;
+        EXPECT_EQ(kvx::RunApp(GameRun(dir.Path())), 1) << c.what;
+        const auto errors = log.Texts(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u) << c.what << ": " << testing::PrintToString(errors);
+        EXPECT_EQ(errors[0].rfind("start-up failed: ", 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find(c.named), std::string::npos) << errors[0];
+        if (std::filesystem::is_regular_file(file))
+            EXPECT_EQ(ReadBytes(file), before) << c.what;
+        else
+            EXPECT_TRUE(std::filesystem::is_directory(file / "inside")) << c.what;
+        EXPECT_FALSE(log.Contains("ViewManager.Init")) << "the chain stops";
+    }
 }
 
 TEST(App, DefaultDataFolderFollowsXdg) {
@@ -175,6 +286,65 @@ TEST(App, HeadlessSceneOptionWritesAScreenshotOfTheSandbox) {
     o.scene = dir.Path() / "missing.json";
     EXPECT_EQ(kvx::RunApp(o), 1);
     EXPECT_TRUE(log.Contains("no scene file"));
+}
+
+}  // namespace
+
+namespace {
+
+// A developer script drives the real game; its result is the exit code, and a seeded run repeats.
+TEST(App, AScriptRunsTheGameAndItsResultIsTheExitCode) {
+    struct Case {
+        const char* script;
+        std::optional<double> seconds;
+        int code;
+        const char* lastLine;
+    };
+    const Case cases[] = {
+        {"wait-log \"ViewManager.Init\"\nexpect coins 1000\n", {}, 0, "script: 2 passed, 0 failed"},
+        {"wait-log \"ViewManager.Init\"\nexpect coins 1\nexpect gems 50\n", {}, 1, "script: 2 passed, 1 failed"},
+        {"wait-log never timeout 1\nwait 1\n", {}, 1, "script: 0 passed, 1 failed"},
+        {"wait 10\n", 1.0, 1, "script: 0 passed, 1 failed"},
+        {"wait-for x\n", {}, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        engine::TempDir dir;
+        std::ofstream(dir.Path() / "test.script") << c.script;
+        kvx::AppOptions o;
+        o.headless = true;
+        o.seconds = c.seconds;
+        o.seed = 7;
+        o.dataDir = dir.Path() / "data";
+        o.packageDir = QUORVELL_PACKAGE_DIR;
+        o.script = dir.Path() / "test.script";
+        engine::LogCapture log;
+        EXPECT_EQ(kvx::RunApp(o), c.code);
+        if (!c.lastLine) continue;
+        const auto texts = log.Texts();
+        auto last = std::find_if(texts.rbegin(), texts.rend(), [](const std::string& t) { return t.starts_with("script: "); });
+        ASSERT_NE(last, texts.rend());
+        EXPECT_EQ(*last, c.lastLine);
+    }
+}
+
+TEST(App, TwoRunsOfAScriptWithOneSeedLogTheSameLines) {
+    engine::TempDir dir;
+    std::ofstream(dir.Path() / "test.script") << "wait-log \"ViewManager.Init\"\nearn coins 5\nwait 2\n";
+    std::vector<std::string> runs[2];
+    for (auto& lines : runs) {
+        kvx::AppOptions o;
+        o.headless = true;
+        o.seed = 7;
+        o.dataDir = dir.Path() / ("data" + std::to_string(&lines - runs));
+        o.packageDir = QUORVELL_PACKAGE_DIR;
+        o.script = dir.Path() / "test.script";
+        engine::LogCapture log;
+        ASSERT_EQ(kvx::RunApp(o), 0);
+        lines = log.Texts();
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_GT(runs[0].size(), 10u);
 }
 
 }  // namespace

@@ -196,39 +196,6 @@ TEST(ProjectRoot, AStoredVersionThatIsNotANumberGivesTheCurrentVersion) {
         EXPECT_EQ(kvx::LeadingVersionNumbers(c.text), c.numbers) << c.text;
 }
 
-TEST(ProjectRoot, AFailingInitialiserRollsTheStartUpTransactionBackAndStops) {
-    GameState state;
-    GamePackage package;
-    engine::TempDir data;
-    engine::Harness harness(engine::HarnessOptions{.content = package.Content(), .dataDir = data.Path()});
-    testing_support::ConnectedDatabase db(package, data.Path());
-    kvx::UserService rules;
-    std::vector<std::string> ran;
-    const std::vector<kvx::UserService::StartUpStep> steps{
-        {"InitUserCard",
-         [&](kvx::UserService&) {
-             ran.push_back("card");
-             kvx::UserCard card;
-             card.SetCardId(5);
-             kvx::UserCardDao::Create(card);
-         }},
-        {"InitUserCardSet", [&](kvx::UserService&) { throw tavro::InvalidOperationException("broken set"); }},
-        {"InitUserHistory", [&](kvx::UserService&) { ran.push_back("history"); }},
-    };
-    engine::LogCapture log;
-    EXPECT_FALSE(kvx::InitialisePlayerRows(rules, db.Connection(), steps));
-    EXPECT_EQ(ran, std::vector<std::string>{"card"}) << "the chain stops at the failure";
-    EXPECT_TRUE(log.Has(engine::LogLevel::Error, "start-up stopped: InitUserCardSet failed: broken set"));
-    EXPECT_FALSE(db.Connection().IsInTransaction());
-    // Nothing of it reached the file, not even at the disconnect; the created row is marked again.
-    db.service->Disconnect();
-    tavro::SQLiteConnection file((data.Path() / "user.gamedata").string());
-    EXPECT_EQ(file.ExecuteScalar("SELECT count(*) FROM user_card"), 0);
-    EXPECT_EQ(db.unitOfWork->MarkedCount(), 1u);
-
-    EXPECT_TRUE(kvx::InitialisePlayerRows(rules, *std::make_shared<tavro::SQLiteConnection>(":memory:"), {}));
-}
-
 TEST(ProjectRoot, QuittingDuringThePreloadClosesTheDatabaseWithoutAClock) {
     Game g;
     engine::LogCapture log;

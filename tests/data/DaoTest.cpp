@@ -104,7 +104,7 @@ TEST_F(DaoTest, SavingAnEntityThatWasNeverCreatedWritesNothingAndWarns) {
     UserPetDao::Save(pet);
     db.unitOfWork->Commit();
     EXPECT_EQ(db.Count("user_pet"), 0);
-    EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "update of KVX.Models.DB.UserPet changed no row"));
+    EXPECT_TRUE(log.Has(engine::LogLevel::Error, "update of KVX.Models.DB.UserPet changed no row (1 row not saved)"));
 }
 
 TEST_F(DaoTest, ReadBackEntitiesCarryTheStoredColumnsAndFreshRuntimeMembers) {

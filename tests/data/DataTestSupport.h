@@ -77,9 +77,7 @@ public:
         connection = std::make_shared<tavro::SQLiteConnection>(dir / "user.gamedata");
         kvx::ProjectSQLiteDatabaseService::CreateProgressTables(*connection);
         unitOfWork = std::make_shared<tavro::UnitOfWork>();
-        unitOfWork->SetConnection(connection);
-        tavro::IDataAccessObjectExtensionMethods::SetUnitOfWork(unitOfWork);
-        tavro::IDataAccessObjectExtensionMethods::SetConnection(connection);
+        tavro::IDataAccessObjectExtensionMethods::Wire(unitOfWork, connection);
         kvx::ResetDaoCachesForTests();
     }
     ~ProgressDatabase() {

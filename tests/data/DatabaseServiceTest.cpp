@@ -3,6 +3,7 @@
 #include "DataTestSupport.h"
 #include "data/AppInfo.h"
 #include "data/Schema.h"
+#include "data/orm/SQLiteException.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -137,13 +138,27 @@ TEST_F(DatabaseServiceTest, APathWithQuotesAttachesAsAValue) {
     EXPECT_EQ(Maps(), 1);
 }
 
-TEST_F(DatabaseServiceTest, AFailedAttachClosesAndClearsTheConnection) {
-    WriteFile(package + "/app.gamedata", std::string(4096, 'x'));
-    engine::LogCapture log;
-    EXPECT_ANY_THROW(Connect());
+// The failing file is named: the progress file is read before the configuration file is attached.
+TEST_F(DatabaseServiceTest, AFailedOpenOrAttachNamesItsFileClosesAndClearsTheConnection) {
+    auto failure = [&] {
+        try {
+            Connect();
+        } catch (const tavro::SQLiteException& e) {
+            return std::string(e.what());
+        }
+        return std::string("no failure");
+    };
+    const std::string garbage(4096, 'x');
+    WriteFile(data + "/user.gamedata", garbage);
+    EXPECT_EQ(failure().rfind("ProjectSQLiteDatabaseServiceOpen user.gamedata failed, file is not a database", 0), 0u);
+    EXPECT_FALSE(service->IsConnected());
+    EXPECT_EQ(ReadFile(data + "/user.gamedata"), garbage) << "the file is left as it was";
+
+    fs::remove(data + "/user.gamedata");
+    WriteFile(package + "/app.gamedata", garbage);
+    EXPECT_EQ(failure().rfind("ProjectSQLiteDatabaseServiceAttach app.gamedata failed, ", 0), 0u);
     EXPECT_FALSE(service->IsConnected());
     EXPECT_EQ(connects, 0);
-    EXPECT_TRUE(log.Contains("ProjectSQLiteDatabaseServiceAttach app.gamedata failed, "));
 
     MakePackageConfiguration(2);
     service->Connect();
@@ -218,6 +233,78 @@ TEST_F(DatabaseServiceTest, AnOlderProgressFileGainsItsMissingColumns) {
     EXPECT_FALSE(stats[0]->FBConnected());
     EXPECT_EQ(stats[0]->HighestPurchasedIAPValue(), 0.0f);
     EXPECT_EQ(service->Connection()->ColumnNames("user_stats").size(), kvx::db::UserStats::Table().Columns().size());
+}
+
+// A fresh copy over a progress file that holds the player (or cannot be read to tell) keeps the old file
+// beside it first.
+TEST_F(DatabaseServiceTest, AForcedCopyKeepsAProgressFileThatHoldsThePlayer) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a player row",
+         [](const std::string& path) {
+             tavro::SQLiteConnection c(path);
+             kvx::ProjectSQLiteDatabaseService::CreateProgressTables(c);
+             c.Execute("INSERT INTO user_data (user_coin) VALUES (777777)");
+         },
+         true},
+        {"no player row",
+         [](const std::string& path) {
+             tavro::SQLiteConnection c(path);
+             kvx::ProjectSQLiteDatabaseService::CreateProgressTables(c);
+         },
+         false},
+        {"no tables", [](const std::string& path) { WriteFile(path, ""); }, false},
+        {"garbage", [](const std::string& path) { WriteFile(path, std::string(2048, 'x')); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        const std::string path = data + "/user.gamedata";
+        c.make(path);
+        const std::string before = ReadFile(path);
+        engine::LogCapture log;
+        for (int replacement = 0; replacement < 2; ++replacement) service->GetFilePath("user.gamedata", true);
+        EXPECT_EQ(ReadFile(path), ReadFile(package + "/user.gamedata"));
+        std::vector<std::string> backups;
+        for (const auto& entry : fs::directory_iterator(data))
+            if (entry.path().extension() == ".bak") backups.push_back(entry.path().string());
+        if (!c.kept) {
+            EXPECT_TRUE(backups.empty());
+            continue;
+        }
+        // The second replacement found the fresh copy, which holds no player.
+        ASSERT_EQ(backups.size(), 1u);
+        EXPECT_EQ(ReadFile(backups[0]), before);
+        EXPECT_EQ(fs::path(backups[0]).filename().string().rfind("user.gamedata.20", 0), 0u) << backups[0];
+        EXPECT_TRUE(log.Has(engine::LogLevel::Warning,
+                            "ProjectSQLiteDatabaseServicethe replaced " + path + " is kept as " + backups[0]));
+    }
+}
+
+// A progress table without its key column could be read but never saved: the connect refuses it.
+TEST_F(DatabaseServiceTest, AProgressTableWithoutItsKeyIsRefusedAndLeftAsItIs) {
+    {
+        tavro::SQLiteConnection old(data + "/user.gamedata");
+        old.Execute("CREATE TABLE user_data (id integer primary key, user_coin bigint)");
+        old.Execute("INSERT INTO user_data (user_coin) VALUES (777777)");
+    }
+    const std::string before = ReadFile(data + "/user.gamedata");
+    Connect();
+    try {
+        service->Upgrade({});
+        ADD_FAILURE() << "the file was accepted";
+    } catch (const tavro::SQLiteException& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "user.gamedata is not a progress file of this game: its table user_data has no column user_id; "
+                  "the file is left as it is");
+    }
+    service->Disconnect();
+    EXPECT_EQ(ReadFile(data + "/user.gamedata"), before);
 }
 
 TEST_F(DatabaseServiceTest, AFailedUpgradeIsLoggedAndRolledBack) {

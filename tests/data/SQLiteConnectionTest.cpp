@@ -2,10 +2,14 @@
 // schema sync.
 #include "DataTestSupport.h"
 #include "data/orm/SQLiteException.h"
+#include "data/orm/Transaction.h"
 #include "data/rows/Rows.h"
+#include "engine/core/Log.h"
 #include "framework/Exceptions.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -64,6 +68,30 @@ TEST_F(SQLiteConnectionTest, FailureInANestedSavepointRollsBackTheWholeTransacti
     EXPECT_EQ(endings, (std::vector<bool>{false, true}));
     SQLiteConnection other(dir / "test.db");
     EXPECT_EQ(other.ExecuteScalar("SELECT count(*) FROM user_card"), 1);
+}
+
+TEST_F(SQLiteConnectionTest, ATransactionGuardRollsBackUnlessCommitted) {
+    {
+        tavro::Transaction transaction(*db);
+        InsertCard(1, 1);
+    }
+    {
+        tavro::Transaction transaction(*db);
+        InsertCard(2, 1);
+        transaction.Commit();
+    }
+    // Join takes over the open transaction: leaving it uncommitted rolls back what came before it too.
+    db->BeginTransaction();
+    InsertCard(3, 1);
+    { auto joined = tavro::Transaction::Join(*db); }
+    EXPECT_FALSE(db->IsInTransaction());
+    EXPECT_EQ(Cards(), 1);
+    EXPECT_EQ(endings, (std::vector<bool>{false, true, false}));
+    // A connection closed under the guard: nothing is left to roll back and nothing is thrown.
+    EXPECT_NO_THROW({
+        tavro::Transaction transaction(*db);
+        db->Close();
+    });
 }
 
 TEST_F(SQLiteConnectionTest, CommitAndRollbackWithoutATransactionDoNothing) {
@@ -136,6 +164,47 @@ TEST_F(SQLiteConnectionTest, ValuesRoundTripAndNullReadsAsTheDefault) {
     EXPECT_TRUE(read->SignOutTime.IsEmpty());
     EXPECT_EQ(read->LaunchVersion, "");
     EXPECT_EQ(read->GameTime, 0.0f);
+}
+
+// A stored value the member cannot hold reads as the nearest one it can, with a warning naming where it is.
+TEST_F(SQLiteConnectionTest, ValuesBeyondTheMemberTypeSaturateWithAWarning) {
+    db->SchemaSync(kvx::db::UserData::Table());
+    constexpr std::int64_t kLongest = std::numeric_limits<std::int64_t>::max();
+    struct Case {
+        const char* set;
+        std::int32_t gem;
+        std::int64_t coin;
+        float gameTime;
+        const char* warning;  // null: none
+    };
+    const Case cases[] = {
+        {"user_gem = 2147483647, user_coin = 9223372036854775807, game_time = 1e38", 2147483647, kLongest, 1e38f,
+         nullptr},
+        {"user_gem = 4294967297", 2147483647, 0, 0, "user_gem of the row with user_id 1: 4294967297 is out of range"},
+        {"user_gem = 2147483648", 2147483647, 0, 0, "user_gem of the row with user_id 1: 2147483648 is out of range"},
+        {"user_gem = -2147483649", -2147483647 - 1, 0, 0,
+         "user_gem of the row with user_id 1: -2147483649 is out of range"},
+        {"user_coin = 1e30", 0, kLongest, 0, "user_coin of the row with user_id 1: 1.0e+30 is out of range"},
+        {"game_time = -1e300", 0, 0, -std::numeric_limits<float>::max(),
+         "game_time of the row with user_id 1: -1.0e+300 is out of range"},
+    };
+    for (const Case& c : cases) {
+        db->Execute("DELETE FROM user_data");
+        db->Execute("INSERT INTO user_data (user_id, user_gem, user_coin, game_time) VALUES (1, 0, 0, 0)");
+        db->Execute(std::string("UPDATE user_data SET ") + c.set);
+        engine::LogCapture log;
+        auto read = db->Table<kvx::db::UserData>().at(0);
+        EXPECT_EQ(read->UserGem, c.gem) << c.set;
+        EXPECT_EQ(read->UserCoin, c.coin) << c.set;
+        EXPECT_EQ(read->GameTime, c.gameTime) << c.set;
+        const auto warnings = log.Texts(engine::LogLevel::Warning);
+        if (!c.warning) {
+            EXPECT_TRUE(warnings.empty()) << c.set;
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u) << c.set;
+        EXPECT_EQ(warnings[0], "user_data." + std::string(c.warning) + "; the nearest value in range is used");
+    }
 }
 
 TEST_F(SQLiteConnectionTest, ColumnsNamedLikeKeywordsAreQuoted) {

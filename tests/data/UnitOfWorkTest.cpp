@@ -128,11 +128,14 @@ TEST_F(UnitOfWorkCommitTest, WithoutAConnectionRowsStayMarkedUntilOneIsSet) {
     EXPECT_EQ(Quantity(1), 3);
 }
 
-TEST_F(UnitOfWorkCommitTest, AnUpdateThatFindsNoRowIsAWarning) {
+// Updates that find no row lose what they changed: one error line per table and commit.
+TEST_F(UnitOfWorkCommitTest, UpdatesThatFindNoRowAreOneErrorPerTable) {
     engine::LogCapture log;
     unitOfWork.MarkDirty(Card(42));
+    unitOfWork.MarkDirty(Card(43));
     unitOfWork.Commit();
-    EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "update of KVX.Models.DB.UserCard changed no row"));
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error),
+              std::vector<std::string>{"update of KVX.Models.DB.UserCard changed no row (2 rows not saved)"});
     EXPECT_EQ(db.Count("user_card"), 0);
 }
 

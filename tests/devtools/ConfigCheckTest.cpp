@@ -34,6 +34,15 @@ TEST(ConfigCheck, TheDefaultContentHasNoProblem) {
     EXPECT_TRUE(result.Problems.empty()) << Lines(result.Problems);
 }
 
+// A copy of the default content in `dir`, changed by `sql`.
+fs::path BrokenCopy(const engine::TempDir& dir, const std::string& name, const std::string& sql) {
+    const fs::path file = dir.Path() / name;
+    fs::copy_file(DefaultPackage().Path() / "app.gamedata", file);
+    tavro::SQLiteConnection connection(file.string());
+    testing_support::RunSql(connection, sql);
+    return file;
+}
+
 struct BrokenCase {
     const char* what;
     const char* sql;      // run on a copy of the default content
@@ -148,6 +157,11 @@ const BrokenCase kBroken[] = {
      "FakePlayerNodeLevel player 7 node 203 not found"},
     {"a map without a card for a group", "DELETE FROM card WHERE map_id = 1 AND rarity = 2 AND low_rate_group = 2",
      "no card found for map id 1, rarity 2, low rate group 0 + 2"},
+    // Values the row types cannot hold.
+    {"a building cost beyond 32 bits", "UPDATE node_level SET unlock_amount = 4294967297 WHERE node_level_id = 3",
+     "node_level.unlock_amount of the row with node_level_id 3: 4294967297 is out of range"},
+    {"a reward amount just beyond 32 bits", "UPDATE slot_reward_queue SET reward_amount = 2147483648 WHERE slot_reward_queue_id = 5",
+     "slot_reward_queue.reward_amount of the row with slot_reward_queue_id 5: 2147483648 is out of range"},
 };
 // clang-format on
 
@@ -156,18 +170,46 @@ TEST(ConfigCheck, EveryBrokenInvariantIsReported) {
         SCOPED_TRACE(broken.what);
         testing_support::GameState state;
         engine::TempDir dir;
-        const fs::path file = dir.Path() / "app.gamedata";
-        fs::copy_file(DefaultPackage().Path() / "app.gamedata", file);
-        {
-            tavro::SQLiteConnection connection(file.string());
-            testing_support::RunSql(connection, broken.sql);
-            connection.Close();
-        }
-        const kvx::ConfigCheckResult result = kvx::CheckConfiguration(file);
+        const kvx::ConfigCheckResult result = kvx::CheckConfiguration(BrokenCopy(dir, "app.gamedata", broken.sql));
         EXPECT_TRUE(std::any_of(result.Problems.begin(), result.Problems.end(),
                                 [&](const std::string& p) { return p.find(broken.problem) != std::string::npos; }))
             << "expected: " << broken.problem << "\nreported:" << Lines(result.Problems);
     }
+}
+
+// A far position is one problem for the whole gap (counting to it one by one would not end), and a group
+// with many problems lists the first ones and the count.
+TEST(ConfigCheck, AGapIsOneProblemAndALongListIsCut) {
+    testing_support::GameState state;
+    engine::TempDir dir;
+    auto queueTwo = [](const kvx::ConfigCheckResult& result) {
+        std::vector<std::string> lines;
+        for (const auto& p : result.Problems)
+            if (p.rfind("slot_reward_queue 2: ", 0) == 0) lines.push_back(p);
+        return lines;
+    };
+
+    // Queue 2 holds 14 rows; its first one moves to the last position there is.
+    const auto far = kvx::CheckConfiguration(
+        BrokenCopy(dir, "far.gamedata",
+                   "UPDATE slot_reward_queue SET \"index\" = 2147483647 WHERE slot_reward_queue_id = "
+                   "(SELECT min(slot_reward_queue_id) FROM slot_reward_queue WHERE reward_queue = 2)"));
+    EXPECT_EQ(queueTwo(far), (std::vector<std::string>{"slot_reward_queue 2: no row at position 1",
+                                                       "slot_reward_queue 2: positions 15 to 2147483646 missing"}))
+        << Lines(far.Problems);
+    EXPECT_LT(far.Problems.size(), 20u) << Lines(far.Problems);
+
+    // Queues 2 and 3 (26 rows) as one queue at every second position from 26 on: positions 1 to 25 are
+    // missing, then every odd one up to 75, 26 problems.
+    const auto sparse = kvx::CheckConfiguration(BrokenCopy(dir, "sparse.gamedata",
+                                                           "UPDATE slot_reward_queue SET reward_queue = 2, \"index\" = "
+                                                           "2 * slot_reward_queue_id WHERE reward_queue IN (2, 3)"));
+    const auto lines = queueTwo(sparse);
+    ASSERT_EQ(lines.size(), 21u) << Lines(sparse.Problems);
+    EXPECT_EQ(lines[0], "slot_reward_queue 2: positions 1 to 25 missing");
+    EXPECT_EQ(lines[1], "slot_reward_queue 2: no row at position 27");
+    EXPECT_EQ(lines[19], "slot_reward_queue 2: no row at position 63");
+    EXPECT_EQ(lines[20], "slot_reward_queue 2: 6 more problems of its positions (26 in all)");
 }
 
 TEST(ConfigCheck, TheReportEndsWithTheCountAndFailsOnAnyProblem) {

@@ -68,9 +68,7 @@ struct Game {
         for (const auto& entry : UserService::PreloadPropertyList()) entry.Load(*rules);
     }
     void StartUp() {
-        db.Connection().BeginTransaction();
-        for (const auto& step : UserService::StartUpSteps()) step.Run(*rules);
-        db.Connection().Commit();
+        if (auto failure = rules->InitialisePlayerRows(db.Connection())) ADD_FAILURE() << *failure;
     }
     void Commit() {
         rules->CommitUnitOfWork();

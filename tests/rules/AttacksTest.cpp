@@ -134,10 +134,13 @@ TEST(AttackTargets, MissingTargetsAndQueuesGiveNoVisit) {
         EXPECT_EQ(w.rules->GetStealMapInfo(), nullptr);
         EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "steal target player 0 not found"));
     }
+    // Both looped queues warn when they have no row 1 to start over at.
     RulesWorld bare;
     engine::LogCapture log;
     EXPECT_EQ(bare.rules->GetAttackMapInfo(), nullptr);
     EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "fake player attack queue has no row 1"));
+    EXPECT_EQ(bare.rules->GetFakePlayerStealQueue(), nullptr);
+    EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "fake player steal queue has no row 1"));
 }
 
 TEST(StealTargets, TheFirstStealNodeCountBuildingsOfTheRandomOrderCarryTheirWeights) {

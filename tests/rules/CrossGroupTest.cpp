@@ -92,7 +92,7 @@ struct GameWorld : RulesWorld {
         if (initialTutorialFinished) rulestest::FinishInitialTutorial(*this);
         if (!playerRows.empty()) rulestest::Sql(*this, playerRows);
         SeededBytes bytes(11);
-        for (const auto& step : kvx::UserService::StartUpSteps()) step.Run(*rules);
+        if (auto failure = rules->InitialisePlayerRows(db.Connection())) ADD_FAILURE() << *failure;
         rules->CheckUpdateNextBundlePackConfig(1);
         rules->CheckUpdateNextBundlePackConfig(2);
         rulestest::NoLowRateDraws(*rules);

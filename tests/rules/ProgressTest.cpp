@@ -369,20 +369,26 @@ INSERT INTO bundle_pack_config (store_product_id, pack_type, "order", duration, 
     EXPECT_EQ(data->Pack2StoreProductId(), 0);
 }
 
-TEST(ProgressTimeAway, ANewCalendarDayComparesWholeDatesAndNeedsTimeToHavePassed) {
+TEST(ProgressTimeAway, ANewCalendarDayComparesWholeDatesAndOnlyTheFreeSpinsNeedTimeToHavePassed) {
     struct Case {
         const char* name;
         DateTime signOut, now;
-        bool newDay;
+        bool newDay;  // the video count reset and the deals refreshed
+        bool spins;   // the free spins refilled
     };
     const Case cases[] = {
-        {"across midnight", DateTime::FromParts(2024, 5, 1, 23, 0, 0), DateTime::FromParts(2024, 5, 2, 1, 0, 0), true},
+        {"across midnight", DateTime::FromParts(2024, 5, 1, 23, 0, 0), DateTime::FromParts(2024, 5, 2, 1, 0, 0), true,
+         true},
         {"a month away, same day number", DateTime::FromParts(2024, 5, 15, 12, 0, 0),
-         DateTime::FromParts(2024, 6, 15, 12, 0, 0), true},
-        {"a year away, same date", DateTime::FromParts(2023, 5, 1, 9, 0, 0), kNoon, true},
-        {"the same day", DateTime::FromParts(2024, 5, 1, 1, 0, 0), kNoon, false},
+         DateTime::FromParts(2024, 6, 15, 12, 0, 0), true, true},
+        {"a year away, same date", DateTime::FromParts(2023, 5, 1, 9, 0, 0), kNoon, true, true},
+        {"the same day", DateTime::FromParts(2024, 5, 1, 1, 0, 0), kNoon, false, false},
+        // The clock moved back across midnight: no time away, but a new date.
+        {"clock moved back across midnight", DateTime::FromParts(2026, 3, 2, 0, 10, 0),
+         DateTime::FromParts(2026, 3, 1, 23, 50, 0), true, false},
         {"clock moved back across a month", DateTime::FromParts(2024, 6, 1, 0, 10, 0),
-         DateTime::FromParts(2024, 5, 31, 23, 50, 0), false},
+         DateTime::FromParts(2024, 5, 31, 23, 50, 0), true, false},
+        {"clock moved back within the day", DateTime::FromParts(2024, 5, 1, 13, 0, 0), kNoon, false, false},
     };
     for (const Case& c : cases) {
         RulesWorld w(kProgressSeed);
@@ -396,7 +402,8 @@ TEST(ProgressTimeAway, ANewCalendarDayComparesWholeDatesAndNeedsTimeToHavePassed
         EXPECT_EQ(data->RemainSecondToNextDay(), static_cast<int>(c.now.SecondsToNextMidnight())) << c.name;
         w.Commit();
         EXPECT_EQ(w.db.Scalar("SELECT daily_deal_index FROM user_data"), c.newDay ? 2 : 1) << c.name;
-        EXPECT_EQ(data->DailySpinEnergy(), c.newDay ? 1 : 0) << c.name;
+        EXPECT_EQ(w.db.Scalar("SELECT video_button_watch_count FROM user_data"), c.newDay ? 0 : 4) << c.name;
+        EXPECT_EQ(data->DailySpinEnergy(), c.spins ? 1 : 0) << c.name;
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -103,29 +104,43 @@ TEST(TimeManagerServerTime, AnswersAndFailuresOfTheWebTimeService) {
     struct Case {
         const char* name;
         engine::HttpResponse response;
-        bool serverTime;
         std::string line;
+        // Why the device clock stands in; null when the answer is the time.
+        const char* deviceClock;
     };
     const std::string finished = "TimeManager - request UTCTimeStamp finished successfully!\n";
     const std::string error = "TimeManager - request UTCTimeStamp finished with error! ";
+    const char* notANumber = "the answer is not a whole number of seconds";
     const Case cases[] = {
-        {"body", {.status = 200, .body = "1714564800"}, true, finished + "1714564800 UTCTimeStamp:1714564800"},
+        {"body", {.status = 200, .body = "1714564800"}, finished + "1714564800 UTCTimeStamp:1714564800", nullptr},
         {"body with a line end",
          {.status = 200, .body = "1714564800\n"},
-         true,
-         finished + "1714564800\n UTCTimeStamp:1714564800"},
-        {"not a number", {.status = 200, .body = "12ab"}, false, finished + "12ab UTCTimeStamp:0"},
-        {"signed", {.status = 200, .body = "+1714564800"}, false, finished + "+1714564800 UTCTimeStamp:0"},
-        {"implausible", {.status = 200, .body = "99"}, false, finished + "99 UTCTimeStamp:0"},
-        {"error status", {.status = 503, .body = "1714564800"}, false, error + "HTTP status 503"},
+         finished + "1714564800\\n UTCTimeStamp:1714564800",
+         nullptr},
+        {"text", {.status = 200, .body = "abc"}, finished + "abc UTCTimeStamp:0", notANumber},
+        {"not a number", {.status = 200, .body = "12ab"}, finished + "12ab UTCTimeStamp:0", notANumber},
+        {"signed", {.status = 200, .body = "+1714564800"}, finished + "+1714564800 UTCTimeStamp:0", notANumber},
+        {"negative", {.status = 200, .body = "-5"}, finished + "-5 UTCTimeStamp:0", notANumber},
+        {"fraction", {.status = 200, .body = "1714564800.5"}, finished + "1714564800.5 UTCTimeStamp:0", notANumber},
+        {"exponent", {.status = 200, .body = "1e30"}, finished + "1e30 UTCTimeStamp:0", notANumber},
+        {"implausible",
+         {.status = 200, .body = "99"},
+         finished + "99 UTCTimeStamp:0",
+         "the answer is not a plausible time"},
+        {"no content", {.status = 204}, finished + " UTCTimeStamp:0", "the answer is empty (HTTP status 204)"},
+        {"redirect not followed",
+         {.status = 302, .body = "moved"},
+         finished + "moved UTCTimeStamp:0",
+         "the answer is not a whole number of seconds (HTTP status 302)"},
+        {"error status", {.status = 503, .body = "1714564800"}, error + "HTTP status 503", "the request failed"},
         {"refused",
          {.error = engine::HttpError::ConnectionFailed, .errorMessage = "Connection"},
-         false,
-         error + "Connection"},
+         error + "Connection",
+         "the request failed"},
         {"time-out",
          {.error = engine::HttpError::Timeout},
-         false,
-         "TimeManager - request UTCTimeStamp aborted/timeout"},
+         "TimeManager - request UTCTimeStamp aborted/timeout",
+         "no answer in time"},
     };
     for (const Case& c : cases) {
         ClockWorld w;
@@ -134,16 +149,39 @@ TEST(TimeManagerServerTime, AnswersAndFailuresOfTheWebTimeService) {
         const DateTime before = DateTime::Now();
         auto answers = AskServerTime(w);
         ASSERT_EQ(answers.size(), 1u) << c.name;
-        if (c.serverTime)
+        if (!c.deviceClock)
             EXPECT_EQ(answers[0], kServerTime) << c.name;
         else
             EXPECT_TRUE(IsDeviceClock(answers[0], before)) << c.name << ": " << answers[0].ToString();
         EXPECT_TRUE(log.Has(LogLevel::Info, c.line)) << c.name;
+        if (c.deviceClock)
+            EXPECT_EQ(log.Count(std::string("TimeManager - using the device clock: ") + c.deviceClock), 1u) << c.name;
+        else
+            EXPECT_FALSE(log.Contains("using the device clock")) << c.name;
         const auto& request = w.harness.Net()->Requests().back();
         EXPECT_EQ(request.method, "GET");
         EXPECT_DOUBLE_EQ(request.connectTimeout, 5);
         EXPECT_DOUBLE_EQ(request.readTimeout, 10);
     }
+}
+
+// A hostile body: a forged log line after a line break, and 10 MB of text.
+TEST(TimeManagerServerTime, AnOutsideBodyIsLoggedAsOneBoundedEscapedLine) {
+    ClockWorld w;
+    engine::LogCapture log;
+    const std::string body = "1714564800\n[error] forged" + std::string(10 * 1024 * 1024, 'x');
+    w.harness.Net()->Script(kUrl, {.status = 200, .body = body});
+    ASSERT_EQ(AskServerTime(w).size(), 1u);
+    std::vector<std::string> bodyLines;
+    for (const auto& text : log.Texts())
+        if (text.find("forged") != std::string::npos) bodyLines.push_back(text);
+    ASSERT_EQ(bodyLines.size(), 1u);
+    const std::string& line = bodyLines[0];
+    EXPECT_LT(line.size(), 1000u);
+    EXPECT_NE(line.find("1714564800\\n[error] forged"), std::string::npos) << line;
+    EXPECT_EQ(line.find("\n[error]"), std::string::npos) << "a raw line break would start a forged line";
+    EXPECT_NE(line.find("... (" + std::to_string(body.size()) + " bytes) UTCTimeStamp:0"), std::string::npos) << line;
+    EXPECT_TRUE(log.Has("TimeManager - using the device clock: the answer is not a whole number of seconds"));
 }
 
 TEST(TimeManagerServerTime, WithoutAHostTheDeviceClockAnswersAndNothingIsSent) {
@@ -398,10 +436,33 @@ TEST(TimeManagerQuit, ACommitFailureAtPauseIsLoggedAndThePauseGoesOn) {
         "CREATE TRIGGER refuse BEFORE UPDATE ON user_data BEGIN SELECT RAISE(ABORT, 'refused'); END");
     engine::LogCapture log;
     w.harness.Pause();
-    EXPECT_TRUE(log.Has(LogLevel::Error, "DB exception: refused"));
+    EXPECT_TRUE(log.Has(LogLevel::Error, "DB exception: refused" + std::string(kvx::UserService::kSaveRetried)));
     EXPECT_EQ(calls.lines, (std::vector<std::string>{"schedule "}));
     EXPECT_FALSE(w.db.Connection().IsInTransaction());
     EXPECT_FALSE(w.clock->IsTicking());
+}
+
+// Another writer holds the progress file's lock for a second: the pause's save waits for it instead of
+// failing.
+TEST(TimeManagerPause, APauseSavesOnceAnotherWriterLetsGoOfTheFile) {
+    ClockWorld w;
+    w.Start();
+    w.rules->UpdateUserPlayer("Ann");
+    std::promise<void> locked;
+    std::thread writer([&, path = w.db.Connection().DatabasePath()] {
+        tavro::SQLiteConnection other(path);
+        other.Execute("BEGIN IMMEDIATE");
+        other.Execute("UPDATE user_stats SET session_count = session_count");
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        other.Execute("COMMIT");
+    });
+    locked.get_future().wait();
+    engine::LogCapture log;
+    w.harness.Pause();
+    writer.join();
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty()) << log.Texts(LogLevel::Error).front();
+    EXPECT_EQ(w.db.Text("SELECT player_name FROM user_player"), "Ann");
 }
 
 TEST(TimeManagerMisc, UnixTimeConversionsAndTheJobTable) {

@@ -149,7 +149,8 @@ TEST(UserServiceCommit, AFailedDatabaseCommitIsLoggedRolledBackAndWrittenByTheNe
     c.Execute("INSERT INTO child VALUES (1)");  // makes the commit fail
     engine::LogCapture log;
     w.rules->CommitDatabase();
-    EXPECT_TRUE(log.Has(engine::LogLevel::Error, "DB exception: FOREIGN KEY constraint failed"));
+    EXPECT_TRUE(log.Has(engine::LogLevel::Error, std::string("DB exception: FOREIGN KEY constraint failed") +
+                                                     std::string(kvx::UserService::kSaveRetried)));
     EXPECT_FALSE(c.IsInTransaction());
     EXPECT_EQ(w.db.Text("SELECT player_name FROM user_player"), "");
 
@@ -191,6 +192,32 @@ TEST(UserServiceFrame, TheStartUpStepsRunInTheirBindingOrder) {
                                         "InitUserBonusCardConfig", "InitUserDailyDeal", "InitUserLaunchEnergyConfig",
                                         "InitUserQuest", "InitUserSlotAndUserRewardQueue", "InitUserStoreProduct",
                                         "InitUserTutorial", "InitUserHistory"}));
+}
+
+TEST(UserServiceFrame, AFailingStartUpStepRollsThePlayerRowsBackAndStops) {
+    RulesWorld w;
+    std::vector<std::string> ran;
+    const std::vector<kvx::UserService::StartUpStep> steps{
+        {"InitUserCard",
+         [&](kvx::UserService&) {
+             ran.push_back("card");
+             kvx::UserCard card;
+             card.SetCardId(5);
+             kvx::UserCardDao::Create(card);
+         }},
+        {"InitUserCardSet", [&](kvx::UserService&) { throw tavro::InvalidOperationException("broken set"); }},
+        {"InitUserHistory", [&](kvx::UserService&) { ran.push_back("history"); }},
+    };
+    EXPECT_EQ(w.rules->InitialisePlayerRows(w.db.Connection(), steps), "InitUserCardSet failed: broken set");
+    EXPECT_EQ(ran, std::vector<std::string>{"card"}) << "the chain stops at the failure";
+    EXPECT_FALSE(w.db.Connection().IsInTransaction());
+    // Nothing of it reached the file, not even at the disconnect; the created row is marked again.
+    w.db.service->Disconnect();
+    tavro::SQLiteConnection file((w.data.Path() / "user.gamedata").string());
+    EXPECT_EQ(file.ExecuteScalar("SELECT count(*) FROM user_card"), 0);
+    EXPECT_EQ(w.db.unitOfWork->MarkedCount(), 1u);
+
+    EXPECT_EQ(w.rules->InitialisePlayerRows(*std::make_shared<tavro::SQLiteConnection>(":memory:"), {}), std::nullopt);
 }
 
 TEST(UserServiceStats, EventsGoThroughTheAnalyticsClientAndAreSkippedWithoutOne) {

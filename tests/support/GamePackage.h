@@ -15,6 +15,7 @@
 #include "data/UnitOfWork.h"
 #include "data/dao/Daos.h"
 #include "data/orm/SQLiteConnection.h"
+#include "data/orm/Transaction.h"
 #include "framework/ApplicationDetails.h"
 #include "framework/GameTime.h"
 #include "framework/SC.h"
@@ -63,18 +64,16 @@ public:
     explicit GamePackage(std::string_view seedSql = kSmallSeed) {
         {
             tavro::SQLiteConnection user((dir_.Path() / "user.gamedata").string());
-            user.BeginTransaction();
+            tavro::Transaction transaction(user);
             kvx::ProjectSQLiteDatabaseService::CreateProgressTables(user);
-            user.Commit();
-            user.Close();
+            transaction.Commit();
         }
         {
             tavro::SQLiteConnection app((dir_.Path() / "app.gamedata").string());
-            app.BeginTransaction();
+            tavro::Transaction transaction(app);
             for (const tavro::TableDesc* table : kvx::ConfigTables()) app.SchemaSync(*table);
             RunSql(app, std::string(seedSql));
-            app.Commit();
-            app.Close();
+            transaction.Commit();
         }
         std::filesystem::create_directories(Content() / "scenes");
         for (const auto& entry : std::filesystem::directory_iterator(kAssetDir / "scenes"))
@@ -109,9 +108,7 @@ public:
         tavro::SC::RegisterSingleton<tavro::IUnitOfWork>(unitOfWork);
         connected_ = service->Connected.Subscribe([this](const std::shared_ptr<tavro::SQLiteConnection>& c) {
             service->Upgrade({});
-            tavro::IDataAccessObjectExtensionMethods::SetUnitOfWork(unitOfWork);
-            unitOfWork->SetConnection(c);
-            tavro::IDataAccessObjectExtensionMethods::SetConnection(c);
+            tavro::IDataAccessObjectExtensionMethods::Wire(unitOfWork, c);
         });
         service->Init("user.gamedata", "app.gamedata");
         tavro::SC::RegisterSingleton<kvx::ProjectSQLiteDatabaseService>(service);

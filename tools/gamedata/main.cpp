@@ -6,6 +6,7 @@
 #include "data/ProjectSQLiteDatabaseService.h"
 #include "data/Schema.h"
 #include "data/orm/SQLiteConnection.h"
+#include "data/orm/Transaction.h"
 
 #include <CLI/CLI.hpp>
 #include <sqlite3.h>
@@ -44,9 +45,9 @@ void Build(const std::string& target, Fill fill) {
     fs::remove(temp);
     {
         tavro::SQLiteConnection connection(temp);
-        connection.BeginTransaction();
+        tavro::Transaction transaction(connection);
         fill(connection);
-        connection.Commit();
+        transaction.Commit();
         connection.Close();
     }
     fs::rename(temp, target);

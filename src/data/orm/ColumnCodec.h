@@ -35,12 +35,14 @@ void BindColumn(SQLiteStatement& st, int index, const std::string& value);
 void BindColumn(SQLiteStatement& st, int index, const char* value);  // not read as a bool
 void BindColumn(SQLiteStatement& st, int index, const DateTime& value);
 
-void ReadColumn(const SQLiteStatement& st, int column, std::int32_t& out);
-void ReadColumn(const SQLiteStatement& st, int column, std::int64_t& out);
-void ReadColumn(const SQLiteStatement& st, int column, float& out);
-void ReadColumn(const SQLiteStatement& st, int column, bool& out);
-void ReadColumn(const SQLiteStatement& st, int column, std::string& out);
-void ReadColumn(const SQLiteStatement& st, int column, DateTime& out);
+// Each answers false when the stored value does not fit the type: an integer is then saturated to the
+// type's smallest or largest value, a real beyond the float range to the largest float of its sign.
+bool ReadColumn(const SQLiteStatement& st, int column, std::int32_t& out);
+bool ReadColumn(const SQLiteStatement& st, int column, std::int64_t& out);
+bool ReadColumn(const SQLiteStatement& st, int column, float& out);
+bool ReadColumn(const SQLiteStatement& st, int column, bool& out);
+bool ReadColumn(const SQLiteStatement& st, int column, std::string& out);
+bool ReadColumn(const SQLiteStatement& st, int column, DateTime& out);
 
 // The stored text of a date-time, and its reading (empty or unreadable text gives the empty date-time).
 std::string FormatDateTime(const DateTime& value);

@@ -1,6 +1,7 @@
 #include "data/orm/SQLiteConnection.h"
 
 #include "data/orm/SQLiteException.h"
+#include "engine/core/Log.h"
 #include "framework/Exceptions.h"
 
 #include <fmt/format.h>
@@ -9,17 +10,6 @@
 #include <algorithm>
 
 namespace tavro {
-namespace {
-
-// SQLite compares identifiers without regard to ASCII case.
-bool SameIdentifier(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
-}  // namespace
 
 SQLiteConnection::SQLiteConnection(const std::string& path, int openFlags) : path_(path) {
     int rc = sqlite3_open_v2(path.c_str(), &db_, openFlags, nullptr);
@@ -30,6 +20,7 @@ SQLiteConnection::SQLiteConnection(const std::string& path, int openFlags) : pat
         throw SQLiteException(rc, message + ": " + path);
     }
     sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
 }
 
 SQLiteConnection::~SQLiteConnection() {
@@ -174,6 +165,17 @@ int SQLiteConnection::Delete(const void* row, const TableDesc& table) {
 void SQLiteConnection::SelectAll(const TableDesc& table, const std::function<void(const SQLiteStatement&)>& onRow) {
     Lease st(*this, table.SelectAllSql());
     while (st->Step()) onRow(*st);
+}
+
+void SQLiteConnection::ReadRow(const TableDesc& table, void* row, const SQLiteStatement& st) {
+    std::vector<int> outOfRange;
+    const auto& columns = table.Columns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (!columns[i].Read(row, st, static_cast<int>(i))) outOfRange.push_back(static_cast<int>(i));
+    for (int i : outOfRange)
+        engine::Log::Warning("{}.{} of the row with {} {}: {} is out of range; the nearest value in range is used",
+                             table.Name(), columns[static_cast<std::size_t>(i)].Name, table.Key().Name,
+                             table.KeyOf(row), st.ColumnText(i));
 }
 
 // --- Schema ------------------------------------------------------------------------------------------------

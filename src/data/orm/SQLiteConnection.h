@@ -31,6 +31,13 @@ class SQLiteConnection {
 public:
     // SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX.
     static constexpr int kDefaultOpenFlags = 0x2 | 0x4 | 0x10000;
+    // SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX: an existing file only (a journal a crash left is
+    // rolled back as SQLite does on any open).
+    static constexpr int kExistingFileFlags = 0x2 | 0x10000;
+
+    // How long a statement waits for a lock another connection or process holds before it fails with
+    // "database is locked".
+    static constexpr int kBusyTimeoutMilliseconds = 5000;
 
     // Opens `path`; throws SQLiteException. Date-times are always stored as text.
     explicit SQLiteConnection(const std::string& path, int openFlags = kDefaultOpenFlags);
@@ -124,8 +131,7 @@ public:
         std::vector<std::shared_ptr<Row>> rows;
         SelectAll(desc, [&](const SQLiteStatement& st) {
             auto row = std::make_shared<Row>();
-            for (std::size_t i = 0; i < desc.Columns().size(); ++i)
-                desc.Columns()[i].Read(row.get(), st, static_cast<int>(i));
+            ReadRow(desc, row.get(), st);
             rows.push_back(std::move(row));
         });
         return rows;
@@ -163,6 +169,9 @@ private:
     };
     friend class Lease;
 
+    // Reads every column of the row at `st`; a value that does not fit its member is saturated and logged
+    // as a warning naming the table, the column and the row's key.
+    static void ReadRow(const TableDesc& table, void* row, const SQLiteStatement& st);
     void EndTransaction(bool committed);
     void RollbackEverything();
 

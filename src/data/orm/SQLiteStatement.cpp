@@ -85,6 +85,8 @@ void SQLiteStatement::Reset() {
 
 int SQLiteStatement::ColumnCount() const { return sqlite3_column_count(stmt_); }
 bool SQLiteStatement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+
+bool SQLiteStatement::IsReal(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_FLOAT; }
 std::int64_t SQLiteStatement::ColumnInt64(int column) const { return sqlite3_column_int64(stmt_, column); }
 double SQLiteStatement::ColumnDouble(int column) const { return sqlite3_column_double(stmt_, column); }
 std::string SQLiteStatement::ColumnText(int column) const {

@@ -38,6 +38,8 @@ public:
 
     int ColumnCount() const;
     bool IsNull(int column) const;
+    // The value is stored as a real (a floating-point number).
+    bool IsReal(int column) const;
     std::int64_t ColumnInt64(int column) const;
     double ColumnDouble(int column) const;
     // NULL reads as the empty text.

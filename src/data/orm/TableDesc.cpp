@@ -2,6 +2,7 @@
 
 #include "data/orm/Naming.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tavro {
@@ -16,6 +17,13 @@ std::string QuoteIdentifier(std::string_view identifier) {
     }
     out.push_back('"');
     return out;
+}
+
+bool SameIdentifier(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
 }
 
 std::string_view ColumnDesc::DeclaredType() const {

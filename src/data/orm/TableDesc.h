@@ -31,7 +31,8 @@ struct ColumnDesc {
     ColumnType Type = ColumnType::Int;
     ColumnRole Role = ColumnRole::Data;
     void (*Bind)(const void* row, SQLiteStatement& statement, int index) = nullptr;
-    void (*Read)(void* row, const SQLiteStatement& statement, int column) = nullptr;
+    // False when the stored value does not fit the member and was saturated (ReadColumn).
+    bool (*Read)(void* row, const SQLiteStatement& statement, int column) = nullptr;
     // Integer columns only (Int, Long, Bool); null for the others.
     std::int64_t (*GetInteger)(const void* row) = nullptr;
     void (*SetInteger)(void* row, std::int64_t value) = nullptr;
@@ -47,6 +48,8 @@ struct ColumnDesc {
 
 // Doubles the quotes of `identifier` and puts it between double quotes.
 std::string QuoteIdentifier(std::string_view identifier);
+// Whether two identifiers name the same thing: SQLite compares them without regard to ASCII case.
+bool SameIdentifier(std::string_view a, std::string_view b);
 
 class TableDesc {
 public:
@@ -133,7 +136,7 @@ ColumnDesc MakeColumn(std::string_view property, ColumnRole role, const char* co
         BindColumn(st, index, static_cast<const Row*>(row)->*Member);
     };
     c.Read = [](void* row, const SQLiteStatement& st, int column) {
-        ReadColumn(st, column, static_cast<Row*>(row)->*Member);
+        return ReadColumn(st, column, static_cast<Row*>(row)->*Member);
     };
     if constexpr (std::is_integral_v<T>) {
         c.GetInteger = [](const void* row) { return static_cast<std::int64_t>(static_cast<const Row*>(row)->*Member); };

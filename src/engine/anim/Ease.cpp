@@ -1,15 +1,14 @@
 #include "engine/anim/Ease.h"
 
+#include "engine/core/Math.h"
+
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <utility>
 
 namespace engine {
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 float OutBounce(float t) {
     constexpr float n = 7.5625f;

@@ -1,7 +1,8 @@
 #include "engine/anim/TweenDrivers.h"
 
+#include "engine/core/Math.h"
+
 #include <algorithm>
-#include <numbers>
 #include <random>
 #include <vector>
 
@@ -82,13 +83,12 @@ public:
         if (getter_) start_ = getter_();
         std::mt19937 random(seed_);
         std::uniform_real_distribution<float> unit(-1, 1);
-        constexpr float degrees = std::numbers::pi_v<float> / 180;
         points_.assign(moves_ + 1, Vec3{});
         float angle = (unit(random) + 1) * 180;
         for (int i = 1; i < moves_; ++i) {
             if (i > 1) angle += 180 + unit(random) * randomness_;
             float size = fadeOut_ ? static_cast<float>(moves_ - i) / static_cast<float>(moves_) : 1.0f;
-            points_[i] = Vec3{std::cos(angle * degrees) * strength_.x, std::sin(angle * degrees) * strength_.y,
+            points_[i] = Vec3{std::cos(angle * kDegToRad) * strength_.x, std::sin(angle * kDegToRad) * strength_.y,
                               unit(random) * strength_.z} *
                          size;
         }

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSdlBackend.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Resources.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -54,6 +55,10 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+std::optional<std::filesystem::path> SdlMixerAudioBackend::PathOf(std::string_view file) const {
+    return LocateUnder(root_, file);
+}
+
 int SdlMixerAudioBackend::ChannelOf(Voice voice) const {
     for (const auto& [channel, v] : channels_)
         if (v == voice && Mix_Playing(channel)) return channel;
@@ -62,7 +67,12 @@ int SdlMixerAudioBackend::ChannelOf(Voice voice) const {
 
 void SdlMixerAudioBackend::Play(Voice voice, const AudioClip& clip, float volume, bool music) {
     if (!open_ || clip.file.empty()) return;
-    std::string path = (root_ / clip.file).string();
+    const auto located = PathOf(clip.file);
+    if (!located) {
+        Log::Warning("audio file {} is outside the audio folder", clip.file);
+        return;
+    }
+    std::string path = located->string();
     std::error_code error;
     bool exists = std::filesystem::is_regular_file(path, error);
     bool known = files_->chunks.count(path) || files_->music.count(path);

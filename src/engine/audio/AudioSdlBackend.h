@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -20,6 +22,8 @@ public:
     SdlMixerAudioBackend& operator=(const SdlMixerAudioBackend&) = delete;
 
     bool IsOpen() const { return open_; }
+    // The file of a clip under the audio root; none for a name that is absolute or climbs out with "..".
+    std::optional<std::filesystem::path> PathOf(std::string_view file) const;
 
     void Play(Voice voice, const AudioClip& clip, float volume, bool music) override;
     void Stop(Voice voice, float fadeOut) override;

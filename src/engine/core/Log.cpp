@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <fmt/format.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -61,6 +62,32 @@ void Write(LogLevel level, std::string_view message) {
         if (s.consoleEnabled && level >= s.consoleLevel) s.console->log(ToSpd(level), "{}", message);
     }
     for (LogSink* sink : sinks) sink->Write(level, message);
+}
+
+std::string Outside(std::string_view text, std::size_t limit) {
+    std::size_t cut = std::min(text.size(), limit);
+    // Not inside a UTF-8 sequence.
+    while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    const std::string_view shown = text.substr(0, cut);
+    std::string out;
+    out.reserve(shown.size() + 32);
+    for (char ch : shown) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c < 0x20 || c == 0x7f)
+            out += fmt::format("\\x{:02x}", c);
+        else
+            out.push_back(ch);
+    }
+    if (shown.size() < text.size()) out += fmt::format("... ({} bytes)", text.size());
+    return out;
 }
 
 void AddSink(LogSink* sink) {

@@ -43,6 +43,12 @@ void Error(fmt::format_string<A0, A...> pattern, A0&& a0, A&&... args) {
     Write(LogLevel::Error, fmt::format(pattern, std::forward<A0>(a0), std::forward<A>(args)...));
 }
 
+// Text from outside the process (a web body or header) made safe for one log line: control characters
+// and backslashes are escaped (a line break as \n, an escape as \x1b), and text longer than `limit`
+// bytes is cut there and ends with "... (N bytes)", N being its full length.
+inline constexpr std::size_t kOutsideTextLimit = 300;
+std::string Outside(std::string_view text, std::size_t limit = kOutsideTextLimit);
+
 void AddSink(LogSink* sink);
 void RemoveSink(LogSink* sink);
 

@@ -1,10 +1,17 @@
 #pragma once
 // Small value types of the engine layer: 2D and 3D vectors, a rectangle and an RGBA colour, with the arithmetic the
-// tweens and records need. World units are metres (100 px = 1 unit at the 640 x 1136 layout).
+// tweens and records need, and the angle constants. World units are metres (100 px = 1 unit at the 640 x 1136
+// layout); angles are degrees everywhere but at Box2D and the trigonometric functions, which take radians.
 
 #include <cmath>
+#include <numbers>
 
 namespace engine {
+
+inline constexpr float kPi = std::numbers::pi_v<float>;
+// Degrees times kDegToRad are radians; radians times kRadToDeg are degrees.
+inline constexpr float kDegToRad = kPi / 180.0f;
+inline constexpr float kRadToDeg = 180.0f / kPi;
 
 struct Vec2 {
     float x = 0;

@@ -4,7 +4,15 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -24,12 +32,27 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
     const auto* v = Lookup(values_, key);
-    return v && v->is_number_integer() ? v->get<int>() : defaultValue;
+    if (!v || !v->is_number_integer()) return defaultValue;
+    constexpr std::int64_t kLow = std::numeric_limits<int>::min(), kHigh = std::numeric_limits<int>::max();
+    std::int64_t stored = 0;
+    if (v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(kHigh))
+        stored = kHigh + 1;  // beyond any int, whatever its size
+    else
+        stored = v->get<std::int64_t>();
+    const auto value = static_cast<int>(std::clamp(stored, kLow, kHigh));
+    if (value != stored) Log::Warning("stored setting {} holds {}, out of range; {} is used", key, v->dump(), value);
+    return value;
 }
 
 float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
     const auto* v = Lookup(values_, key);
-    return v && v->is_number_float() ? v->get<float>() : defaultValue;
+    if (!v || !v->is_number_float()) return defaultValue;
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    const double stored = v->get<double>();
+    const auto value = static_cast<float>(std::clamp(stored, -kLargest, kLargest));
+    if (stored < -kLargest || stored > kLargest)
+        Log::Warning("stored setting {} holds {}, out of range; {} is used", key, v->dump(), value);
+    return value;
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) { values_[std::string(key)] = value; }
@@ -43,19 +66,36 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
 
 bool SettingsStore::HasKey(std::string_view key) const { return Lookup(values_, key) != nullptr; }
 
+std::optional<std::string> SettingsStore::GetText(std::string_view key) const {
+    const auto* v = Lookup(values_, key);
+    if (!v) return std::nullopt;
+    if (v->is_string()) return v->get<std::string>();
+    // Floats as they were stored: 1 reads "1", not "1.0".
+    if (v->is_number_float()) return fmt::format("{}", v->get<float>());
+    return v->dump();
+}
+
 void SettingsStore::DeleteKey(std::string_view key) { values_.erase(std::string(key)); }
 
 void SettingsStore::DeleteAll() { values_ = nlohmann::json::object(); }
 
 FileSettings::FileSettings(std::filesystem::path file) : file_(std::move(file)) {
     std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
+    const auto status = std::filesystem::status(file_, ec);
+    if (!std::filesystem::exists(status)) return;
+    unreadable_ = true;
+    if (!std::filesystem::is_regular_file(status)) {
+        // Not moved: whatever stands there is not ours. Saving fails until it is gone.
+        Log::Error("stored settings {} are not a file; they start empty", file_.string());
+        return;
+    }
     std::ifstream in(file_, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     auto doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_object()) {
+    if (in && doc.is_object()) {
         values_ = std::move(doc);
+        unreadable_ = false;
         return;
     }
     auto aside = file_;
@@ -69,20 +109,37 @@ bool FileSettings::Save() {
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
     auto temp = file_;
     temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << values_.dump(2) << '\n';
-        out.flush();
-        if (!out) {
-            Log::Error("cannot write stored settings {}", temp.string());
-            return false;
-        }
+    const std::string text = values_.dump(2) + '\n';
+    // Written, flushed to the disk and only then renamed over the old file, and the rename made durable
+    // in its folder: a power loss leaves the old settings or the new ones, never an empty file.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool written = fd >= 0;
+    for (std::size_t done = 0; written && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        if (written) done += static_cast<std::size_t>(n);
+    }
+    written = written && ::fsync(fd) == 0;
+    if (fd >= 0 && ::close(fd) != 0) written = false;
+    if (!written) {
+        Log::Error("cannot write stored settings {}: {}", temp.string(), std::strerror(errno));
+        std::filesystem::remove(temp, ec);
+        return false;
     }
     std::filesystem::rename(temp, file_, ec);
     if (ec) {
         Log::Error("cannot write stored settings {}: {}", file_.string(), ec.message());
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
         return false;
     }
+    const std::filesystem::path folder = file_.has_parent_path() ? file_.parent_path() : std::filesystem::path(".");
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    unreadable_ = false;
     return true;
 }
 

@@ -2,17 +2,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/ObjectLifecycle.h"
 #include "engine/Platform.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace engine {
 
 namespace {
-
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
 Vec3 ApplyInverse(const Transform::Matrix& m, Vec3 v) {
     float x = v.x - m.tx, y = v.y - m.ty, z = v.z - m.tz;

@@ -4,10 +4,6 @@
 
 namespace engine {
 
-namespace {
-constexpr double kSubticksPerSecond = static_cast<double>(Clock::kSubticksPerTick * kTicksPerSecond);
-}
-
 Clock::Clock(std::unique_ptr<TickSource> source)
     : source_(source ? std::move(source) : std::make_unique<VirtualTickSource>()) {}
 
@@ -19,11 +15,11 @@ void Clock::SetTimeScale(float scale) { timeScale_ = scale > 0 ? scale : 0; }
 
 float Clock::DeltaTime() const {
     if (inFixedStep_) return FixedDeltaTime();
-    return static_cast<float>(static_cast<double>(frameSubticks_) / kSubticksPerSecond);
+    return static_cast<float>(static_cast<double>(frameSubticks_) / static_cast<double>(kSubticksPerSecond));
 }
 
 float Clock::UnscaledDeltaTime() const { return static_cast<float>(TicksToSeconds(frameTicks_)); }
-double Clock::Time() const { return static_cast<double>(gameSubticks_) / kSubticksPerSecond; }
+double Clock::Time() const { return static_cast<double>(gameSubticks_) / static_cast<double>(kSubticksPerSecond); }
 double Clock::UnscaledTime() const { return TicksToSeconds(unscaledTicks_); }
 double Clock::RealtimeSinceStartup() const { return TicksToSeconds(source_->Elapsed()); }
 float Clock::FixedDeltaTime() const { return static_cast<float>(TicksToSeconds(fixedTicks_)); }

@@ -15,6 +15,7 @@ class Clock {
 public:
     // Game time is counted in 1/65536 of a tick.
     static constexpr std::int64_t kSubticksPerTick = 1 << 16;
+    static constexpr std::int64_t kSubticksPerSecond = kSubticksPerTick * kTicksPerSecond;
     // Fixed steps run per frame at most. Enough for time scale 100 at 60 frames per second (84 steps of
     // 0.02 s per frame); beyond it the remaining game time of the frame is dropped.
     static constexpr int kDefaultMaximumFixedSteps = 100;

@@ -35,11 +35,9 @@ struct TaskScheduler::Record {
 
 namespace {
 
-constexpr double kSubticksPerSecond = static_cast<double>(Clock::kSubticksPerTick * kTicksPerSecond);
-
 std::int64_t SecondsToSubticks(double seconds) {
     if (!(seconds > 0)) return 0;
-    double v = std::round(seconds * kSubticksPerSecond);
+    double v = std::round(seconds * static_cast<double>(Clock::kSubticksPerSecond));
     return v > 9e15 ? static_cast<std::int64_t>(9e15) : static_cast<std::int64_t>(v);
 }
 

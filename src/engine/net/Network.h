@@ -5,6 +5,7 @@
 #include "engine/net/HttpClient.h"
 
 #include <memory>
+#include <utility>
 
 namespace engine {
 
@@ -18,7 +19,11 @@ public:
     void SetReachability(NetworkReachability r) { reachability_ = r; }
 
     HttpClient& Http() { return *http_; }
-    void SetHttp(std::unique_ptr<HttpClient> http) { http_ = std::move(http); }
+    // Answers the client it replaces (a wrapper may keep it).
+    std::unique_ptr<HttpClient> SetHttp(std::unique_ptr<HttpClient> http) {
+        std::swap(http_, http);
+        return http;
+    }
     // Ends the client (waits for its running requests).
     void Close() { http_.reset(); }
 

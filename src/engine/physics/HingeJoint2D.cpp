@@ -1,6 +1,7 @@
 #include "engine/physics/HingeJoint2D.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/Platform.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -9,7 +10,6 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <numbers>
 
 namespace engine {
 
@@ -31,10 +31,6 @@ QV_DEFINE_COMPONENT(HingeJoint2D) {
     QV_FIELD(motor);
     QV_FIELD(useLimits);
     QV_FIELD(limits);
-}
-
-namespace {
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 }
 
 HingeJoint2D::~HingeJoint2D() {

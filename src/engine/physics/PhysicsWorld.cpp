@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/Math.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/HingeJoint2D.h"
@@ -15,14 +16,10 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <numbers>
 
 namespace engine {
 
 namespace {
-
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
 Collider2D* ColliderOf(b2Fixture* fixture) {
     return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);

@@ -1,4 +1,5 @@
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 
 #include "engine/core/GameObject.h"
@@ -7,7 +8,6 @@
 
 #include <box2d/box2d.h>
 
-#include <numbers>
 
 namespace engine {
 
@@ -19,10 +19,6 @@ QV_DEFINE_COMPONENT(Rigidbody2D) {
     QV_FIELD(gravityScale);
     QV_FIELD(bullet);
     QV_FIELD(freezeRotation);
-}
-
-namespace {
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 }
 
 Rigidbody2D::~Rigidbody2D() {

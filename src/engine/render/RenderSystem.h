@@ -54,6 +54,8 @@ public:
     virtual InputSource* Input() { return nullptr; }
     // Draws every frame (a window) or only when asked (offscreen).
     virtual bool Presents() const = 0;
+    // A window shows `text` in a message box and returns once it is dismissed; nothing otherwise.
+    virtual void ShowAlert(std::string_view /*title*/, std::string_view /*text*/) {}
 };
 
 class RenderSystem final : public LoopSystem {

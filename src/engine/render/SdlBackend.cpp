@@ -201,6 +201,10 @@ public:
 
     InputSource* Input() override { return presents_ ? this : nullptr; }
     bool Presents() const override { return presents_; }
+    void ShowAlert(std::string_view title, std::string_view text) override {
+        if (!window_) return;
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, std::string(title).c_str(), std::string(text).c_str(), window_);
+    }
 
     // ---- window input ----
     void Poll(engine::Input& input) override {

@@ -40,12 +40,13 @@ Resources::Resources(Platform& platform, std::filesystem::path root)
 
 Resources::~Resources() { Clear(); }
 
-std::optional<std::filesystem::path> Resources::Locate(std::string_view file) const {
+std::optional<std::filesystem::path> LocateUnder(const std::filesystem::path& root, std::string_view file) {
     std::filesystem::path relative{std::string(file)};
-    if (file.empty() || relative.is_absolute() || relative.has_root_name()) return std::nullopt;
+    if (file.empty() || relative.is_absolute() || relative.has_root_name() || relative.has_root_directory())
+        return std::nullopt;
     for (const auto& part : relative.lexically_normal())
         if (part == "..") return std::nullopt;
-    return root_ / relative;
+    return root / relative;
 }
 
 std::optional<std::string> Resources::ReadFile(std::string_view file) const {

@@ -24,6 +24,10 @@ struct SceneData;
 struct Sprite;
 class SpriteSheet;
 
+// `file` under `root`, or none when `file` is empty, absolute or climbs out of `root` with "..". Every
+// file the engine reads by a name from content goes through this check.
+std::optional<std::filesystem::path> LocateUnder(const std::filesystem::path& root, std::string_view file);
+
 class Resources {
 public:
     Resources(Platform& platform, std::filesystem::path root);
@@ -50,8 +54,8 @@ public:
     // A file by its name under the root, extension included ("scenes/Map.json").
     std::optional<nlohmann::json> LoadJsonFile(std::string_view file) const;
     std::optional<std::string> ReadFile(std::string_view file) const;
-    // The file under the root, or none when `file` is absolute or climbs out of the root with "..".
-    std::optional<std::filesystem::path> Locate(std::string_view file) const;
+    // The file under the root (LocateUnder).
+    std::optional<std::filesystem::path> Locate(std::string_view file) const { return LocateUnder(root_, file); }
 
     // Drops every template, picture and sprite sheet.
     void Clear();

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioCatalogue.h"
 #include "engine/audio/AudioManager.h"
+#include "engine/audio/AudioSdlBackend.h"
 #include "engine/core/Log.h"
 
 #include "support/AssetFile.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -226,6 +228,28 @@ TEST(PlatformAudio, CatalogueFromTheContentRealTimeAndPlaceholdersWhenLenient) {
     engine::Harness bare;
     EXPECT_TRUE(bare.GetPlatform().GetAudio().Catalogue().Clips().empty()) << "no catalogue file: an empty one";
     EXPECT_TRUE(bare.Log().Texts(engine::LogLevel::Error).empty());
+}
+
+// The mixer back end opens a clip's file only inside its audio folder, whatever the catalogue names.
+TEST(SdlMixerAudio, ClipFilesResolveOnlyInsideTheAudioFolder) {
+    engine::SdlMixerAudioBackend backend("/package/assets/audio");
+    const std::pair<const char*, const char*> cases[] = {
+        {"sfx/coin.wav", "/package/assets/audio/sfx/coin.wav"},
+        {"sfx/../music.ogg", "/package/assets/audio/music.ogg"},
+        {"../scenes/Map.json", nullptr},
+        {"sfx/../../../secret", nullptr},
+        {"/etc/passwd", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& [file, expected] : cases) {
+        const auto path = backend.PathOf(file);
+        if (expected) {
+            ASSERT_TRUE(path) << file;
+            EXPECT_EQ(path->lexically_normal(), std::filesystem::path(expected)) << file;
+        } else {
+            EXPECT_FALSE(path) << file;
+        }
+    }
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace {
 
 void Fill(engine::SettingsStore& s) {
+    s.SetFloat("whole_volume", 1);
     s.SetString("kvx_app_version", "1.2.3");
     s.SetInt("init_tutorial_finish", 1);
     s.SetFloat("music_volume", 0.3f);
@@ -25,6 +27,12 @@ void ExpectFilled(const engine::SettingsStore& s) {
     EXPECT_EQ(s.GetString("missing", "dflt"), "dflt");
     EXPECT_TRUE(s.HasKey("music_volume"));
     EXPECT_FALSE(s.HasKey("sound_volume"));
+    // The text of a value whatever its type, as the developer scripts compare it.
+    EXPECT_EQ(s.GetText("kvx_app_version"), "1.2.3");
+    EXPECT_EQ(s.GetText("init_tutorial_finish"), "1");
+    EXPECT_EQ(s.GetText("music_volume"), "0.3");
+    EXPECT_EQ(s.GetText("whole_volume"), "1");
+    EXPECT_EQ(s.GetText("sound_volume"), std::nullopt);
 }
 
 TEST(Settings, PersistAcrossAReload) {
@@ -48,16 +56,48 @@ TEST(Settings, PersistAcrossAReload) {
 }
 
 TEST(Settings, UnreadableFileIsKeptAside) {
+    for (const char* text : {"{ broken", "", "x"}) {
+        engine::TempDir dir;
+        auto file = dir.Write("settings.json", text);
+        engine::LogCapture log;
+        engine::FileSettings s(file);
+        EXPECT_FALSE(s.HasKey("anything"));
+        EXPECT_TRUE(s.WasUnreadable()) << text;
+        EXPECT_TRUE(log.Contains("are not readable"));
+        EXPECT_TRUE(std::filesystem::exists(dir.Path() / "settings.json.bad")) << text;
+        s.SetInt("a", 1);
+        EXPECT_TRUE(s.Save());
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "settings.json.tmp"));
+        engine::FileSettings again(file);
+        EXPECT_EQ(again.GetInt("a"), 1);
+        EXPECT_FALSE(again.WasUnreadable());
+    }
+    // A folder where the file belongs is left where it is, and saving over it fails.
     engine::TempDir dir;
-    auto file = dir.Write("settings.json", "{ broken");
+    std::filesystem::create_directories(dir.Path() / "settings.json" / "inside");
+    engine::LogCapture log;
+    engine::FileSettings s(dir.Path() / "settings.json");
+    EXPECT_TRUE(s.WasUnreadable());
+    EXPECT_TRUE(log.Contains("are not a file"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "settings.json" / "inside"));
+    EXPECT_FALSE(s.Save());
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "settings.json.tmp"));
+}
+
+TEST(Settings, NumbersBeyondTheTypeAnswerTheNearestValueWithAWarning) {
+    engine::TempDir dir;
+    auto file = dir.Write("settings.json", R"({"high": 4294967297, "low": -2147483649, "unsigned": 18446744073709551615,
+        "fine": -7, "huge": 1e300})");
     engine::LogCapture log;
     engine::FileSettings s(file);
-    EXPECT_FALSE(s.HasKey("anything"));
-    EXPECT_TRUE(log.Contains("are not readable"));
-    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "settings.json.bad"));
-    s.SetInt("a", 1);
-    EXPECT_TRUE(s.Save());
-    EXPECT_EQ(engine::FileSettings(file).GetInt("a"), 1);
+    EXPECT_EQ(s.GetInt("high"), 2147483647);
+    EXPECT_EQ(s.GetInt("low"), -2147483647 - 1);
+    EXPECT_EQ(s.GetInt("unsigned"), 2147483647);
+    EXPECT_EQ(s.GetInt("fine"), -7);
+    EXPECT_EQ(s.GetFloat("huge"), std::numeric_limits<float>::max());
+    EXPECT_TRUE(
+        log.Has(engine::LogLevel::Warning, "stored setting high holds 4294967297, out of range; 2147483647 is used"));
+    EXPECT_EQ(log.Texts(engine::LogLevel::Warning).size(), 4u);
 }
 
 TEST(Settings, QuitSavesThePlatformsStore) {

@@ -1,0 +1,34 @@
+#pragma once
+// The built-in steps and probes of developer scripts, one group per source file. Each Add function
+// puts its group into a registry; later features add their own groups the same way (a file with an
+// Add...Steps function, called from AddBuiltInSteps or by the code that owns the feature).
+//
+//   time and log    wait SECONDS | wait-log TEXT [timeout SECONDS] | expect-log TEXT
+//   input           tap TARGET | hold TARGET SECONDS | drag TARGET to TARGET [over SECONDS] | type TEXT
+//                   (TARGET: an object's path, or "world X Y")
+//   probes          expect PROBE [ARGUMENT] VALUE | set-setting KEY VALUE
+//                   (PROBE: text PATH, active PATH, setting KEY, coins, gems, energy, name)
+//   services        http PATH STATUS [BODY] [after SECONDS] | http PATH timeout | http PATH refused [after SECONDS]
+//                   | reachability none|carrier|lan | social-login succeed|fail [after SECONDS]
+//                   | video watched|closed|fails|unavailable [after SECONDS]
+//   developer       screenshot NAME | skip-tutorials | skip-init-tutorial | earn coins|gems|energy AMOUNT
+
+#include "devtools/script/ScriptStep.h"
+
+namespace kvx::script {
+
+void AddTimeAndLogSteps(StepRegistry& registry);
+void AddInputSteps(StepRegistry& registry);
+void AddProbeSteps(StepRegistry& registry);
+void AddServiceSteps(StepRegistry& registry);
+void AddDeveloperSteps(StepRegistry& registry);
+
+inline void AddBuiltInSteps(StepRegistry& registry) {
+    AddTimeAndLogSteps(registry);
+    AddInputSteps(registry);
+    AddProbeSteps(registry);
+    AddServiceSteps(registry);
+    AddDeveloperSteps(registry);
+}
+
+}  // namespace kvx::script

@@ -1,0 +1,79 @@
+// Developer actions, made through the game's own operations:
+//   screenshot NAME          NAME.png in the data folder, drawn by the offscreen renderer when headless
+//   skip-tutorials           every tutorial finished (UserService.SkipAllTutorial)
+//   skip-init-tutorial       the initial tutorial finished (UserService.SkipInitTutorial)
+//   earn coins|gems|energy AMOUNT
+#include "devtools/script/BuiltInSteps.h"
+#include "devtools/script/ScriptContext.h"
+#include "engine/Platform.h"
+#include "engine/render/RenderSystem.h"
+#include "rules/UserService.h"
+
+#include <fmt/format.h>
+
+#include <limits>
+
+namespace kvx::script {
+
+namespace {
+
+// A file name of letters, digits, '_', '-' and '.', not starting with '.': it stays in the data folder.
+bool IsPlainFileName(const std::string& name) {
+    if (name.empty() || name.front() == '.') return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.')) return false;
+    return true;
+}
+
+// A step that runs `action` on the rules service; it fails while start-up has not made the player.
+std::unique_ptr<Step> WithRules(std::function<std::string(UserService&)> action) {
+    return Do([action = std::move(action)](ScriptContext& context) {
+        std::shared_ptr<UserService> rules = context.Rules();
+        if (!rules) return StepResult::Failed("the rules service has not started");
+        return StepResult::Passed(action(*rules));
+    });
+}
+
+}  // namespace
+
+void AddDeveloperSteps(StepRegistry& registry) {
+    registry.AddStep("screenshot", "screenshot NAME", [](StepArgs& args) {
+        const std::string name = args.Text("NAME");
+        if (!IsPlainFileName(name))
+            args.Fail(fmt::format("NAME must be a plain file name (letters, digits, _ - .), not \"{}\"", name));
+        return Do([name](ScriptContext& context) {
+            const std::filesystem::path folder = context.Platform().Options().dataDir;
+            if (folder.empty()) return StepResult::Failed("the run has no data folder");
+            const std::filesystem::path file = folder / (name + ".png");
+            if (!engine::RenderSystem::Of(context.Platform()).SaveScreenshot(file))
+                return StepResult::Failed(fmt::format("cannot write {}", file.string()));
+            return StepResult::Passed(file.string());
+        });
+    });
+    registry.AddStep("skip-tutorials", "skip-tutorials", [](StepArgs&) {
+        return WithRules([](UserService& rules) {
+            rules.SkipAllTutorial();
+            return std::string();
+        });
+    });
+    registry.AddStep("skip-init-tutorial", "skip-init-tutorial", [](StepArgs&) {
+        return WithRules([](UserService& rules) {
+            rules.SkipInitTutorial();
+            return std::string();
+        });
+    });
+    registry.AddStep("earn", "earn coins|gems|energy AMOUNT", [](StepArgs& args) {
+        const std::string currency = args.Choice("CURRENCY", {"coins", "gems", "energy"});
+        const std::int64_t amount = args.Integer("AMOUNT");
+        if (currency != "coins" && (amount < std::numeric_limits<int>::min() || amount > std::numeric_limits<int>::max()))
+            args.Fail(fmt::format("{} AMOUNT is out of range", currency));
+        return WithRules([currency, amount](UserService& rules) {
+            if (currency == "coins") rules.EarnCoin(amount);
+            else if (currency == "gems") rules.EarnGem(static_cast<int>(amount));
+            else rules.EarnEnergy(static_cast<int>(amount));
+            return std::string();
+        });
+    });
+}
+
+}  // namespace kvx::script

@@ -1,0 +1,118 @@
+// expect PROBE [ARGUMENT] VALUE and set-setting KEY VALUE, with the probes an expectation reads:
+// text PATH (a label's or input field's text), active PATH ("true" or "false", the object's own flag),
+// setting KEY (a stored setting as text), and the rules values coins, gems, energy (with the stacked
+// energy above the cap) and name (the player's name).
+#include "data/entities/Entities.h"
+#include "devtools/script/BuiltInSteps.h"
+#include "devtools/script/ScriptContext.h"
+#include "engine/Platform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Settings.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "rules/UserService.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+
+namespace kvx::script {
+
+namespace {
+
+ProbeReading ReadObject(ScriptContext& context, const std::string& path,
+                        const std::function<ProbeReading(engine::GameObject&)>& read) {
+    engine::GameObject* object = context.Platform().GetScenes().FindPath(path, true);
+    if (!object) return ProbeReading::Unreadable(fmt::format("no object \"{}\"", path));
+    return read(*object);
+}
+
+// A value of the player's rules record, once start-up has made it.
+ProbeReading ReadRules(ScriptContext& context, const std::function<std::string(UserService&)>& read) {
+    std::shared_ptr<UserService> rules = context.Rules();
+    if (!rules) return ProbeReading::Unreadable("the rules service has not started");
+    return ProbeReading::Of(read(*rules));
+}
+
+// The whole of `text` read as a T, or none.
+template <class T>
+std::optional<T> Parsed(const std::string& text) {
+    T value{};
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+void AddProbeSteps(StepRegistry& registry) {
+    registry.AddStep("expect", "expect PROBE [ARGUMENT] VALUE", [](StepArgs& args) {
+        const std::string probeName = args.Text("PROBE");
+        const StepRegistry::ProbeEntry* probe = args.Registry().FindProbe(probeName);
+        if (!probe) args.Fail(fmt::format("no probe \"{}\"", probeName));
+        std::string argument = probe->takesArgument ? args.Text(probe->usage) : std::string();
+        std::string expected = args.Text("VALUE");
+        return Do([read = probe->read, argument, expected](ScriptContext& context) {
+            ProbeReading reading = read(context, argument);
+            if (!reading.value) return StepResult::Failed(reading.problem);
+            if (*reading.value != expected)
+                return StepResult::Failed(fmt::format("is \"{}\", expected \"{}\"", *reading.value, expected));
+            return StepResult::Passed(fmt::format("is \"{}\"", *reading.value));
+        });
+    });
+    // The value's form gives its type: a quoted text is a string, a whole number an integer, another
+    // number a float, any other word a string.
+    registry.AddStep("set-setting", "set-setting KEY VALUE", [](StepArgs& args) {
+        const std::string key = args.Text("KEY");
+        const Token value = args.Next("VALUE");
+        std::function<void(engine::SettingsStore&)> store;
+        const auto whole = value.quoted ? std::nullopt : Parsed<int>(value.text);
+        const auto real = value.quoted ? std::nullopt : Parsed<float>(value.text);
+        if (whole)
+            store = [key, v = *whole](engine::SettingsStore& s) { s.SetInt(key, v); };
+        else if (real && std::isfinite(*real))
+            store = [key, v = *real](engine::SettingsStore& s) { s.SetFloat(key, v); };
+        else
+            store = [key, v = value.text](engine::SettingsStore& s) { s.SetString(key, v); };
+        return Do([store](ScriptContext& context) {
+            store(context.Platform().GetSettings());
+            return StepResult::Passed();
+        });
+    });
+
+    registry.AddProbe("text", "text PATH", true, [](ScriptContext& context, const std::string& path) {
+        return ReadObject(context, path, [&](engine::GameObject& object) {
+            if (auto* label = object.GetComponent<engine::Text>()) return ProbeReading::Of(label->GetText());
+            if (auto* field = object.GetComponent<engine::InputField>()) return ProbeReading::Of(field->GetText());
+            return ProbeReading::Unreadable(fmt::format("\"{}\" has no text", path));
+        });
+    });
+    registry.AddProbe("active", "active PATH", true, [](ScriptContext& context, const std::string& path) {
+        return ReadObject(context, path, [](engine::GameObject& object) {
+            return ProbeReading::Of(object.ActiveSelf() ? "true" : "false");
+        });
+    });
+    registry.AddProbe("setting", "setting KEY", true, [](ScriptContext& context, const std::string& key) {
+        std::optional<std::string> text = context.Platform().GetSettings().GetText(key);
+        return text ? ProbeReading::Of(*text) : ProbeReading::Unreadable(fmt::format("no stored setting \"{}\"", key));
+    });
+    registry.AddProbe("coins", "coins", false, [](ScriptContext& context, const std::string&) {
+        return ReadRules(context, [](UserService& rules) { return std::to_string(rules.UserData()->UserCoin()); });
+    });
+    registry.AddProbe("gems", "gems", false, [](ScriptContext& context, const std::string&) {
+        return ReadRules(context, [](UserService& rules) { return std::to_string(rules.UserData()->UserGem()); });
+    });
+    registry.AddProbe("energy", "energy", false, [](ScriptContext& context, const std::string&) {
+        return ReadRules(context, [](UserService& rules) {
+            const auto& data = rules.UserData();
+            return std::to_string(static_cast<std::int64_t>(data->UserEnergy()) + data->StackEnergy());
+        });
+    });
+    registry.AddProbe("name", "name", false, [](ScriptContext& context, const std::string&) {
+        return ReadRules(context, [](UserService& rules) { return rules.UserPlayer()->PlayerName(); });
+    });
+}
+
+}  // namespace kvx::script

@@ -1,0 +1,87 @@
+// The network and the SDK stand-ins as a script sets them up:
+//   http PATH STATUS [BODY] [after SECONDS]   an answer for requests of that URL path
+//   http PATH timeout                         a time-out, once the request's own time-out has passed
+//   http PATH refused [after SECONDS]         a refused connection
+//   reachability none|carrier|lan
+//   social-login succeed|fail [after SECONDS] the answer of the next social-network logins, and how long
+//                                             the network takes to answer (its initialisation too)
+//   video watched|closed|fails|unavailable [after SECONDS]
+//                                             the next rewarded videos: watched through, closed early,
+//                                             failing to show, or none ready
+// Answers come at the earliest in the next frame; "after" delays them.
+#include "devtools/script/BuiltInSteps.h"
+#include "devtools/script/ScriptContext.h"
+#include "devtools/script/ScriptHttpClient.h"
+#include "engine/Platform.h"
+#include "sdk/RewardedVideoSdk.h"
+#include "sdk/SocialNetworkSdk.h"
+
+#include <fmt/format.h>
+
+namespace kvx::script {
+
+void AddServiceSteps(StepRegistry& registry) {
+    registry.AddStep("http", "http PATH STATUS [BODY] [after SECONDS] | http PATH timeout | http PATH refused [after SECONDS]", [](StepArgs& args) {
+        std::string path = args.Text("PATH");
+        if (path.empty() || path.front() != '/') args.Fail(fmt::format("PATH must start with \"/\", not \"{}\"", path));
+        ScriptHttpClient::Answer answer;
+        if (args.Keyword("timeout")) {
+            answer.response.error = engine::HttpError::Timeout;
+            answer.response.errorMessage = "scripted time-out";
+            answer.afterTimeout = true;
+        } else if (args.Keyword("refused")) {
+            answer.response.error = engine::HttpError::ConnectionFailed;
+            answer.response.errorMessage = "scripted refusal";
+            answer.delaySeconds = args.SecondsAfter("after").value_or(0);
+        } else {
+            const std::int64_t status = args.Integer("STATUS");
+            if (status < 100 || status > 599) args.Fail("STATUS must be an HTTP status from 100 to 599");
+            answer.response.status = static_cast<int>(status);
+            std::optional<double> after = args.SecondsAfter("after");
+            if (!after && !args.AtEnd()) {
+                answer.response.body = args.Text("BODY");
+                after = args.SecondsAfter("after");
+            }
+            answer.delaySeconds = after.value_or(0);
+        }
+        return Do([path, answer](ScriptContext& context) {
+            context.Http().Script(path, answer);
+            return StepResult::Passed();
+        });
+    });
+    registry.AddStep("reachability", "reachability none|carrier|lan", [](StepArgs& args) {
+        const std::string word = args.Choice("REACHABILITY", {"none", "carrier", "lan"});
+        const engine::NetworkReachability value = word == "none"      ? engine::NetworkReachability::None
+                                                  : word == "carrier" ? engine::NetworkReachability::Carrier
+                                                                      : engine::NetworkReachability::Lan;
+        return Do([value](ScriptContext& context) {
+            context.Platform().GetNetwork().SetReachability(value);
+            return StepResult::Passed();
+        });
+    });
+    registry.AddStep("social-login", "social-login succeed|fail [after SECONDS]", [](StepArgs& args) {
+        const bool succeed = args.Choice("RESULT", {"succeed", "fail"}) == "succeed";
+        const double delay = args.SecondsAfter("after").value_or(0);
+        return Do([succeed, delay](ScriptContext& context) {
+            sdk::SocialNetworkSdk::Script& script = sdk::SocialNetworkSdk::Instance().Scripted();
+            script.loginResult = succeed;
+            script.latencyFrames = context.FramesFor(delay);
+            return StepResult::Passed();
+        });
+    });
+    registry.AddStep("video", "video watched|closed|fails|unavailable [after SECONDS]", [](StepArgs& args) {
+        const std::string word = args.Choice("OUTCOME", {"watched", "closed", "fails", "unavailable"});
+        const double delay = args.SecondsAfter("after").value_or(0);
+        return Do([word, delay](ScriptContext& context) {
+            using Outcome = sdk::RewardedVideoSdk::Outcome;
+            sdk::RewardedVideoSdk::Script& script = sdk::RewardedVideoSdk::Instance().Scripted();
+            script.available = word != "unavailable";
+            if (script.available)
+                script.outcome = word == "watched" ? Outcome::Watched : word == "closed" ? Outcome::Closed : Outcome::ShowFails;
+            script.latencyFrames = context.FramesFor(delay);
+            return StepResult::Passed();
+        });
+    });
+}
+
+}  // namespace kvx::script

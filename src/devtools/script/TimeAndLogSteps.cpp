@@ -1,0 +1,63 @@
+// wait SECONDS, wait-log TEXT [timeout SECONDS], expect-log TEXT.
+#include "devtools/script/BuiltInSteps.h"
+#include "devtools/script/ScriptContext.h"
+#include "engine/Platform.h"
+
+#include <fmt/format.h>
+
+namespace kvx::script {
+
+namespace {
+
+// How long wait-log waits when the script does not say.
+constexpr double kDefaultLogTimeoutSeconds = 30;
+
+// Passes once `seconds` of real (unscaled) time have run from its first poll: waits go on while a
+// panel stops game time.
+class WaitStep final : public Step {
+public:
+    explicit WaitStep(double seconds) : ticks_(engine::SecondsToTicks(seconds)) {}
+
+    StepResult Poll(ScriptContext& context) override {
+        const engine::Ticks now = context.Platform().GetClock().UnscaledTicks();
+        if (!start_) start_ = now;
+        return now - *start_ >= ticks_ ? StepResult::Passed() : StepResult::Running();
+    }
+
+private:
+    engine::Ticks ticks_;
+    std::optional<engine::Ticks> start_;
+};
+
+// The line the log steps match, moving the log cursor past it; none when no line has come yet.
+std::optional<StepResult> MatchLogLine(ScriptContext& context, const std::string& part) {
+    std::optional<std::size_t> line = context.FindLogLine(part);
+    if (!line) return std::nullopt;
+    context.MatchedLogLine(*line);
+    return StepResult::Passed(context.LogLine(*line));
+}
+
+std::string NoLine(const std::string& part) { return fmt::format("no log line contains \"{}\"", part); }
+
+}  // namespace
+
+void AddTimeAndLogSteps(StepRegistry& registry) {
+    registry.AddStep("wait", "wait SECONDS", [](StepArgs& args) -> std::unique_ptr<Step> {
+        return std::make_unique<WaitStep>(args.Seconds("SECONDS"));
+    });
+    registry.AddStep("wait-log", "wait-log TEXT [timeout SECONDS]", [](StepArgs& args) {
+        std::string part = args.Text("TEXT");
+        double timeout = args.SecondsAfter("timeout").value_or(kDefaultLogTimeoutSeconds);
+        return Until(timeout, [part](ScriptContext& context) {
+            return MatchLogLine(context, part).value_or(StepResult::Running(NoLine(part)));
+        });
+    });
+    registry.AddStep("expect-log", "expect-log TEXT", [](StepArgs& args) {
+        std::string part = args.Text("TEXT");
+        return Do([part](ScriptContext& context) {
+            return MatchLogLine(context, part).value_or(StepResult::Failed(NoLine(part)));
+        });
+    });
+}
+
+}  // namespace kvx::script

@@ -12,6 +12,7 @@
 //                   | reachability none|carrier|lan | social-login succeed|fail [after SECONDS]
 //                   | video watched|closed|fails|unavailable [after SECONDS]
 //   developer       screenshot NAME | skip-tutorials | skip-init-tutorial | earn coins|gems|energy AMOUNT
+//   navigation      check-host HOST; probes scenes, music, exists PATH
 
 #include "devtools/script/ScriptStep.h"
 
@@ -22,6 +23,7 @@ void AddInputSteps(StepRegistry& registry);
 void AddProbeSteps(StepRegistry& registry);
 void AddServiceSteps(StepRegistry& registry);
 void AddDeveloperSteps(StepRegistry& registry);
+void AddNavigationSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -29,6 +31,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddProbeSteps(registry);
     AddServiceSteps(registry);
     AddDeveloperSteps(registry);
+    AddNavigationSteps(registry);
 }
 
 }  // namespace kvx::script

@@ -78,11 +78,6 @@ constexpr std::string_view kDungeonMusic = "BG_dungeon";
 constexpr std::string_view kStealMusic = "BG_steal";
 constexpr std::string_view kAttackMusic = "BG_attack";
 
-engine::Camera* CameraTagged(std::string_view tag) {
-    engine::GameObject* object = engine::GameObject::FindWithTag(tag);
-    return object ? object->GetComponent<engine::Camera>() : nullptr;
-}
-
 }  // namespace
 
 // ---- services -------------------------------------------------------------------------------------------
@@ -117,8 +112,8 @@ void ViewManager::InitLoadingScreen() {
 }
 
 void ViewManager::Start() {
-    _mainCamera = CameraTagged("MainCamera");
-    _uiCamera = CameraTagged("UICamera");
+    _mainCamera = engine::Camera::WithTag("MainCamera");
+    _uiCamera = engine::Camera::WithTag("UICamera");
 }
 
 void ViewManager::Init() {
@@ -175,10 +170,7 @@ void ViewManager::OpenMap(int mapId) {
     LoadModeScene(SceneName::Map);
 }
 
-void ViewManager::CloseMap() {
-    KillTweens();
-    GetPlatform().GetScenes().UnloadSceneAsync(SceneName::Map);
-}
+void ViewManager::CloseMap() { LeaveModeScene(SceneName::Map); }
 
 ViewManager::Action ViewManager::WhileAlive(Action callback) {
     engine::Ref<ViewManager> self(this);

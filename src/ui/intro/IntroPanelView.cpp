@@ -1,9 +1,7 @@
 #include "ui/intro/IntroPanelView.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
 #include "ui/ViewManager.h"
+#include "ui/fit/ScreenFit.h"
 #include "ui/intro/ConfirmGuestPanelView.h"
 #include "ui/intro/IntroEnd.h"
 
@@ -18,14 +16,7 @@ QV_DEFINE_COMPONENT(IntroPanelView) {
 
 void IntroPanelView::Init() {
     Show();
-    engine::GameObject* cameraObject = engine::GameObject::FindWithTag("MainCamera");
-    auto* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
-    if (!camera || !Background) return;
-    const float aspect = camera->Aspect();
-    if (aspect > kReferenceAspect) {
-        const float scale = aspect / kReferenceAspect;
-        Background->GetTransform().SetLocalScale({scale, scale, scale});
-    }
+    if (Background) CoverWideScreen(Background->GetTransform());
 }
 
 void IntroPanelView::OnFBConnectButtonClick() { StartSocialLogin(*this); }

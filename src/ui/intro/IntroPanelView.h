@@ -13,9 +13,6 @@ class IntroPanelView : public BaseStopTimePanelView {
     QV_COMPONENT(IntroPanelView)
 
 public:
-    // Width / height of the 640 x 1136 portrait layout.
-    static constexpr float kReferenceAspect = 0.5633803f;
-
     // Set in the scene.
     engine::Ref<engine::Image> Background;
 

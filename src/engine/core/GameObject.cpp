@@ -106,7 +106,7 @@ public:
     explicit Cloner(Platform& platform) : platform_(platform) {}
 
     std::unique_ptr<GameObject> Tree(const GameObject& source) {
-        const auto* rect = dynamic_cast<const RectTransform*>(&source.GetTransform());
+        const auto* rect = source.GetTransform().As<RectTransform>();
         auto copy = GameObject::CreateDetached(platform_, source.Name(), rect ? TransformKind::Rect : TransformKind::Plain);
         copy->SetTag(source.Tag());
         copy->SetLayer(source.Layer());
@@ -125,8 +125,8 @@ public:
                 continue;
             }
             auto made = info->create();
-            if (auto* b = dynamic_cast<Behaviour*>(made.get())) {
-                if (auto* sb = dynamic_cast<const Behaviour*>(&c)) b->SetEnabled(sb->Enabled());
+            if (auto* b = made->As<Behaviour>()) {
+                if (auto* sb = c.As<Behaviour>()) b->SetEnabled(sb->Enabled());
             }
             Component& added = copy->AddComponent(std::move(made));
             remap_[&c] = &added;
@@ -146,8 +146,8 @@ private:
     static void CopyTransform(const Transform& from, Transform& to) {
         to.SetLocalEulerAngles(from.LocalEulerAngles());
         to.SetLocalScale(from.LocalScale());
-        auto* fr = dynamic_cast<const RectTransform*>(&from);
-        auto* tr = dynamic_cast<RectTransform*>(&to);
+        auto* fr = from.As<RectTransform>();
+        auto* tr = to.As<RectTransform>();
         if (fr && tr) {
             tr->SetAnchorMin(fr->AnchorMin());
             tr->SetAnchorMax(fr->AnchorMax());

@@ -120,7 +120,7 @@ void ObjectLifecycle::RefreshActivation(const std::vector<GameObject*>& roots) {
                 if (!now) deactivated.push_back(&o);
             }
             for (auto& c : o.components_) {
-                auto* b = dynamic_cast<Behaviour*>(c.get());
+                auto* b = c->As<Behaviour>();
                 if (!b) continue;
                 if (now && !b->awoken_) awake.push_back(b);
                 if (now && b->enabled_ && !b->on_) enable.push_back(b);
@@ -185,7 +185,7 @@ void ObjectLifecycle::DestroyNow(GameObject& object) {
     std::vector<Ref<Behaviour>> behaviours;
     for (GameObject* o : tree)
         for (auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+            if (auto* b = c->As<Behaviour>()) behaviours.emplace_back(b);
     for (auto& r : behaviours) {
         Behaviour* b = r.Get();
         if (b && b->on_) {
@@ -205,7 +205,7 @@ void ObjectLifecycle::DestroyNow(GameObject& object) {
             tasks.StopAll(*c);
             tasks.CancelDelayedCalls(*c);
             c->lifetime_.clear();
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unregister(*b);
+            if (auto* b = c->As<Behaviour>()) Unregister(*b);
             c->ClearToken();
         }
         o->ClearToken();

@@ -42,7 +42,7 @@ enum class ContactCall { CollisionEnter, TriggerEnter, TriggerExit };
 void Notify(GameObject& target, GameObject& other, ContactCall call) {
     std::vector<Ref<Behaviour>> behaviours;
     for (const auto& c : target.Components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+        if (auto* b = c->As<Behaviour>()) behaviours.emplace_back(b);
     Ref<GameObject> otherRef(other);
     for (auto& r : behaviours) {
         Behaviour* b = r.Get();

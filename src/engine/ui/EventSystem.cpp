@@ -54,7 +54,7 @@ H* FindHandler(GameObject* start, GameObject** owner = nullptr) {
     for (GameObject* o = start; o; o = o->Parent()) {
         if (!o->ActiveInHierarchy()) continue;
         for (const auto& c : o->Components()) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
+            auto* b = c->As<Behaviour>();
             H* h = dynamic_cast<H*>(c.get());
             if (h && b && b->IsActiveAndEnabled()) {
                 if (owner) *owner = o;

@@ -2,9 +2,13 @@
 
 namespace engine {
 
+namespace {
+const RectTransform* AsRect(const Transform* t) { return t ? t->As<RectTransform>() : nullptr; }
+}  // namespace
+
 Rect RectTransform::GetRect() const {
     Vec2 parentSize;
-    if (auto* p = dynamic_cast<const RectTransform*>(Parent())) {
+    if (auto* p = AsRect(Parent())) {
         Rect pr = p->GetRect();
         parentSize = {pr.width, pr.height};
     }
@@ -14,7 +18,7 @@ Rect RectTransform::GetRect() const {
 }
 
 Vec2 RectTransform::AnchorReference() const {
-    auto* p = dynamic_cast<const RectTransform*>(Parent());
+    auto* p = AsRect(Parent());
     if (!p) return {};
     Rect pr = p->GetRect();
     return {pr.x + Lerp(anchorMin_.x, anchorMax_.x, pivot_.x) * pr.width,

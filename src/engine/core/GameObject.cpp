@@ -68,6 +68,12 @@ void GameObject::SetActive(bool active) {
     platform_->GetLifecycle().RefreshActivation(*this);
 }
 
+void GameObject::SetLayer(int layer) {
+    if (layer_ == layer) return;
+    layer_ = layer;
+    platform_->GetLifecycle().NoteChange();
+}
+
 Transform& GameObject::GetTransform() const { return static_cast<Transform&>(*components_.front()); }
 
 Scene GameObject::GetScene() const {

@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/Platform.h"
 #include "engine/scene/Scene.h"
 #include "engine/loop/TaskScheduler.h"
@@ -33,7 +34,8 @@ Component& ObjectLifecycle::Attach(GameObject& object, std::unique_ptr<Component
     Component& c = *component;
     c.owner_ = &object;
     object.components_.push_back(std::move(component));
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    NoteStructureChange();
+    if (auto* b = c.As<Behaviour>()) {
         b->lifecycle_ = this;
         b->slot_ = behaviours_.size();
         behaviours_.push_back(b);
@@ -63,6 +65,7 @@ void ObjectLifecycle::AttachRoot(SceneData& scene, std::unique_ptr<GameObject> o
     GameObject& o = *object;
     o.parent_ = nullptr;
     scene.roots.push_back(std::move(object));
+    NoteStructureChange();
     o.Visit(true, [&](const GameObject& g) {
         const_cast<GameObject&>(g).scene_ = &scene;
         return true;
@@ -73,6 +76,7 @@ void ObjectLifecycle::AttachChild(GameObject& parent, std::unique_ptr<GameObject
     GameObject& o = *object;
     o.parent_ = &parent;
     parent.children_.push_back(std::move(object));
+    NoteStructureChange();
     o.Visit(true, [&](const GameObject& g) {
         const_cast<GameObject&>(g).scene_ = parent.scene_;
         return true;
@@ -99,6 +103,7 @@ void ObjectLifecycle::Reparent(GameObject& object, GameObject* parent) {
         AttachChild(*parent, std::move(owned));
     else
         AttachRoot(*scene, std::move(owned));
+    object.GetTransform().NoteChanged(true);
     RefreshActivation(object);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectLifecycle.h"
 #include "engine/Platform.h"
 #include "engine/physics/PointEffector2D.h"
 #include "engine/scene/Resources.h"
@@ -226,7 +227,10 @@ void PhysicsWorld::SetGravity(Vec2 gravity) {
     world_->SetGravity({gravity.x, gravity.y});
 }
 
-void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) { settings_.SetLayerCollision(a, b, !ignore); }
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    settings_.SetLayerCollision(a, b, !ignore);
+    NoteColliderChanged();
+}
 
 void PhysicsWorld::Run(LoopPhase phase, const Clock& clock) {
     if (phase == LoopPhase::FixedStep)
@@ -258,6 +262,8 @@ void PhysicsWorld::SyncTransforms() {
         if (body->IsBullet() != rb.bullet) body->SetBullet(rb.bullet);
         if (body->IsFixedRotation() != rb.freezeRotation) body->SetFixedRotation(rb.freezeRotation);
         const Transform& t = rb.GetTransform();
+        if (t.MatrixChanges() == rb.syncedChanges) continue;  // not moved since the last exchange
+        rb.syncedChanges = t.MatrixChanges();
         Vec3 p = t.Position();
         float angle = t.EulerAngles().z;
         if (p.x != rb.syncedPosition.x || p.y != rb.syncedPosition.y || angle != rb.syncedAngle) {
@@ -267,7 +273,13 @@ void PhysicsWorld::SyncTransforms() {
             rb.syncedAngle = angle;
         }
     }
-    for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->Sync(*this);
+    const ObjectLifecycle& objects = platform_.GetLifecycle();
+    if (collidersChanged_ || objects.Changes() != objectChangesSeen_) {
+        collidersChanged_ = false;
+        objectChangesSeen_ = objects.Changes();
+        const std::uint64_t structure = objects.StructureChanges();
+        for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->Sync(*this, structure);
+    }
     for (Rigidbody2D* rb : bodies_)
         if (rb->massDirty) ApplyMass(*rb);
     for (std::size_t i = 0; i < joints_.size(); ++i) joints_[i]->Sync(*this);
@@ -312,6 +324,9 @@ void PhysicsWorld::ApplyEffectors(float seconds) {
 }
 
 void PhysicsWorld::WriteBack() {
+    // Moving a body's transform changes none of the shapes on it; with nothing below the moved
+    // transforms, the colliders need no look for it at the next step.
+    bool movedOthers = false;
     for (Rigidbody2D* rb : bodies_) {
         b2Body* body = rb->Body();
         if (!body || body->GetType() == b2_staticBody || !body->IsAwake()) continue;
@@ -322,7 +337,10 @@ void PhysicsWorld::WriteBack() {
         Vec3 back = t.Position();
         rb->syncedPosition = {back.x, back.y};
         rb->syncedAngle = t.EulerAngles().z;
+        rb->syncedChanges = t.MatrixChanges();
+        if (t.ChildCount() > 0) movedOthers = true;
     }
+    if (!movedOthers && !collidersChanged_) objectChangesSeen_ = platform_.GetLifecycle().Changes();
 }
 
 // ---- registration ---------------------------------------------------------------------------------
@@ -331,12 +349,14 @@ void PhysicsWorld::AddBody(Rigidbody2D& body) {
     if (body.registered) return;
     body.registered = true;
     bodies_.push_back(&body);
+    NoteColliderChanged();
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     if (!rb.registered) return;
     rb.registered = false;
     std::erase(bodies_, &rb);
+    NoteColliderChanged();
     if (b2Body* body = rb.Body()) {
         for (Collider2D* c : colliders_) {
             if (c->AttachedRigidbody() != &rb) continue;
@@ -350,6 +370,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
 
 void PhysicsWorld::AddCollider(Collider2D& collider) {
     if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end()) colliders_.push_back(&collider);
+    NoteColliderChanged();
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D& collider) {
@@ -358,6 +379,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& collider) {
     colliders_.erase(it);
     ForgetContacts(collider);
     collider.DestroyShape(*this);
+    NoteColliderChanged();
 }
 
 void PhysicsWorld::AddEffector(PointEffector2D& effector) {
@@ -401,6 +423,7 @@ b2Body* PhysicsWorld::EnsureBody(Rigidbody2D& rb) {
     rb.SetBody(body);
     rb.syncedPosition = {p.x, p.y};
     rb.syncedAngle = angle;
+    rb.syncedChanges = t.MatrixChanges();
     ApplyMass(rb);
     return body;
 }
@@ -446,7 +469,11 @@ void PhysicsWorld::OnContactBegin(Collider2D& a, Collider2D& b, bool trigger) {
         p.b = a.Id() < b.Id() ? &b : &a;
         p.trigger = trigger;
     }
-    if (p.count++ == 0) p.begun = true;
+    if (p.count++ == 0) {
+        p.begun = true;
+        a.AddTouching(b);
+        b.AddTouching(a);
+    }
     MarkDirty(key, p);
 }
 
@@ -454,31 +481,31 @@ void PhysicsWorld::OnContactEnd(Collider2D& a, Collider2D& b) {
     auto it = pairs_.find(KeyOf(a, b));
     if (it == pairs_.end()) return;  // forgotten: ended without an event
     PairState& p = it->second;
-    if (p.count > 0 && --p.count == 0 && rebuilding_ != &a && rebuilding_ != &b) p.ended = true;
+    if (p.count > 0 && --p.count == 0) {
+        if (rebuilding_ != &a && rebuilding_ != &b) p.ended = true;
+        a.RemoveTouching(b);
+        b.RemoveTouching(a);
+    }
     MarkDirty(it->first, p);
 }
 
-void PhysicsWorld::ForgetContacts(const Collider2D& collider) {
+void PhysicsWorld::ForgetContacts(Collider2D& collider) {
+    for (Collider2D* other : std::vector<Collider2D*>(collider.Touching())) {
+        other->RemoveTouching(collider);
+        collider.RemoveTouching(*other);
+    }
     std::uint64_t id = collider.Id();
     std::erase_if(pairs_, [id](const auto& entry) { return entry.first.first == id || entry.first.second == id; });
 }
 
-std::vector<Collider2D*> PhysicsWorld::TouchingColliders(const Collider2D& collider) const {
-    std::vector<Collider2D*> out;
-    std::uint64_t id = collider.Id();
-    for (const auto& [key, p] : pairs_) {
-        if (p.count <= 0) continue;
-        if (key.first == id && p.b) out.push_back(p.b.Get());
-        else if (key.second == id && p.a) out.push_back(p.a.Get());
-    }
-    return out;
-}
+std::vector<Collider2D*> PhysicsWorld::TouchingColliders(const Collider2D& collider) const { return collider.Touching(); }
 
 std::size_t PhysicsWorld::TouchingPairCount() const {
     return static_cast<std::size_t>(std::count_if(pairs_.begin(), pairs_.end(), [](const auto& e) { return e.second.count > 0; }));
 }
 
 void PhysicsWorld::DispatchContacts() {
+    if (dirty_.empty()) return;
     auto keys = std::move(dirty_);
     dirty_.clear();
     for (const PairKey& key : keys) {

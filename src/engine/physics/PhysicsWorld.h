@@ -131,7 +131,7 @@ public:
     // bodies it touched or now overlaps, which Box2D would otherwise leave asleep where they were.
     void WakeAround(b2Body* body);
     // Ends the contacts of `collider` without any event (it is disabled or being destroyed).
-    void ForgetContacts(const Collider2D& collider);
+    void ForgetContacts(Collider2D& collider);
     // The contact listener's side.
     void OnContactBegin(Collider2D& a, Collider2D& b, bool trigger);
     void OnContactEnd(Collider2D& a, Collider2D& b);
@@ -140,6 +140,13 @@ public:
     // The colliders touching `collider` now, in the order of their pairs.
     std::vector<Collider2D*> TouchingColliders(const Collider2D& collider) const;
     std::uint64_t NextColliderId() { return ++colliderIds_; }
+    // A collider was enabled, disabled, given or stripped of its shape, or had a field set: the next
+    // step looks at every collider again. The count tells caches of colliders (effector areas) to look again.
+    void NoteColliderChanged() {
+        collidersChanged_ = true;
+        ++colliderChanges_;
+    }
+    std::uint64_t ColliderChanges() const { return colliderChanges_; }
 
 private:
     struct PairState {
@@ -173,6 +180,11 @@ private:
     std::map<PairKey, PairState> pairs_;
     std::vector<PairKey> dirty_;
     const Collider2D* rebuilding_ = nullptr;
+    // The colliders are looked at only when one of them changed or the objects did (the lifecycle's
+    // change count moved since the last look, other than by this world writing its bodies back).
+    bool collidersChanged_ = true;
+    std::uint64_t colliderChanges_ = 0;
+    std::uint64_t objectChangesSeen_ = 0;
     std::uint64_t colliderIds_ = 0;
     std::uint64_t steps_ = 0;
 };

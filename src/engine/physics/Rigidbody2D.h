@@ -10,6 +10,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 
+#include <cstdint>
+
 class b2Body;
 
 namespace engine {
@@ -63,6 +65,7 @@ public:
     // The pose last exchanged with the transform (a different transform pose is a teleport).
     Vec2 syncedPosition;
     float syncedAngle = 0;
+    std::uint32_t syncedChanges = 0;  // the transform's matrix change count at that exchange
     bool massDirty = true;
     bool registered = false;
 

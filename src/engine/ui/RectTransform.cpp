@@ -32,8 +32,10 @@ Vec3 RectTransform::LocalPosition() const {
 
 void RectTransform::SetLocalPosition(Vec3 position) {
     Vec2 ref = AnchorReference();
-    anchoredPosition_ = {position.x - ref.x, position.y - ref.y};
+    bool sameZ = localPosition_.z == position.z;
     localPosition_.z = position.z;
+    Set(anchoredPosition_, {position.x - ref.x, position.y - ref.y});
+    if (!sameZ) NoteChanged(false);
 }
 
 Vec2 RectTransform::OffsetMin() const { return anchoredPosition_ - Scale(sizeDelta_, pivot_); }
@@ -42,14 +44,14 @@ Vec2 RectTransform::OffsetMax() const { return anchoredPosition_ + Scale(sizeDel
 
 void RectTransform::SetOffsetMin(Vec2 v) {
     Vec2 change = v - OffsetMin();
-    sizeDelta_ = sizeDelta_ - change;
-    anchoredPosition_ = anchoredPosition_ + Scale(change, Vec2{1, 1} - pivot_);
+    Set(sizeDelta_, sizeDelta_ - change);
+    Set(anchoredPosition_, anchoredPosition_ + Scale(change, Vec2{1, 1} - pivot_));
 }
 
 void RectTransform::SetOffsetMax(Vec2 v) {
     Vec2 change = v - OffsetMax();
-    sizeDelta_ = sizeDelta_ + change;
-    anchoredPosition_ = anchoredPosition_ + Scale(change, pivot_);
+    Set(sizeDelta_, sizeDelta_ + change);
+    Set(anchoredPosition_, anchoredPosition_ + Scale(change, pivot_));
 }
 
 }  // namespace engine

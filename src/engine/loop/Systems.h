@@ -28,6 +28,9 @@ public:
     virtual ~LoopSystem() = default;
     // Runs the system's work of `phase` (one of those it was added for).
     virtual void Run(LoopPhase phase, const Clock& clock) = 0;
+    // Time passes without a frame (the application is paused): a system that takes events from
+    // outside (the window's input) still takes them.
+    virtual void Idle() {}
 };
 
 class SystemRegistry {
@@ -55,6 +58,8 @@ public:
     }
 
     void Run(LoopPhase phase, const Clock& clock) const;
+    // Idle on every system, in the order they were added.
+    void Idle() const;
     // Destroys the systems, last added first.
     void Clear();
 

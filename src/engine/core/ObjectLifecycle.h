@@ -17,6 +17,7 @@ class Behaviour;
 class Component;
 class GameObject;
 class Platform;
+class SceneDirectory;
 struct SceneData;
 
 class ObjectLifecycle {
@@ -53,6 +54,10 @@ public:
     // Drops the slots of destroyed behaviours (between frames).
     void Compact();
 
+    // The scenes objects live in (set by the scene manager; there is one while the platform lives).
+    SceneDirectory& Scenes() const { return *scenes_; }
+    void SetScenes(SceneDirectory* scenes) { scenes_ = scenes; }
+
     // Counts for systems that keep what they found in the hierarchy: `StructureChanges` grows whenever a
     // component is added or an object is placed under a parent or at a root; `Changes` also with every
     // change of a transform or a layer.
@@ -69,6 +74,7 @@ private:
     void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
 
     Platform& platform_;
+    SceneDirectory* scenes_ = nullptr;
     std::vector<Behaviour*> behaviours_;  // creation order; null where one was destroyed
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<Ref<GameObject>> destroyQueue_;

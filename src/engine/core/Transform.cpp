@@ -59,6 +59,14 @@ float Transform::NormalizeDegrees(float degrees) {
     return r;
 }
 
+TransformKind Transform::Kind() const { return TransformKind::Plain; }
+
+void Transform::CopyLocal(const Transform& from) {
+    SetLocalEulerAngles(from.LocalEulerAngles());
+    SetLocalScale(from.LocalScale());
+    SetLocalPosition(from.LocalPosition());
+}
+
 void Transform::SetLocalPosition(Vec3 position) {
     bool same = position == localPosition_;
     localPosition_ = position;

@@ -11,8 +11,15 @@
 
 namespace engine {
 
+enum class TransformKind;  // GameObject.h
+
 class Transform : public Component {
 public:
+    // Plain, or the rectangle of an interface object (ui/RectTransform.h).
+    virtual TransformKind Kind() const;
+    // Takes the local values of `from` (a transform of the same kind): rotation, scale and position.
+    virtual void CopyLocal(const Transform& from);
+
     Transform* Parent() const;
     // Moves the object under `parent` (null: a root of its scene), last among its children. With
     // `worldPositionStays` the world position, rotation and scale are kept, else the local values.

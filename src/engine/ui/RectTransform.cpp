@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/GameObject.h"
+
 namespace engine {
 
 namespace {
@@ -36,6 +38,25 @@ void RectTransform::SetLocalPosition(Vec3 position) {
     localPosition_.z = position.z;
     Set(anchoredPosition_, {position.x - ref.x, position.y - ref.y});
     if (!sameZ) NoteChanged(false);
+}
+
+TransformKind RectTransform::Kind() const { return TransformKind::Rect; }
+
+void RectTransform::CopyLocal(const Transform& from) {
+    const RectTransform* rect = AsRect(&from);
+    if (!rect) {
+        Transform::CopyLocal(from);
+        return;
+    }
+    SetLocalEulerAngles(from.LocalEulerAngles());
+    SetLocalScale(from.LocalScale());
+    SetAnchorMin(rect->AnchorMin());
+    SetAnchorMax(rect->AnchorMax());
+    SetPivot(rect->Pivot());
+    SetAnchoredPosition(rect->AnchoredPosition());
+    SetSizeDelta(rect->SizeDelta());
+    Vec3 local = LocalPosition();
+    SetLocalPosition({local.x, local.y, from.LocalPosition().z});
 }
 
 Vec2 RectTransform::OffsetMin() const { return anchoredPosition_ - Scale(sizeDelta_, pivot_); }

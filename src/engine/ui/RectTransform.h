@@ -32,6 +32,9 @@ public:
 
     Vec3 LocalPosition() const override;
     void SetLocalPosition(Vec3 position) override;
+    TransformKind Kind() const override;
+    // From another rectangle: its anchors, pivot, anchored position and size, and the depth.
+    void CopyLocal(const Transform& from) override;
 
 private:
     // The anchor reference point in the parent's local space.

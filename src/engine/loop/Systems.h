@@ -4,7 +4,8 @@
 // found again by its type; the loop itself never changes when one is added.
 //
 // Frame order (Platform::RunFrame):
-//   1 scene operations  2 Input systems, then main-thread completions
+//   1 scene operations  2 Input systems (the input's sampling, then the interface's pointer routing),
+//     then main-thread completions
 //   3 per fixed step: FixedUpdate, FixedStep systems (physics), ContactDispatch systems
 //   4 Start, Update  5 tasks and delayed calls  6 Tweens systems  7 Skeletons systems  8 LateUpdate
 //   9 deferred destroys, Render systems, end-of-frame waits

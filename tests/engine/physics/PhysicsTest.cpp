@@ -311,12 +311,13 @@ TEST_F(PhysicsTest, PointEffectorPushesABallOutOfItsArea) {
 TEST_F(PhysicsTest, AnEffectorPushesOnlyWhileItsAreaIsEnabled) {
     world.SetGravity({0, 0});
     auto& bumper = Object("Bumper", {0, 0});
-    auto& area = bumper.AddComponent<CircleCollider2D>();
-    area.radius = 1;
-    area.isTrigger = area.usedByEffector = true;
     bumper.AddComponent<PointEffector2D>().SetForceMagnitude(20);
-    auto& ball = Ball("Ball", {0.3f, 0});
+    auto& area = bumper.AddComponent<CircleCollider2D>();  // an area made after its effector
     area.SetEnabled(false);
+    area.SetRadius(1);
+    area.SetTrigger(true);
+    area.SetUsedByEffector(true);
+    auto& ball = Ball("Ball", {0.3f, 0});
     Steps(10);
     EXPECT_NEAR(ball.GetTransform().Position().x, 0.3f, 1e-4f);
     area.SetEnabled(true);

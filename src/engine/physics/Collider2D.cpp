@@ -261,7 +261,7 @@ bool Collider2D::OverlapPoint(Vec2 point) const {
 
 void Collider2D::MarkShapeChanged() {
     shapeChanged_ = true;
-    if (world_) world_->NoteColliderChanged();
+    if (world_) world_->NoteComponentChanged();
 }
 
 void Collider2D::AddTouching(Collider2D& other) {
@@ -348,7 +348,7 @@ void Collider2D::Sync(PhysicsWorld& world, std::uint64_t structure) {
     attached_ = rb;
     Build(world, body);
     world.WakeAround(body);
-    world.NoteColliderChanged();
+    world.NoteComponentChanged();
     if (rb) rb->massDirty = true;
 }
 

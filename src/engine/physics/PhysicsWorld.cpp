@@ -229,7 +229,7 @@ void PhysicsWorld::SetGravity(Vec2 gravity) {
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     settings_.SetLayerCollision(a, b, !ignore);
-    NoteColliderChanged();
+    NoteComponentChanged();
 }
 
 void PhysicsWorld::Run(LoopPhase phase, const Clock& clock) {
@@ -248,6 +248,20 @@ void PhysicsWorld::Step(float seconds) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+    const ObjectLifecycle& objects = platform_.GetLifecycle();
+    if (collidersChanged_ || objects.Changes() != objectChangesSeen_) {
+        collidersChanged_ = false;
+        objectChangesSeen_ = objects.Changes();
+        SyncBodies();
+        const std::uint64_t structure = objects.StructureChanges();
+        for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->Sync(*this, structure);
+        for (Rigidbody2D* rb : bodies_)
+            if (rb->massDirty) ApplyMass(*rb);
+    }
+    for (std::size_t i = 0; i < joints_.size(); ++i) joints_[i]->Sync(*this);
+}
+
+void PhysicsWorld::SyncBodies() {
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody2D& rb = *bodies_[i];
         b2Body* body = EnsureBody(rb);
@@ -273,16 +287,6 @@ void PhysicsWorld::SyncTransforms() {
             rb.syncedAngle = angle;
         }
     }
-    const ObjectLifecycle& objects = platform_.GetLifecycle();
-    if (collidersChanged_ || objects.Changes() != objectChangesSeen_) {
-        collidersChanged_ = false;
-        objectChangesSeen_ = objects.Changes();
-        const std::uint64_t structure = objects.StructureChanges();
-        for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->Sync(*this, structure);
-    }
-    for (Rigidbody2D* rb : bodies_)
-        if (rb->massDirty) ApplyMass(*rb);
-    for (std::size_t i = 0; i < joints_.size(); ++i) joints_[i]->Sync(*this);
 }
 
 void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
@@ -349,14 +353,14 @@ void PhysicsWorld::AddBody(Rigidbody2D& body) {
     if (body.registered) return;
     body.registered = true;
     bodies_.push_back(&body);
-    NoteColliderChanged();
+    NoteComponentChanged();
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     if (!rb.registered) return;
     rb.registered = false;
     std::erase(bodies_, &rb);
-    NoteColliderChanged();
+    NoteComponentChanged();
     if (b2Body* body = rb.Body()) {
         for (Collider2D* c : colliders_) {
             if (c->AttachedRigidbody() != &rb) continue;
@@ -370,7 +374,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
 
 void PhysicsWorld::AddCollider(Collider2D& collider) {
     if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end()) colliders_.push_back(&collider);
-    NoteColliderChanged();
+    NoteComponentChanged();
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D& collider) {
@@ -379,7 +383,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& collider) {
     colliders_.erase(it);
     ForgetContacts(collider);
     collider.DestroyShape(*this);
-    NoteColliderChanged();
+    NoteComponentChanged();
 }
 
 void PhysicsWorld::AddEffector(PointEffector2D& effector) {

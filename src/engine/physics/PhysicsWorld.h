@@ -4,7 +4,9 @@
 // Each fixed step (the FixedStep phase) it writes the transforms of the scene into the physics (moved
 // static and kinematic bodies, teleported dynamic bodies, resized or moved colliders), applies the
 // point effectors, steps the world with fixed iteration counts and writes the dynamic bodies back to
-// their transforms. Contacts found while Box2D runs are only recorded; the ContactDispatch phase then
+// their transforms. It looks at bodies and colliders only when something changed since the step
+// before: a transform, layer, component or hierarchy of the objects, or a body or collider itself
+// (enabled, disabled, a setter); a body moving only by the physics changes nothing to look at. Contacts found while Box2D runs are only recorded; the ContactDispatch phase then
 // hands them to the behaviours of both objects, so handlers may change bodies freely.
 //
 // Contact rules:
@@ -140,13 +142,14 @@ public:
     // The colliders touching `collider` now, in the order of their pairs.
     std::vector<Collider2D*> TouchingColliders(const Collider2D& collider) const;
     std::uint64_t NextColliderId() { return ++colliderIds_; }
-    // A collider was enabled, disabled, given or stripped of its shape, or had a field set: the next
-    // step looks at every collider again. The count tells caches of colliders (effector areas) to look again.
-    void NoteColliderChanged() {
+    // A body or collider was enabled or disabled, a collider given or stripped of its shape or had a
+    // field set, or the collision matrix changed: the next step looks at every body and collider
+    // again. The count tells caches of colliders (effector areas) to look again.
+    void NoteComponentChanged() {
         collidersChanged_ = true;
-        ++colliderChanges_;
+        ++componentChanges_;
     }
-    std::uint64_t ColliderChanges() const { return colliderChanges_; }
+    std::uint64_t ComponentChanges() const { return componentChanges_; }
 
 private:
     struct PairState {
@@ -161,6 +164,8 @@ private:
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
     static PairKey KeyOf(const Collider2D& a, const Collider2D& b);
     void MarkDirty(const PairKey& key, PairState& state);
+    // New bodies, content fields and transforms moved from outside (teleports) into the bodies.
+    void SyncBodies();
     void ApplyEffectors(float seconds);
     void WriteBack();
 
@@ -180,10 +185,11 @@ private:
     std::map<PairKey, PairState> pairs_;
     std::vector<PairKey> dirty_;
     const Collider2D* rebuilding_ = nullptr;
-    // The colliders are looked at only when one of them changed or the objects did (the lifecycle's
-    // change count moved since the last look, other than by this world writing its bodies back).
+    // Bodies and colliders are looked at only when one of them changed or the objects did (the
+    // lifecycle's change count moved since the last look, other than by this world writing its bodies
+    // back); joints every step.
     bool collidersChanged_ = true;
-    std::uint64_t colliderChanges_ = 0;
+    std::uint64_t componentChanges_ = 0;
     std::uint64_t objectChangesSeen_ = 0;
     std::uint64_t colliderIds_ = 0;
     std::uint64_t steps_ = 0;

@@ -42,8 +42,8 @@ void PointEffector2D::OnDisable() {
 
 Collider2D* PointEffector2D::Area(PhysicsWorld& world) {
     const std::uint64_t structure = GetPlatform().GetLifecycle().StructureChanges();
-    if (world.ComponentChanges() == areaColliders_ && structure == areaStructure_) return area_;
-    areaColliders_ = world.ComponentChanges();
+    if (world.ComponentChanges() == areaChanges_ && structure == areaStructure_) return area_;
+    areaChanges_ = world.ComponentChanges();
     areaStructure_ = structure;
     area_ = nullptr;
     for (const auto& component : GetGameObject().Components()) {

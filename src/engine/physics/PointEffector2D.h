@@ -47,7 +47,7 @@ private:
     Collider2D* Area(PhysicsWorld& world);
 
     Collider2D* area_ = nullptr;
-    std::uint64_t areaColliders_ = ~0ull;
+    std::uint64_t areaChanges_ = ~0ull;
     std::uint64_t areaStructure_ = ~0ull;
 };
 

@@ -249,8 +249,8 @@ void PhysicsWorld::Step(float seconds) {
 
 void PhysicsWorld::SyncTransforms() {
     const ObjectLifecycle& objects = platform_.GetLifecycle();
-    if (collidersChanged_ || objects.Changes() != objectChangesSeen_) {
-        collidersChanged_ = false;
+    if (componentsChanged_ || objects.Changes() != objectChangesSeen_) {
+        componentsChanged_ = false;
         objectChangesSeen_ = objects.Changes();
         SyncBodies();
         const std::uint64_t structure = objects.StructureChanges();
@@ -329,7 +329,7 @@ void PhysicsWorld::ApplyEffectors(float seconds) {
 
 void PhysicsWorld::WriteBack() {
     // Moving a body's transform changes none of the shapes on it; with nothing below the moved
-    // transforms, the colliders need no look for it at the next step.
+    // transforms, the next step need not look at the bodies and colliders for it.
     bool movedOthers = false;
     for (Rigidbody2D* rb : bodies_) {
         b2Body* body = rb->Body();
@@ -344,7 +344,7 @@ void PhysicsWorld::WriteBack() {
         rb->syncedChanges = t.MatrixChanges();
         if (t.ChildCount() > 0) movedOthers = true;
     }
-    if (!movedOthers && !collidersChanged_) objectChangesSeen_ = platform_.GetLifecycle().Changes();
+    if (!movedOthers && !componentsChanged_) objectChangesSeen_ = platform_.GetLifecycle().Changes();
 }
 
 // ---- registration ---------------------------------------------------------------------------------

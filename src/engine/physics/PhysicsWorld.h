@@ -146,7 +146,7 @@ public:
     // field set, or the collision matrix changed: the next step looks at every body and collider
     // again. The count tells caches of colliders (effector areas) to look again.
     void NoteComponentChanged() {
-        collidersChanged_ = true;
+        componentsChanged_ = true;
         ++componentChanges_;
     }
     std::uint64_t ComponentChanges() const { return componentChanges_; }
@@ -188,7 +188,7 @@ private:
     // Bodies and colliders are looked at only when one of them changed or the objects did (the
     // lifecycle's change count moved since the last look, other than by this world writing its bodies
     // back); joints every step.
-    bool collidersChanged_ = true;
+    bool componentsChanged_ = true;
     std::uint64_t componentChanges_ = 0;
     std::uint64_t objectChangesSeen_ = 0;
     std::uint64_t colliderIds_ = 0;

@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/physics/HingeJoint2D.h"
@@ -19,6 +20,7 @@
 namespace engine {
 
 void RegisterEngineTypes(TypeRegistry& types) {
+    types.RegisterTransform<RectTransform>(TransformKind::Rect);
     types.Register<Rigidbody2D>();
     types.Register<CircleCollider2D>();
     types.Register<BoxCollider2D>();

@@ -4,7 +4,6 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/EngineTypes.h"
-#include "engine/input/Input.h"
 #include "engine/core/ObjectLifecycle.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/scene/Resources.h"
@@ -14,6 +13,7 @@
 #include "engine/loop/TaskScheduler.h"
 #include "engine/anim/TweenManager.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/net/WebHttpClient.h"
 
 #include <stdexcept>
@@ -63,6 +63,7 @@ void Platform::StartModules() {
     audio_->SetLenient(options_.lenientContent);
     systems_.Add<ModuleUpdates>({LoopPhase::Tweens, LoopPhase::Skeletons, LoopPhase::Render}, *tweens_, *skeletons_,
                                 *audio_);
+    PointerRouter::Of(*this);  // the input, then the interface's pointer routing after its sampling
 }
 
 Platform::Platform(PlatformOptions options)
@@ -112,7 +113,7 @@ void Platform::RunFrame() { Step(clock_.BeginFrame()); }
 
 void Platform::Idle() {
     clock_.Idle();
-    if (Input* input = systems_.Find<Input>()) input->PollSource();
+    systems_.Idle();
 }
 
 void Platform::RunFrame(Ticks frameTicks) { Step(clock_.BeginFrame(frameTicks)); }

@@ -4,9 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/ObjectLifecycle.h"
 #include "engine/Platform.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/core/SceneDirectory.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -16,11 +15,7 @@ namespace engine {
 
 GameObject::GameObject(Platform& platform, std::string name, TransformKind kind)
     : platform_(&platform), name_(std::move(name)) {
-    std::unique_ptr<Component> t;
-    if (kind == TransformKind::Rect)
-        t = std::make_unique<RectTransform>();
-    else
-        t = std::make_unique<Transform>();
+    std::unique_ptr<Component> t = platform.GetTypes().MakeTransform(kind);
     t->owner_ = this;
     components_.push_back(std::move(t));
 }
@@ -43,7 +38,7 @@ GameObject& Place(Platform& platform, std::unique_ptr<GameObject> object, Transf
     if (parent)
         lifecycle.AttachChild(parent->GetGameObject(), std::move(object));
     else
-        lifecycle.AttachRoot(platform.GetScenes().ActiveSceneForNewObjects(), std::move(object));
+        lifecycle.AttachRoot(lifecycle.Scenes().ActiveSceneForNewObjects(), std::move(object));
     lifecycle.RefreshActivation(ref);
     return ref;
 }
@@ -54,9 +49,11 @@ GameObject& GameObject::Create(std::string name, Transform* parent, TransformKin
     return Place(platform, CreateDetached(platform, std::move(name), kind), parent);
 }
 
-GameObject* GameObject::Find(std::string_view name) { return Platform::Current().GetScenes().Find(name); }
+GameObject* GameObject::Find(std::string_view name) { return Platform::Current().GetLifecycle().Scenes().Find(name); }
 
-GameObject* GameObject::FindWithTag(std::string_view tag) { return Platform::Current().GetScenes().FindWithTag(tag); }
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    return Platform::Current().GetLifecycle().Scenes().FindWithTag(tag);
+}
 
 void GameObject::Destroy(GameObject* object) {
     if (object && object->IsAlive()) object->platform_->GetLifecycle().QueueDestroy(*object);
@@ -68,10 +65,16 @@ void GameObject::SetActive(bool active) {
     platform_->GetLifecycle().RefreshActivation(*this);
 }
 
+void GameObject::SetLayer(int layer) {
+    if (layer_ == layer) return;
+    layer_ = layer;
+    platform_->GetLifecycle().NoteChange();
+}
+
 Transform& GameObject::GetTransform() const { return static_cast<Transform&>(*components_.front()); }
 
 Scene GameObject::GetScene() const {
-    return scene_ ? platform_->GetScenes().SceneOf(*scene_) : Scene();
+    return scene_ ? platform_->GetLifecycle().Scenes().SceneOf(*scene_) : Scene();
 }
 
 Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
@@ -106,12 +109,11 @@ public:
     explicit Cloner(Platform& platform) : platform_(platform) {}
 
     std::unique_ptr<GameObject> Tree(const GameObject& source) {
-        const auto* rect = dynamic_cast<const RectTransform*>(&source.GetTransform());
-        auto copy = GameObject::CreateDetached(platform_, source.Name(), rect ? TransformKind::Rect : TransformKind::Plain);
+        auto copy = GameObject::CreateDetached(platform_, source.Name(), source.GetTransform().Kind());
         copy->SetTag(source.Tag());
         copy->SetLayer(source.Layer());
         copy->SetActive(source.ActiveSelf());
-        CopyTransform(source.GetTransform(), copy->GetTransform());
+        copy->GetTransform().CopyLocal(source.GetTransform());
         remap_[&source] = copy.get();
         remap_[&source.GetTransform()] = &copy->GetTransform();
 
@@ -125,8 +127,8 @@ public:
                 continue;
             }
             auto made = info->create();
-            if (auto* b = dynamic_cast<Behaviour*>(made.get())) {
-                if (auto* sb = dynamic_cast<const Behaviour*>(&c)) b->SetEnabled(sb->Enabled());
+            if (auto* b = made->As<Behaviour>()) {
+                if (auto* sb = c.As<Behaviour>()) b->SetEnabled(sb->Enabled());
             }
             Component& added = copy->AddComponent(std::move(made));
             remap_[&c] = &added;
@@ -143,24 +145,6 @@ public:
     }
 
 private:
-    static void CopyTransform(const Transform& from, Transform& to) {
-        to.SetLocalEulerAngles(from.LocalEulerAngles());
-        to.SetLocalScale(from.LocalScale());
-        auto* fr = dynamic_cast<const RectTransform*>(&from);
-        auto* tr = dynamic_cast<RectTransform*>(&to);
-        if (fr && tr) {
-            tr->SetAnchorMin(fr->AnchorMin());
-            tr->SetAnchorMax(fr->AnchorMax());
-            tr->SetPivot(fr->Pivot());
-            tr->SetAnchoredPosition(fr->AnchoredPosition());
-            tr->SetSizeDelta(fr->SizeDelta());
-            Vec3 local = tr->LocalPosition();
-            tr->SetLocalPosition({local.x, local.y, from.LocalPosition().z});
-        } else {
-            to.SetLocalPosition(from.LocalPosition());
-        }
-    }
-
     struct Pair {
         Component* source;
         Component* copy;

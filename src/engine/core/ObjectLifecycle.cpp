@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/Platform.h"
 #include "engine/scene/Scene.h"
 #include "engine/loop/TaskScheduler.h"
@@ -33,7 +34,8 @@ Component& ObjectLifecycle::Attach(GameObject& object, std::unique_ptr<Component
     Component& c = *component;
     c.owner_ = &object;
     object.components_.push_back(std::move(component));
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    NoteStructureChange();
+    if (auto* b = c.As<Behaviour>()) {
         b->lifecycle_ = this;
         b->slot_ = behaviours_.size();
         behaviours_.push_back(b);
@@ -63,6 +65,7 @@ void ObjectLifecycle::AttachRoot(SceneData& scene, std::unique_ptr<GameObject> o
     GameObject& o = *object;
     o.parent_ = nullptr;
     scene.roots.push_back(std::move(object));
+    NoteStructureChange();
     o.Visit(true, [&](const GameObject& g) {
         const_cast<GameObject&>(g).scene_ = &scene;
         return true;
@@ -73,6 +76,7 @@ void ObjectLifecycle::AttachChild(GameObject& parent, std::unique_ptr<GameObject
     GameObject& o = *object;
     o.parent_ = &parent;
     parent.children_.push_back(std::move(object));
+    NoteStructureChange();
     o.Visit(true, [&](const GameObject& g) {
         const_cast<GameObject&>(g).scene_ = parent.scene_;
         return true;
@@ -99,6 +103,7 @@ void ObjectLifecycle::Reparent(GameObject& object, GameObject* parent) {
         AttachChild(*parent, std::move(owned));
     else
         AttachRoot(*scene, std::move(owned));
+    object.GetTransform().NoteChanged(true);
     RefreshActivation(object);
 }
 
@@ -120,7 +125,7 @@ void ObjectLifecycle::RefreshActivation(const std::vector<GameObject*>& roots) {
                 if (!now) deactivated.push_back(&o);
             }
             for (auto& c : o.components_) {
-                auto* b = dynamic_cast<Behaviour*>(c.get());
+                auto* b = c->As<Behaviour>();
                 if (!b) continue;
                 if (now && !b->awoken_) awake.push_back(b);
                 if (now && b->enabled_ && !b->on_) enable.push_back(b);
@@ -185,7 +190,7 @@ void ObjectLifecycle::DestroyNow(GameObject& object) {
     std::vector<Ref<Behaviour>> behaviours;
     for (GameObject* o : tree)
         for (auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+            if (auto* b = c->As<Behaviour>()) behaviours.emplace_back(b);
     for (auto& r : behaviours) {
         Behaviour* b = r.Get();
         if (b && b->on_) {
@@ -205,7 +210,7 @@ void ObjectLifecycle::DestroyNow(GameObject& object) {
             tasks.StopAll(*c);
             tasks.CancelDelayedCalls(*c);
             c->lifetime_.clear();
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unregister(*b);
+            if (auto* b = c->As<Behaviour>()) Unregister(*b);
             c->ClearToken();
         }
         o->ClearToken();

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@ class Behaviour;
 class Component;
 class GameObject;
 class Platform;
+class SceneDirectory;
 struct SceneData;
 
 class ObjectLifecycle {
@@ -52,14 +54,32 @@ public:
     // Drops the slots of destroyed behaviours (between frames).
     void Compact();
 
+    // The scenes objects live in (set by the scene manager; there is one while the platform lives).
+    SceneDirectory& Scenes() const { return *scenes_; }
+    void SetScenes(SceneDirectory* scenes) { scenes_ = scenes; }
+
+    // Counts for systems that keep what they found in the hierarchy: `StructureChanges` grows whenever a
+    // component is added or an object is placed under a parent or at a root; `Changes` also with every
+    // change of a transform or a layer.
+    std::uint64_t StructureChanges() const { return structureChanges_; }
+    std::uint64_t Changes() const { return changes_; }
+    void NoteChange() { ++changes_; }
+
 private:
     void Activate(Behaviour& b);
+    void NoteStructureChange() {
+        ++structureChanges_;
+        ++changes_;
+    }
     void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
 
     Platform& platform_;
+    SceneDirectory* scenes_ = nullptr;
     std::vector<Behaviour*> behaviours_;  // creation order; null where one was destroyed
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<Ref<GameObject>> destroyQueue_;
+    std::uint64_t structureChanges_ = 0;
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace engine

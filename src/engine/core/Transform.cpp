@@ -57,6 +57,46 @@ float Transform::NormalizeDegrees(float degrees) {
     return r;
 }
 
+TransformKind Transform::Kind() const { return TransformKind::Plain; }
+
+void Transform::CopyLocal(const Transform& from) {
+    SetLocalEulerAngles(from.LocalEulerAngles());
+    SetLocalScale(from.LocalScale());
+    SetLocalPosition(from.LocalPosition());
+}
+
+void Transform::SetLocalPosition(Vec3 position) {
+    bool same = position == localPosition_;
+    localPosition_ = position;
+    if (!same) NoteChanged(false);
+}
+
+void Transform::SetLocalEulerAngles(Vec3 euler) {
+    float rotation = NormalizeDegrees(euler.z);
+    bool same = rotation == localRotation_;
+    localRotation_ = rotation;
+    if (!same) NoteChanged(false);
+}
+
+void Transform::SetLocalScale(Vec3 scale) {
+    bool same = scale == localScale_;
+    localScale_ = scale;
+    if (!same) NoteChanged(true);
+}
+
+void Transform::NoteChanged(bool scale) {
+    struct Count {
+        static void Down(const GameObject& object, bool scale) {
+            Transform& t = object.GetTransform();
+            ++t.matrixChanges_;
+            if (scale) ++t.scaleChanges_;
+            for (const auto& child : object.Children()) Down(*child, scale);
+        }
+    };
+    Count::Down(GetGameObject(), scale);
+    GetPlatform().GetLifecycle().NoteChange();
+}
+
 Transform* Transform::Parent() const {
     GameObject* p = GetGameObject().Parent();
     return p ? &p->GetTransform() : nullptr;
@@ -93,7 +133,7 @@ Vec3 Transform::EulerAngles() const {
 void Transform::SetEulerAngles(Vec3 euler) {
     const Transform* parent = Parent();
     float parentZ = parent ? parent->EulerAngles().z : 0;
-    localRotation_ = NormalizeDegrees(euler.z - parentZ);
+    SetLocalEulerAngles({0, 0, euler.z - parentZ});
 }
 
 Vec3 Transform::LossyScale() const {
@@ -130,8 +170,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetEulerAngles(worldRot);
         Vec3 parentScale = parent ? parent->LossyScale() : Vec3{1, 1, 1};
-        localScale_ = {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
-                       SafeDivide(worldScale.z, parentScale.z)};
+        SetLocalScale({SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
+                       SafeDivide(worldScale.z, parentScale.z)});
         SetPosition(worldPos);
     }
 }

@@ -7,11 +7,19 @@
 #include "engine/core/Math.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace engine {
 
+enum class TransformKind;  // GameObject.h
+
 class Transform : public Component {
 public:
+    // Plain, or the rectangle of an interface object (ui/RectTransform.h).
+    virtual TransformKind Kind() const;
+    // Takes the local values of `from` (a transform of the same kind): rotation, scale and position.
+    virtual void CopyLocal(const Transform& from);
+
     Transform* Parent() const;
     // Moves the object under `parent` (null: a root of its scene), last among its children. With
     // `worldPositionStays` the world position, rotation and scale are kept, else the local values.
@@ -21,12 +29,12 @@ public:
     Transform& GetChild(std::size_t index) const;
 
     virtual Vec3 LocalPosition() const { return localPosition_; }
-    virtual void SetLocalPosition(Vec3 position) { localPosition_ = position; }
+    virtual void SetLocalPosition(Vec3 position);
     // Rotation about z in degrees, as (0, 0, z).
     Vec3 LocalEulerAngles() const { return {0, 0, localRotation_}; }
-    void SetLocalEulerAngles(Vec3 euler) { localRotation_ = NormalizeDegrees(euler.z); }
+    void SetLocalEulerAngles(Vec3 euler);
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 scale) { localScale_ = scale; }
+    void SetLocalScale(Vec3 scale);
 
     Vec3 Position() const;
     void SetPosition(Vec3 position);
@@ -56,10 +64,22 @@ public:
     static Matrix Multiply(const Matrix& parent, const Matrix& local);
     static Vec3 Apply(const Matrix& m, Vec3 point);
 
+    // Change counts for the systems that keep what they built from transforms (physics shapes): they
+    // grow whenever the world matrix may have changed (a local value of this transform or of an
+    // ancestor, or the place in the hierarchy), and the scale count whenever the lossy scale may have.
+    std::uint32_t MatrixChanges() const { return matrixChanges_; }
+    std::uint32_t ScaleChanges() const { return scaleChanges_; }
+    // Counts a change on this transform and every one below it (and on the object lifecycle's count).
+    void NoteChanged(bool scale);
+
 protected:
     Vec3 localPosition_;
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
+
+private:
+    std::uint32_t matrixChanges_ = 0;
+    std::uint32_t scaleChanges_ = 0;
 };
 
 }  // namespace engine

@@ -3,11 +3,17 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 
 #include <typeinfo>
 #include <utility>
 
 namespace engine {
+
+std::unique_ptr<Transform> TypeRegistry::MakeTransform(TransformKind kind) const {
+    auto maker = transformMakers_.find(kind);
+    return maker != transformMakers_.end() ? maker->second() : std::make_unique<Transform>();
+}
 
 Object* CopyContext::Map(const Object* source) const {
     if (!source) return nullptr;

@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,7 @@ namespace engine {
 class Component;
 class GameObject;
 class Object;
+class Transform;
 
 enum class FieldKind { Bool, Int, Int64, Float, String, Enum, Vec2, Vec3, Color, ObjectRef, ComponentRef, List, Record };
 
@@ -431,6 +433,14 @@ public:
     const TypeInfo* Find(const Component& component) const;
 
     std::unique_ptr<Component> Create(std::string_view name) const;
+    // The transform an object of `kind` is made with: the engine's types register the interface's
+    // rectangle; a kind nobody registered makes a plain Transform.
+    template <class T>
+    void RegisterTransform(TransformKind kind) {
+        static_assert(std::is_base_of_v<Transform, T>);
+        transformMakers_[kind] = [] { return std::unique_ptr<Transform>(std::make_unique<T>()); };
+    }
+    std::unique_ptr<Transform> MakeTransform(TransformKind kind) const;
     // Calls the bound method `method` of `component`; false (and a warning) when there is none.
     bool Invoke(Component& component, std::string_view method, const MethodArgument& argument = {}) const;
 
@@ -440,6 +450,7 @@ private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, TypeInfo*> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
+    std::map<TransformKind, std::function<std::unique_ptr<Transform>()>> transformMakers_;
 };
 
 }  // namespace engine

@@ -1,8 +1,5 @@
 #include "engine/input/Input.h"
 
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/Platform.h"
 
@@ -20,13 +17,6 @@ constexpr std::array<std::pair<std::string_view, Key>, 13> kNamedKeys{{
     {"Return", Key::Return}, {"Escape", Key::Escape}, {"Backspace", Key::Backspace}, {"Tab", Key::Tab},
     {"LeftShift", Key::LeftShift}, {"RightShift", Key::RightShift}, {"LeftControl", Key::LeftControl},
     {"RightControl", Key::RightControl}}};
-
-// Routing state lives beside the input, one per platform.
-class RouterHolder final : public LoopSystem {
-public:
-    PointerRouter router;
-    void Run(LoopPhase, const Clock&) override {}
-};
 
 }  // namespace
 
@@ -57,16 +47,16 @@ void ScriptedInput::Tap(Vec2 screen) {
 }
 
 std::optional<Vec2> ScriptedInput::ScreenCenterOfPath(Platform& platform, std::string_view path) {
-    GameObject* target = platform.GetScenes().FindPath(path, false);
-    if (!target) target = platform.GetScenes().Find(path);
-    if (!target) return std::nullopt;
-    Canvas::ForceUpdateCanvases(platform);
-    return Canvas::ScreenCenterOf(*target);
+    return Input::Of(platform).Script().Locate(path);
+}
+
+std::optional<Vec2> ScriptedInput::Locate(std::string_view path) const {
+    return locator_ ? locator_(path) : std::nullopt;
 }
 
 void ScriptedInput::TapObject(std::string path) {
     Push(0, [path](ScriptedInput& s) {
-        const std::optional<Vec2> center = ScreenCenterOfPath(s.input_.GetPlatform(), path);
+        const std::optional<Vec2> center = s.Locate(path);
         if (!center) {
             Log::Error("scripted tap: no active object \"{}\"", path);
             s.steps_.pop_front();  // the release that belongs to it
@@ -179,10 +169,6 @@ void Input::Run(LoopPhase, const Clock&) {
         }
     }
     raw_.clear();
-
-    auto* holder = platform_.GetSystems().Find<RouterHolder>();
-    if (!holder) holder = &platform_.GetSystems().Add<RouterHolder>({});
-    holder->router.Process(*this);
 }
 
 }  // namespace engine

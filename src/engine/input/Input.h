@@ -1,7 +1,7 @@
 #pragma once
 // Touch and key input, sampled once per frame in the Input phase. Mouse and touch are the same primary
 // pointer. Raw events come from the window (an InputSource) and from the scripted queue that tests
-// drive; after sampling, the event system routes the pointer to the interface.
+// drive; the interface's pointer routing (ui/EventSystem.h) runs right after the sampling.
 //
 // Screen positions are pixels from the lower-left corner of the screen (see Screen.h).
 
@@ -58,6 +58,9 @@ public:
     void TapObject(std::string path);
     // The screen centre of the active object `path` names, as TapObject finds it; none when there is none.
     static std::optional<Vec2> ScreenCenterOfPath(Platform& platform, std::string_view path);
+    // Where an object named by a path is on the screen: the interface layer, which knows, sets it.
+    using Locator = std::function<std::optional<Vec2>(std::string_view path)>;
+    void SetLocator(Locator locator) { locator_ = std::move(locator); }
     void Hold(Vec2 screen, double seconds);
     // Down at the first point, one move per frame along the others (spread over `seconds` when
     // given), up at the last.
@@ -78,11 +81,13 @@ private:
         std::function<void(ScriptedInput&)> run;
     };
     void Push(int waitFrames, std::function<void(ScriptedInput&)> run);
+    std::optional<Vec2> Locate(std::string_view path) const;
     int FramesFor(double seconds) const;
 
     Input& input_;
     std::deque<Step> steps_;
     int wait_ = 0;
+    Locator locator_;
 };
 
 class Input final : public LoopSystem {
@@ -121,8 +126,9 @@ public:
     // Raw input for the next sample.
     void Feed(RawInput event) { raw_.push_back(std::move(event)); }
 
-    // Samples the raw input of this frame and routes the pointer to the interface.
+    // Samples the raw input of this frame.
     void Run(LoopPhase phase, const Clock& clock) override;
+    void Idle() override { PollSource(); }
     Platform& GetPlatform() { return platform_; }
 
 private:

@@ -14,6 +14,10 @@ void SystemRegistry::Run(LoopPhase phase, const Clock& clock) const {
     for (std::size_t i = 0, n = list.size(); i < n; ++i) list[i]->Run(phase, clock);
 }
 
+void SystemRegistry::Idle() const {
+    for (std::size_t i = 0, n = entries_.size(); i < n; ++i) entries_[i].system->Idle();
+}
+
 void SystemRegistry::Clear() {
     for (auto& list : phases_) list.clear();
     while (!entries_.empty()) entries_.pop_back();

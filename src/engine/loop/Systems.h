@@ -4,7 +4,8 @@
 // found again by its type; the loop itself never changes when one is added.
 //
 // Frame order (Platform::RunFrame):
-//   1 scene operations  2 Input systems, then main-thread completions
+//   1 scene operations  2 Input systems (the input's sampling, then the interface's pointer routing),
+//     then main-thread completions
 //   3 per fixed step: FixedUpdate, FixedStep systems (physics), ContactDispatch systems
 //   4 Start, Update  5 tasks and delayed calls  6 Tweens systems  7 Skeletons systems  8 LateUpdate
 //   9 deferred destroys, Render systems, end-of-frame waits
@@ -28,6 +29,9 @@ public:
     virtual ~LoopSystem() = default;
     // Runs the system's work of `phase` (one of those it was added for).
     virtual void Run(LoopPhase phase, const Clock& clock) = 0;
+    // Time passes without a frame (the application is paused): a system that takes events from
+    // outside (the window's input) still takes them.
+    virtual void Idle() {}
 };
 
 class SystemRegistry {
@@ -55,6 +59,8 @@ public:
     }
 
     void Run(LoopPhase phase, const Clock& clock) const;
+    // Idle on every system, in the order they were added.
+    void Idle() const;
     // Destroys the systems, last added first.
     void Clear();
 

@@ -238,8 +238,10 @@ void Collider2D::OnDisable() {
 
 void Collider2D::OnWorldGone() {
     fixtures_.clear();
+    touching_.clear();
     ownBody_ = nullptr;
     attached_ = nullptr;
+    found_ = nullptr;
     hasBuilt_ = false;
     world_ = nullptr;
 }
@@ -255,10 +257,40 @@ bool Collider2D::OverlapPoint(Vec2 point) const {
     return false;
 }
 
-void Collider2D::Sync(PhysicsWorld& world) {
-    Rigidbody2D* rb = GetComponentInParent<Rigidbody2D>();
+void Collider2D::MarkShapeChanged() {
+    shapeChanged_ = true;
+    if (world_) world_->NoteComponentChanged();
+}
+
+void Collider2D::AddTouching(Collider2D& other) {
+    auto at = std::lower_bound(touching_.begin(), touching_.end(), &other,
+                               [](const Collider2D* a, const Collider2D* b) { return a->Id() < b->Id(); });
+    if (at == touching_.end() || *at != &other) touching_.insert(at, &other);
+}
+
+void Collider2D::RemoveTouching(Collider2D& other) { std::erase(touching_, &other); }
+
+void Collider2D::Sync(PhysicsWorld& world, std::uint64_t structure) {
+    if (!hasBuilt_ || foundAt_ != structure) {
+        found_ = GetComponentInParent<Rigidbody2D>();
+        foundAt_ = structure;
+    }
+    Rigidbody2D* rb = found_;
     b2Body* body = rb ? world.EnsureBody(*rb) : nullptr;
     if (!body) rb = nullptr;
+
+    // Nothing it was built from changed: for a collider on its body's own object only the scales
+    // count (the body moves it), for any other the whole world matrix of its transform.
+    const Transform& self = GetTransform();
+    const bool onBody = rb && &rb->GetTransform() == &self;
+    const std::uint32_t changes = onBody ? self.ScaleChanges() : self.MatrixChanges();
+    const int layer = GetGameObject().Layer();
+    if (hasBuilt_ && !shapeChanged_ && changes == seenChanges_ && layer == built_.layer &&
+        built_.body == (rb ? static_cast<const void*>(rb) : static_cast<const void*>(this)) &&
+        built_.mask == world.Settings().masks[static_cast<std::size_t>(std::clamp(layer, 0, physics::kLayerCount - 1))])
+        return;
+    shapeChanged_ = false;
+    seenChanges_ = changes;
 
     // The collider's matrix in its body's frame: the body's own scale, then the hierarchy below it.
     Transform::Matrix chain;
@@ -314,6 +346,7 @@ void Collider2D::Sync(PhysicsWorld& world) {
     attached_ = rb;
     Build(world, body);
     world.WakeAround(body);
+    world.NoteComponentChanged();
     if (rb) rb->massDirty = true;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // 2D colliders: the shapes of the physics. A collider belongs to the nearest enabled Rigidbody2D on
 // its object or an ancestor; without one it is a static collider. Its shape follows the lossy scale
-// of its transform and is rebuilt whenever a field, the scale or the place under its body changes.
+// of its transform. It keeps its body and its built shapes, and describes them again only when its
+// transforms (the scale, or the place under its body), its layer, its body or its shape changed. The
+// public fields are what content sets before the collider is enabled; at run time a shape is changed
+// through the setters, which mark it for the next step.
 // A shape that the scale makes smaller than physics::kMinShapeSize is left out until it grows again.
 //
 // A trigger (isTrigger) reports overlaps instead of colliding; `usedByEffector` gives its overlaps
@@ -53,9 +56,11 @@ public:
     ~Collider2D() override;
 
     bool IsTrigger() const { return isTrigger; }
-    void SetTrigger(bool trigger) { isTrigger = trigger; }
+    void SetTrigger(bool trigger) { Change(isTrigger, trigger); }
     Vec2 Offset() const { return offset; }
-    void SetOffset(Vec2 value) { offset = value; }
+    void SetOffset(Vec2 value) { Change(offset, value); }
+    void SetMaterial(PhysicsMaterial2D value) { Change(material, value); }
+    void SetUsedByEffector(bool value) { Change(usedByEffector, value); }
 
     // The body it moves with (null: a static collider).
     Rigidbody2D* AttachedRigidbody() const { return attached_; }
@@ -71,8 +76,13 @@ public:
 
     // ---- the physics side ----
     std::uint64_t Id() const { return id_; }
-    // Rebuilds the fixtures when anything they came from changed.
-    void Sync(PhysicsWorld& world);
+    // Rebuilds the fixtures when anything they came from changed; `structure` is the object
+    // lifecycle's count of structure changes (a new body component or parent means a new lookup).
+    void Sync(PhysicsWorld& world, std::uint64_t structure);
+    // The colliders whose shapes touch this one's now, in the order they were first enabled.
+    const std::vector<Collider2D*>& Touching() const { return touching_; }
+    void AddTouching(Collider2D& other);
+    void RemoveTouching(Collider2D& other);
     // Destroys the fixtures (and an own static body); contacts end as the world decides.
     void DestroyShape(PhysicsWorld& world);
     const std::vector<b2Fixture*>& Fixtures() const { return fixtures_; }
@@ -83,6 +93,16 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+protected:
+    // Sets a shape field and marks the collider for the next step when the value is new.
+    template <class V>
+    void Change(V& field, const V& value) {
+        if (field == value) return;
+        field = value;
+        MarkShapeChanged();
+    }
+    void MarkShapeChanged();
 
 private:
     struct Built {
@@ -107,12 +127,21 @@ private:
     std::vector<b2Fixture*> fixtures_;
     Built built_;
     bool hasBuilt_ = false;
+    bool shapeChanged_ = false;
+    // What the last look found: the nearest body component (at that count of structure changes) and
+    // the change counts of the transforms the shape came from.
+    Rigidbody2D* found_ = nullptr;
+    std::uint64_t foundAt_ = 0;
+    std::uint32_t seenChanges_ = 0;
+    std::vector<Collider2D*> touching_;
 };
 
 class CircleCollider2D final : public Collider2D {
     QV_COMPONENT(CircleCollider2D)
 public:
     float radius = 0.5f;
+    float Radius() const { return radius; }
+    void SetRadius(float value) { Change(radius, value); }
     std::vector<ShapePiece> Pieces() const override;
 };
 
@@ -120,6 +149,8 @@ class BoxCollider2D final : public Collider2D {
     QV_COMPONENT(BoxCollider2D)
 public:
     Vec2 size{1, 1};
+    Vec2 Size() const { return size; }
+    void SetSize(Vec2 value) { Change(size, value); }
     std::vector<ShapePiece> Pieces() const override;
 };
 
@@ -132,7 +163,8 @@ public:
     Vec2 size{0.5f, 1};
     CapsuleDirection2D direction = CapsuleDirection2D::Vertical;
     Vec2 Size() const { return size; }
-    void SetSize(Vec2 value) { size = value; }
+    void SetSize(Vec2 value) { Change(size, value); }
+    void SetDirection(CapsuleDirection2D value) { Change(direction, value); }
     std::vector<ShapePiece> Pieces() const override;
 };
 
@@ -141,6 +173,7 @@ class PolygonCollider2D final : public Collider2D {
     QV_COMPONENT(PolygonCollider2D)
 public:
     std::vector<Vec2> points;
+    void SetPoints(std::vector<Vec2> value) { Change(points, value); }
     std::vector<ShapePiece> Pieces() const override;
 };
 
@@ -149,6 +182,7 @@ class EdgeCollider2D final : public Collider2D {
     QV_COMPONENT(EdgeCollider2D)
 public:
     std::vector<Vec2> points;
+    void SetPoints(std::vector<Vec2> value) { Change(points, value); }
     std::vector<ShapePiece> Pieces() const override;
 };
 

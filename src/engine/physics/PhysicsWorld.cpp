@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectLifecycle.h"
 #include "engine/Platform.h"
 #include "engine/physics/PointEffector2D.h"
 #include "engine/scene/Resources.h"
@@ -39,7 +40,7 @@ enum class ContactCall { CollisionEnter, TriggerEnter, TriggerExit };
 void Notify(GameObject& target, GameObject& other, ContactCall call) {
     std::vector<Ref<Behaviour>> behaviours;
     for (const auto& c : target.Components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+        if (auto* b = c->As<Behaviour>()) behaviours.emplace_back(b);
     Ref<GameObject> otherRef(other);
     for (auto& r : behaviours) {
         Behaviour* b = r.Get();
@@ -223,7 +224,10 @@ void PhysicsWorld::SetGravity(Vec2 gravity) {
     world_->SetGravity({gravity.x, gravity.y});
 }
 
-void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) { settings_.SetLayerCollision(a, b, !ignore); }
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    settings_.SetLayerCollision(a, b, !ignore);
+    NoteComponentChanged();
+}
 
 void PhysicsWorld::Run(LoopPhase phase, const Clock& clock) {
     if (phase == LoopPhase::FixedStep)
@@ -241,6 +245,20 @@ void PhysicsWorld::Step(float seconds) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+    const ObjectLifecycle& objects = platform_.GetLifecycle();
+    if (componentsChanged_ || objects.Changes() != objectChangesSeen_) {
+        componentsChanged_ = false;
+        objectChangesSeen_ = objects.Changes();
+        SyncBodies();
+        const std::uint64_t structure = objects.StructureChanges();
+        for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->Sync(*this, structure);
+        for (Rigidbody2D* rb : bodies_)
+            if (rb->massDirty) ApplyMass(*rb);
+    }
+    for (std::size_t i = 0; i < joints_.size(); ++i) joints_[i]->Sync(*this);
+}
+
+void PhysicsWorld::SyncBodies() {
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody2D& rb = *bodies_[i];
         b2Body* body = EnsureBody(rb);
@@ -255,6 +273,8 @@ void PhysicsWorld::SyncTransforms() {
         if (body->IsBullet() != rb.bullet) body->SetBullet(rb.bullet);
         if (body->IsFixedRotation() != rb.freezeRotation) body->SetFixedRotation(rb.freezeRotation);
         const Transform& t = rb.GetTransform();
+        if (t.MatrixChanges() == rb.syncedChanges) continue;  // not moved since the last exchange
+        rb.syncedChanges = t.MatrixChanges();
         Vec3 p = t.Position();
         float angle = t.EulerAngles().z;
         if (p.x != rb.syncedPosition.x || p.y != rb.syncedPosition.y || angle != rb.syncedAngle) {
@@ -264,10 +284,6 @@ void PhysicsWorld::SyncTransforms() {
             rb.syncedAngle = angle;
         }
     }
-    for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->Sync(*this);
-    for (Rigidbody2D* rb : bodies_)
-        if (rb->massDirty) ApplyMass(*rb);
-    for (std::size_t i = 0; i < joints_.size(); ++i) joints_[i]->Sync(*this);
 }
 
 void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
@@ -309,6 +325,9 @@ void PhysicsWorld::ApplyEffectors(float seconds) {
 }
 
 void PhysicsWorld::WriteBack() {
+    // Moving a body's transform changes none of the shapes on it; with nothing below the moved
+    // transforms, the next step need not look at the bodies and colliders for it.
+    bool movedOthers = false;
     for (Rigidbody2D* rb : bodies_) {
         b2Body* body = rb->Body();
         if (!body || body->GetType() == b2_staticBody || !body->IsAwake()) continue;
@@ -319,7 +338,10 @@ void PhysicsWorld::WriteBack() {
         Vec3 back = t.Position();
         rb->syncedPosition = {back.x, back.y};
         rb->syncedAngle = t.EulerAngles().z;
+        rb->syncedChanges = t.MatrixChanges();
+        if (t.ChildCount() > 0) movedOthers = true;
     }
+    if (!movedOthers && !componentsChanged_) objectChangesSeen_ = platform_.GetLifecycle().Changes();
 }
 
 // ---- registration ---------------------------------------------------------------------------------
@@ -328,12 +350,14 @@ void PhysicsWorld::AddBody(Rigidbody2D& body) {
     if (body.registered) return;
     body.registered = true;
     bodies_.push_back(&body);
+    NoteComponentChanged();
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     if (!rb.registered) return;
     rb.registered = false;
     std::erase(bodies_, &rb);
+    NoteComponentChanged();
     if (b2Body* body = rb.Body()) {
         for (Collider2D* c : colliders_) {
             if (c->AttachedRigidbody() != &rb) continue;
@@ -347,6 +371,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
 
 void PhysicsWorld::AddCollider(Collider2D& collider) {
     if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end()) colliders_.push_back(&collider);
+    NoteComponentChanged();
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D& collider) {
@@ -355,6 +380,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& collider) {
     colliders_.erase(it);
     ForgetContacts(collider);
     collider.DestroyShape(*this);
+    NoteComponentChanged();
 }
 
 void PhysicsWorld::AddEffector(PointEffector2D& effector) {
@@ -398,6 +424,7 @@ b2Body* PhysicsWorld::EnsureBody(Rigidbody2D& rb) {
     rb.SetBody(body);
     rb.syncedPosition = {p.x, p.y};
     rb.syncedAngle = angle;
+    rb.syncedChanges = t.MatrixChanges();
     ApplyMass(rb);
     return body;
 }
@@ -443,7 +470,11 @@ void PhysicsWorld::OnContactBegin(Collider2D& a, Collider2D& b, bool trigger) {
         p.b = a.Id() < b.Id() ? &b : &a;
         p.trigger = trigger;
     }
-    if (p.count++ == 0) p.begun = true;
+    if (p.count++ == 0) {
+        p.begun = true;
+        a.AddTouching(b);
+        b.AddTouching(a);
+    }
     MarkDirty(key, p);
 }
 
@@ -451,31 +482,31 @@ void PhysicsWorld::OnContactEnd(Collider2D& a, Collider2D& b) {
     auto it = pairs_.find(KeyOf(a, b));
     if (it == pairs_.end()) return;  // forgotten: ended without an event
     PairState& p = it->second;
-    if (p.count > 0 && --p.count == 0 && rebuilding_ != &a && rebuilding_ != &b) p.ended = true;
+    if (p.count > 0 && --p.count == 0) {
+        if (rebuilding_ != &a && rebuilding_ != &b) p.ended = true;
+        a.RemoveTouching(b);
+        b.RemoveTouching(a);
+    }
     MarkDirty(it->first, p);
 }
 
-void PhysicsWorld::ForgetContacts(const Collider2D& collider) {
+void PhysicsWorld::ForgetContacts(Collider2D& collider) {
+    for (Collider2D* other : std::vector<Collider2D*>(collider.Touching())) {
+        other->RemoveTouching(collider);
+        collider.RemoveTouching(*other);
+    }
     std::uint64_t id = collider.Id();
     std::erase_if(pairs_, [id](const auto& entry) { return entry.first.first == id || entry.first.second == id; });
 }
 
-std::vector<Collider2D*> PhysicsWorld::TouchingColliders(const Collider2D& collider) const {
-    std::vector<Collider2D*> out;
-    std::uint64_t id = collider.Id();
-    for (const auto& [key, p] : pairs_) {
-        if (p.count <= 0) continue;
-        if (key.first == id && p.b) out.push_back(p.b.Get());
-        else if (key.second == id && p.a) out.push_back(p.a.Get());
-    }
-    return out;
-}
+std::vector<Collider2D*> PhysicsWorld::TouchingColliders(const Collider2D& collider) const { return collider.Touching(); }
 
 std::size_t PhysicsWorld::TouchingPairCount() const {
     return static_cast<std::size_t>(std::count_if(pairs_.begin(), pairs_.end(), [](const auto& e) { return e.second.count > 0; }));
 }
 
 void PhysicsWorld::DispatchContacts() {
+    if (dirty_.empty()) return;
     auto keys = std::move(dirty_);
     dirty_.clear();
     for (const PairKey& key : keys) {

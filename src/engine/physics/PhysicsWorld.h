@@ -4,7 +4,9 @@
 // Each fixed step (the FixedStep phase) it writes the transforms of the scene into the physics (moved
 // static and kinematic bodies, teleported dynamic bodies, resized or moved colliders), applies the
 // point effectors, steps the world with fixed iteration counts and writes the dynamic bodies back to
-// their transforms. Contacts found while Box2D runs are only recorded; the ContactDispatch phase then
+// their transforms. It looks at bodies and colliders only when something changed since the step
+// before: a transform, layer, component or hierarchy of the objects, or a body or collider itself
+// (enabled, disabled, a setter); a body moving only by the physics changes nothing to look at. Contacts found while Box2D runs are only recorded; the ContactDispatch phase then
 // hands them to the behaviours of both objects, so handlers may change bodies freely.
 //
 // Contact rules:
@@ -131,7 +133,7 @@ public:
     // bodies it touched or now overlaps, which Box2D would otherwise leave asleep where they were.
     void WakeAround(b2Body* body);
     // Ends the contacts of `collider` without any event (it is disabled or being destroyed).
-    void ForgetContacts(const Collider2D& collider);
+    void ForgetContacts(Collider2D& collider);
     // The contact listener's side.
     void OnContactBegin(Collider2D& a, Collider2D& b, bool trigger);
     void OnContactEnd(Collider2D& a, Collider2D& b);
@@ -140,6 +142,14 @@ public:
     // The colliders touching `collider` now, in the order of their pairs.
     std::vector<Collider2D*> TouchingColliders(const Collider2D& collider) const;
     std::uint64_t NextColliderId() { return ++colliderIds_; }
+    // A body or collider was enabled or disabled, a collider given or stripped of its shape or had a
+    // field set, or the collision matrix changed: the next step looks at every body and collider
+    // again. The count tells caches of colliders (effector areas) to look again.
+    void NoteComponentChanged() {
+        componentsChanged_ = true;
+        ++componentChanges_;
+    }
+    std::uint64_t ComponentChanges() const { return componentChanges_; }
 
 private:
     struct PairState {
@@ -154,6 +164,8 @@ private:
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
     static PairKey KeyOf(const Collider2D& a, const Collider2D& b);
     void MarkDirty(const PairKey& key, PairState& state);
+    // New bodies, content fields and transforms moved from outside (teleports) into the bodies.
+    void SyncBodies();
     void ApplyEffectors(float seconds);
     void WriteBack();
 
@@ -173,6 +185,12 @@ private:
     std::map<PairKey, PairState> pairs_;
     std::vector<PairKey> dirty_;
     const Collider2D* rebuilding_ = nullptr;
+    // Bodies and colliders are looked at only when one of them changed or the objects did (the
+    // lifecycle's change count moved since the last look, other than by this world writing its bodies
+    // back); joints every step.
+    bool componentsChanged_ = true;
+    std::uint64_t componentChanges_ = 0;
+    std::uint64_t objectChangesSeen_ = 0;
     std::uint64_t colliderIds_ = 0;
     std::uint64_t steps_ = 0;
 };

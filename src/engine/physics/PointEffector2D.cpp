@@ -2,6 +2,7 @@
 
 #include "engine/physics/Collider2D.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectLifecycle.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/Platform.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -39,19 +40,30 @@ void PointEffector2D::OnDisable() {
     if (PhysicsWorld* w = PhysicsWorld::Find(GetPlatform())) w->RemoveEffector(*this);
 }
 
-void PointEffector2D::Apply(PhysicsWorld& world, float /*seconds*/) {
-    Collider2D* area = nullptr;
-    for (Collider2D* c : GetComponents<Collider2D>())
-        if (c->usedByEffector && c->IsActiveAndEnabled() && c->HasShape()) {
-            area = c;
+Collider2D* PointEffector2D::Area(PhysicsWorld& world) {
+    const std::uint64_t structure = GetPlatform().GetLifecycle().StructureChanges();
+    if (world.ComponentChanges() == areaChanges_ && structure == areaStructure_) return area_;
+    areaChanges_ = world.ComponentChanges();
+    areaStructure_ = structure;
+    area_ = nullptr;
+    for (const auto& component : GetGameObject().Components()) {
+        auto* c = component->As<Collider2D>();
+        if (c && c->usedByEffector && c->IsActiveAndEnabled() && c->HasShape()) {
+            area_ = c;
             break;
         }
-    if (!area) return;
+    }
+    return area_;
+}
+
+void PointEffector2D::Apply(PhysicsWorld& world, float /*seconds*/) {
+    Collider2D* area = Area(world);
+    if (!area || area->Touching().empty()) return;
     Rigidbody2D* own = area->AttachedRigidbody();
     Vec2 source = forceSource == EffectorSelection2D::Collider || !own ? area->WorldCenter() : own->WorldCenterOfMass();
 
     std::vector<Rigidbody2D*> pushed;
-    for (Collider2D* other : world.TouchingColliders(*area)) {
+    for (Collider2D* other : area->Touching()) {
         if (!other) continue;
         Rigidbody2D* rb = other->AttachedRigidbody();
         if (!rb || rb == own || !rb->IsDynamic() || !rb->Body()) continue;

@@ -40,6 +40,15 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    // The first enabled collider with a shape on its object that is `usedByEffector`, as found when
+    // the world's colliders and the object's components were last changed.
+    Collider2D* Area(PhysicsWorld& world);
+
+    Collider2D* area_ = nullptr;
+    std::uint64_t areaChanges_ = ~0ull;
+    std::uint64_t areaStructure_ = ~0ull;
 };
 
 }  // namespace engine

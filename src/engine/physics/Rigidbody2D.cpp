@@ -108,6 +108,11 @@ void Rigidbody2D::SetBullet(bool value) {
     if (b2Body* b = Ensure()) b->SetBullet(value);
 }
 
+void Rigidbody2D::SetFreezeRotation(bool value) {
+    freezeRotation = value;
+    if (b2Body* b = Ensure()) b->SetFixedRotation(value);
+}
+
 Vec2 Rigidbody2D::Position() const {
     b2Body* b = Ensure();
     if (!b) {

@@ -10,6 +10,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 
+#include <cstdint>
+
 class b2Body;
 
 namespace engine {
@@ -19,7 +21,8 @@ enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
 class Rigidbody2D final : public Behaviour {
     QV_COMPONENT(Rigidbody2D)
 public:
-    // Content fields: the body at its creation.
+    // Content fields: the body at its creation (read again whenever the physics looks at its bodies);
+    // at run time the setters below change the body at once.
     RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
     float mass = 1;
     float linearDrag = 0;
@@ -49,6 +52,7 @@ public:
     void SetLinearDrag(float value);
     void SetAngularDrag(float value);
     void SetBullet(bool value);
+    void SetFreezeRotation(bool value);
 
     // The body's position and rotation in the physics (the transform's after each step).
     Vec2 Position() const;
@@ -63,6 +67,7 @@ public:
     // The pose last exchanged with the transform (a different transform pose is a teleport).
     Vec2 syncedPosition;
     float syncedAngle = 0;
+    std::uint32_t syncedChanges = 0;  // the transform's matrix change count at that exchange
     bool massDirty = true;
     bool registered = false;
 

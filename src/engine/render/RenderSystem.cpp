@@ -130,7 +130,7 @@ void RenderSystem::DrawWorld() {
         Color color;
         std::string label, texture;
         Rect source;
-        if (auto* sprite = dynamic_cast<SpriteRenderer*>(item.component)) {
+        if (auto* sprite = item.component->As<SpriteRenderer>()) {
             size = sprite->DrawSize();
             color = sprite->color;
             label = sprite->spriteName;
@@ -141,10 +141,10 @@ void RenderSystem::DrawWorld() {
             if (sprite->flipX) size.x = -size.x;
             if (sprite->flipY) size.y = -size.y;
         } else {
-            if (auto* mesh = dynamic_cast<MeshRenderer*>(item.component)) size = mesh->size;
+            if (auto* mesh = item.component->As<MeshRenderer>()) size = mesh->size;
             const GameObject& object = item.component->GetGameObject();
             for (const auto& c : object.Components())
-                if (auto* src = dynamic_cast<RenderLabelSource*>(c.get())) {
+                if (auto* src = c->As<RenderLabelSource>()) {
                     label = src->RenderLabel();
                     color = src->RenderColor();
                 }
@@ -182,7 +182,7 @@ void RenderSystem::DrawCanvases() {
 std::optional<Rect> RenderSystem::ClipOf(const Canvas& canvas, const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->Parent()) {
         auto* m = o->GetComponent<RectMask2D>();
-        auto* mr = dynamic_cast<const RectTransform*>(&o->GetTransform());
+        auto* mr = o->GetTransform().As<RectTransform>();
         if (!m || !mr || !m->IsActiveAndEnabled()) continue;
         engine::Rect r = mr->GetRect();
         Vec2 a = ToPixels(platform_, canvas.WorldToScreen(mr->TransformPoint({r.x, r.y, 0})));
@@ -193,7 +193,7 @@ std::optional<Rect> RenderSystem::ClipOf(const Canvas& canvas, const GameObject&
 }
 
 void RenderSystem::DrawUiSkeleton(const Canvas& canvas, UISkeletonComponent& skeleton) {
-    auto* rect = dynamic_cast<RectTransform*>(&skeleton.GetTransform());
+    auto* rect = skeleton.GetTransform().As<RectTransform>();
     if (!rect) return;
     const Color& own = skeleton.color;
     const Color& tint = skeleton.GetSkeleton().GetColor();
@@ -209,7 +209,7 @@ void RenderSystem::DrawUiSkeleton(const Canvas& canvas, UISkeletonComponent& ske
 
 void RenderSystem::DrawGraphic(const Canvas& canvas, Graphic& graphic) {
     Graphic* g = &graphic;
-    auto* rect = dynamic_cast<RectTransform*>(&g->GetTransform());
+    auto* rect = g->GetTransform().As<RectTransform>();
     if (!rect) return;
     Color color = g->EffectiveColor();
     if (color.a <= 0) return;
@@ -218,7 +218,7 @@ void RenderSystem::DrawGraphic(const Canvas& canvas, Graphic& graphic) {
     };
     backend_->SetClip(ClipOf(canvas, g->GetGameObject()));
     engine::Rect r = rect->GetRect();
-    if (auto* image = dynamic_cast<Image*>(g)) {
+    if (auto* image = g->As<Image>()) {
         const auto& sprite = image->GetSprite();
         const bool picture = sprite && !sprite->placeholder && !sprite->texture.empty();
         // `area` (the rectangle's units, y up) shows `source` (page pixels, y down).
@@ -273,7 +273,7 @@ void RenderSystem::DrawGraphic(const Canvas& canvas, Graphic& graphic) {
         } else {
             draw(area, source);
         }
-    } else if (auto* text = dynamic_cast<Text*>(g)) {
+    } else if (auto* text = g->As<Text>()) {
         // Pixels per canvas unit of this label.
         Vec2 o = screenOf(*rect, {0, 0}), up = screenOf(*rect, {0, 1});
         float scale = std::hypot(up.x - o.x, up.y - o.y);
@@ -290,7 +290,7 @@ void RenderSystem::DrawGraphic(const Canvas& canvas, Graphic& graphic) {
             if (s->useGraphicAlpha) ec.a *= color.a;
             Vec2 d = s->effectDistance * scale;
             std::vector<Vec2> offsets{{d.x, -d.y}};
-            if (dynamic_cast<Outline*>(s)) offsets = {{d.x, -d.y}, {-d.x, -d.y}, {d.x, d.y}, {-d.x, d.y}};
+            if (s->As<Outline>()) offsets = {{d.x, -d.y}, {-d.x, -d.y}, {d.x, d.y}, {-d.x, d.y}};
             for (Vec2 off : offsets) {
                 Vec2 moved[4];
                 for (int i = 0; i < 4; ++i) moved[i] = corners[i] + off;

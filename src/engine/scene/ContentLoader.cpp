@@ -100,7 +100,7 @@ public:
         }
         auto& component = platform_.GetLifecycle().Attach(object, info->create());
         if (auto enabled = node.find("enabled"); enabled != node.end()) {
-            auto* b = dynamic_cast<Behaviour*>(&component);
+            auto* b = component.As<Behaviour>();
             if (b && enabled->is_boolean()) b->SetEnabled(enabled->get<bool>());
         }
         pending_.push_back({&component, info, &node});

@@ -2,14 +2,14 @@
 // A scene: a named set of root objects loaded from a scene file. `Scene` is a light value that stays
 // readable (name, not loaded) after the scene has been unloaded.
 
-#include "engine/core/GameObject.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+class GameObject;
 
 enum class LoadSceneMode { Single, Additive };
 

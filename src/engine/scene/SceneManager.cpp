@@ -14,9 +14,9 @@
 
 namespace engine {
 
-SceneManager::SceneManager(Platform& platform) : platform_(platform) {}
+SceneManager::SceneManager(Platform& platform) : platform_(platform) { platform.GetLifecycle().SetScenes(this); }
 
-SceneManager::~SceneManager() = default;
+SceneManager::~SceneManager() { platform_.GetLifecycle().SetScenes(nullptr); }
 
 void SceneManager::Register(std::string name, std::string file) {
     externalFiles_.erase(name);

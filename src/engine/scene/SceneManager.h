@@ -7,6 +7,8 @@
 // (OnDisable, OnDestroy) and then raises SceneUnloaded. A single load unloads every loaded scene first.
 
 #include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneDirectory.h"
 #include "engine/scene/Scene.h"
 
 #include <cstdint>
@@ -22,7 +24,7 @@ namespace engine {
 
 class Platform;
 
-class SceneManager {
+class SceneManager final : public SceneDirectory {
 public:
     explicit SceneManager(Platform& platform);
     ~SceneManager();
@@ -53,16 +55,16 @@ public:
     // The first loaded scene of that name (invalid when none).
     Scene GetSceneByName(std::string_view name) const;
     std::vector<Scene> LoadedScenes() const;
-    Scene SceneOf(const SceneData& data) const;
+    Scene SceneOf(const SceneData& data) const override;
 
-    GameObject* Find(std::string_view nameOrPath) const;
-    GameObject* FindWithTag(std::string_view tag) const;
+    GameObject* Find(std::string_view nameOrPath) const override;
+    GameObject* FindWithTag(std::string_view tag) const override;
     // An object by path from a root of a loaded scene ("UIRoot/Panel/Button").
     GameObject* FindPath(std::string_view path, bool includeInactive = true) const;
 
     // Where objects made at run time without a parent go: the active scene (an empty "Untitled" scene
     // is made when nothing is loaded).
-    SceneData& ActiveSceneForNewObjects();
+    SceneData& ActiveSceneForNewObjects() override;
 
     // The frame loop's scene phase.
     void ProcessPending();

@@ -142,7 +142,7 @@ RectTransform& Canvas::Rect() const { return static_cast<RectTransform&>(GetTran
 
 void Canvas::Refresh() {
     if (!IsRootCanvas()) return;
-    auto* rect = dynamic_cast<RectTransform*>(&GetTransform());
+    auto* rect = GetTransform().As<RectTransform>();
     if (!rect) {
         Log::Warning("canvas \"{}\" needs a rect transform", GetGameObject().Name());
         return;
@@ -230,7 +230,7 @@ std::vector<Graphic*> Canvas::GraphicsOf(const Canvas& canvas) {
 }
 
 Vec2 Canvas::ScreenCenterOf(const GameObject& object) {
-    if (auto* rect = dynamic_cast<const RectTransform*>(&object.GetTransform())) {
+    if (auto* rect = object.GetTransform().As<RectTransform>()) {
         engine::Rect r = rect->GetRect();
         Vec3 world = rect->TransformPoint({r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0});
         if (Canvas* canvas = object.GetComponentInParent<Canvas>()) return canvas->WorldToScreen(world);

@@ -5,6 +5,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/input/Input.h"
 #include "engine/core/Log.h"
+#include "engine/Platform.h"
+#include "engine/scene/SceneManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +56,7 @@ H* FindHandler(GameObject* start, GameObject** owner = nullptr) {
     for (GameObject* o = start; o; o = o->Parent()) {
         if (!o->ActiveInHierarchy()) continue;
         for (const auto& c : o->Components()) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
+            auto* b = c->As<Behaviour>();
             H* h = dynamic_cast<H*>(c.get());
             if (h && b && b->IsActiveAndEnabled()) {
                 if (owner) *owner = o;
@@ -103,8 +105,26 @@ PointerEventData PointerRouter::Data(Vec2 at) const {
     return e;
 }
 
-void PointerRouter::Process(Input& input) {
-    Platform& platform = input.GetPlatform();
+std::optional<Vec2> ScreenCenterOfPath(Platform& platform, std::string_view path) {
+    GameObject* target = platform.GetScenes().FindPath(path, false);
+    if (!target) target = platform.GetScenes().Find(path);
+    if (!target) return std::nullopt;
+    Canvas::ForceUpdateCanvases(platform);
+    return Canvas::ScreenCenterOf(*target);
+}
+
+PointerRouter& PointerRouter::Of(Platform& platform) {
+    if (PointerRouter* r = platform.GetSystems().Find<PointerRouter>()) return *r;
+    return platform.GetSystems().Add<PointerRouter>({LoopPhase::Input}, platform);
+}
+
+PointerRouter::PointerRouter(Platform& platform) : platform_(platform), input_(Input::Of(platform)) {
+    input_.Script().SetLocator([&platform](std::string_view path) { return ScreenCenterOfPath(platform, path); });
+}
+
+void PointerRouter::Run(LoopPhase, const Clock&) {
+    Platform& platform = platform_;
+    Input& input = input_;
     Canvas::ForceUpdateCanvases(platform);
     EventSystem* system = EventSystem::Current(platform);
     int threshold = system ? system->dragThreshold : EventSystem::kDefaultDragThreshold;

@@ -15,7 +15,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/loop/Systems.h"
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -70,13 +73,22 @@ public:
     bool IsPointerOverGameObject() const;
 };
 
-// The routing state of the primary pointer (owned by the input).
-class PointerRouter {
+// The screen point at the centre of the active object `path` names (a path from a root, else a name):
+// an interface object's rectangle, or a world object under the main camera. None when there is none.
+std::optional<Vec2> ScreenCenterOfPath(Platform& platform, std::string_view path);
+
+// The routing of the primary pointer to the interface: a system of the Input phase that runs right after
+// the input's sampling (it makes the input before itself), and the scripted input's way to find where
+// interface objects are. Every platform has one.
+class PointerRouter final : public LoopSystem {
 public:
-    void Process(Input& input);
+    static PointerRouter& Of(Platform& platform);
+    explicit PointerRouter(Platform& platform);
 
     GameObject* PressTarget() const { return press_.Get(); }
     bool Dragging() const { return dragging_; }
+
+    void Run(LoopPhase phase, const Clock& clock) override;
 
 private:
     void Down(Platform& platform, Vec2 at);
@@ -84,6 +96,8 @@ private:
     void Up(Platform& platform, Vec2 at);
     PointerEventData Data(Vec2 at) const;
 
+    Platform& platform_;
+    Input& input_;
     Ref<GameObject> press_, click_, drag_, hover_;
     Vec2 pressPosition_, lastPosition_;
     bool pressed_ = false, dragging_ = false, eligibleForClick_ = false;

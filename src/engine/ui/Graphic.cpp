@@ -74,14 +74,14 @@ bool Inside(const RectTransform& rect, Vec3 world) {
 }  // namespace
 
 bool Graphic::ContainsScreenPoint(Vec2 screen) const {
-    auto* rect = dynamic_cast<const RectTransform*>(&GetTransform());
+    auto* rect = GetTransform().As<RectTransform>();
     Canvas* canvas = GetCanvas();
     if (!rect || !canvas) return false;
     Vec3 world = canvas->ScreenToWorld(screen);
     if (!Inside(*rect, world)) return false;
     for (const GameObject* o = &GetGameObject(); o; o = o->Parent()) {
         auto* mask = o->GetComponent<RectMask2D>();
-        auto* maskRect = dynamic_cast<const RectTransform*>(&o->GetTransform());
+        auto* maskRect = o->GetTransform().As<RectTransform>();
         if (mask && maskRect && mask->IsActiveAndEnabled() && !Inside(*maskRect, world)) return false;
     }
     return true;

@@ -85,7 +85,7 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
     for (const auto& child : GetGameObject().Children()) {
         if (!child->ActiveInHierarchy()) continue;
-        auto* rect = dynamic_cast<RectTransform*>(&child->GetTransform());
+        auto* rect = child->GetTransform().As<RectTransform>();
         auto* e = child->GetComponent<LayoutElement>();
         if (rect && !(e && e->IsActiveAndEnabled() && e->ignoreLayout)) out.push_back(rect);
     }
@@ -93,7 +93,7 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
 }
 
 void HorizontalOrVerticalLayoutGroup::Arrange(bool alongX) {
-    if (!dynamic_cast<RectTransform*>(&GetTransform())) return;
+    if (!GetTransform().As<RectTransform>()) return;
     auto children = LayoutChildren();
     if (children.empty()) return;
     if (reverseArrangement) std::reverse(children.begin(), children.end());
@@ -134,7 +134,7 @@ void HorizontalOrVerticalLayoutGroup::Arrange(bool alongX) {
 }
 
 void GridLayoutGroup::SetLayout() {
-    if (!dynamic_cast<RectTransform*>(&GetTransform())) return;
+    if (!GetTransform().As<RectTransform>()) return;
     auto children = LayoutChildren();
     if (children.empty()) return;
     engine::Rect r = Self().GetRect();

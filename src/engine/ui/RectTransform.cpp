@@ -1,10 +1,16 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/GameObject.h"
+
 namespace engine {
+
+namespace {
+const RectTransform* AsRect(const Transform* t) { return t ? t->As<RectTransform>() : nullptr; }
+}  // namespace
 
 Rect RectTransform::GetRect() const {
     Vec2 parentSize;
-    if (auto* p = dynamic_cast<const RectTransform*>(Parent())) {
+    if (auto* p = AsRect(Parent())) {
         Rect pr = p->GetRect();
         parentSize = {pr.width, pr.height};
     }
@@ -14,7 +20,7 @@ Rect RectTransform::GetRect() const {
 }
 
 Vec2 RectTransform::AnchorReference() const {
-    auto* p = dynamic_cast<const RectTransform*>(Parent());
+    auto* p = AsRect(Parent());
     if (!p) return {};
     Rect pr = p->GetRect();
     return {pr.x + Lerp(anchorMin_.x, anchorMax_.x, pivot_.x) * pr.width,
@@ -28,8 +34,29 @@ Vec3 RectTransform::LocalPosition() const {
 
 void RectTransform::SetLocalPosition(Vec3 position) {
     Vec2 ref = AnchorReference();
-    anchoredPosition_ = {position.x - ref.x, position.y - ref.y};
+    bool sameZ = localPosition_.z == position.z;
     localPosition_.z = position.z;
+    Set(anchoredPosition_, {position.x - ref.x, position.y - ref.y});
+    if (!sameZ) NoteChanged(false);
+}
+
+TransformKind RectTransform::Kind() const { return TransformKind::Rect; }
+
+void RectTransform::CopyLocal(const Transform& from) {
+    const RectTransform* rect = AsRect(&from);
+    if (!rect) {
+        Transform::CopyLocal(from);
+        return;
+    }
+    SetLocalEulerAngles(from.LocalEulerAngles());
+    SetLocalScale(from.LocalScale());
+    SetAnchorMin(rect->AnchorMin());
+    SetAnchorMax(rect->AnchorMax());
+    SetPivot(rect->Pivot());
+    SetAnchoredPosition(rect->AnchoredPosition());
+    SetSizeDelta(rect->SizeDelta());
+    Vec3 local = LocalPosition();
+    SetLocalPosition({local.x, local.y, from.LocalPosition().z});
 }
 
 Vec2 RectTransform::OffsetMin() const { return anchoredPosition_ - Scale(sizeDelta_, pivot_); }
@@ -38,14 +65,14 @@ Vec2 RectTransform::OffsetMax() const { return anchoredPosition_ + Scale(sizeDel
 
 void RectTransform::SetOffsetMin(Vec2 v) {
     Vec2 change = v - OffsetMin();
-    sizeDelta_ = sizeDelta_ - change;
-    anchoredPosition_ = anchoredPosition_ + Scale(change, Vec2{1, 1} - pivot_);
+    Set(sizeDelta_, sizeDelta_ - change);
+    Set(anchoredPosition_, anchoredPosition_ + Scale(change, Vec2{1, 1} - pivot_));
 }
 
 void RectTransform::SetOffsetMax(Vec2 v) {
     Vec2 change = v - OffsetMax();
-    sizeDelta_ = sizeDelta_ + change;
-    anchoredPosition_ = anchoredPosition_ + Scale(change, pivot_);
+    Set(sizeDelta_, sizeDelta_ + change);
+    Set(anchoredPosition_, anchoredPosition_ + Scale(change, pivot_));
 }
 
 }  // namespace engine

@@ -12,15 +12,15 @@ namespace engine {
 class RectTransform final : public Transform {
 public:
     Vec2 AnchorMin() const { return anchorMin_; }
-    void SetAnchorMin(Vec2 v) { anchorMin_ = v; }
+    void SetAnchorMin(Vec2 v) { Set(anchorMin_, v); }
     Vec2 AnchorMax() const { return anchorMax_; }
-    void SetAnchorMax(Vec2 v) { anchorMax_ = v; }
+    void SetAnchorMax(Vec2 v) { Set(anchorMax_, v); }
     Vec2 Pivot() const { return pivot_; }
-    void SetPivot(Vec2 v) { pivot_ = v; }
+    void SetPivot(Vec2 v) { Set(pivot_, v); }
     Vec2 AnchoredPosition() const { return anchoredPosition_; }
-    void SetAnchoredPosition(Vec2 v) { anchoredPosition_ = v; }
+    void SetAnchoredPosition(Vec2 v) { Set(anchoredPosition_, v); }
     Vec2 SizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(Vec2 v) { sizeDelta_ = v; }
+    void SetSizeDelta(Vec2 v) { Set(sizeDelta_, v); }
 
     Vec2 OffsetMin() const;
     void SetOffsetMin(Vec2 v);
@@ -32,10 +32,19 @@ public:
 
     Vec3 LocalPosition() const override;
     void SetLocalPosition(Vec3 position) override;
+    TransformKind Kind() const override;
+    // From another rectangle: its anchors, pivot, anchored position and size, and the depth.
+    void CopyLocal(const Transform& from) override;
 
 private:
     // The anchor reference point in the parent's local space.
     Vec2 AnchorReference() const;
+    // Every rectangle below this one is placed against it: a change moves them all.
+    void Set(Vec2& field, Vec2 value) {
+        bool same = field == value;
+        field = value;
+        if (!same) NoteChanged(false);
+    }
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};

@@ -186,6 +186,48 @@ INSTANTIATE_TEST_SUITE_P(
                       WakeCase{"NothingButANewTrigger", false, [](GameObject&) {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What a ball resting (asleep) on a floor makes of changes made at run time, through setters, the
+// hierarchy, layers and the collision matrix: it falls, or comes to rest at a new height.
+struct RestCase {
+    const char* name;
+    std::function<void(PhysicsWorld& world, GameObject& floor, GameObject& ball)> change;
+    float restsAt;  // NaN: falls
+};
+
+class RestTest : public PhysicsTest, public ::testing::WithParamInterface<RestCase> {};
+
+TEST_P(RestTest, ARestingBallFollowsWhatChanged) {
+    world.IgnoreLayerCollision(9, 0);
+    auto& holder = Object("Holder", {0, 0});
+    auto& floor = GameObject::Create("Floor", &holder.GetTransform());
+    floor.AddComponent<BoxCollider2D>().size = {2, 0.2f};
+    auto& ball = Ball("Ball", {0, 0.5f});
+    Steps(100);
+    ASSERT_FALSE(ball.GetComponent<Rigidbody2D>()->IsAwake());
+    GetParam().change(world, floor, ball);
+    Steps(40);
+    float y = ball.GetTransform().Position().y;
+    if (std::isnan(GetParam().restsAt)) EXPECT_LT(y, -1);
+    else EXPECT_NEAR(y, GetParam().restsAt, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RestTest,
+    ::testing::Values(
+        RestCase{"FloorBecomesATrigger", [](PhysicsWorld&, GameObject& f, GameObject&) { f.GetComponent<BoxCollider2D>()->SetTrigger(true); }, NAN},
+        RestCase{"FloorOffsetAway", [](PhysicsWorld&, GameObject& f, GameObject&) { f.GetComponent<BoxCollider2D>()->SetOffset({5, 0}); }, NAN},
+        RestCase{"FloorsParentMoves", [](PhysicsWorld&, GameObject& f, GameObject&) { f.GetTransform().Parent()->SetPosition({5, 0, 0}); }, NAN},
+        RestCase{"BallToALayerThatIgnoresTheFloor", [](PhysicsWorld&, GameObject&, GameObject& b) { b.SetLayer(9); }, NAN},
+        RestCase{"MatrixIgnoresTheBallsLayer", [](PhysicsWorld& w, GameObject&, GameObject&) { w.IgnoreLayerCollision(0, 0); }, NAN},
+        RestCase{"BallGrows", [](PhysicsWorld&, GameObject&, GameObject& b) { b.GetComponent<CircleCollider2D>()->SetRadius(0.3f); }, 0.4f},
+        RestCase{"FloorThickens", [](PhysicsWorld&, GameObject& f, GameObject&) { f.GetComponent<BoxCollider2D>()->SetSize({2, 0.4f}); }, 0.4f},
+        RestCase{"BallMovedUnderAScaledParent", [](PhysicsWorld&, GameObject&, GameObject& b) {
+            auto& scaled = GameObject::Create("Scaled");
+            b.GetTransform().SetParent(&scaled.GetTransform());
+            scaled.GetTransform().SetLocalScale({2, 2, 1});  // the ball's radius doubles where it stands
+        }, 0.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsTest, AnExitHandlerThatSwitchesTheBallStaticGetsNoSecondExit) {
     auto& zone = Box("Zone", {0, 0}, {2, 0.5f}, true);
     struct Despawn : Behaviour {
@@ -264,6 +306,23 @@ TEST_F(PhysicsTest, PointEffectorPushesABallOutOfItsArea) {
     ball.GetComponent<Rigidbody2D>()->SetVelocity({0, 0});
     Steps(10);
     EXPECT_NEAR(ball.GetTransform().Position().x, 0.3f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, AnEffectorPushesOnlyWhileItsAreaIsEnabled) {
+    world.SetGravity({0, 0});
+    auto& bumper = Object("Bumper", {0, 0});
+    bumper.AddComponent<PointEffector2D>().SetForceMagnitude(20);
+    auto& area = bumper.AddComponent<CircleCollider2D>();  // an area made after its effector
+    area.SetEnabled(false);
+    area.SetRadius(1);
+    area.SetTrigger(true);
+    area.SetUsedByEffector(true);
+    auto& ball = Ball("Ball", {0.3f, 0});
+    Steps(10);
+    EXPECT_NEAR(ball.GetTransform().Position().x, 0.3f, 1e-4f);
+    area.SetEnabled(true);
+    Steps(10);
+    EXPECT_GT(ball.GetTransform().Position().x, 0.4f);
 }
 
 TEST_F(PhysicsTest, LayerMatrixFromContentLetsGhostsFallThrough) {

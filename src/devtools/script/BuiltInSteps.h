@@ -7,12 +7,15 @@
 //   input           tap TARGET | hold TARGET SECONDS | drag TARGET to TARGET [over SECONDS] | type TEXT
 //                   (TARGET: an object's path, or "world X Y")
 //   probes          expect PROBE [ARGUMENT] VALUE | set-setting KEY VALUE
-//                   (PROBE: text PATH, active PATH, setting KEY, coins, gems, energy, name)
+//                   (PROBE: text PATH, active PATH, setting KEY, coins, gems, energy, name,
+//                   launch-energy, shoot-count)
 //   services        http PATH STATUS [BODY] [after SECONDS] | http PATH timeout | http PATH refused [after SECONDS]
 //                   | reachability none|carrier|lan | social-login succeed|fail [after SECONDS]
 //                   | video watched|closed|fails|unavailable [after SECONDS]
 //   developer       screenshot NAME | skip-tutorials | skip-init-tutorial | earn coins|gems|energy AMOUNT
+//                   | set-energy AMOUNT | set-launch-energy AMOUNT
 //   navigation      check-host HOST; probes scenes, music, exists PATH
+//   board           launch | aim DEGREES | auto on|off; probes map-ball, shots, turn-ends; the shot log
 
 #include "devtools/script/ScriptStep.h"
 
@@ -24,6 +27,7 @@ void AddProbeSteps(StepRegistry& registry);
 void AddServiceSteps(StepRegistry& registry);
 void AddDeveloperSteps(StepRegistry& registry);
 void AddNavigationSteps(StepRegistry& registry);
+void AddBoardSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -32,6 +36,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddServiceSteps(registry);
     AddDeveloperSteps(registry);
     AddNavigationSteps(registry);
+    AddBoardSteps(registry);
 }
 
 }  // namespace kvx::script

@@ -6,6 +6,7 @@ AddressedContent GameAddressedContent() {
     AddressedContent content;
     AddAddressedByApp(content);
     AddAddressedByUi(content);
+    AddAddressedByMap(content);
     return content;
 }
 

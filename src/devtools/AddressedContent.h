@@ -68,6 +68,7 @@ void Append(std::vector<Entry>& list, std::initializer_list<Entry> entries) {
 // The tables of the libraries (src/devtools/addressed/).
 void AddAddressedByApp(AddressedContent& content);
 void AddAddressedByUi(AddressedContent& content);
+void AddAddressedByMap(AddressedContent& content);
 
 // Every library's table, in one list.
 AddressedContent GameAddressedContent();

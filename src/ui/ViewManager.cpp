@@ -17,7 +17,7 @@
 #include "framework/CommonString.h"
 #include "framework/ProjectApplicationDetails.h"
 #include "framework/SC.h"
-#include "map/MapControllerView.h"
+#include "map/board/MapControllerView.h"
 #include "map/MapPanelView.h"
 #include "map/history/HistoryPanelView.h"
 #include "online/IronSourceService.h"

@@ -6,7 +6,7 @@
 #include "collections/dailyspin/DailySpinPanelView.h"
 #include "collections/pets/PetPanelView.h"
 #include "devtools/cheat/CheatPanelView.h"
-#include "map/MapControllerView.h"
+#include "map/board/MapControllerView.h"
 #include "map/board/MapView.h"
 #include "dungeons/DungeonPanelView.h"
 #include "engine/render/Sprite.h"
@@ -81,7 +81,7 @@ TEST(Start, WithTheSocialLoginActiveTheMapAndTheTutorialOpenWithoutTheIntro) {
     EXPECT_EQ(v.ActiveUIPoolManager->PoolName, "MapUIPool");
     EXPECT_EQ(&v.MapView->GetTransform().Parent()->GetGameObject(), &v.MapControllerView->MapParent->GetGameObject());
     EXPECT_NE(fresh.harness.Get<engine::Canvas>("UIRoot")->WorldCamera(), nullptr);
-    EXPECT_TRUE(fresh.harness.LogContains("MapControllerView.Init()")) << "after the transition out";
+    EXPECT_EQ(v.MapControllerView->DisposableCount(), 1u) << "the launcher was set up after the transition out";
     EXPECT_EQ(fresh.TimeScale(), 1.0f);
 }
 

@@ -544,7 +544,7 @@ private:
         std::set<std::string> names;
         int i = 0;
         // Where the buildings of moving groups start: on their InitWaypoint.
-        std::map<int, Point> starts = StartsOn<int>(d, "movingGroups", "nodes", "NodeId");
+        std::map<int, std::optional<Point>> starts = StartsOn<int>(d, "movingGroups", "nodes", "NodeId");
         for (const Json& item : List(d, "buildings")) {
             std::string where = fmt::format("buildings[{}]", i++);
             Json j = WithDefaults(item, buildingDefaults_);
@@ -644,10 +644,12 @@ private:
     }
 
     // The start positions of the members of the moving groups of `section` (read before the members
-    // themselves): member key -> its InitWaypoint. Faults are reported where the groups are read.
+    // themselves): member key -> its InitWaypoint, or none for a fault, which is reported where the
+    // groups are read.
     template <class Key>
-    static std::map<Key, Point> StartsOn(const Json& d, const char* section, const char* members, const char* key) {
-        std::map<Key, Point> starts;
+    static std::map<Key, std::optional<Point>> StartsOn(const Json& d, const char* section, const char* members,
+                                                        const char* key) {
+        std::map<Key, std::optional<Point>> starts;
         if (!d.contains(section) || !d[section].is_array()) return starts;
         for (const Json& g : d[section]) {
             if (!g.is_object() || !g.contains("waypoints") || !g["waypoints"].is_array() || !g.contains(members) ||
@@ -661,13 +663,14 @@ private:
                 } else {
                     if (!m[key].is_string()) continue;
                 }
+                std::optional<Point>& start = starts[m[key].get<Key>()];
                 const Json& initValue = m.contains("InitWaypoint") ? m["InitWaypoint"] : Json(1);
                 if (!initValue.is_number_integer()) continue;
                 int init = initValue.get<int>();
                 if (init < 1 || static_cast<std::size_t>(init) > w.size()) continue;
                 const Json& p = w[init - 1];
                 if (p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number())
-                    starts[m[key].get<Key>()] = {p[0].get<double>(), p[1].get<double>()};
+                    start = Point{p[0].get<double>(), p[1].get<double>()};
             }
         }
         return starts;
@@ -727,7 +730,7 @@ private:
 
     void Obstacles(const Json& d, Out& children) {
         Out obstacles = Object("Obstacles");
-        std::map<std::string, Point> starts = StartsOn<std::string>(d, "movingObstacles", "obstacles", "name");
+        std::map<std::string, std::optional<Point>> starts = StartsOn<std::string>(d, "movingObstacles", "obstacles", "name");
         int i = 0;
         for (const Json& item : List(d, "obstacles")) {
             std::string where = fmt::format("obstacles[{}]", i++);

@@ -364,6 +364,19 @@ private:
         return o;
     }
 
+    // A solid part at `at`: its collider with the material and, when `j` names a sprite, its picture of
+    // `size`.
+    Out Part(const std::string& name, Point at, Out collider, const std::optional<Out>& material, const Json& j,
+             Point size, const std::optional<std::array<double, 4>>& color) const {
+        Out o = Object(name);
+        o["position"] = Vec3(at.x, at.y);
+        if (material) collider["material"] = *material;
+        o["components"].push_back(std::move(collider));
+        if (j.contains("sprite"))
+            o["components"].push_back(Sprite(j["sprite"].get<std::string>(), size.x, size.y, order::kWall, color));
+        return o;
+    }
+
     // Pegs: groups of round pins sharing a radius, a material and a sprite.
     Out Pegs(const Json& d) {
         Out pegs = Object("Pegs");
@@ -375,17 +388,10 @@ private:
             double radius = Number(j, "radius", where).value_or(0.1);
             auto material = Material(j, where);
             auto color = ColorOf(j, where);
-            for (const Point& p : Points(j, "at", where, 1)) {
-                Out peg = Object(fmt::format("Peg{}", ++count));
-                peg["position"] = Vec3(p.x, p.y);
-                Out circle = {{"type", "CircleCollider2D"}, {"radius", Round(radius)}};
-                if (material) circle["material"] = *material;
-                peg["components"].push_back(std::move(circle));
-                if (j.contains("sprite"))
-                    peg["components"].push_back(
-                        Sprite(j["sprite"].get<std::string>(), 2 * radius, 2 * radius, order::kWall, color));
-                pegs["children"].push_back(std::move(peg));
-            }
+            for (const Point& p : Points(j, "at", where, 1))
+                pegs["children"].push_back(Part(fmt::format("Peg{}", ++count), p,
+                                                {{"type", "CircleCollider2D"}, {"radius", Round(radius)}}, material, j,
+                                                {2 * radius, 2 * radius}, color));
         }
         return pegs;
     }
@@ -417,19 +423,13 @@ private:
                     Problem("{}: \"x\" needs a list of positions", where);
                     continue;
                 }
-                Out divider = Object(fmt::format("Divider{}", ++count));
-                divider["position"] = Vec3(x.get<double>(), mid);
                 // The cap rises one width over the shoulders: slopes of about 63 degrees.
-                Out polygon = {{"type", "PolygonCollider2D"}};
-                if (material) polygon["material"] = *material;
-                polygon["points"] =
-                    Out::array({Vec(-half, -height / 2), Vec(half, -height / 2), Vec(half, height / 2 - width),
-                                Vec(0, height / 2), Vec(-half, height / 2 - width)});
-                divider["components"].push_back(std::move(polygon));
-                if (j.contains("sprite"))
-                    divider["components"].push_back(
-                        Sprite(j["sprite"].get<std::string>(), width, height, order::kWall, color));
-                dividers["children"].push_back(std::move(divider));
+                Out polygon = {{"type", "PolygonCollider2D"},
+                               {"points", Out::array({Vec(-half, -height / 2), Vec(half, -height / 2),
+                                                      Vec(half, height / 2 - width), Vec(0, height / 2),
+                                                      Vec(-half, height / 2 - width)})}};
+                dividers["children"].push_back(Part(fmt::format("Divider{}", ++count), {x.get<double>(), mid},
+                                                    std::move(polygon), material, j, {width, height}, color));
             }
         }
         return dividers;
@@ -730,7 +730,8 @@ private:
 
     void Obstacles(const Json& d, Out& children) {
         Out obstacles = Object("Obstacles");
-        std::map<std::string, std::optional<Point>> starts = StartsOn<std::string>(d, "movingObstacles", "obstacles", "name");
+        std::map<std::string, std::optional<Point>> starts =
+            StartsOn<std::string>(d, "movingObstacles", "obstacles", "name");
         int i = 0;
         for (const Json& item : List(d, "obstacles")) {
             std::string where = fmt::format("obstacles[{}]", i++);

@@ -148,37 +148,34 @@ private:
         return d[key];
     }
 
+    // The member `key` of `j` as a T: a number, a whole number or a boolean.
+    template <class T>
+    std::optional<T> Value(const Json& j, const char* key, const std::string& where, bool required) {
+        if (!j.contains(key)) {
+            if (required) Problem("{}: \"{}\" is missing", where, key);
+            return std::nullopt;
+        }
+        const Json& v = j[key];
+        bool ok = std::is_same_v<T, bool> ? v.is_boolean()
+                  : std::is_integral_v<T> ? v.is_number_integer()
+                                          : v.is_number();
+        if (!ok) {
+            Problem("{}: \"{}\" must be {}", where, key,
+                    std::is_same_v<T, bool> ? "true or false"
+                    : std::is_integral_v<T> ? "a whole number"
+                                            : "a number");
+            return std::nullopt;
+        }
+        return v.get<T>();
+    }
     std::optional<double> Number(const Json& j, const char* key, const std::string& where, bool required = true) {
-        if (!j.contains(key)) {
-            if (required) Problem("{}: \"{}\" is missing", where, key);
-            return std::nullopt;
-        }
-        if (!j[key].is_number()) {
-            Problem("{}: \"{}\" must be a number", where, key);
-            return std::nullopt;
-        }
-        return j[key].get<double>();
+        return Value<double>(j, key, where, required);
     }
-
     std::optional<int> Int(const Json& j, const char* key, const std::string& where, bool required = true) {
-        if (!j.contains(key)) {
-            if (required) Problem("{}: \"{}\" is missing", where, key);
-            return std::nullopt;
-        }
-        if (!j[key].is_number_integer()) {
-            Problem("{}: \"{}\" must be a whole number", where, key);
-            return std::nullopt;
-        }
-        return j[key].get<int>();
+        return Value<int>(j, key, where, required);
     }
-
     std::optional<bool> Bool(const Json& j, const char* key, const std::string& where) {
-        if (!j.contains(key)) return std::nullopt;
-        if (!j[key].is_boolean()) {
-            Problem("{}: \"{}\" must be true or false", where, key);
-            return std::nullopt;
-        }
-        return j[key].get<bool>();
+        return Value<bool>(j, key, where, false);
     }
 
     std::optional<Point> PointOf(const Json& j, const std::string& where) {

@@ -1,10 +1,11 @@
 // The board of map 1 in the running game, headless: the game started on a fresh data folder straight to
 // the map (the social login remembered), tutorials done, and 1 or 10 balls in flight over the board.
-// BM_MapBoardFrame is one whole frame of the game; BM_MapBoardStep the physics step of the same world
-// with its contact dispatch, as a frame runs it (a frame of 1/60 s holds 5/6 of a step of 0.02 s on
-// average). The balls are copies of the map ball named so that buildings take them for balls (push,
-// impact, sound) while pockets leave them alone; one that has dropped out under the board is put back
-// above it, so the count in flight stays the same.
+// BM_MapBoardFrame is one whole frame of the game; BM_MapBoardStep the bare physics step of the same
+// world (bodies and colliders synchronised, the bumper fields, the solver, the bodies written back),
+// without handing its contacts to the game's views (a frame of 1/60 s holds 5/6 of a step of 0.02 s
+// on average). The balls are copies of the map ball named so that buildings take them for balls (push,
+// impact, sound) while pockets leave them alone; one that has dropped through a pocket is put back
+// above the board, so the count in flight stays the same.
 #include "app/GameTypes.h"
 #include "engine/Platform.h"
 #include "engine/core/GameObject.h"
@@ -30,10 +31,11 @@
 namespace {
 
 constexpr float kStep = 0.02f;
-// Where balls start (world units): above the board, under the arrow; one below kLostY has left it.
+// Where balls start (world units): above the board, under the arrow; one below kLostY has dropped
+// through a pocket's zone.
 constexpr float kStartY = 3.2f;
 constexpr float kStartHalfWidth = 1.6f;
-constexpr float kLostY = -7;
+constexpr float kLostY = -5.2f;
 
 class MapGame {
 public:
@@ -86,10 +88,10 @@ public:
         KeepInFlight();
         platform_->RunFrame();
     }
+    // The physics alone: the contacts it finds are not handed to the game's views.
     void Step() {
         KeepInFlight();
         World().Step(kStep);
-        World().DispatchContacts();
     }
 
 private:

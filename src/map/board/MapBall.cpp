@@ -29,12 +29,17 @@ void MapBall::LateUpdate() {
     if (!BallSprite) return;
     BallSprite->GetTransform().SetEulerAngles({0, 0, 0});
     const int frame = FrameNumber(GetTransform().LocalEulerAngles().z, _totalFrameCount);
-    const std::string name = fmt::format("{}_{:02}", SkinName, frame);
     const auto& shown = BallSprite->GetSprite();
-    if (shown && shown->name == name) return;
-    auto* views = ViewManager();
-    if (!views || !views->MapAtlas) return;
-    BallSprite->SetSprite(views->MapAtlas->GetSprite(name));
+    if (shown && shown.get() == _shownSprite && frame == _shownFrame && SkinName == _shownSkin) return;
+    const std::string name = fmt::format("{}_{:02}", SkinName, frame);
+    if (!shown || shown->name != name) {
+        auto* views = ViewManager();
+        if (!views || !views->MapAtlas) return;
+        BallSprite->SetSprite(views->MapAtlas->GetSprite(name));
+    }
+    _shownFrame = frame;
+    _shownSkin = SkinName;
+    _shownSprite = BallSprite->GetSprite().get();
 }
 
 }  // namespace kvx

@@ -6,6 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "ui/base/BaseView.h"
 
@@ -28,6 +29,12 @@ public:
 
     // The frame (1 to `totalFrameCount`) of a ball turned by `degrees` (0 to below 360).
     static int FrameNumber(float degrees, int totalFrameCount);
+
+private:
+    // The frame and skin last shown and their sprite, so an unchanged frame costs no lookup.
+    int _shownFrame = 0;
+    std::string _shownSkin;
+    const engine::Sprite* _shownSprite = nullptr;
 };
 
 }  // namespace kvx

@@ -67,9 +67,10 @@ TEST(PocketRouting, ABallGoesToTheLauncherAndThePanelOfTheLoadedMode) {
                 texts[i].find("CheckSpawnBall") != std::string::npos)
                 calls.push_back(texts[i]);
         EXPECT_EQ(calls, c.calls);
-        if (c.modes & kMap && c.calls.size() == 1)
+        if (c.modes & kMap && c.calls.size() == 1) {
             EXPECT_EQ(ball.GetComponent<engine::Rigidbody2D>()->BodyType(), engine::RigidbodyType2D::Static)
                 << "the map launcher stops the ball where it is";
+        }
     }
 }
 

@@ -38,7 +38,9 @@ TEST(Obstacle, ItPushesWhenItHasAForceFlashesAlwaysAndBouncesWithAnAnimator) {
         EXPECT_EQ(w.Sounds("play SFX_node_hit 1"), 0);
         w.harness().RunFrames(3);
         EXPECT_NEAR(ball.GetComponent<engine::Rigidbody2D>()->Velocity().x, c.force * 0.02f, 1e-4f);
-        if (c.animator) EXPECT_GT(obstacle.ObstacleAnimator->GetTransform().LocalScale().x, 1.0f);
+        if (c.animator) {
+            EXPECT_GT(obstacle.ObstacleAnimator->GetTransform().LocalScale().x, 1.0f);
+        }
     }
 }
 

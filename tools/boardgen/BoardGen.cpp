@@ -39,6 +39,8 @@ std::string GenericSkeleton(int mapId) {
     return fmt::format("Animations/SkeletonData/Map{}/Generic_SkeletonData", mapId);
 }
 
+constexpr double kDegreesPerRadian = 57.295779513082320876798;
+
 // Coordinates are kept to a tenth of a millimetre, so the text does not depend on float noise.
 double Round(double v) {
     double r = std::round(v * 1e4) / 1e4;
@@ -352,7 +354,7 @@ private:
             double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
             Out segment = Object(fmt::format("Segment{}", i + 1));
             segment["position"] = Vec3((a.x + b.x) / 2, (a.y + b.y) / 2);
-            double degrees = std::atan2(dy, dx) * 180 / 3.14159265358979323846;
+            double degrees = std::atan2(dy, dx) * kDegreesPerRadian;
             if (Round(degrees) != 0) segment["rotation"] = Round(degrees);
             segment["components"].push_back(
                 Sprite(j["sprite"].get<std::string>(), length + thickness, thickness, order::kWall, color));

@@ -5,7 +5,8 @@
 //   auto on|off         automatic shooting (ViewManager.MapAutoLaunch) through the map screen's switch; on,
 //                       a waiting ball is launched as the held shoot button does
 //   probes              map-ball ("waiting" while a map ball waits at the launcher, else "away"), shots
-//                       (map balls launched while the script ran), turn-ends (turns the board ended)
+//                       (map balls launched while the script ran), turn-ends (turns the board ended),
+//                       pockets-reached (how many pockets the shots have dropped through)
 //
 // The first of these steps starts the shot log: one line per map ball when it drops through a pocket,
 // "shot N: launch energy E, angle A, hits [node ids], pocket P" (N counts the shots of the run; the hits
@@ -55,6 +56,11 @@ public:
     std::optional<float> aim;
     int Shots() const { return shots_; }
     int TurnEnds() const { return turnEnds_; }
+    int PocketsReached() const {
+        int reached = 0;
+        for (const auto& [index, count] : pockets_) reached += count > 0 ? 1 : 0;
+        return reached;
+    }
 
     std::optional<std::string> Poll(ScriptContext& context) override {
         Follow(context);
@@ -210,6 +216,9 @@ void AddBoardSteps(StepRegistry& registry) {
     });
     registry.AddProbe("turn-ends", "turn-ends", false, [](ScriptContext& context, const std::string&) {
         return ProbeReading::Of(std::to_string(context.Watch<ShotLog>().TurnEnds()));
+    });
+    registry.AddProbe("pockets-reached", "pockets-reached", false, [](ScriptContext& context, const std::string&) {
+        return ProbeReading::Of(std::to_string(context.Watch<ShotLog>().PocketsReached()));
     });
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/anim/TweenManager.h"
 #include "framework/SecureRandom.h"
+#include "sdk/SocialNetworkSdk.h"
 
 #include <atomic>
 #include <charconv>
@@ -126,6 +127,8 @@ int RunApp(const AppOptions& options) {
         };
     engine::Platform platform(std::move(po));
     RegisterGameTypes(platform.GetTypes());
+    // Each run is a launch of the app: no SDK session of an earlier run in this process is left.
+    sdk::SocialNetworkSdk::Relaunch();
     if (options.seed) platform.GetTweens().SetRandomSeed(static_cast<std::uint32_t>(*options.seed));
     engine::Application& app = platform.GetApplication();
     engine::Clock& clock = platform.GetClock();

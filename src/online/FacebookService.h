@@ -133,6 +133,8 @@ private:
 
     // The version word of the web addresses: "dev" in development mode, else `Version`.
     std::string WebWord() const;
+    // The members every web request starts with: "game_code" and "platform".
+    nlohmann::ordered_json WebRequestHead() const;
     void PostWeb(WebFunctionAddress& address, const nlohmann::ordered_json& inner, WebRequestTimeouts timeouts,
                  std::function<void(const WebRequestResult&)> done);
 

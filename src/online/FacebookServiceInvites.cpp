@@ -4,6 +4,7 @@
 
 #include "engine/Platform.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextList.h"
 #include "online/MakerAnswer.h"
 #include "sdk/SocialNetworkSdk.h"
 
@@ -25,17 +26,6 @@ bool IsRequestId(std::string_view text) {
     return cut != std::string_view::npos && IsNumber(text.substr(0, cut)) && IsNumber(text.substr(cut + 1));
 }
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? end : end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
-}
-
 bool Contains(const std::vector<std::string>& ids, const std::string& id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
@@ -52,7 +42,7 @@ std::vector<std::string> LoadSet(engine::SettingsStore& settings, std::string_vi
     const std::string stored = settings.GetString(key);
     if (stored.empty()) return ids;
     std::size_t dropped = 0;
-    for (const std::string& piece : Split(stored, ','))
+    for (const std::string& piece : engine::SplitText(stored, ','))
         if (valid(piece))
             AddUnique(ids, piece);
         else
@@ -82,8 +72,7 @@ const std::vector<std::string>& FacebookService::AcceptedInviteIds() {
 }
 
 std::string FacebookService::GetIdsString(const std::vector<std::string>& ids) {
-    std::string joined;
-    for (const std::string& id : ids) joined += (joined.empty() ? "" : ",") + id;
+    const std::string joined = engine::JoinText(ids, ",");
     engine::Log::Info("GetIdsString:" + joined);
     return joined;
 }
@@ -126,7 +115,7 @@ void FacebookService::InviteFriend(const std::string& title, const std::string& 
                 engine::Log::Warning("invitation: dropped a request id that is not a number");
             } else {
                 bool grew = false;
-                for (const std::string& recipient : Split(*to, ',')) {
+                for (const std::string& recipient : engine::SplitText(*to, ',')) {
                     if (!IsNumber(recipient)) {
                         engine::Log::Warning("invitation: dropped a recipient id that is not a number");
                         continue;
@@ -169,7 +158,7 @@ void FacebookService::OnInviteChecked(const sdk::GraphResult& result, const std:
                 if (it == requestIds_.end()) continue;
                 requestIds_.erase(it);
                 engine::Log::Info("remove request:" + id);
-                const std::vector<std::string> pieces = Split(id, '_');
+                const std::vector<std::string> pieces = engine::SplitText(id, '_');
                 if (pieces.size() >= 2) AddUnique(acceptedInviteIds_, pieces[1]);
             }
             SaveRequestIds();
@@ -210,8 +199,7 @@ void FacebookService::OnReceivedRequests(const sdk::GraphResult& result) {
         ids.push_back(*id);
     }
     if (ids.empty()) return;
-    std::string joined;
-    for (const std::string& id : ids) joined += (joined.empty() ? "" : ",") + id;
+    const std::string joined = engine::JoinText(ids, ",");
     DevLog(joined);
     Sdk().GraphRequest("/?ids=" + joined, sdk::HttpMethod::Delete,
                        WhileAlive([this](const sdk::GraphResult& deleted) { DevLog(deleted.RawResult); }));

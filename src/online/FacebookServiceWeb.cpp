@@ -11,9 +11,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The log line of a request that ended in an error: the client's message, or "No Exception".
-std::string ErrorDetails(const WebRequestResult& result) {
-    return result.Message.empty() ? std::string("No Exception") : result.Message + "\n";
+// The log line of a request that did not finish: an error always, a time-out when `logTimeout`.
+void LogUnfinished(const WebRequestResult& result, bool logTimeout) {
+    const std::string details = result.Message.empty() ? std::string("No Exception") : result.Message + "\n";
+    if (result.State == WebRequestState::Error)
+        engine::Log::Info("Request Finished with Error! " + details);
+    else if (result.State == WebRequestState::TimedOut && logTimeout)
+        engine::Log::Info("Request timeout! " + details);
 }
 
 constexpr std::string_view kFinished = "Request Finished Successfully!\n";
@@ -55,9 +59,14 @@ std::optional<FBRankList> RankList(const nlohmann::json* list) {
     return entries;
 }
 
-Json GameCodeJson(const std::optional<std::string>& gameCode) { return gameCode ? Json(*gameCode) : Json(nullptr); }
-
 }  // namespace
+
+nlohmann::ordered_json FacebookService::WebRequestHead() const {
+    Json inner = Json::object();
+    inner["game_code"] = gameCode_ ? Json(*gameCode_) : Json(nullptr);
+    inner["platform"] = platform_;
+    return inner;
+}
 
 std::string FacebookService::WebWord() const { return IsDev ? std::string(Develop) : Version; }
 
@@ -71,9 +80,7 @@ void FacebookService::FBSave(const std::string& saveText, FBSaveCallback callbac
         if (callback) callback(false, 0);
         return;
     }
-    Json inner = Json::object();
-    inner["game_code"] = GameCodeJson(gameCode_);
-    inner["platform"] = platform_;
+    Json inner = WebRequestHead();
     inner["fbid"] = FbId();
     inner["email"] = email_.value_or("");
     inner["data"] = saveText;
@@ -88,8 +95,8 @@ void FacebookService::FBSave(const std::string& saveText, FBSaveCallback callbac
                 if (answer::Member(decoded.data, "data"))
                     lastUpdate = answer::Int64(answer::Member(decoded.data, "last_update")).value_or(0);
             }
-        } else if (result.State == WebRequestState::Error) {
-            engine::Log::Info("Request Finished with Error! " + ErrorDetails(result));
+        } else {
+            LogUnfinished(result, false);
         }
         if (callback) callback(success, lastUpdate);
     });
@@ -100,9 +107,7 @@ void FacebookService::FBGetSave(FBGetSaveCallback callback) {
         if (callback) callback(false, 0, std::nullopt);
         return;
     }
-    Json inner = Json::object();
-    inner["game_code"] = GameCodeJson(gameCode_);
-    inner["platform"] = platform_;
+    Json inner = WebRequestHead();
     inner["fbid"] = FbId();
     PostWeb(getSaveAddress_, inner, kGetSaveTimeouts, [callback = std::move(callback)](const WebRequestResult& result) {
         bool success = false;
@@ -124,8 +129,8 @@ void FacebookService::FBGetSave(FBGetSaveCallback callback) {
                         for (auto& [key, value] : saved->items()) table->emplace(key, value);
                     }
             }
-        } else if (result.State == WebRequestState::Error) {
-            engine::Log::Info("Request Finished with Error! " + ErrorDetails(result));
+        } else {
+            LogUnfinished(result, false);
         }
         if (callback) callback(success, lastUpdate, table);
     });
@@ -136,9 +141,7 @@ void FacebookService::SubmitScore(std::int64_t score, std::int32_t leaderboardId
         if (callback) callback(false);
         return;
     }
-    Json inner = Json::object();
-    inner["game_code"] = GameCodeJson(gameCode_);
-    inner["platform"] = platform_;
+    Json inner = WebRequestHead();
     inner["user_id"] = FbId();
     inner["name"] = name_ ? Json(*name_) : Json(nullptr);
     inner["profile_url"] = ProfileUrl();
@@ -158,10 +161,8 @@ void FacebookService::SubmitScore(std::int64_t score, std::int32_t leaderboardId
                 success = true;
                 if (dev) engine::Log::Info(kFinished);
             }
-        } else if (result.State == WebRequestState::Error) {
-            engine::Log::Info("Request Finished with Error! " + ErrorDetails(result));
         } else {
-            engine::Log::Info("Request timeout! " + ErrorDetails(result));
+            LogUnfinished(result, true);
         }
         if (callback) callback(success);
     });
@@ -169,9 +170,7 @@ void FacebookService::SubmitScore(std::int64_t score, std::int32_t leaderboardId
 
 void FacebookService::GetRank(std::int32_t leaderboardId, std::int32_t startRank, std::int32_t endRank,
                               std::int32_t userCount, FBRankCallback callback) {
-    Json inner = Json::object();
-    inner["game_code"] = GameCodeJson(gameCode_);
-    inner["platform"] = platform_;
+    Json inner = WebRequestHead();
     inner["user_id"] = IsLoggedIn() ? FbId() : std::string("none");
     inner["leaderboard_id"] = leaderboardId;
     inner["start_rank"] = startRank;
@@ -193,10 +192,8 @@ void FacebookService::GetRank(std::int32_t leaderboardId, std::int32_t startRank
                 top = RankList(answer::List(answer::Member(decoded.data, "top")));
                 current = RankList(answer::List(answer::Member(decoded.data, "current")));
             }
-        } else if (result.State == WebRequestState::Error) {
-            engine::Log::Info("Request Finished with Error! " + ErrorDetails(result));
         } else {
-            engine::Log::Info("Request timeout! " + ErrorDetails(result));
+            LogUnfinished(result, true);
         }
         if (callback) callback(success, top, current, currentRank);
     });

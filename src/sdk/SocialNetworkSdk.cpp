@@ -2,30 +2,13 @@
 
 #include "sdk/Agent.h"
 #include "sdk/AnswerLater.h"
+#include "engine/core/TextList.h"
 
 #include <algorithm>
 
 namespace sdk {
 
 namespace {
-
-std::string Joined(const std::vector<std::string>& parts) {
-    std::string out;
-    for (const auto& p : parts) out += (out.empty() ? "" : ",") + p;
-    return out;
-}
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    if (text.empty()) return parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? end : end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
-}
 
 std::string_view MethodName(HttpMethod method) {
     switch (method) {
@@ -47,7 +30,7 @@ Query ParseQuery(const std::string& text) {
     const std::size_t mark = text.find('?');
     q.path = text.substr(0, mark);
     if (mark == std::string::npos) return q;
-    for (const std::string& pair : Split(text.substr(mark + 1), '&')) {
+    for (const std::string& pair : engine::SplitText(text.substr(mark + 1), '&')) {
         const std::size_t eq = pair.find('=');
         q.params[pair.substr(0, eq)] = eq == std::string::npos ? std::string() : pair.substr(eq + 1);
     }
@@ -109,7 +92,7 @@ void SocialNetworkSdk::ActivateApp() { calls_.push_back("activate app"); }
 
 void SocialNetworkSdk::LogInWithReadPermissions(std::vector<std::string> permissions,
                                                 std::function<void(const LoginResult&)> done) {
-    const std::string granted = Joined(permissions);
+    const std::string granted = engine::JoinText(permissions, ",");
     calls_.push_back("login " + granted);
     const LoginOutcome outcome = script_.login;
     const User user = script_.user;
@@ -159,15 +142,15 @@ GraphResult SocialNetworkSdk::AnswerGraph(const std::string& text, HttpMethod me
     };
     if (route == "GET /me") return Profile(param("fields"));
     if (route == "POST /" && param("method") == "get" && query.params.count("ids"))
-        return PendingInvitations(Split(param("ids"), ','));
+        return PendingInvitations(engine::SplitText(param("ids"), ','));
     if (route == "GET /me/apprequests") return Received();
-    if (route == "DELETE /" && query.params.count("ids")) return DeleteReceived(Split(param("ids"), ','));
+    if (route == "DELETE /" && query.params.count("ids")) return DeleteReceived(engine::SplitText(param("ids"), ','));
     return Failed("unknown graph query: " + route);
 }
 
 GraphResult SocialNetworkSdk::Profile(const std::string& fields) const {
     const User& user = script_.user;
-    const std::vector<std::string> wanted = fields.empty() ? std::vector<std::string>{"id", "name"} : Split(fields, ',');
+    const std::vector<std::string> wanted = fields.empty() ? std::vector<std::string>{"id", "name"} : engine::SplitText(fields, ',');
     nlohmann::json profile = nlohmann::json::object();
     for (const std::string& field : wanted) {
         if (field == "id") profile["id"] = user.Id;
@@ -220,7 +203,7 @@ void SocialNetworkSdk::AppRequest(std::string message, std::vector<std::string> 
                                   std::string data, std::string title,
                                   std::function<void(const AppRequestResult&)> done) {
     (void)message, (void)excludeIds, (void)data;
-    calls_.push_back("app request " + title + ": filters " + Joined(filters) + ", max " +
+    calls_.push_back("app request " + title + ": filters " + engine::JoinText(filters, ",") + ", max " +
                      (maxRecipients ? std::to_string(*maxRecipients) : std::string("none")));
     Later(true, [to = std::move(to), maxRecipients, done = std::move(done)](SocialNetworkSdk& agent) {
         AppRequestResult result = agent.AnswerAppRequest(to, maxRecipients);
@@ -246,7 +229,7 @@ AppRequestResult SocialNetworkSdk::AnswerAppRequest(const std::vector<std::strin
     SentRequest sent{NextId(), recipients, {recipients.begin(), recipients.end()}};
     result.ResultDictionary["request"] = sent.Id;
     // A request to nobody is answered with its id alone.
-    if (!recipients.empty()) result.ResultDictionary["to"] = Joined(recipients);
+    if (!recipients.empty()) result.ResultDictionary["to"] = engine::JoinText(recipients, ",");
     result.RawResult = result.ResultDictionary.dump();
     sent_.push_back(std::move(sent));
     return result;

@@ -45,14 +45,15 @@ TEST(SocialWrapper, ASilentLoginAnsweredDuringThePreloadFramesLogsInAndStartUpGo
     EXPECT_EQ(tavro::SC::Resolve<kvx::UserService>()->UserStats()->SessionCount(), 1);
 }
 
+// A headless run of the build's package on a data folder of `dir`.
+kvx::AppOptions HeadlessRun(const engine::TempDir& dir) {
+    return {.headless = true, .seconds = 6, .dataDir = dir.Path() / "data", .packageDir = QUORVELL_PACKAGE_DIR};
+}
+
 TEST(App, TheStandInScriptScriptsTheRunAndOneThatDoesNotParseStopsIt) {
     testing_support::GameState state;
     engine::TempDir dir;
-    kvx::AppOptions o;
-    o.headless = true;
-    o.seconds = 6;
-    o.dataDir = dir.Path() / "data";
-    o.packageDir = QUORVELL_PACKAGE_DIR;
+    kvx::AppOptions o = HeadlessRun(dir);
     o.sdkScript = dir.Path() / "sdk.json";
     {
         std::ofstream(o.sdkScript) << R"({"social": {"init": "fail"}, "extra": 1})";
@@ -70,15 +71,11 @@ TEST(App, TheStandInScriptScriptsTheRunAndOneThatDoesNotParseStopsIt) {
 
 TEST(App, TheWebProbeRefusesAnAddressThatIsNotOfThisMachine) {
     engine::TempDir dir;
-    kvx::AppOptions o;
-    o.headless = true;
-    o.frames = 1;
-    o.dataDir = dir.Path() / "data";
-    o.packageDir = QUORVELL_PACKAGE_DIR;
+    kvx::AppOptions o = HeadlessRun(dir);
     for (const char* url : {"http://maker.example.com", "http://127.0.0.2:80", "ftp://localhost:21", "localhost:80",
                             "http://localhost@maker.example.com"}) {
-        EXPECT_EQ(kvx::RunApp({.headless = true, .frames = 1, .dataDir = o.dataDir, .packageDir = o.packageDir, .webProbe = url}), 2)
-            << url;
+        o.webProbe = url;
+        EXPECT_EQ(kvx::RunApp(o), 2) << url;
     }
     EXPECT_FALSE(std::filesystem::exists(o.dataDir)) << "refused before anything runs";
 }

@@ -102,6 +102,15 @@ TEST(SocialService, InitKeepsTheGameCodeWithTheDevSuffixInDevelopmentModeAndActi
     }
 }
 
+TEST(SocialService, TheSettingsDefaultToDevelopmentModeAndTheFirstVersion) {
+    engine::Harness h;
+    auto& service = engine::GameObject::Create("FacebookService").AddComponent<tavro::FacebookService>();
+    EXPECT_TRUE(service.IsDev);
+    EXPECT_EQ(service.Version, "1_0_0");
+    EXPECT_TRUE(service.FBApiLink.empty() && service.GraphApiLink.empty() && service.DefaultProfileUrl.empty());
+    EXPECT_FALSE(service.GameCode().has_value());
+}
+
 TEST(SocialService, TheHideOrShowHandlerOnlyLogs) {
     ServiceWorld w;
     w.Init();
@@ -291,6 +300,12 @@ TEST(SocialService, ReceivedRequestsOfThisGameToThisPlayerAreDeletedInOneRequest
     ASSERT_EQ(w.social().ReceivedRequests().size(), 2u);
     EXPECT_EQ(w.social().ReceivedRequests()[0].Id, otherApp);
     EXPECT_EQ(w.social().ReceivedRequests()[1].Id, otherPlayer);
+
+    // HandleInvitedRequest runs the check and the received requests again.
+    const std::string c = w.social().FriendSendsRequest("305");
+    w.service->HandleInvitedRequest();
+    w.h.RunFrames(2);
+    EXPECT_EQ(w.Calls("graph DELETE").back(), "graph DELETE /?ids=" + c);
 }
 
 TEST(SocialService, SharePostAnswersTrueOnlyForAShareThatHappened) {

@@ -255,8 +255,8 @@ TEST(WebFunctions, ReleaseModeUsesTheVersionWordAndTheDevelopmentModeTheWordDev)
             EXPECT_EQ(request->path, std::string("/fbFunction/") + name + c.word);
             EXPECT_EQ(request->Inner()["game_code"], c.gameCode);
         }
-        const bool logged = w.h.Log().Contains("\"leaderboard_id\":3");
-        EXPECT_EQ(logged, c.dev) << "the bodies are logged in development mode only";
+        EXPECT_EQ(w.h.Log().Contains("\"leaderboard_id\":3"), c.dev) << "the bodies are logged in development mode only";
+        EXPECT_EQ(w.h.Log().Contains("currentRank"), c.dev) << "so is the ranking answer, with other players in it";
     }
 }
 

@@ -13,6 +13,7 @@
 #include "ui/overlay/GameOverlayView.h"
 #include "ui/pool/SpawnPoolManager.h"
 #include "ui/reveal/RewardBackgroundView.h"
+#include "ui/reveal/RevealSteps.h"
 #include "ui/reveal/RewardChain.h"
 #include "ui/sound/SoundManager.h"
 
@@ -41,11 +42,6 @@ namespace {
 
 constexpr std::string_view kEarnPetSound = "SFX_earn_pet";
 
-template <class C>
-void SetActive(const engine::Ref<C>& component, bool active) {
-    if (component) component->GetGameObject().SetActive(active);
-}
-
 // A tween of the reveal: real time, with `ease`.
 void RealTime(const std::shared_ptr<engine::Tweener>& tween, engine::Ease ease) {
     tween->SetEase(ease)->SetUpdate(engine::UpdateType::Unscaled);
@@ -73,10 +69,9 @@ void EarnPetPanelView::Init(int petId, bool pauseGame, Action callback) {
 engine::Task EarnPetPanelView::Reveal() {
     auto* views = ViewManager();
     engine::Ref<GameOverlayView> overlay = views ? views->GameOverlayView : nullptr;
-    if (overlay) overlay->ShowUIBlocker();
-    for (const auto& animator : {EggAnimator, BackgroundGlow, ForegroundGlow}) SetActive(animator, false);
-    SetActive(PetCanvasGroup, false);
-    SetActive(ConfirmButton, false);
+    BeginReveal(overlay.Get(), nullptr, nullptr, ConfirmButton);
+    for (const auto& animator : {EggAnimator, BackgroundGlow, ForegroundGlow}) SetShown(animator, false);
+    SetShown(PetCanvasGroup, false);
     const int level = Level();
     if (EarnPetText) {
         EarnPetText->GetGameObject().SetActive(false);
@@ -88,7 +83,7 @@ engine::Task EarnPetPanelView::Reveal() {
     co_await engine::WaitRealtime(kStartSeconds);
 
     if (EggAnimator) {
-        SetActive(EggAnimator, true);
+        SetShown(EggAnimator, true);
         EggAnimator->PlayAnimation(TransitionAnimationType::TransitionIn, false);
     }
     if (auto* sound = SoundManager()) sound->Play(kEarnPetSound);
@@ -96,12 +91,12 @@ engine::Task EarnPetPanelView::Reveal() {
 
     for (const auto& glow : {BackgroundGlow, ForegroundGlow}) {
         if (!glow) continue;
-        SetActive(glow, true);
+        SetShown(glow, true);
         glow->PlayAnimation(TransitionAnimationType::TransitionIn, false);
         glow->AppendAnimation(TransitionAnimationType::Loop, true);
     }
     if (PetCanvasGroup) {
-        SetActive(PetCanvasGroup, true);
+        SetShown(PetCanvasGroup, true);
         PetCanvasGroup->SetAlpha(0);
         engine::TweenAlpha(*PetCanvasGroup, 1, kPetFadeSeconds)->SetUpdate(engine::UpdateType::Unscaled);
     }
@@ -141,8 +136,7 @@ engine::Task EarnPetPanelView::Reveal() {
     }
     co_await engine::WaitRealtime(kEndSeconds);
 
-    SetActive(ConfirmButton, true);
-    if (overlay) overlay->HideUIBlocker();
+    EndReveal(overlay.Get(), ConfirmButton);
 }
 
 void EarnPetPanelView::OnConfirmButtonClick() {

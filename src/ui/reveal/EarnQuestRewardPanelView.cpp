@@ -6,6 +6,7 @@
 #include "ui/ViewManager.h"
 #include "ui/overlay/GameOverlayView.h"
 #include "ui/reveal/RewardBackgroundView.h"
+#include "ui/reveal/RevealSteps.h"
 #include "ui/reveal/RewardChain.h"
 #include "ui/reveal/RewardIcon.h"
 #include "ui/sound/SoundManager.h"
@@ -29,11 +30,6 @@ QV_DEFINE_COMPONENT(EarnQuestRewardPanelView) {
 
 namespace {
 
-template <class C>
-void SetActive(const engine::Ref<C>& component, bool active) {
-    if (component) component->GetGameObject().SetActive(active);
-}
-
 }  // namespace
 
 void EarnQuestRewardPanelView::Init(const QuestReward& questReward, engine::Vec3 targetPosition, float targetScale,
@@ -54,7 +50,7 @@ void EarnQuestRewardPanelView::Init(const QuestReward& questReward, engine::Vec3
     if (views) ShowRewardIcon(*views, questReward.RewardType, questReward.RewardReferenceId, RewardIcon.Get(),
                               RewardIconOutline.Get());
     const bool chest = questReward.RewardType == RewardType::Chest;
-    SetActive(RewardAmountText, !chest);
+    SetShown(RewardAmountText, !chest);
     if (!chest && RewardAmountText && views)
         views->UpdateRewardText(*RewardAmountText, questReward.RewardType, questReward.RewardAmount, false);
     StartTask(Reveal());
@@ -64,10 +60,7 @@ engine::Task EarnQuestRewardPanelView::Reveal() {
     auto* views = ViewManager();
     engine::Ref<GameOverlayView> overlay = views ? views->GameOverlayView : nullptr;
     engine::Ref<RewardBackgroundView> backdrop = views ? views->RewardBackgroundView : nullptr;
-    if (overlay) overlay->ShowUIBlocker();
-    if (BannerRect) BannerRect->SetSizeDelta({0, BannerRect->SizeDelta().y});
-    SetActive(BannerText, false);
-    SetActive(ConfirmButton, false);
+    BeginReveal(overlay.Get(), BannerRect.Get(), BannerText, ConfirmButton);
     if (BackgroundGlow) BackgroundGlow->SetAlpha(0);
     co_await engine::WaitRealtime(_delay);
 
@@ -87,17 +80,14 @@ engine::Task EarnQuestRewardPanelView::Reveal() {
     if (backdrop) backdrop->CheckInit();
     co_await engine::WaitRealtime(kBackdropSeconds);
 
-    if (BannerRect)
-        engine::TweenSizeDelta(*BannerRect, {kBannerWidth, kBannerHeight}, kBannerSeconds)
-            ->SetEase(engine::Ease::OutBack, kBannerOvershoot)
-            ->SetUpdate(engine::UpdateType::Unscaled);
-    co_await engine::WaitRealtime(kBannerSeconds);
+    UnrollBanner(BannerRect.Get());
+    co_await engine::WaitRealtime(RevealBanner::kUnrollSeconds);
 
-    SetActive(BannerText, true);
-    co_await engine::WaitRealtime(kCaptionSeconds + kCellSeconds + kStarsSeconds);
+    SetShown(BannerText, true);
+    co_await engine::WaitRealtime(RevealBanner::kCaptionSeconds + RevealBanner::kCellSeconds +
+                                  RevealBanner::kStarsSeconds);
 
-    SetActive(ConfirmButton, true);
-    if (overlay) overlay->HideUIBlocker();
+    EndReveal(overlay.Get(), ConfirmButton);
 }
 
 void EarnQuestRewardPanelView::OnConfirmButtonClick() {

@@ -41,14 +41,7 @@ public:
     static constexpr float kFlySeconds = 0.4f;
     static constexpr float kFlyOvershoot = 1;
     static constexpr float kRestY = 50;
-    static constexpr float kBackdropSeconds = 0.5f;
-    static constexpr float kBannerSeconds = 0.3f;
-    static constexpr float kBannerOvershoot = 1.5f;
-    static constexpr float kBannerWidth = 400;
-    static constexpr float kBannerHeight = 110;
-    static constexpr float kCaptionSeconds = 0.5f;
-    static constexpr float kCellSeconds = 0.15f;
-    static constexpr float kStarsSeconds = 0.5f;
+    static constexpr float kBackdropSeconds = 0.5f;  // the banner's own times are in RevealSteps.h
 
     // Set in the main scene.
     engine::Ref<engine::RectTransform> BannerRect;

@@ -10,6 +10,7 @@
 #include "ui/effects/EarnStarView.h"
 #include "ui/overlay/GameOverlayView.h"
 #include "ui/pool/SpawnPoolManager.h"
+#include "ui/reveal/RevealSteps.h"
 #include "ui/reveal/RewardIcon.h"
 #include "ui/sound/SoundManager.h"
 
@@ -43,15 +44,6 @@ constexpr std::string_view kAppearSound = "SFX_reward_appear";
 constexpr std::string_view kTopRarityFrame = "card_frame_big_2";
 constexpr std::string_view kFrame = "card_frame_big";
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-template <class C>
-void SetActive(const engine::Ref<C>& component, bool active) {
-    if (component) component->GetGameObject().SetActive(active);
-}
-
 }  // namespace
 
 void EarnRewardElementView::Init(std::shared_ptr<::kvx::Reward> reward, engine::Transform* parent) {
@@ -77,8 +69,8 @@ void EarnRewardElementView::ScaleGlows(float scale) {
 
 void EarnRewardElementView::ShowCard(const ::kvx::Reward& reward) {
     ScaleGlows(kCardGlowScale);
-    SetActive(RewardContainer, false);
-    SetActive(CardContainer, true);
+    SetShown(RewardContainer, false);
+    SetShown(CardContainer, true);
     auto* views = ViewManager();
     auto rules = UserService();
     std::shared_ptr<Card> card = rules ? rules->GetCard(reward.RewardReferenceId) : nullptr;
@@ -88,14 +80,14 @@ void EarnRewardElementView::ShowCard(const ::kvx::Reward& reward) {
     if (views) ShowAtlasSprite(CardFrame.Get(), views->UIAtlas, _rarity == kTopRarity ? kTopRarityFrame : kFrame);
     if (CardStarGrid) CardStarGrid->SetSpacing(_rarity == kTopRarity ? kTopRarityStarSpacing : kStarSpacing);
     for (std::size_t k = 0; k < CardStarList.size(); ++k)
-        SetActive(CardStarList[k], static_cast<int>(k) < _rarity);
-    SetActive(CardNewContainer, reward.IsNew);
+        SetShown(CardStarList[k], static_cast<int>(k) < _rarity);
+    SetShown(CardNewContainer, reward.IsNew);
 }
 
 void EarnRewardElementView::ShowOther(const ::kvx::Reward& reward) {
     ScaleGlows(kGlowScale);
-    SetActive(RewardContainer, true);
-    SetActive(CardContainer, false);
+    SetShown(RewardContainer, true);
+    SetShown(CardContainer, false);
     auto* views = ViewManager();
     if (views) ShowRewardIcon(*views, reward.RewardType, reward.RewardReferenceId, RewardIcon.Get(),
                               RewardIconOutline.Get());
@@ -103,8 +95,8 @@ void EarnRewardElementView::ShowOther(const ::kvx::Reward& reward) {
     const std::int64_t amount = TruncateToInt64(reward.RewardAmount);
     const bool timed = type == RewardType::TimesFive || type == RewardType::TimesFiveAndTen;
     const bool counted = !timed && type != RewardType::Pet && type != RewardType::Chest;
-    SetActive(RewardAmountText, counted);
-    SetActive(RewardTimerText, timed);
+    SetShown(RewardAmountText, counted);
+    SetShown(RewardTimerText, timed);
     if (timed && RewardTimerText) RewardTimerText->SetText(Converters::UnitTimerText(amount, false, 2));
     if (counted && RewardAmountText && views) views->UpdateRewardText(*RewardAmountText, type, amount, false);
 }

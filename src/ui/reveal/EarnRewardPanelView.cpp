@@ -2,13 +2,13 @@
 
 #include "data/entities/UserDailyDeal.h"
 #include "engine/Platform.h"
-#include "engine/anim/ObjectTweens.h"
 #include "engine/core/Log.h"
 #include "framework/Constants.h"
 #include "ui/ViewManager.h"
 #include "ui/overlay/GameOverlayView.h"
 #include "ui/reveal/EarnRewardElementView.h"
 #include "ui/reveal/RewardBackgroundView.h"
+#include "ui/reveal/RevealSteps.h"
 #include "ui/reveal/RewardChain.h"
 #include "ui/sound/SoundManager.h"
 
@@ -29,11 +29,6 @@ QV_DEFINE_COMPONENT(EarnRewardPanelView) {
 }
 
 namespace {
-
-template <class C>
-void SetActive(const engine::Ref<C>& component, bool active) {
-    if (component) component->GetGameObject().SetActive(active);
-}
 
 std::shared_ptr<Reward> MakeReward(const std::string& type, float amount, int referenceId, bool isNew) {
     auto reward = std::make_shared<Reward>();
@@ -104,20 +99,14 @@ engine::Transform* EarnRewardPanelView::SpotOf(std::size_t count, std::size_t in
 engine::Task EarnRewardPanelView::EarnRewardAnimation() {
     auto* views = ViewManager();
     engine::Ref<GameOverlayView> overlay = views ? views->GameOverlayView : nullptr;
-    if (overlay) overlay->ShowUIBlocker();
-    if (BannerRect) BannerRect->SetSizeDelta({0, BannerRect->SizeDelta().y});
-    SetActive(BannerText, false);
-    SetActive(ConfirmButton, false);
+    BeginReveal(overlay.Get(), BannerRect.Get(), BannerText, ConfirmButton);
     co_await engine::WaitRealtime(kStartSeconds);
 
-    if (BannerRect)
-        engine::TweenSizeDelta(*BannerRect, {kBannerWidth, kBannerHeight}, kBannerSeconds)
-            ->SetEase(engine::Ease::OutBack, kBannerOvershoot)
-            ->SetUpdate(engine::UpdateType::Unscaled);
-    co_await engine::WaitRealtime(kBannerSeconds);
+    UnrollBanner(BannerRect.Get());
+    co_await engine::WaitRealtime(RevealBanner::kUnrollSeconds);
 
-    SetActive(BannerText, true);
-    co_await engine::WaitRealtime(kCaptionSeconds);
+    SetShown(BannerText, true);
+    co_await engine::WaitRealtime(RevealBanner::kCaptionSeconds);
 
     const std::size_t count = std::min({_rewardList.size(), kCellCount, _elementList.size()});
     for (std::size_t i = 0; i < count; ++i) {
@@ -125,19 +114,18 @@ engine::Task EarnRewardPanelView::EarnRewardAnimation() {
             cell->GetGameObject().SetActive(true);
             cell->Init(_rewardList[i], SpotOf(count, i));
         }
-        co_await engine::WaitRealtime(kCellSeconds);
+        co_await engine::WaitRealtime(RevealBanner::kCellSeconds);
     }
-    co_await engine::WaitRealtime(kCellSeconds);
+    co_await engine::WaitRealtime(RevealBanner::kCellSeconds);
 
     for (std::size_t i = 0; i < count; ++i) {
         const auto& reward = _rewardList[i];
         if (reward && reward->RewardType == RewardType::Card && reward->IsNew && _elementList[i])
             _elementList[i]->PlayEarnStarAnimation();
     }
-    co_await engine::WaitRealtime(kStarsSeconds);
+    co_await engine::WaitRealtime(RevealBanner::kStarsSeconds);
 
-    SetActive(ConfirmButton, true);
-    if (overlay) overlay->HideUIBlocker();
+    EndReveal(overlay.Get(), ConfirmButton);
 }
 
 void EarnRewardPanelView::OnConfirmButtonClick() {

@@ -46,15 +46,7 @@ public:
     using RewardList = std::vector<std::shared_ptr<::kvx::Reward>>;
 
     static constexpr std::size_t kCellCount = 5;
-    // Real-time seconds and canvas units of the reveal.
-    static constexpr float kStartSeconds = 0.5f;
-    static constexpr float kBannerSeconds = 0.3f;
-    static constexpr float kBannerOvershoot = 1.5f;
-    static constexpr float kBannerWidth = 400;
-    static constexpr float kBannerHeight = 110;
-    static constexpr float kCaptionSeconds = 0.5f;
-    static constexpr float kCellSeconds = 0.15f;
-    static constexpr float kStarsSeconds = 0.5f;
+    static constexpr float kStartSeconds = 0.5f;  // real time, to the banner (RevealSteps.h for the rest)
 
     // Set in the main scene.
     engine::Ref<engine::RectTransform> BannerRect;

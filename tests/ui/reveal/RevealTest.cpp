@@ -45,6 +45,14 @@ std::shared_ptr<kvx::Reward> MakeReward(const std::string& type, int referenceId
     return reward;
 }
 
+kvx::QuestReward MakeQuestReward(const std::string& type, int referenceId, int amount) {
+    kvx::QuestReward reward;
+    reward.RewardType = type;
+    reward.RewardReferenceId = referenceId;
+    reward.RewardAmount = amount;
+    return reward;
+}
+
 // The game on the main scene, over the map (a returning player) or over the intro, with every tutorial
 // finished; a stopwatch of real time and a counting callback.
 struct RevealWorld {
@@ -87,6 +95,13 @@ struct RevealWorld {
             ++calls;
             panelShownAtCallback = panel().IsShowing();
         };
+    }
+    // The end of a chain that stopped game time: the callback run once, the backdrop gone, time running.
+    ::testing::AssertionResult EndedOnce() {
+        if (calls != 1) return ::testing::AssertionFailure() << "the callback ran " << calls << " times";
+        if (BackdropShown()) return ::testing::AssertionFailure() << "the backdrop is still up";
+        if (game.TimeScale() != 1.0f) return ::testing::AssertionFailure() << "the time scale is " << game.TimeScale();
+        return ::testing::AssertionSuccess();
     }
     bool Logged(std::string_view part) { return game.harness.LogContains(part); }
     std::size_t Count(std::string_view part) {
@@ -259,9 +274,7 @@ TEST(RewardReveal, SixRewardsShowFiveCellsAndTheCloseStillOpensTheSixthWhenItIsA
     EXPECT_TRUE(w.Logged("====== earn chest 1 ======"));
     EXPECT_TRUE(w.chestPanel().IsShowing());
     w.chestPanel().OnConfirmButtonClick();
-    EXPECT_EQ(w.calls, 1);
-    EXPECT_FALSE(w.BackdropShown());
-    EXPECT_EQ(w.game.TimeScale(), 1.0f);
+    EXPECT_TRUE(w.EndedOnce());
 }
 
 TEST(RewardChain, AChestAndAPetOpenTheChestWithThePetIdThenThePetAndCallBackOnceAtTheEnd) {
@@ -281,9 +294,7 @@ TEST(RewardChain, AChestAndAPetOpenTheChestWithThePetIdThenThePetAndCallBackOnce
     EXPECT_EQ(w.game.TimeScale(), 0.0f);
     w.game.harness.RunSeconds(3);
     w.petPanel().OnConfirmButtonClick();
-    EXPECT_EQ(w.calls, 1);
-    EXPECT_FALSE(w.BackdropShown());
-    EXPECT_EQ(w.game.TimeScale(), 1.0f);
+    EXPECT_TRUE(w.EndedOnce());
     EXPECT_EQ(w.Count("====== earn chest 1 ======"), 1u);
 }
 
@@ -310,9 +321,7 @@ TEST(RewardChain, EveryChestOfTheListIsOpenedInOrderInAPanelOfItsOwnAndAnUnknown
 
     w.chestPanel().OnConfirmButtonClick();
     EXPECT_FALSE(w.chestPanel().IsShowing());
-    EXPECT_EQ(w.calls, 1);
-    EXPECT_FALSE(w.BackdropShown());
-    EXPECT_EQ(w.game.TimeScale(), 1.0f);
+    EXPECT_TRUE(w.EndedOnce());
     EXPECT_EQ(w.Count("====== earn chest"), 2u);
     EXPECT_EQ(w.Count("EarnChestPanelView.Init"), 2u);
 }
@@ -333,11 +342,8 @@ TEST(QuestRewardReveal, TheIconFliesInFromItsCallerAndTheBackdropComesUpAfterThe
     RevealWorld w;
     ASSERT_TRUE(w.started);
     auto& quest = *w.views().EarnQuestRewardPanelView;
-    kvx::QuestReward coins;
-    coins.RewardType = "Coin";
-    coins.RewardAmount = 2500;
     w.Mark();
-    quest.Init(coins, {1.5f, -2, 0}, 0.4f, 0.3f, true, w.Callback());
+    quest.Init(MakeQuestReward("Coin", 0, 2500), {1.5f, -2, 0}, 0.4f, 0.3f, true, w.Callback());
     const engine::Vec3 at = quest.RewardContainerRect->Position();
     EXPECT_FLOAT_EQ(at.x, 1.5f);
     EXPECT_FLOAT_EQ(at.y, -2);
@@ -350,20 +356,14 @@ TEST(QuestRewardReveal, TheIconFliesInFromItsCallerAndTheBackdropComesUpAfterThe
     EXPECT_FLOAT_EQ(quest.RewardContainerRect->LocalScale().x, 1);
     EXPECT_FLOAT_EQ(quest.RewardContainerRect->AnchoredPosition().y, 50);
     quest.OnConfirmButtonClick();
-    EXPECT_EQ(w.calls, 1);
-    EXPECT_FALSE(w.BackdropShown());
-    EXPECT_EQ(w.game.TimeScale(), 1.0f);
+    EXPECT_TRUE(w.EndedOnce());
 }
 
 TEST(QuestRewardReveal, AChestRewardIsOpenedAndShownInTheChestPanelAtTheClose) {
     RevealWorld w;
     ASSERT_TRUE(w.started);
     auto& quest = *w.views().EarnQuestRewardPanelView;
-    kvx::QuestReward chest;
-    chest.RewardType = "Chest";
-    chest.RewardReferenceId = 3;
-    chest.RewardAmount = 1;
-    quest.Init(chest, {0, 0, 0}, 1, 0, false, w.Callback());
+    quest.Init(MakeQuestReward("Chest", 3, 1), {0, 0, 0}, 1, 0, false, w.Callback());
     EXPECT_EQ(quest.RewardIcon->GetSprite()->name, "chest_3");
     EXPECT_FALSE(quest.RewardAmountText->GetGameObject().ActiveSelf());
     w.game.harness.RunSeconds(4);
@@ -404,9 +404,7 @@ TEST(PetReveal, ANewPetHatchesWithoutABadgeAndALevelUpShowsItsLevelTwoTenthsLate
         EXPECT_FLOAT_EQ(w.petPanel().EarnPetText->GetTransform().As<engine::RectTransform>()->AnchoredPosition().y, -165);
         EXPECT_EQ(w.game.TimeScale(), 0.0f);
         w.petPanel().OnConfirmButtonClick();
-        EXPECT_EQ(w.calls, 1);
-        EXPECT_FALSE(w.BackdropShown());
-        EXPECT_EQ(w.game.TimeScale(), 1.0f);
+        EXPECT_TRUE(w.EndedOnce());
     }
 }
 
@@ -436,9 +434,7 @@ TEST(PetReveal, AnUnknownPetIsWarnedOfAndRevealedAsNewWhereNoMapScreenIsUpAndThe
     EXPECT_EQ(w.petPanel().EarnPetText->GetText(), "New Pet!");
     EXPECT_FLOAT_EQ(w.petPanel().PetLevelFrame->GetTransform().LocalScale().x, 0);
     w.petPanel().OnConfirmButtonClick();
-    EXPECT_EQ(w.calls, 1);
-    EXPECT_FALSE(w.BackdropShown());
-    EXPECT_EQ(w.game.TimeScale(), 1.0f);
+    EXPECT_TRUE(w.EndedOnce());
     EXPECT_FALSE(w.Logged("MapPanelView.")) << "no map screen is asked for anything";
 }
 

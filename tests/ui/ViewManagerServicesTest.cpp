@@ -178,13 +178,15 @@ TEST(ViewManagerServices, APackPanelIsMadeOnceFillingDepth3AndReinitialisedOnEve
     EXPECT_TRUE(w.views->MapPackPanelViewDict.at(611)->IsShowing());
 }
 
-TEST(ViewManagerServices, APackWithoutTemplateIsWarnedOfAndAnEventPackOpensNothing) {
+TEST(ViewManagerServices, APackWithoutTemplateOrConfigurationIsWarnedOfAndAnEventPackOpensNothing) {
     ServicesWorld w;
     w.views->ShowBundlePack(602, true);
     w.views->ShowBundlePack(612, true);
     w.views->ShowBundlePack(701, true);
+    w.views->ShowBundlePack(999, true);
     EXPECT_EQ(w.harness.Log().Texts(engine::LogLevel::Warning),
-              (std::vector<std::string>{"no prefab found for starter pack 602", "no prefab found for map pack 612"}));
+              (std::vector<std::string>{"no prefab found for starter pack 602", "no prefab found for map pack 612",
+                                        "no bundle pack config for store product 999"}));
     EXPECT_EQ(w.Made(), 0u);
     EXPECT_TRUE(w.views->StarterPackPanelViewDict.empty());
     EXPECT_TRUE(w.views->MapPackPanelViewDict.empty());

@@ -44,7 +44,10 @@ void EarnChestPanelView::OnConfirmButtonClick() {
 }
 
 void EarnChestPanelView::Close() {
+    // Only a shown panel goes on with its chain: the pet hatch or the callback comes once.
+    const bool shown = IsShowing();
     BasePanelView::Close();
+    if (!shown) return;
     if (auto handOn = std::exchange(_handOn, nullptr)) {
         handOn();
         return;

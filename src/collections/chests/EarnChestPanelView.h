@@ -5,8 +5,9 @@
 // else it closes the backdrop, gives the game its time back when it had stopped it, lets the map screen
 // (when it is up) check its earn-card tutorial, and runs the callback, or without one shows the stars.
 //
-// A chain with more chests to show gives the panel a hand-on: its close then runs that (the next chest
-// panel, over the same backdrop) in place of the pet hatch or the end of the chain.
+// Only a shown panel goes on with the chain when it closes. A chain with more chests to show gives the
+// panel a hand-on: its close then runs that (the next chest panel, over the same backdrop) in place of
+// the pet hatch or the end of the chain.
 
 #include "engine/core/TypeRegistry.h"
 #include "rules/InfoRecords.h"

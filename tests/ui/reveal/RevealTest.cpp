@@ -326,6 +326,19 @@ TEST(RewardChain, EveryChestOfTheListIsOpenedInOrderInAPanelOfItsOwnAndAnUnknown
     EXPECT_EQ(w.Count("EarnChestPanelView.Init"), 2u);
 }
 
+TEST(RewardChain, OnlyAShownPanelHandsItsRewardsOnSoAChestIsNeverOpenedTwice) {
+    RevealWorld w;
+    ASSERT_TRUE(w.started);
+    w.panel().Init(RewardList{MakeReward("Chest", 1, 1)}, false, w.Callback());
+    w.game.harness.RunSeconds(3);
+    w.panel().OnConfirmButtonClick();
+    w.panel().Close();
+    EXPECT_EQ(w.Count("====== earn chest 1 ======"), 1u);
+    w.chestPanel().OnConfirmButtonClick();
+    w.chestPanel().Close();
+    EXPECT_EQ(w.calls, 1);
+}
+
 TEST(RewardChain, TheMapScreenIsAskedForItsEarnCardTutorialOnlyWhileItIsUp) {
     for (bool onTheMap : {true, false}) {
         RevealWorld w(onTheMap);

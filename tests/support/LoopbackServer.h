@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -20,7 +21,10 @@ public:
     // Binds (requests queue from now on) and starts listening.
     void Start() {
         port_ = server_.bind_to_any_port("127.0.0.1");
+        if (port_ <= 0) return;
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // A stop that comes before the server runs would be lost and Stop would wait forever.
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     void Stop() {
         if (!thread_.joinable()) return;

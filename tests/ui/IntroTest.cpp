@@ -116,7 +116,7 @@ TEST_F(AtTheIntro, TheSocialLoginShowsTheBlockerAndOnFailureTheAlertOverTheIntro
     for (const Case c : {Case{"UIRoot/IntroPanel/FBConnectButton", false},
                          Case{"UIRoot/ConfirmGuestPanel/Frame/FBConnectButton", false},
                          Case{"UIRoot/IntroPanel/FBConnectButton", true}}) {
-        sdk::SocialNetworkSdk::Instance().Scripted().loginResult = c.success;
+        sdk::SocialNetworkSdk::Instance().Scripted().login = c.success ? sdk::SocialNetworkSdk::LoginOutcome::Accept : sdk::SocialNetworkSdk::LoginOutcome::Refuse;
         sdk::SocialNetworkSdk::Instance().Scripted().latencyFrames = 3;
         if (std::string(c.from).find("Confirm") != std::string::npos)
             game.harness.TapObject(std::string(kIntroPanel) + "/GuestButton");

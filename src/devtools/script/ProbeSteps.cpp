@@ -1,7 +1,8 @@
 // expect PROBE [ARGUMENT] VALUE and set-setting KEY VALUE, with the probes an expectation reads:
 // text PATH (a label's or input field's text), active PATH ("true" or "false", the object's own flag),
 // setting KEY (a stored setting as text), and the rules values coins, gems, energy (with the stacked
-// energy above the cap), name (the player's name), launch-energy and shoot-count (the shots counted).
+// energy above the cap), food, pet-level PET (the level of the player's pet of that id, or "none"), name
+// (the player's name), launch-energy and shoot-count (the shots counted).
 #include "data/entities/Entities.h"
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptContext.h"
@@ -115,6 +116,17 @@ void AddProbeSteps(StepRegistry& registry) {
     });
     registry.AddProbe("shoot-count", "shoot-count", false, [](ScriptContext& context, const std::string&) {
         return ReadRules(context, [](UserService& rules) { return std::to_string(rules.UserStats()->ShootCount()); });
+    });
+    registry.AddProbe("food", "food", false, [](ScriptContext& context, const std::string&) {
+        return ReadRules(context, [](UserService& rules) { return std::to_string(rules.UserData()->UserFood()); });
+    });
+    registry.AddProbe("pet-level", "pet-level PET", true, [](ScriptContext& context, const std::string& pet) {
+        const auto id = Parsed<int>(pet);
+        if (!id) return ProbeReading::Unreadable(fmt::format("\"{}\" is not a pet id", pet));
+        return ReadRules(context, [id](UserService& rules) {
+            const auto userPet = rules.GetUserPet(*id);
+            return userPet ? std::to_string(userPet->Level()) : std::string("none");
+        });
     });
     registry.AddProbe("name", "name", false, [](ScriptContext& context, const std::string&) {
         return ReadRules(context, [](UserService& rules) { return rules.UserPlayer()->PlayerName(); });

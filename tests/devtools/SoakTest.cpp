@@ -9,6 +9,7 @@
 #include "data/orm/TableDesc.h"
 #include "engine/core/Log.h"
 #include "framework/Constants.h"
+#include "framework/SC.h"
 #include "framework/SecureRandom.h"
 #include "online/TenjinService.h"
 #include "rules/UserService.h"

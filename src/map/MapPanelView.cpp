@@ -1,5 +1,6 @@
 #include "map/MapPanelView.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "ui/ViewManager.h"
 
 namespace kvx {

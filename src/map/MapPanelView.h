@@ -3,7 +3,7 @@
 // manager reports and the button's label sprite. The view manager learns of it through SetMapPanelView.
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflection.h"
 #include "framework/SC.h"
 #include "rules/ClockServices.h"
 

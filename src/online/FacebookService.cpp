@@ -1,5 +1,6 @@
 #include "online/FacebookService.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "sdk/SocialNetworkSdk.h"
 
 namespace tavro {

@@ -4,7 +4,7 @@
 // session state, all answered asynchronously by the social network's SDK.
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflection.h"
 
 #include <functional>
 #include <string>

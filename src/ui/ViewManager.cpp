@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/Platform.h"
+#include "engine/core/TypeRegistry.h"
 #include "framework/CommonString.h"
 #include "framework/ProjectApplicationDetails.h"
 #include "ui/base/BasePanelView.h"

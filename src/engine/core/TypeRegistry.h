@@ -22,11 +22,14 @@
 // Field kinds follow the member's type: bool, int, int64_t, float, std::string, enums (as integers),
 // Vec2, Vec3, Color, Ref<GameObject>, Ref<component type>, std::vector of these, and records.
 // In content, vectors and colours are arrays of numbers and references are object paths.
+// The type's header needs only engine/core/Reflection.h (the macros); the file that defines the hook and
+// the code that registers types include this one.
 
 #include "engine/core/ContentProblem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Reflection.h"
 
 #include <nlohmann/json.hpp>
 
@@ -86,9 +89,6 @@ struct RecordInfo {
     void Copy(const void* source, void* target, const CopyContext& ctx) const;
 };
 
-// An argument handed to a bound method (a button passes none, an input field its text).
-using MethodArgument = std::variant<std::monostate, bool, int, float, std::string>;
-
 struct MethodInfo {
     std::string name;
     std::function<void(Component&, const MethodArgument&)> invoke;
@@ -105,9 +105,6 @@ struct TypeInfo {
     const FieldInfo* FindField(std::string_view field) const { return record.Find(field); }
     const MethodInfo* FindMethod(std::string_view method) const;
 };
-
-template <class R> class RecordBuilder;
-template <class T> class TypeBuilder;
 
 // ---- field traits ---------------------------------------------------------------------------------
 
@@ -454,23 +451,3 @@ private:
 };
 
 }  // namespace engine
-
-// In the class body of a component: its content name and its reflection hook.
-#define QV_COMPONENT(Type)                                       \
-public:                                                          \
-    static constexpr std::string_view kTypeName = #Type;         \
-    static void Reflect(::engine::TypeBuilder<Type>& qvBuilder); \
-                                                                 \
-private:
-
-// In the body of a plain record used as a field.
-#define QV_RECORD(Type) \
-    static void Reflect(::engine::RecordBuilder<Type>& qvBuilder);
-
-#define QV_DEFINE_COMPONENT(Type) void Type::Reflect([[maybe_unused]] ::engine::TypeBuilder<Type>& qvBuilder)
-#define QV_DEFINE_RECORD(Type) void Type::Reflect([[maybe_unused]] ::engine::RecordBuilder<Type>& qvBuilder)
-#define QV_BASE(BaseType) qvBuilder.template Base<BaseType>()
-#define QV_FIELD(member) \
-    qvBuilder.Field(#member, &std::remove_reference_t<decltype(qvBuilder)>::Self::member)
-#define QV_METHOD(method) \
-    qvBuilder.Method(#method, &std::remove_reference_t<decltype(qvBuilder)>::Self::method)

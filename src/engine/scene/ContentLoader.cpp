@@ -8,6 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/core/TypeRegistry.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string_view>
 #include <utility>
 

@@ -10,6 +10,8 @@
 #include "engine/scene/Resources.h"
 #include "engine/render/Screen.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 

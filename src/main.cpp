@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     kvx::AppOptions options;
     std::int64_t frames = -1;
     double seconds = -1, pauseAt = -1, resumeAt = -1;
-    std::string dataDir, packageDir, scene, screenshot, screen, script;
+    std::string dataDir, packageDir, scene, screenshot, screen, script, sdkScript;
     std::uint64_t seed = 0;
     cli.add_flag("--version", version, "Print the version and exit");
     cli.add_flag("--headless", options.headless, "No window; a virtual clock steps 1/60 s per frame");
@@ -35,6 +35,12 @@ int main(int argc, char** argv) {
             "WxH"));
     cli.add_option("--script", script, "Run this developer script against the game, then quit (exit code 1 on a failure)");
     auto* seedOption = cli.add_option("--seed", seed, "Seed every random source, so two runs repeat");
+    cli.add_option("--sdk-script", sdkScript,
+                   "Script the SDK stand-ins from this JSON file before start-up (exit code 2 when it does not parse)");
+    cli.add_option("--web-probe", options.webProbe,
+                   "Point the maker's hosts at this server of this machine, run the social web functions once "
+                   "start-up has ended, print their round trips and quit (developer option)")
+        ->excludes("--script");
     cli.add_flag("--check-config", options.checkConfig,
                  "Check the package's configuration database, print every problem and quit (developer option)");
     cli.add_flag("--check-content", options.checkContent,
@@ -61,6 +67,7 @@ int main(int argc, char** argv) {
     options.screenshot = screenshot;
     if (!screen.empty()) options.screen = *kvx::ParseScreenSize(screen);
     options.script = script;
+    options.sdkScript = sdkScript;
     if (*seedOption) options.seed = seed;
     return kvx::RunApp(options);
 }

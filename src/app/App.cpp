@@ -3,6 +3,7 @@
 #include "app/GameTypes.h"
 #include "devtools/ConfigCheck.h"
 #include "devtools/ContentCheck.h"
+#include "devtools/WebProbe.h"
 #include "devtools/script/ScriptRunner.h"
 #include "engine/audio/AudioSdlBackend.h"
 #include "engine/input/Input.h"
@@ -14,6 +15,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/anim/TweenManager.h"
 #include "framework/SecureRandom.h"
+#include "sdk/SocialNetworkSdk.h"
+#include "sdk/StandInScript.h"
 
 #include <atomic>
 #include <charconv>
@@ -95,10 +98,18 @@ int RunApp(const AppOptions& options) {
     }
     if (options.checkContent) {
         engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-        ContentCheckResult result = CheckContent(packageDir / "assets", RegisterGameTypes, GameAddressedContent());
+        ContentCheckResult result =
+            CheckContent(packageDir / "assets", RegisterGameTypes, GameAddressedContent(packageDir / "app.gamedata"));
         engine::Log::SetConsoleLevel(engine::LogLevel::Info);
         return ReportContentCheck(result);
     }
+    if (!options.webProbe.empty())
+        if (std::optional<std::string> refusal = WebProbe::Refusal(options.webProbe)) {
+            engine::Log::Error(*refusal);
+            return 2;
+        }
+    std::optional<sdk::StandInScript> standIns;
+    if (!options.sdkScript.empty() && !(standIns = sdk::StandInScript::Load(options.sdkScript))) return 2;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec || !std::filesystem::is_directory(dataDir)) {
@@ -126,6 +137,9 @@ int RunApp(const AppOptions& options) {
         };
     engine::Platform platform(std::move(po));
     RegisterGameTypes(platform.GetTypes());
+    // Each run is a launch of the app: no SDK session of an earlier run in this process is left.
+    sdk::SocialNetworkSdk::Relaunch();
+    if (standIns) standIns->Apply();
     if (options.seed) platform.GetTweens().SetRandomSeed(static_cast<std::uint32_t>(*options.seed));
     engine::Application& app = platform.GetApplication();
     engine::Clock& clock = platform.GetClock();
@@ -147,6 +161,11 @@ int RunApp(const AppOptions& options) {
     }
     std::unique_ptr<script::ScriptRunner> runner;
     if (!options.script.empty() && !(runner = script::ScriptRunner::Load(platform, options.script))) return 2;
+    std::unique_ptr<WebProbe> probe;
+    if (!options.webProbe.empty()) {
+        std::string error;
+        if (!(probe = WebProbe::Create(platform, options.webProbe, error))) return 2;
+    }
     if (!options.scene.empty()) {
         if (!std::filesystem::is_regular_file(options.scene, ec)) {
             engine::Log::Error("no scene file {}", options.scene.string());
@@ -168,6 +187,7 @@ int RunApp(const AppOptions& options) {
     for (;;) {
         if (stopSignal || app.QuitRequested()) break;
         if (runner && runner->Advance()) break;
+        if (probe && probe->Advance()) break;
         if (options.frames && iterations >= *options.frames) break;
         engine::Ticks now = clock.Source().Elapsed();
         if (options.seconds && now >= ticksOf(*options.seconds)) break;
@@ -193,6 +213,7 @@ int RunApp(const AppOptions& options) {
         }
     }
     int code = runner ? runner->Finish() : 0;
+    if (probe && code == 0) code = probe->ExitCode();
     if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot)) code = 1;
     if (const auto& failure = app.Failure()) {
         // Already logged where it happened; a window shows it rather than a black screen.

@@ -34,6 +34,8 @@ struct AppOptions {
     bool checkContent = false;            // check the package's scenes, prefabs and catalogues and quit
     std::filesystem::path script;         // a developer script run against the game; the run ends with it
     std::optional<std::uint64_t> seed;    // seeds every random source, so runs repeat
+    std::filesystem::path sdkScript;      // a JSON script of the SDK stand-ins, applied before start-up
+    std::string webProbe;                 // a server of this machine the maker's hosts point at (probe run)
 };
 
 // $XDG_DATA_HOME/quorvell, else ~/.local/share/quorvell.
@@ -41,7 +43,9 @@ std::filesystem::path DefaultDataDir();
 // package/ next to the running executable.
 std::filesystem::path DefaultPackageDir();
 
-// Runs the game (or, with checkConfig or checkContent, only that check); answers the process exit code.
+// Runs the game (or, with checkConfig or checkContent, only that check); answers the process exit code:
+// 2 for options that cannot be used (a stand-in script that does not parse, a probe address that is not
+// of this machine).
 int RunApp(const AppOptions& options);
 
 }  // namespace kvx

@@ -1,6 +1,9 @@
 #include "app/GameTypes.h"
 
 #include "app/ProjectRoot.h"
+#include "collections/CollectionsTypes.h"
+#include "devtools/DevtoolsTypes.h"
+#include "dungeons/DungeonsTypes.h"
 #include "engine/core/TypeRegistry.h"
 #include "map/MapTypes.h"
 #include "online/OnlineTypes.h"
@@ -13,6 +16,9 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     RegisterRulesTypes(types);
     RegisterUiTypes(types);
     RegisterMapTypes(types);
+    RegisterDungeonsTypes(types);
+    RegisterCollectionsTypes(types);
+    RegisterDevtoolsTypes(types);
     RegisterOnlineTypes(types);
     types.Register<SkinDetails>();
     types.Register<ProjectRoot>();

@@ -1,25 +1,48 @@
 #pragma once
-// The map screen's panel. For now it holds the launch button's auto-launch switch: the state the view
-// manager reports and the button's label sprite. The view manager learns of it through SetMapPanelView.
+// The map screen: the panel of the "Map" scene that shows the map being played and its buttons. For now
+// it holds the launch button's auto-launch switch (the state the view manager reports and the button's
+// label sprite), the map's title, the cheat button (shown when the skin enables cheats) that opens and
+// closes the cheat panel, and the calls the wiring and the other screens make, which say they were
+// called.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Reflection.h"
+#include "engine/ui/Graphic.h"
 #include "framework/SC.h"
 #include "rules/ClockServices.h"
+#include "ui/UiTypes.h"
+#include "ui/base/BasePanelView.h"
 
 #include <string>
 #include <string_view>
 
 namespace kvx {
 
-class ViewManager;
-
-class MapPanelView : public engine::Behaviour, public IAutoLaunchPanel {
+class MapPanelView : public BasePanelView, public IAutoLaunchPanel {
     QV_COMPONENT(MapPanelView)
 
 public:
     static constexpr std::string_view kLaunchLabelReleased = "shoot_button_en";
     static constexpr std::string_view kLaunchLabelPressed = "shoot_button_stop_en";
+
+    // Set in the scene.
+    engine::Ref<engine::Text> MapNameText;
+    engine::Ref<engine::GameObject> CheatButton;
+
+    // Shows the screen on map `mapId`.
+    void Init(int mapId);
+    // The entry popups of the map screen.
+    void CheckShowInitPopup();
+    void CheckShowNormalPopup();
+    // True when it started the earn-card tutorial.
+    bool CheckStartEarnCardTutorial();
+    // A ball reached slot pocket `index` (1-based).
+    void BallReachSlotIndexZone(int index, BallType ballType);
+    void UpdateFrenzyContainer(bool isFrenzy, bool animate);
+    // Opens the cheat panel, or closes it when it is open.
+    void OnCheatButtonClick();
 
     // Stores the flag as the view manager's MapAutoLaunch and shows the button pressed (auto-launch on)
     // or released (hold time reset).
@@ -29,7 +52,6 @@ public:
     float HoldTime() const { return holdTime_; }
 
 private:
-    tavro::LazyService<ViewManager> viewManager_;
     std::string launchButtonLabel_{kLaunchLabelReleased};
     float holdTime_ = 0;
 };

@@ -3,8 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 
-#include <nlohmann/json.hpp>
-
 namespace kvx {
 
 QV_DEFINE_COMPONENT(AppsFlyerService) {
@@ -20,9 +18,7 @@ void AppsFlyerService::Init() {
 
 void AppsFlyerService::TrackEvent(const std::string& eventName, const std::map<std::string, std::string>& values) {
     if (!client_) return;
-    nlohmann::json table = nlohmann::json::object();
-    for (const auto& [key, value] : values) table[key] = value;
-    client_->SendEvent(eventName, table.dump());
+    client_->SendEventWithTable(eventName, values);
 }
 
 }  // namespace kvx

@@ -21,7 +21,7 @@ public:
 
     // Logs "init appsflyer" and starts the SDK client with the two settings.
     void Init();
-    // Sends the named event with its table of values (as JSON text); nothing before Init.
+    // Sends the named event with its table of values; nothing before Init.
     void TrackEvent(const std::string& eventName, const std::map<std::string, std::string>& values);
     // The SDK client, or null before Init.
     sdk::AttributionClient* Client() const { return client_.get(); }

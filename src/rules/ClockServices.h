@@ -21,7 +21,7 @@ public:
     // True while the map screen launches balls by itself.
     virtual bool MapAutoLaunch() const = 0;
     // The map screen, or null while it is not loaded.
-    virtual IAutoLaunchPanel* MapPanelView() const = 0;
+    virtual IAutoLaunchPanel* AutoLaunchPanel() const = 0;
 };
 
 // The local notifications as the clock sees them.

@@ -258,7 +258,7 @@ void TimeManager::DoPauseApplication() {
     _tickTimer.Stop();
     _tickTimer = {};
     if (auto views = _viewManager.Get(); views && views->MapAutoLaunch())
-        if (IAutoLaunchPanel* panel = views->MapPanelView()) panel->UpdateAutoLaunch(false);
+        if (IAutoLaunchPanel* panel = views->AutoLaunchPanel()) panel->UpdateAutoLaunch(false);
     SaveProgress(true);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Local stand-in of an install-attribution SDK client: started with its key (and, for some services, the
 // store's application id), told which device parameters to leave out, connected, and sent named events
-// with a text value. It records everything and sends nothing anywhere.
+// with a text value or with a table of text values. It records everything and sends nothing anywhere.
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,12 +21,19 @@ public:
     void Connect() { connected_ = true; }
     void Start() { started_ = true; }
     void SendEvent(std::string name, std::string value) { events_.emplace_back(std::move(name), std::move(value)); }
+    void SendEventWithTable(std::string name, std::map<std::string, std::string> values) {
+        tableEvents_.emplace_back(std::move(name), std::move(values));
+    }
 
     const std::vector<std::string>& OptedOutParams() const { return optedOut_; }
     bool IsConnected() const { return connected_; }
     bool IsStarted() const { return started_; }
     // (name, value) of every event sent, in order.
     const std::vector<std::pair<std::string, std::string>>& SentEvents() const { return events_; }
+    // (name, values) of every event sent with a table, in order.
+    const std::vector<std::pair<std::string, std::map<std::string, std::string>>>& SentTableEvents() const {
+        return tableEvents_;
+    }
 
 private:
     std::string key_;
@@ -34,6 +42,7 @@ private:
     bool connected_ = false;
     bool started_ = false;
     std::vector<std::pair<std::string, std::string>> events_;
+    std::vector<std::pair<std::string, std::map<std::string, std::string>>> tableEvents_;
 };
 
 // The analytics service as the layers below the online services reach it: the game's rules send their

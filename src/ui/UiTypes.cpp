@@ -4,7 +4,6 @@
 #include "ui/Animators.h"
 #include "ui/anim/AnimTypes.h"
 #include "ui/fit/FitTypes.h"
-#include "ui/overlay/GameOverlayView.h"
 #include "ui/Opening.h"
 #include "ui/ViewManager.h"
 #include "ui/base/BaseElementView.h"
@@ -13,7 +12,21 @@
 #include "ui/panels/AlertYesNoPanelView.h"
 #include "ui/panels/LoadingScreenView.h"
 #include "ui/panels/NoInternetPanelView.h"
+#include "ui/intro/ConfirmGuestPanelView.h"
+#include "ui/intro/CreatePlayerPanelView.h"
+#include "ui/intro/IntroPanelView.h"
+#include "ui/menu/LeftMenuPanelView.h"
+#include "ui/overlay/GameOverlayView.h"
 #include "ui/pool/SpawnPoolManager.h"
+#include "ui/effects/EarnStarView.h"
+#include "ui/reveal/EarnPetPanelView.h"
+#include "ui/reveal/EarnQuestRewardPanelView.h"
+#include "ui/reveal/EarnRewardElementView.h"
+#include "ui/reveal/EarnRewardPanelView.h"
+#include "ui/reveal/RewardBackgroundView.h"
+#include "ui/social/EarnFBEnergyPanelView.h"
+#include "ui/social/FBConnectPanelView.h"
+#include "ui/tutorial/TutorialListView.h"
 #include "ui/sound/SoundManager.h"
 
 namespace kvx {
@@ -32,9 +45,22 @@ void RegisterUiTypes(engine::TypeRegistry& types) {
     types.Register<AlertYesNoPanelView>();
     types.Register<NoInternetPanelView>();
     types.Register<LoadingScreenView>();
-    types.Register<GameOverlayView>();
     types.Register<SpawnPoolManager>();
     types.Register<UISpawnPoolManager>();
+    types.Register<GameOverlayView>();
+    types.Register<IntroPanelView>();
+    types.Register<ConfirmGuestPanelView>();
+    types.Register<CreatePlayerPanelView>();
+    types.Register<LeftMenuPanelView>();
+    types.Register<FBConnectPanelView>();
+    types.Register<EarnFBEnergyPanelView>();
+    types.Register<RewardBackgroundView>();
+    types.Register<EarnRewardPanelView>();
+    types.Register<EarnRewardElementView>();
+    types.Register<EarnQuestRewardPanelView>();
+    types.Register<EarnPetPanelView>();
+    types.Register<EarnStarView>();
+    types.Register<TutorialListView>();
 }
 
 }  // namespace kvx

@@ -1,26 +1,60 @@
 #pragma once
-// The mode and panel manager of the main scene. For now it holds what start-up, the game clock and the
-// panels need: the main scene's atlases, layer parents, message panels and loading screen, the pools of
-// the loaded mode, the list of shown panels, the last start-up step (Init), and the map screen's
-// auto-launch state with the map screen itself.
+// The mode and panel manager of the main scene. The main scene stays loaded for the whole run; every
+// mode (the map, a dungeon, a steal, an attack, the daily spin, the tutorial overlay, the intro) is a
+// scene of its own, loaded additively beside it. The view manager
 //
-// Everything it keeps of another object it holds through a weak handle, so a destroyed object reads as
-// absent. In particular the display-panel list: a panel destroyed without being closed (the loading
-// screen goes that way) no longer counts, and HasDisplayPanel answers over live panels only.
+// - starts the first mode once start-up is ready (the intro, or the map when the social login is
+//   active, with the tutorial overlay beside it while tutorials remain);
+// - runs every mode switch behind the overlay's transition, with the mode's music, and for steal,
+//   attack and the daily spin behind a connectivity check whose failure opens the no-connection panel
+//   until a check succeeds;
+// - wires a mode scene when it has loaded: finds its views under "UIRoot" and "WorldRoot", makes the
+//   map board and the object pools that belong to the mode, initialises the views in a fixed order and
+//   lets the overlay uncover the screen;
+// - opens the next mode when a mode scene has unloaded (as a rule the map again);
+// - holds the main scene's always-present panels, the loaded mode's views and its pools, so that every
+//   view reaches them through it, and the list of shown panels.
+//
+// Everything it keeps of another object it holds through a weak handle: a view of a scene that has
+// unloaded reads as absent ("exists" is the destroyed-object test). In particular the display-panel
+// list: a panel destroyed without being closed (the loading screen goes that way) no longer counts.
+//
+// A mode scene that is already loaded (and not on its way out) or waiting to load is not loaded again:
+// the request is refused with a warning, so a repeated tap cannot put a second map beside the first.
+//
+// The connectivity check asks ConnectionCheckHost + "/kvx/check.txt" (set in the main scene). Without a
+// host nothing is contacted and every check succeeds at once; the first such check says so in the log.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Atlas.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Graphic.h"
 #include "rules/ClockServices.h"
+#include "ui/UiTypes.h"
 
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
+namespace tavro {
+class IAdsService;
+}
+
 namespace kvx {
+
+class KVXFacebookService;
+class SoundManager;
+class UserService;
 
 class AlertPanelView;
 class AlertYesNoPanelView;
@@ -31,11 +65,69 @@ class NoInternetPanelView;
 class SpawnPoolManager;
 class UISpawnPoolManager;
 
+class HistoryPanelView;
+class StoreProductPanelView;
+class EventPackPanelView;
+class FollowUpPackPanelView;
+class ChestDetailPanelView;
+class PetDetailPanelView;
+class MultiplierDetailPanelView;
+class PurchaseCurrencyPanelView;
+class EarnQuestRewardPanelView;
+class EarnRewardPanelView;
+class RewardBackgroundView;
+class EarnPetPanelView;
+class EarnChestPanelView;
+class EarnBonusChestPanelView;
+class StarterPackPanelView;
+class MapPackPanelView;
+class UserPet;
+
+class MapControllerView;
+class MapPanelView;
+class CheatPanelView;
+class QuestPanelView;
+class LeftMenuPanelView;
+class UpgradeNodePanelView;
+class PurchaseMapPiecePanelView;
+class ToggleEnergyPanelView;
+class SelectMapPanelView;
+class PurchaseEnergyPanelView;
+class AttackNotificationPanelView;
+class FBConnectPanelView;
+class EarnFBEnergyPanelView;
+class CardSetIndexPanelView;
+class CardSetPanelView;
+class CardDetailPanelView;
+class PetPanelView;
+class MapView;
+class DungeonControllerView;
+class DungeonView;
+class DungeonPanelView;
+class StealControllerView;
+class StealPanelView;
+class AttackControllerView;
+class AttackPanelView;
+class DailySpinMapControllerView;
+class DailySpinMap;
+class DailySpinPanelView;
+class TutorialListView;
+class IntroPanelView;
+class ConfirmGuestPanelView;
+class CreatePlayerPanelView;
+class MapReportControllerView;
+class MapReportPanelView;
+
 class ViewManager : public engine::Behaviour, public IClockViewManager {
     QV_COMPONENT(ViewManager)
 
 public:
-    // Set in the main scene.
+    using Action = std::function<void()>;
+
+    static constexpr std::string_view kCheckPath = "/kvx/check.txt";
+    static constexpr double kCheckTimeoutSeconds = 5;
+
+    // ---- set in the main scene ----------------------------------------------------------------------
     engine::Ref<engine::Atlas> UIAtlas;
     engine::Ref<engine::Atlas> IconAtlas;
     engine::Ref<engine::Atlas> CardAtlas;
@@ -44,23 +136,138 @@ public:
     // Layer parents of the main canvas: spawned reward effects and made-at-run-time panels go under Depth3.
     engine::Ref<engine::Transform> Depth3;
     engine::Ref<engine::Transform> Depth6;
+    engine::Ref<::kvx::HistoryPanelView> HistoryPanelView;
+    engine::Ref<::kvx::StoreProductPanelView> StoreProductPanelView;
+    engine::Ref<::kvx::EventPackPanelView> EventPackPanelView;
+    engine::Ref<::kvx::FollowUpPackPanelView> FollowUpPackPanelView;
+    engine::Ref<::kvx::ChestDetailPanelView> ChestDetailPanelView;
+    engine::Ref<::kvx::PetDetailPanelView> PetDetailPanelView;
+    engine::Ref<::kvx::MultiplierDetailPanelView> MultiplierDetailPanelView;
+    engine::Ref<::kvx::PurchaseCurrencyPanelView> PurchaseCurrencyPanelView;
     engine::Ref<::kvx::AlertPanelView> AlertPanelView;
     engine::Ref<::kvx::AlertYesNoPanelView> AlertYesNoPanelView;
     engine::Ref<::kvx::NoInternetPanelView> NoInternetPanelView;
-    engine::Ref<::kvx::LoadingScreenView> LoadingScreenView;
+    engine::Ref<::kvx::EarnQuestRewardPanelView> EarnQuestRewardPanelView;
+    engine::Ref<::kvx::EarnRewardPanelView> EarnRewardPanelView;
+    engine::Ref<::kvx::RewardBackgroundView> RewardBackgroundView;
+    engine::Ref<::kvx::EarnPetPanelView> EarnPetPanelView;
+    engine::Ref<::kvx::EarnChestPanelView> EarnChestPanelView;
+    engine::Ref<::kvx::EarnBonusChestPanelView> EarnBonusChestPanelView;
     engine::Ref<::kvx::GameOverlayView> GameOverlayView;
+    engine::Ref<::kvx::LoadingScreenView> LoadingScreenView;
+    // The host the connectivity check asks ("http://host:port"); empty: no check is made.
+    std::string ConnectionCheckHost;
 
-    // The pools of the loaded mode scene (they read as absent once that scene has gone).
+    // ---- the loaded mode scene's views and pools (they read as absent once that scene has gone) ----
     engine::Ref<SpawnPoolManager> ActiveWorldPoolManager;
     engine::Ref<UISpawnPoolManager> ActiveUIPoolManager;
+    engine::Ref<::kvx::MapControllerView> MapControllerView;
+    engine::Ref<::kvx::MapPanelView> MapPanelView;
+    engine::Ref<::kvx::CheatPanelView> CheatPanelView;
+    engine::Ref<::kvx::QuestPanelView> QuestPanelView;
+    engine::Ref<::kvx::LeftMenuPanelView> LeftMenuPanelView;
+    engine::Ref<::kvx::UpgradeNodePanelView> UpgradeNodePanelView;
+    engine::Ref<::kvx::PurchaseMapPiecePanelView> PurchaseMapPiecePanelView;
+    engine::Ref<::kvx::ToggleEnergyPanelView> ToggleEnergyPanelView;
+    engine::Ref<::kvx::SelectMapPanelView> SelectMapPanelView;
+    engine::Ref<::kvx::PurchaseEnergyPanelView> PurchaseEnergyPanelView;
+    engine::Ref<::kvx::AttackNotificationPanelView> AttackNotificationPanelView;
+    engine::Ref<::kvx::FBConnectPanelView> FBConnectPanelView;
+    engine::Ref<::kvx::EarnFBEnergyPanelView> EarnFBEnergyPanelView;
+    engine::Ref<::kvx::CardSetIndexPanelView> CardSetIndexPanelView;
+    engine::Ref<::kvx::CardSetPanelView> CardSetPanelView;
+    engine::Ref<::kvx::CardDetailPanelView> CardDetailPanelView;
+    engine::Ref<::kvx::PetPanelView> PetPanelView;
+    engine::Ref<::kvx::MapView> MapView;
+    engine::Ref<::kvx::DungeonControllerView> DungeonControllerView;
+    engine::Ref<::kvx::DungeonView> DungeonView;
+    engine::Ref<::kvx::DungeonPanelView> DungeonPanelView;
+    engine::Ref<::kvx::StealControllerView> StealControllerView;
+    engine::Ref<::kvx::StealPanelView> StealPanelView;
+    engine::Ref<::kvx::AttackControllerView> AttackControllerView;
+    engine::Ref<::kvx::AttackPanelView> AttackPanelView;
+    engine::Ref<::kvx::DailySpinMapControllerView> DailySpinMapControllerView;
+    engine::Ref<::kvx::DailySpinMap> DailySpinMap;
+    engine::Ref<::kvx::DailySpinPanelView> DailySpinPanelView;
+    engine::Ref<::kvx::TutorialListView> TutorialListView;
+    engine::Ref<::kvx::IntroPanelView> IntroPanelView;
+    engine::Ref<::kvx::ConfirmGuestPanelView> ConfirmGuestPanelView;
+    engine::Ref<::kvx::CreatePlayerPanelView> CreatePlayerPanelView;
+    engine::Ref<::kvx::MapReportControllerView> MapReportControllerView;
+    engine::Ref<::kvx::MapReportPanelView> MapReportPanelView;
 
+    // ---- navigation state -----------------------------------------------------------------------------
+    // The map the player is on.
+    int CurrentMapId = 0;
+    // Crown result forced on the next dungeon (-1: none); read by the dungeon panel.
+    int ForcedResultCrown = -1;
+    // The result of the last connectivity pre-check; the next check consumes it.
+    bool HasConnection = false;
+
+    // ---- panel state ----------------------------------------------------------------------------------
+    // The bundle-pack offers made so far, by store product id: each product's panel is made once (from
+    // its template, under Depth3) and kept.
+    std::map<int, engine::Ref<::kvx::StarterPackPanelView>> StarterPackPanelViewDict;
+    std::map<int, engine::Ref<::kvx::MapPackPanelView>> MapPackPanelViewDict;
+    // Whether the last offer was an automatic popup (true) or a tap of the player; the pack panels read it.
+    bool IsBundlePackAuto = false;
+    // The map screen's entry popups shown in this run (never stored: every start shows them again).
+    bool Pack1Shown = false;
+    bool Pack2Shown = false;
+    bool HistoryShown = false;
+    bool EventShown = false;
+
+    // ---- services -------------------------------------------------------------------------------------
+    // The rules service; throws while none is registered.
+    std::shared_ptr<::kvx::UserService> UserService();
+    // The social-network service, the advert service and the sound manager, or null while none is.
+    std::shared_ptr<KVXFacebookService> FacebookService();
+    std::shared_ptr<tavro::IAdsService> AdsService();
+    ::kvx::SoundManager* SoundManager();
+
+    // ---- start-up -------------------------------------------------------------------------------------
     // Shows the loading screen (its Init).
     void InitLoadingScreen();
-    // The last step of start-up: stores the current application version in "kvx_app_version" and opens
-    // the first screen.
+    // The last step of start-up: stores the current application version in "kvx_app_version", hooks the
+    // scene events, initialises the overlay and opens the first mode.
     void Init();
     bool IsInited() const { return inited_; }
+    // The developer report tool's set-up, in place of Init: the report board of `mapId` (or the daily
+    // spin board) in the active scene, without transition or music.
+    void InitMapReport(MapReportType mapReportType, int mapId);
+    // The cameras by tag.
+    void Start() override;
 
+    // ---- modes ----------------------------------------------------------------------------------------
+    // The first entry to the map (start-up, the intro's end); the tutorial overlay beside it while
+    // tutorials remain.
+    void InitLoadMap();
+    void OpenMap(int mapId);
+    // Kills every running tween and unloads "Map".
+    void CloseMap();
+    // Leaves the map and opens it again, on `mapId` when it is above 0.
+    void ReloadMap(int mapId);
+    void OpenDungeon(int forceMapId, int resultCrown);
+    void CloseDungeon();
+    // `stealMapId` is not used for loading: the steal scene shows the steal target's map.
+    void OpenStealMap(int stealMapId, int stealCount);
+    void CloseStealMap();
+    void OpenAttackMap(int attackCount);
+    // `reloadAttackMap`: open a new attack once the attack scene has gone (revenge).
+    void CloseAttackMap(bool reloadAttackMap);
+    void OpenDailySpin();
+    void CloseDailySpin();
+
+    // ---- connectivity ---------------------------------------------------------------------------------
+    // Starts a pre-check whose success the next ConnectionCallback uses instead of asking.
+    void UpdateHasConnection();
+    // Runs `successCallback` once the network is known to be reachable; a failed check opens the
+    // no-connection panel, whose close checks again.
+    void ConnectionCallback(Action successCallback);
+
+    void RefreshLanguage() {}
+
+    // ---- shown panels ---------------------------------------------------------------------------------
     // The shown panels, in the order they were shown (a panel shown twice is listed twice); destroyed
     // ones are left out.
     const std::vector<engine::Ref<BasePanelView>>& DisplayPanelList();
@@ -70,27 +277,103 @@ public:
     // Whether a live panel is listed.
     bool HasDisplayPanel();
 
+    // ---- services for panels (ViewManagerServices.cpp) --------------------------------------------------
+    static constexpr std::string_view kStarterPackPrefab = "Prefabs/UI/BundlePack/StarterPackPanelView";
+    static constexpr std::string_view kMapPackPrefab = "Prefabs/UI/BundlePack/MapPackPanelView";
+
+    // The gate in front of every purchase with in-game currency: runs `successCallback` (which spends) at
+    // once when the player can pay; otherwise plays "SFX_panel_open" and offers the top-up, dropping the
+    // callback.
+    void CheckCanSpendCurrency(const std::string& currencyType, int currencyAmount, Action successCallback);
+    // Writes `rewardAmount` ("n0") in the colour of its kind: "Coin", "Gem", "Energy", "Food" and the two
+    // launch-energy kinds ("TimesFive", "TimesFiveAndTen": the timer colour) from TextColor, any other kind
+    // white; with `updateOutline` the label's outline takes the kind's outline colour (black for the
+    // others), otherwise the outline is left as it is.
+    void UpdateRewardText(engine::Text& rewardText, std::string_view rewardType, std::int64_t rewardAmount,
+                          bool updateOutline);
+    // The two skill texts of a pet (either label may be null): the description of its active skill with
+    // "[AMOUNT]", "[PERCENTAGE]" (x 100), "[CHANCE]" (x 100) and "[DURATION]" (at most two units, seconds
+    // shown) of its level (level 1 for a pet not hatched), and of its passive skill, when it has one, with
+    // "[AMOUNT]" and "[PERCENTAGE]". Numbers in the general single-precision form (0.25 x 100 is "25").
+    void UpdateSkillDescriptionText(const UserPet& userPet, engine::Text* activeSkillDescriptionText,
+                                    engine::Text* passiveSkilDescriptionText);
+    // Moves `uiObject` to where `worldObject` shows on screen: the main camera's viewport point of it, seen
+    // through the UI camera at the same depth.
+    void UpdateWorldPos(engine::GameObject& uiObject, const engine::GameObject& worldObject);
+    // Opens the offer of a bundle-pack product: a "Starter" or "Map" pack's panel, made from the template
+    // kStarterPackPrefab or kMapPackPrefab + id the first time (filling Depth3) and re-initialised on every
+    // later offer. A missing template logs "no prefab found for starter pack " (or "map pack ") + id; other
+    // pack kinds open nothing.
+    void ShowBundlePack(int storeProductId, bool isAuto);
+    // The tutorial overlay's skip buttons: the rules finish the initial tutorial, or every tutorial.
+    void SkipInitTutorial();
+    void SkipAllTutorial();
+
+    // ---- the map screen's automatic launching ---------------------------------------------------------
     bool MapAutoLaunch() const override { return mapAutoLaunch_; }
     void SetMapAutoLaunch(bool autoLaunch) { mapAutoLaunch_ = autoLaunch; }
-    // The map screen, or null while none is loaded (or it has been destroyed).
-    IAutoLaunchPanel* MapPanelView() const override { return mapPanelObject_ ? mapPanel_ : nullptr; }
-    // `panel` is a behaviour that is the map screen; null forgets it.
-    template <class Panel>
-    requires std::is_base_of_v<engine::Behaviour, Panel> && std::is_base_of_v<IAutoLaunchPanel, Panel>
-    void SetMapPanelView(Panel* panel) {
-        mapPanelObject_ = static_cast<engine::Behaviour*>(panel);
-        mapPanel_ = panel;
-    }
+    // The map screen as the clock sees it, or null while none is loaded.
+    IAutoLaunchPanel* AutoLaunchPanel() const override;
+
+    // ---- scene events (hooked by Init) ----------------------------------------------------------------
+    void OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMode mode);
+    void OnSceneUnloaded(const engine::Scene& scene);
 
 private:
+    // Starts `music` (when not empty) at once, covers the screen with `screen` and then runs `steps`,
+    // after a connectivity check when `check`.
+    void SwitchMode(std::string_view music, TransitionScreen screen, bool check, Action steps);
+    // Loads a mode scene additively unless it is loaded or loading already (refused with a warning).
+    bool LoadModeScene(std::string_view name);
+    void KillTweens();
+    // Kills the running tweens and unloads the mode scene `name`.
+    void LeaveModeScene(std::string_view name);
+    std::string CheckUri() const;
+    // One check: `done` gets whether the request ended without a network error or an HTTP error status.
+    void SendCheck(std::function<void(bool)> done);
+    // `callback`, run only while this view manager lives.
+    Action WhileAlive(Action callback);
+
+    // The wiring of each kind of mode scene once it has loaded.
+    void SetUpUIRoot(engine::GameObject* uiRoot);
+    void SetCanvasCamera(engine::GameObject* uiRoot);
+    // The world pool of map `mapId` made under "WorldRoot", or the first one there; initialised.
+    void InstantiateWorldPool(engine::GameObject* worldRoot, int mapId);
+    void TakeWorldPool(engine::GameObject* worldRoot);
+    // The overlay's transition out, then `setUp`.
+    void TransitionOut(Action setUp);
+    void WireDungeon(engine::GameObject* uiRoot, engine::GameObject* worldRoot);
+    void WireMap(engine::GameObject* uiRoot, engine::GameObject* worldRoot);
+    void WireSteal(engine::GameObject* uiRoot, engine::GameObject* worldRoot);
+    void WireAttack(engine::GameObject* uiRoot, engine::GameObject* worldRoot);
+    void WireDailySpin(engine::GameObject* uiRoot, engine::GameObject* worldRoot);
+    void WireTutorial(engine::GameObject* uiRoot);
+    void WireIntro(engine::GameObject* uiRoot);
+    void WireMapReport(engine::GameObject* uiRoot, engine::GameObject* worldRoot, MapReportType mapReportType,
+                       int mapId);
+
     // Drops the entries of destroyed panels.
     void PruneDisplayPanels();
 
     bool inited_ = false;
     bool mapAutoLaunch_ = false;
+    bool noHostLogged_ = false;
     std::vector<engine::Ref<BasePanelView>> displayPanels_;
-    engine::Ref<engine::Behaviour> mapPanelObject_;
-    IAutoLaunchPanel* mapPanel_ = nullptr;  // valid while mapPanelObject_ lives
+
+    std::shared_ptr<::kvx::UserService> _UserService;
+    std::shared_ptr<KVXFacebookService> _FacebookService;
+    std::shared_ptr<tavro::IAdsService> _AdsService;
+    engine::Ref<::kvx::SoundManager> _SoundManager;
+
+    engine::Ref<engine::Camera> _mainCamera;
+    engine::Ref<engine::Camera> _uiCamera;
+    Action _reloadCallback;
+    int _stealCount = 0;
+    int _attackCount = 0;
+    bool _reloadAttackMap = false;
+
+    engine::Subscription sceneLoaded_;
+    engine::Subscription sceneUnloaded_;
 };
 
 }  // namespace kvx

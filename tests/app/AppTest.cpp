@@ -347,4 +347,22 @@ TEST(App, TwoRunsOfAScriptWithOneSeedLogTheSameLines) {
     EXPECT_GT(runs[0].size(), 10u);
 }
 
+// The first start of the game's own script: its screenshots are written and the guest name chosen for
+// seed 7 reaches the progress file when the run quits.
+TEST(App, TheFirstStartScriptEndsOnTheMapWithTheGuestNameInTheProgressFile) {
+    engine::TempDir dir;
+    kvx::AppOptions o;
+    o.headless = true;
+    o.seed = 7;
+    o.dataDir = dir.Path();
+    o.packageDir = QUORVELL_PACKAGE_DIR;
+    o.script = std::filesystem::path(QUORVELL_TESTS_DIR) / "scripts" / "first_start";
+    ASSERT_EQ(kvx::RunApp(o), 0);
+    for (const char* shot : {"intro.png", "name.png", "map.png"}) EXPECT_TRUE(std::filesystem::exists(dir.Path() / shot));
+    tavro::SQLiteConnection c((dir.Path() / "user.gamedata").string());
+    std::string name;
+    c.Query("SELECT player_name FROM user_player", [&](const tavro::SQLiteStatement& row) { name = row.ColumnText(0); });
+    EXPECT_EQ(name, "Guest9647");
+}
+
 }  // namespace

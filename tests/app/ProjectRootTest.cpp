@@ -117,7 +117,7 @@ TEST(ProjectRoot, TheStartUpChainRegistersEveryServiceInOrderAndEndsWithTheViewM
     EXPECT_EQ(ads.Calls()[0], "user id " + g.Settings().GetString("device_unique_identifier"));
     EXPECT_EQ(ads.Calls()[1], "init rewardedVideo");
     EXPECT_EQ(ads.Calls()[2], "validate integration");
-    EXPECT_EQ(sdk::SocialNetworkSdk::Instance().Calls(), std::vector<std::string>{"init"});
+    EXPECT_EQ(sdk::SocialNetworkSdk::Instance().Calls(), (std::vector<std::string>{"init", "activate app"}));
     EXPECT_EQ(sdk::LocalNotificationSdk::Instance().Calls(),
               (std::vector<std::string>{"channel quorvell", "cancel all"}));
     EXPECT_EQ(tavro::SC::Resolve<kvx::TenjinService>()->Instance()->OptedOutParams().size(), 7u);

@@ -14,18 +14,18 @@ TEST(MapPanelView, AutoLaunchSwitchesTheButtonAndTheViewManagerAndADestroyedPane
     auto& views = engine::GameObject::Create("ViewManager").AddComponent<kvx::ViewManager>();
     tavro::SC::RegisterSingleton(tavro::ShareComponent(views));
     auto& panel = engine::GameObject::Create("MapPanel").AddComponent<kvx::MapPanelView>();
-    views.SetMapPanelView(&panel);
+    views.MapPanelView = &panel;
 
     panel.UpdateAutoLaunch(true);
     EXPECT_TRUE(views.MapAutoLaunch());
     EXPECT_EQ(panel.LaunchButtonLabel(), "shoot_button_stop_en");
-    views.MapPanelView()->UpdateAutoLaunch(false);
+    views.AutoLaunchPanel()->UpdateAutoLaunch(false);
     EXPECT_FALSE(views.MapAutoLaunch());
     EXPECT_EQ(panel.LaunchButtonLabel(), "shoot_button_en");
 
     engine::GameObject::Destroy(&panel.GetGameObject());
     h.RunFrames(1);
-    EXPECT_EQ(views.MapPanelView(), nullptr);
+    EXPECT_EQ(views.AutoLaunchPanel(), nullptr);
     tavro::SC::ResetForTests();
 }
 

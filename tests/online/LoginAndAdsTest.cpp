@@ -1,68 +1,15 @@
-// What the views call of the online services: the social login with its analytics, stored flag and
-// attribution event, and a rewarded video answered once per request.
+// What the views call of the advert service (the social login is in SocialWrapperTest.cpp): a rewarded
+// video answered once per request.
 #include "engine/core/GameObject.h"
-#include "engine/core/Settings.h"
-#include "framework/SC.h"
-#include "online/AppsFlyerService.h"
-#include "online/FacebookService.h"
 #include "online/IronSourceService.h"
-#include "online/KVXFacebookService.h"
 #include "sdk/RewardedVideoSdk.h"
-#include "sdk/SocialNetworkSdk.h"
-#include "support/RulesWorld.h"
+#include "support/Harness.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
-
-TEST(KVXFacebookService, LoginCountsTheAttemptStoresTheResultAndReportsASuccess) {
-    struct Case {
-        bool component;   // the social-network component is there
-        bool loginResult;
-        bool appsFlyer;   // the attribution service is registered
-    };
-    for (const Case& c : {Case{true, true, true}, Case{true, false, true}, Case{true, true, false},
-                          Case{false, true, true}}) {
-        SCOPED_TRACE(testing::Message() << c.component << c.loginResult << c.appsFlyer);
-        rulestest::RulesWorld w;
-        engine::Harness& h = w.harness;
-        sdk::SocialNetworkSdk::Instance().Scripted().loginResult = c.loginResult;
-        engine::SettingsStore& settings = h.GetPlatform().GetSettings();
-        auto* appsFlyer = &engine::GameObject::Create("AppsFlyerService").AddComponent<kvx::AppsFlyerService>();
-        appsFlyer->Init();
-        if (c.appsFlyer) tavro::SC::RegisterSingleton(tavro::ShareComponent(*appsFlyer));
-        auto facebook = std::make_shared<kvx::KVXFacebookService>();
-        std::shared_ptr<tavro::IFacebookService> component;
-        if (c.component)
-            component = tavro::ShareComponent<tavro::IFacebookService>(
-                engine::GameObject::Create("FacebookService").AddComponent<tavro::FacebookService>());
-        facebook->Init(component, {});  // no silent login: the player had not logged in
-        h.RunFrames(1);
-        settings.SetInt("FBHadLogined", 1);
-
-        std::optional<bool> result;
-        h.Log().Clear();
-        facebook->Login([&](bool ok) { result = ok; });
-        EXPECT_TRUE(h.Log().Has("track stats: facebook_connect_attempt " +
-                                std::to_string(w.rules->UserStats()->SessionCount())));
-        if (!c.component) {
-            EXPECT_EQ(result, false) << "at once";
-            EXPECT_EQ(settings.GetInt("FBHadLogined"), 1);
-            continue;
-        }
-        EXPECT_FALSE(result.has_value()) << "the network answers later";
-        h.RunFrames(1);
-        EXPECT_EQ(result, c.loginResult);
-        EXPECT_EQ(settings.GetInt("FBHadLogined"), c.loginResult ? 1 : 0);
-        using Events = std::vector<std::pair<std::string, std::string>>;
-        const Events expected = c.loginResult && c.appsFlyer ? Events{{"facebook_login", "{}"}} : Events{};
-        EXPECT_EQ(appsFlyer->Client()->SentEvents(), expected);
-    }
-    sdk::SocialNetworkSdk::ResetForTests();
-}
 
 // An advert service with the zone "Video" -> "v1" and a ready video whose events come 2 frames late.
 struct AdsWorld {

@@ -1,21 +1,16 @@
-// The online services as start-up and the clock use them: the social wrapper's initialisation with its
-// repeated login, the advert service's one-time initialisation and availability walk, the attribution
-// client and the notification channel.
+// The online services as start-up and the clock use them: the advert service's one-time initialisation
+// and availability walk, the attribution client and the notification channel.
 #include "engine/core/GameObject.h"
 #include "framework/SC.h"
-#include "online/FacebookService.h"
 #include "online/IronSourceService.h"
-#include "online/KVXFacebookService.h"
 #include "online/NotificationService.h"
 #include "online/TenjinService.h"
 #include "sdk/LocalNotificationSdk.h"
 #include "sdk/RewardedVideoSdk.h"
-#include "sdk/SocialNetworkSdk.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
 
 namespace {
 
@@ -23,41 +18,10 @@ struct Sdks {
     Sdks() { Reset(); }
     ~Sdks() { Reset(); }
     static void Reset() {
-        sdk::SocialNetworkSdk::ResetForTests();
         sdk::RewardedVideoSdk::ResetForTests();
         sdk::LocalNotificationSdk::ResetForTests();
     }
 };
-
-TEST(KVXFacebookService, InitLogsInAgainOnlyAfterASuccessfulInitOfAPlayerWhoHadLoggedIn) {
-    struct Case {
-        bool initResult;
-        int hadLogined;
-        bool loginAsked;
-    };
-    for (const Case& c : {Case{true, 1, true}, Case{true, 0, false}, Case{false, 1, false}}) {
-        Sdks sdks;
-        engine::Harness h;
-        sdk::SocialNetworkSdk::Instance().Scripted().initResult = c.initResult;
-        h.GetPlatform().GetSettings().SetInt("FBHadLogined", c.hadLogined);
-        auto& component = engine::GameObject::Create("FacebookService").AddComponent<tavro::FacebookService>();
-        auto facebook = std::make_shared<kvx::KVXFacebookService>();
-        std::optional<bool> result;
-        facebook->Init(tavro::ShareComponent<tavro::IFacebookService>(component), [&](bool ok) { result = ok; });
-        h.RunFrames(1);
-        EXPECT_EQ(result.has_value(), !c.loginAsked) << "the result waits for the login";
-        h.RunFrames(1);
-        EXPECT_EQ(result, c.initResult);
-        EXPECT_EQ(component.GameCode(), "kvx");
-        EXPECT_EQ(facebook->IsFBHadLogined(), c.hadLogined > 0);
-        EXPECT_EQ(facebook->IsLoggedIn(), c.loginAsked);
-        EXPECT_EQ(sdk::SocialNetworkSdk::Instance().Calls().size(), c.loginAsked ? 2u : 1u);
-
-        engine::GameObject::Destroy(&component.GetGameObject());
-        h.RunFrames(1);
-        EXPECT_FALSE(facebook->IsLoggedIn()) << "a destroyed component holds no session";
-    }
-}
 
 TEST(IronSourceService, InitialisesOnceAndAsksForAVideoPerZone) {
     Sdks sdks;

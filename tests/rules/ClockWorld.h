@@ -41,7 +41,7 @@ struct Panel : kvx::IAutoLaunchPanel {
 
 struct Views : kvx::IClockViewManager {
     bool MapAutoLaunch() const override { return autoLaunch; }
-    kvx::IAutoLaunchPanel* MapPanelView() const override { return panel; }
+    kvx::IAutoLaunchPanel* AutoLaunchPanel() const override { return panel; }
     bool autoLaunch = false;
     kvx::IAutoLaunchPanel* panel = nullptr;
 };

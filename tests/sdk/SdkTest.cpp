@@ -1,9 +1,7 @@
-// The local SDK stand-ins: answers come on the main thread in a later frame, as scripted, and every call
-// is recorded.
+// The local SDK stand-ins of the phone notifications and the device: what they are asked is recorded.
 #include "engine/core/Settings.h"
 #include "sdk/DeviceInfo.h"
 #include "sdk/LocalNotificationSdk.h"
-#include "sdk/SocialNetworkSdk.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -11,41 +9,6 @@
 #include <optional>
 
 namespace {
-
-TEST(SocialNetworkSdk, AnswersTheScriptedResultsFramesLaterNeverInsideTheCall) {
-    struct Case {
-        bool init, login;
-        int latency;
-        bool loggedIn;
-    };
-    for (const Case& c : {Case{true, true, 1, true}, Case{true, false, 3, false}, Case{false, true, 2, false}}) {
-        sdk::SocialNetworkSdk::ResetForTests();
-        engine::Harness h;
-        auto& social = sdk::SocialNetworkSdk::Instance();
-        social.Scripted() = {c.init, c.login, c.latency};
-        std::optional<bool> inited, logged;
-        social.Init([&](bool ok) { inited = ok; });
-        social.LogIn({"public_profile", "email"}, [&](bool ok) { logged = ok; });
-        EXPECT_FALSE(inited.has_value());
-        h.RunFrames(c.latency - 1);
-        EXPECT_FALSE(inited.has_value()) << c.latency;
-        h.RunFrames(1);
-        EXPECT_EQ(inited, c.init);
-        EXPECT_EQ(logged, c.loggedIn) << "a login answers false until the SDK is initialised";
-        EXPECT_EQ(social.IsLoggedIn(), c.loggedIn);
-        EXPECT_EQ(social.Calls(), (std::vector<std::string>{"init", "login public_profile,email"}));
-    }
-    sdk::SocialNetworkSdk::ResetForTests();
-}
-
-TEST(SocialNetworkSdk, AnAgentReplacedBeforeItsAnswerAnswersNothing) {
-    engine::Harness h;
-    bool answered = false;
-    sdk::SocialNetworkSdk::Instance().Init([&](bool) { answered = true; });
-    sdk::SocialNetworkSdk::ResetForTests();
-    h.RunFrames(2);
-    EXPECT_FALSE(answered);
-}
 
 TEST(LocalNotificationSdk, SchedulesOnRegisteredChannelsAndCancelsAll) {
     sdk::LocalNotificationSdk::ResetForTests();

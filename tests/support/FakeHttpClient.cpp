@@ -4,6 +4,7 @@
 #include "engine/loop/MainThreadQueue.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -32,6 +33,13 @@ void FakeHttpClient::Send(HttpRequest request, HttpCompletion completion) {
     if (auto it = scripts_.find(request.url); it != scripts_.end() && !it->second.empty()) {
         answer = it->second.front();
         if (it->second.size() > 1) it->second.pop_front();
+    }
+    if (request.requestTimeout > 0) {
+        // An answer later than the whole-request time-out: the request times out at its deadline instead.
+        const engine::Ticks frame = clock_.FrameTicks() > 0 ? clock_.FrameTicks() : kDefaultFrameTicks;
+        const int deadline = static_cast<int>(std::ceil(request.requestTimeout / TicksToSeconds(frame) - 1e-9));
+        if (answer.latency > deadline)
+            answer = {HttpResponse{HttpError::Timeout, "no answer within the request time-out", 0, {}}, deadline};
     }
     requests_.push_back(std::move(request));
     mainThread_.PostAt(clock_.FrameCount() + answer.latency,

@@ -1,7 +1,8 @@
 #pragma once
 // An HTTP client for tests: answers are scripted per URL and delivered on the main thread a number of
 // frames after the request (latency 1: the input phase of the next frame). Every request is recorded.
-// An unscripted URL fails with a connection error.
+// An unscripted URL fails with a connection error. An answer due after the request's whole-request
+// time-out is replaced by a time-out at the deadline's frame.
 
 #include "engine/net/HttpClient.h"
 

@@ -2,14 +2,8 @@
 
 #include "data/IDataAccessObjectExtensionMethods.h"
 #include "data/Schema.h"
-#include "data/dao/Daos.h"
 #include "data/orm/Transaction.h"
-#include "framework/ApplicationDetails.h"
-#include "framework/GameTime.h"
 #include "framework/SC.h"
-#include "sdk/LocalNotificationSdk.h"
-#include "sdk/RewardedVideoSdk.h"
-#include "sdk/SocialNetworkSdk.h"
 #include "support/AssetFile.h"
 
 #include <sqlite3.h>
@@ -19,17 +13,6 @@
 #include <stdexcept>
 
 namespace testing_support {
-
-void ResetGameState() {
-    tavro::SC::ResetForTests();
-    tavro::ApplicationDetails::ResetForTests();
-    tavro::IDataAccessObjectExtensionMethods::ResetForTests();
-    kvx::ResetDaoCachesForTests();
-    tavro::GameTime::ResetForTests();
-    sdk::SocialNetworkSdk::ResetForTests();
-    sdk::RewardedVideoSdk::ResetForTests();
-    sdk::LocalNotificationSdk::ResetForTests();
-}
 
 void RunSql(tavro::SQLiteConnection& connection, const std::string& sql) {
     char* error = nullptr;

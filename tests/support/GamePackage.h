@@ -1,8 +1,8 @@
 #pragma once
 // Support of the rules and start-up tests (GamePackage.cpp, in the rules-layer test support):
 //
-// - GameState: every process-wide table of the game emptied when a test starts and ends (the service
-//   container, the skins, the data access helpers and row caches, the framework clock, the SDK agents).
+// - GameState (support/GameState.h): every process-wide table of the game emptied when a test starts
+//   and ends.
 // - GamePackage: an application package in a temporary folder: "user.gamedata" with the empty progress
 //   tables, "app.gamedata" with the configuration tables filled by a small SQL fixture, and assets/ with
 //   the game's scenes copied from the source tree (tests may patch them).
@@ -12,7 +12,9 @@
 #include "data/ProjectSQLiteDatabaseService.h"
 #include "data/UnitOfWork.h"
 #include "data/orm/SQLiteConnection.h"
+#include "data/orm/Transaction.h"
 #include "engine/core/Event.h"
+#include "support/GameState.h"
 #include "support/TempDir.h"
 
 #include <cstdint>
@@ -22,15 +24,6 @@
 #include <string_view>
 
 namespace testing_support {
-
-void ResetGameState();
-
-struct GameState {
-    GameState() { ResetGameState(); }
-    ~GameState() { ResetGameState(); }
-    GameState(const GameState&) = delete;
-    GameState& operator=(const GameState&) = delete;
-};
 
 // Runs a script of several statements.
 void RunSql(tavro::SQLiteConnection& connection, const std::string& sql);

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <thread>
 #include <utility>
 
@@ -36,7 +37,10 @@ void LoopbackServer::Post(const std::string& path, LoopbackHandler handler) {
 
 void LoopbackServer::Start() {
     impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
+    if (impl_->port <= 0) return;
     impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
+    // A stop that comes before the server runs would be lost and Stop would wait forever.
+    while (!impl_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void LoopbackServer::Stop() {

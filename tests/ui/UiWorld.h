@@ -18,7 +18,8 @@
 namespace ui_testing {
 
 struct UiWorld {
-    UiWorld() : harness(Reset()) {
+    UiWorld() : UiWorld(engine::HarnessOptions{}) {}
+    explicit UiWorld(engine::HarnessOptions options) : harness((Reset(), std::move(options))) {
         views = &engine::GameObject::Create("ViewManager").AddComponent<kvx::ViewManager>();
         sound = &engine::GameObject::Create("SoundManager").AddComponent<kvx::SoundManager>();
         tavro::SC::RegisterSingleton(tavro::ShareComponent(*views));
@@ -44,10 +45,7 @@ struct UiWorld {
     kvx::SoundManager* sound = nullptr;
 
 private:
-    static std::filesystem::path Reset() {
-        tavro::SC::ResetForTests();
-        return {};
-    }
+    static void Reset() { tavro::SC::ResetForTests(); }
 };
 
 }  // namespace ui_testing

@@ -1,11 +1,23 @@
 // The content that src/ui addresses.
 #include "devtools/AddressedContent.h"
+#include "framework/Constants.h"
+#include "ui/ViewManager.h"
+#include "ui/reveal/RewardIcon.h"
+
+#include <string>
+#include <string_view>
 
 namespace kvx {
 
 void AddAddressedByUi(AddressedContent& content) {
     Append(content.scenes, {
                                {"MainScene", "Opening"},
+                               {"Map", "ViewManager.OpenMap"},
+                               {"Steal", "ViewManager.OpenStealMap"},
+                               {"Attack", "ViewManager.OpenAttackMap"},
+                               {"DailySpin", "ViewManager.OpenDailySpin"},
+                               {"Tutorial", "ViewManager.InitLoadMap"},
+                               {"Intro", "ViewManager.Init"},
                            });
     Append(content.audio, {
                               {"SFX_button_general", "SoundManager.PlayButtonGeneral"},
@@ -13,12 +25,61 @@ void AddAddressedByUi(AddressedContent& content) {
                               {"SFX_panel_close", "SoundManager.PlayButtonClose"},
                               {"SFX_welcome_dialog", "LoadingScreenView.Init"},
                               {"BG_map", "LoadingScreenView.PlayCloseAnimation"},
+                              {"BG_map", "ViewManager.OpenMap"},
+                              {"BG_dungeon", "ViewManager.OpenDungeon"},
+                              {"BG_steal", "ViewManager.OpenStealMap"},
+                              {"BG_attack", "ViewManager.OpenAttackMap"},
+                              {"SFX_reward_appear", "EarnRewardElementView.Init"},
+                              {"SFX_earn_pet", "EarnPetPanelView.Init"},
+                              {"SFX_star_rise_2", "EarnStarView.PlayEarnAnimation"},
+                              {"SFX_star_rise", "EarnStarView.PlayEarnAnimation2"},
                           });
+    // Every reward kind's picture and the card frames of the reward cells.
+    for (std::string_view kind :
+         {RewardType::Coin, RewardType::Gem, RewardType::Energy, RewardType::Food, RewardType::Chest, RewardType::Pet,
+          RewardType::Card, RewardType::TimesFive, RewardType::TimesFiveAndTen, RewardType::DailySpinEnergy,
+          RewardType::DailySpinIAPEnergy})
+        content.sprites.push_back({"ViewManager.UIAtlas", RewardSpriteName(kind), "EarnRewardElementView.Init"});
+    for (const char* frame : {"card_frame_big", "card_frame_big_2"})
+        content.sprites.push_back({"ViewManager.UIAtlas", frame, "EarnRewardElementView.Init"});
     Append(content.resources, {
                                   {"Textures/splash", ResourceKind::Picture, "GameOverlayView.ShowTransitionIn"},
                                   {"Textures/dungeon_transition", ResourceKind::Picture, "GameOverlayView.ShowTransitionIn"},
                                   {"Textures/attack_transition", ResourceKind::Picture, "GameOverlayView.ShowTransitionIn"},
+                                  {"Prefabs/World/Map/DailySpinMap", ResourceKind::Prefab, "ViewManager.InitMapReport"},
                               });
+    // The mode scenes are wired by their two roots; the dungeon, the world pool and the board of each map.
+    for (const char* scene : {"Map", "Steal", "Attack", "DailySpin", "Tutorial", "Intro"}) {
+        content.sceneRoots.push_back({scene, "UIRoot", "ViewManager.OnSceneLoaded"});
+        content.sceneRoots.push_back({scene, "WorldRoot", "ViewManager.OnSceneLoaded"});
+    }
+    for (int map = 1; map <= 5; ++map) {
+        const std::string n = std::to_string(map);
+        content.scenes.push_back({"Dungeon_" + n, "ViewManager.OpenDungeon"});
+        content.sceneRoots.push_back({"Dungeon_" + n, "UIRoot", "ViewManager.OnSceneLoaded"});
+        content.sceneRoots.push_back({"Dungeon_" + n, "WorldRoot", "ViewManager.OnSceneLoaded"});
+        content.resources.push_back(
+            {"Prefabs/World/Pool/Map" + n + "PoolManager", ResourceKind::Prefab, "ViewManager.OnSceneLoaded"});
+        content.resources.push_back({"Prefabs/World/Map/Map" + n, ResourceKind::Prefab, "ViewManager.OnSceneLoaded"});
+    }
+}
+
+void AddConfiguredByUi(AddressedContent& content, const ConfiguredIds& ids) {
+    for (int icon : ids.chestIconIds)
+        content.sprites.push_back({"ViewManager.IconAtlas", ChestSpriteName(icon), "EarnRewardElementView.Init"});
+    for (int card : ids.cardIds)
+        content.sprites.push_back({"ViewManager.CardAtlas", CardSpriteName(card), "EarnRewardElementView.Init"});
+    for (int pet : ids.petIds)
+        content.resources.push_back({"Animations/SkeletonData/Pet/pet_" + std::to_string(pet) + "_SkeletonData",
+                                     ResourceKind::Skeleton,
+                                     "PetAnimator.Init",
+                                     {"Idle", "Feed", "Jump", "Active"}});
+    for (int pack : ids.starterPackIds)
+        content.resources.push_back({std::string(ViewManager::kStarterPackPrefab) + std::to_string(pack),
+                                     ResourceKind::Prefab, "ViewManager.ShowBundlePack"});
+    for (int pack : ids.mapPackIds)
+        content.resources.push_back({std::string(ViewManager::kMapPackPrefab) + std::to_string(pack),
+                                     ResourceKind::Prefab, "ViewManager.ShowBundlePack"});
 }
 
 }  // namespace kvx

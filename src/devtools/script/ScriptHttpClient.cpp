@@ -53,7 +53,14 @@ void ScriptHttpClient::Send(engine::HttpRequest request, engine::HttpCompletion 
     }
     Answer answer = it->second.front();
     if (it->second.size() > 1) it->second.pop_front();
-    if (answer.afterTimeout) answer.delaySeconds = std::max(request.connectTimeout, request.readTimeout);
+    if (answer.afterTimeout)
+        answer.delaySeconds = request.requestTimeout > 0 ? request.requestTimeout
+                                                         : std::max(request.connectTimeout, request.readTimeout);
+    if (request.requestTimeout > 0 && answer.delaySeconds > request.requestTimeout) {
+        // Later than the whole-request time-out: the request times out at its deadline instead.
+        answer.response = {engine::HttpError::Timeout, "no answer within the request time-out", 0, {}};
+        answer.delaySeconds = request.requestTimeout;
+    }
     Deliver(std::move(answer), std::move(completion));
 }
 

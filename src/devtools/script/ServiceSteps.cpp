@@ -64,7 +64,7 @@ void AddServiceSteps(StepRegistry& registry) {
         const double delay = args.SecondsAfter("after").value_or(0);
         return Do([succeed, delay](ScriptContext& context) {
             sdk::SocialNetworkSdk::Script& script = sdk::SocialNetworkSdk::Instance().Scripted();
-            script.loginResult = succeed;
+            script.login = succeed ? sdk::SocialNetworkSdk::LoginOutcome::Accept : sdk::SocialNetworkSdk::LoginOutcome::Refuse;
             script.latencyFrames = context.FramesFor(delay);
             return StepResult::Passed();
         });

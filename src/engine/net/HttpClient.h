@@ -1,6 +1,7 @@
 #pragma once
 // HTTP requests whose completion runs on the main thread, in the input phase of the frame loop.
-// Every request completes exactly once: with a status and body, or with a network error.
+// Every request completes exactly once: with a status and body, or with a network error. A request with
+// a whole-request time-out completes as timed out at its deadline; an answer that comes later is dropped.
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,9 @@ struct HttpRequest {
     std::map<std::string, std::string> headers;
     double connectTimeout = 10;  // seconds
     double readTimeout = 10;     // seconds
+    // Seconds from sending to the answer, whatever the request is doing meanwhile; 0: none (the connect
+    // and read time-outs alone bound it).
+    double requestTimeout = 0;
 };
 
 struct HttpResponse {

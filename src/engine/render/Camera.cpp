@@ -18,6 +18,11 @@ QV_DEFINE_COMPONENT(Camera) {
 
 Camera* Camera::Main() { return Main(Platform::Current()); }
 
+Camera* Camera::WithTag(std::string_view tag) {
+    GameObject* object = GameObject::FindWithTag(tag);
+    return object ? object->GetComponent<Camera>() : nullptr;
+}
+
 Camera* Camera::Main(Platform& platform) {
     Camera* first = nullptr;
     Camera* tagged = nullptr;

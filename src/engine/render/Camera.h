@@ -8,6 +8,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
 
+#include <string_view>
+
 namespace engine {
 
 class Camera final : public Behaviour {
@@ -20,6 +22,9 @@ public:
     // The enabled camera tagged "MainCamera" (else the first enabled one), or null.
     static Camera* Main(Platform& platform);
     static Camera* Main();
+    // The camera of the first active object tagged `tag` (found by tag, so also while a scene is still
+    // waking and its cameras are not enabled yet), or null.
+    static Camera* WithTag(std::string_view tag);
 
     float OrthographicSize() const { return orthographicSize; }
     void SetOrthographicSize(float size) { orthographicSize = size; }

@@ -7,6 +7,7 @@
 #include "engine/Platform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/scene/Resources.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,11 +18,21 @@ namespace engine {
 
 namespace {
 
+// An object placed from a prefab file: references inside that file name objects from the prefab's own
+// root, which here stands at `placed`.
+struct PrefabScope {
+    std::string rootName;
+    GameObject* placed;
+};
+
 struct Pending {
     Component* component;
     const TypeInfo* type;
     const nlohmann::json* node;
+    std::vector<PrefabScope> scopes;  // innermost first
 };
+
+constexpr int kMaxPrefabDepth = 16;
 
 class Builder {
 public:
@@ -29,11 +40,16 @@ public:
         : platform_(platform), source_(source), strict_(strict) {}
 
     std::unique_ptr<GameObject> Object(const nlohmann::json& node, const std::string& parentPath) {
-        std::string name = "GameObject";
         if (!node.is_object()) {
             Report(LogLevel::Error, fmt::format("{}: an object must be a JSON object", source_));
             return nullptr;
         }
+        if (auto prefab = node.find("prefab"); prefab != node.end()) return Placed(node, *prefab, parentPath);
+        return Plain(node, parentPath);
+    }
+
+    std::unique_ptr<GameObject> Plain(const nlohmann::json& node, const std::string& parentPath) {
+        std::string name = "GameObject";
         ReadValue(node, "name", name, source_);
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         std::string where = source_ + ": " + path;
@@ -89,6 +105,55 @@ public:
         return object;
     }
 
+    // { "prefab": "Prefabs/UI/Map/UpgradeNodePanel", "name": ..., "active": ..., "rect": ..., ... }: the
+    // prefab file's root object built in place. The placing node's members other than "prefab" replace
+    // the root's ("components" and "children" are added to the root's own).
+    std::unique_ptr<GameObject> Placed(const nlohmann::json& node, const nlohmann::json& prefab,
+                                       const std::string& parentPath) {
+        const std::string where = source_ + ": " + (parentPath.empty() ? "" : parentPath + "/") + "(prefab)";
+        if (!prefab.is_string()) {
+            Report(LogLevel::Error, fmt::format("{}: \"prefab\" must be a resource path", where));
+            return nullptr;
+        }
+        const std::string path = prefab.get<std::string>();
+        if (static_cast<int>(scopes_.size()) >= kMaxPrefabDepth) {
+            Report(LogLevel::Error, fmt::format("{}: prefab \"{}\" is placed more than {} deep (a prefab that "
+                                                "places itself?)", where, path, kMaxPrefabDepth));
+            return nullptr;
+        }
+        auto text = platform_.GetResources().ReadFile(path + ".json");
+        auto document = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        auto objects = document.is_object() ? document.find("objects") : document.end();
+        if (!text || objects == document.end() || !objects->is_array() || objects->size() != 1 ||
+            !(*objects)[0].is_object()) {
+            Report(LogLevel::Error, fmt::format("{}: prefab \"{}\" is not a prefab file with one root object",
+                                                where, path));
+            return nullptr;
+        }
+        nlohmann::json root = (*objects)[0];
+        const std::string rootName = root.value("name", std::string("GameObject"));
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            if (it.key() == "prefab") continue;
+            if ((it.key() == "components" || it.key() == "children") && it->is_array() && root.contains(it.key()) &&
+                root[it.key()].is_array()) {
+                for (const auto& item : *it) root[it.key()].push_back(item);
+            } else {
+                root[it.key()] = *it;
+            }
+        }
+        // The nodes must outlive the builder's pending list, which keeps pointers into them.
+        placedNodes_.push_back(std::make_unique<nlohmann::json>(std::move(root)));
+        const nlohmann::json& kept = *placedNodes_.back();
+        const std::size_t firstPending = pending_.size();
+        scopes_.push_back({rootName, nullptr});
+        std::unique_ptr<GameObject> object = Plain(kept, parentPath);
+        scopes_.pop_back();
+        if (!object) return nullptr;
+        for (std::size_t i = firstPending; i < pending_.size(); ++i)
+            pending_[i].scopes.push_back({rootName, object.get()});
+        return object;
+    }
+
     void Component(GameObject& object, const nlohmann::json& node, const std::string& where) {
         auto type = node.find("type");
         if (!node.is_object() || type == node.end() || !type->is_string()) {
@@ -105,14 +170,26 @@ public:
             auto* b = component.As<Behaviour>();
             if (b && enabled->is_boolean()) b->SetEnabled(enabled->get<bool>());
         }
-        pending_.push_back({&component, info, &node});
+        pending_.push_back({&component, info, &node, {}});
     }
 
     void ReadFields(const std::vector<std::unique_ptr<GameObject>>& roots) {
         ReadContext ctx;
         ctx.problems = strict_;
-        ctx.resolve = [&roots](std::string_view path) { return ContentLoader::Find(roots, path); };
+        const Pending* current = nullptr;
+        // A reference inside a placed prefab names its objects from the prefab's root; one that names no
+        // such object is looked for from the file's roots.
+        ctx.resolve = [&roots, &current](std::string_view path) -> GameObject* {
+            const std::string_view first = path.substr(0, path.find('/'));
+            for (const PrefabScope& scope : current->scopes) {
+                if (scope.rootName != first) continue;
+                if (first.size() == path.size()) return scope.placed;
+                if (GameObject* found = scope.placed->FindChild(path.substr(first.size() + 1))) return found;
+            }
+            return ContentLoader::Find(roots, path);
+        };
         for (const Pending& p : pending_) {
+            current = &p;
             nlohmann::json fields = *p.node;
             fields.erase("type");
             fields.erase("enabled");
@@ -136,6 +213,8 @@ private:
     const std::string& source_;
     ContentProblemList* strict_;
     std::vector<Pending> pending_;
+    std::vector<PrefabScope> scopes_;  // the prefabs being placed, outermost first (for their depth)
+    std::vector<std::unique_ptr<nlohmann::json>> placedNodes_;
 };
 
 }  // namespace

@@ -10,6 +10,11 @@
 //         "components": [ { "type": "Spinner", "enabled": true, "speed": 90, "target": "WorldRoot/Board" } ],
 //         "children": [ ... ] } ] }
 //
+// An object may be placed from a prefab file: { "prefab": "Prefabs/UI/Map/UpgradeNodePanel", "name": ...,
+// "rect": ... } builds that file's root object here; the placing node's members replace the root's, and
+// its "components" and "children" are added to the root's. References inside the prefab file name its
+// objects from its own root, wherever it is placed.
+//
 // Components are named by their registered type; the other members of a component are its fields.
 // References name objects by path from a root of the same file ("WorldRoot/Board"); a component
 // reference names the object that carries the component. Problems are logged and skipped; a strict

@@ -38,6 +38,14 @@ bool SceneManager::RegisterFromJson(std::string_view text) {
 
 bool SceneManager::IsRegistered(std::string_view name) const { return files_.find(name) != files_.end(); }
 
+bool SceneManager::IsLoadedOrLoading(std::string_view name) const {
+    for (const auto& s : scenes_)
+        if (s->name == name && s->loaded && !s->unloadRequested) return true;
+    for (const auto& r : requests_)
+        if (r.kind != Request::Unload && r.name == name) return true;
+    return false;
+}
+
 bool SceneManager::LoadScene(std::string_view name) {
     if (!IsRegistered(name)) {
         Log::Error("cannot load scene \"{}\": no such scene", name);

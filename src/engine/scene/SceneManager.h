@@ -41,6 +41,8 @@ public:
     // A scene file outside the content (the developer's --scene option): read from `path` as it is.
     void RegisterFile(std::string name, std::filesystem::path path);
     bool IsRegistered(std::string_view name) const;
+    // A scene of that name is loaded and not being unloaded, or a load of it waits for the scene phase.
+    bool IsLoadedOrLoading(std::string_view name) const;
 
     // Requests; an unregistered name is refused with an error logged.
     bool LoadScene(std::string_view name);

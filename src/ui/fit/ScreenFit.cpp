@@ -19,8 +19,7 @@ QV_DEFINE_COMPONENT(AdjustCamera) {
 }
 
 void CoverWideScreen(engine::Transform& target) {
-    engine::GameObject* cameraObject = engine::GameObject::FindWithTag("MainCamera");
-    auto* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
+    engine::Camera* camera = engine::Camera::WithTag("MainCamera");
     if (!camera) return;
     float aspect = camera->Aspect();
     if (aspect <= kReferenceAspect) return;

@@ -11,15 +11,6 @@ QV_DEFINE_COMPONENT(SpawnPoolManager) { QV_FIELD(PoolName); }
 
 QV_DEFINE_COMPONENT(UISpawnPoolManager) { QV_BASE(SpawnPoolManager); }
 
-namespace {
-
-engine::Camera* CameraTagged(std::string_view tag) {
-    engine::GameObject* object = engine::GameObject::FindWithTag(tag);
-    return object ? object->GetComponent<engine::Camera>() : nullptr;
-}
-
-}  // namespace
-
 void SpawnPoolManager::Init() { _pool = GetPlatform().GetPools().Find(PoolName); }
 
 engine::ObjectPool* SpawnPoolManager::PoolFor(std::string_view what) const {
@@ -52,8 +43,8 @@ void SpawnPoolManager::Despawn(engine::GameObject& object, float delay) {
 
 void UISpawnPoolManager::Init() {
     SpawnPoolManager::Init();
-    _mainCamera = CameraTagged("MainCamera");
-    _uiCamera = CameraTagged("UICamera");
+    _mainCamera = engine::Camera::WithTag("MainCamera");
+    _uiCamera = engine::Camera::WithTag("UICamera");
 }
 
 engine::GameObject* UISpawnPoolManager::SpawnWorldPos(std::string_view templateName, engine::Transform* parent,

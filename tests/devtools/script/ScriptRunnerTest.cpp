@@ -218,14 +218,14 @@ TEST(ScriptRunner, ServiceStepsScriptTheNetworkAndTheSdkStandIns) {
 
     EXPECT_EQ(RunScript(h, "reachability none\nsocial-login fail after 0.5\nvideo closed after 1\n"), 0);
     EXPECT_EQ(h.GetPlatform().GetNetwork().Reachability(), engine::NetworkReachability::None);
-    EXPECT_FALSE(social.loginResult);
+    EXPECT_EQ(social.login, sdk::SocialNetworkSdk::LoginOutcome::Refuse);
     EXPECT_EQ(social.latencyFrames, 30);
     EXPECT_TRUE(video.available);
     EXPECT_EQ(video.outcome, Outcome::Closed);
     EXPECT_EQ(video.latencyFrames, 60);
 
     EXPECT_EQ(RunScript(h, "social-login succeed\nvideo fails\nvideo unavailable\n"), 0);
-    EXPECT_TRUE(social.loginResult);
+    EXPECT_EQ(social.login, sdk::SocialNetworkSdk::LoginOutcome::Accept);
     EXPECT_EQ(social.latencyFrames, 1);
     EXPECT_FALSE(video.available);
     EXPECT_EQ(video.outcome, Outcome::ShowFails);

@@ -145,8 +145,50 @@ TEST(WebHttp, SuccessErrorStatusTimeoutAndRefusalEachCompleteOnceOnTheMainThread
     EXPECT_EQ(posted.response.body, R"(application/json {"data":"x"})");
 }
 
+TEST(WebHttp, AWholeRequestTimeOutEndsTheRequestAtItsDeadlineAndDropsTheLateAnswer) {
+    LocalServer server;
+    engine::HarnessOptions o;
+    o.realHttp = true;
+    engine::Harness h(o);
+    engine::HttpRequest request;
+    request.url = server.Url("/slow");  // answers after 0.6 s
+    request.connectTimeout = request.readTimeout = 5;
+    request.requestTimeout = 0.15;
+    Completion slow, quick;
+    h.GetPlatform().GetNetwork().Http().Send(request, Record(slow, h.GetPlatform()));
+    request.url = server.Url("/ok");
+    h.GetPlatform().GetNetwork().Http().Send(request, Record(quick, h.GetPlatform()));
+    RunUntil(h, {&slow, &quick});
+    // The read time-out (5 s) is far off and the server answers: only the deadline can time it out.
+    EXPECT_EQ(slow.response.error, HttpError::Timeout);
+    EXPECT_EQ(slow.thread, std::this_thread::get_id());
+    EXPECT_EQ(quick.response.body, "fine") << "an answer within the deadline";
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    h.RunFrames(3);
+    EXPECT_EQ(slow.calls, 1) << "the late answer is dropped";
+    EXPECT_EQ(quick.calls, 1);
+}
+
+TEST(FakeHttp, AnAnswerLaterThanTheWholeRequestTimeOutTimesOutAtTheDeadline) {
+    engine::Harness h;
+    h.Net()->ScriptStatus("http://check/late", 200, "late", 120);
+    h.Net()->ScriptStatus("http://check/soon", 200, "soon", 30);
+    engine::HttpRequest request;
+    request.requestTimeout = 1;  // 60 frames
+    Completion late, soon;
+    request.url = "http://check/late";
+    h.Net()->Send(request, Record(late, h.GetPlatform()));
+    request.url = "http://check/soon";
+    h.Net()->Send(request, Record(soon, h.GetPlatform()));
+    h.RunFrames(130);
+    EXPECT_EQ(late.response.error, HttpError::Timeout);
+    EXPECT_EQ(late.frame, 60);
+    EXPECT_EQ(soon.response.body, "soon");
+    EXPECT_EQ(late.calls + soon.calls, 2);
+}
+
 TEST(WebHttp, MalformedUrlFailsWithoutANetworkCall) {
-    auto r = engine::WebHttpClient::Perform(engine::HttpRequest{"GET", "no-scheme", {}, {}, {}, 1, 1});
+    auto r = engine::WebHttpClient::Perform(engine::HttpRequest{"GET", "no-scheme", {}, {}, {}, 1, 1, 0});
     EXPECT_EQ(r.error, HttpError::Other);
 }
 

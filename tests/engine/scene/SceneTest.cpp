@@ -1,4 +1,5 @@
 #include "engine/Recorder.h"
+#include "engine/core/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -21,6 +22,14 @@ public:
 };
 QV_DEFINE_COMPONENT(SceneRecorder) {}
 
+// A component of content that refers to another object.
+class Pointer : public engine::Behaviour {
+    QV_COMPONENT(Pointer)
+public:
+    engine::Ref<engine::GameObject> target;
+};
+QV_DEFINE_COMPONENT(Pointer) { QV_FIELD(target); }
+
 }  // namespace enginetest
 
 namespace {
@@ -28,6 +37,7 @@ namespace {
 using engine::GameObject;
 using engine::LoadSceneMode;
 using engine::Scene;
+using enginetest::Pointer;
 using enginetest::SceneRecorder;
 
 struct SceneFixture : ::testing::Test {
@@ -38,7 +48,7 @@ struct SceneFixture : ::testing::Test {
 
     void SetUp() override {
         content.Write("scenes/scenes.json", R"({"Main": "scenes/Main.json", "Map": "scenes/Map.json",
-                                               "Broken": "scenes/Broken.json"})");
+                                               "Broken": "scenes/Broken.json", "Placed": "scenes/Placed.json"})");
         content.Write("scenes/Main.json", R"({"objects": [{"name": "ViewManager"}]})");
         content.Write("scenes/Map.json", R"({"objects": [
             {"name": "UIRoot", "rect": {"sizeDelta": [640, 1136]}, "children": [
@@ -57,6 +67,7 @@ struct SceneFixture : ::testing::Test {
         SceneRecorder::sink = &log;
         h = std::make_unique<engine::Harness>(content.Path());
         h->GetPlatform().GetTypes().Register<SceneRecorder>();
+        h->GetPlatform().GetTypes().Register<Pointer>();
         scenes = &h->GetPlatform().GetScenes();
         scenes->SceneLoaded.Add([this](Scene s, LoadSceneMode m) {
             log.push_back("loaded " + s.Name() + (m == LoadSceneMode::Additive ? " additive" : " single"));
@@ -113,6 +124,17 @@ TEST_F(SceneFixture, UnloadDestroysTheObjectsThenRaisesItsEvent) {
     EXPECT_FALSE(scenes->UnloadSceneAsync("Intro"));
     h->RunFrames(1);
     EXPECT_EQ(log.size(), 3u);
+}
+
+TEST_F(SceneFixture, AScenePendingOrLoadedCountsUntilItsUnloadIsRequested) {
+    EXPECT_FALSE(scenes->IsLoadedOrLoading("Map"));
+    scenes->LoadSceneAdditive("Map");
+    EXPECT_TRUE(scenes->IsLoadedOrLoading("Map")) << "the load waits for the scene phase";
+    h->RunFrames(1);
+    EXPECT_TRUE(scenes->IsLoadedOrLoading("Map"));
+    scenes->UnloadSceneAsync("Map");
+    EXPECT_FALSE(scenes->IsLoadedOrLoading("Map")) << "a scene on its way out no longer counts";
+    EXPECT_FALSE(scenes->IsLoadedOrLoading("Main"));
 }
 
 TEST_F(SceneFixture, SingleLoadReplacesEverySceneAndBecomesActive) {
@@ -179,6 +201,34 @@ TEST_F(SceneFixture, ResourcesGiveTemplatesJsonTextAndPictures) {
     EXPECT_EQ(res.LoadTexture("Textures/dungeon_transition"), nullptr);
     EXPECT_EQ(res.LoadTexture("Textures/attack_transition"), nullptr);
     EXPECT_TRUE(h->Log().Has(engine::LogLevel::Error, "Textures/attack_transition.png is not a PNG picture"));
+}
+
+// A scene places a prefab's root where it names it, as often as it likes; what the placing node gives
+// replaces the root's, and a reference inside the prefab names the objects of its own copy.
+TEST_F(SceneFixture, AScenePlacesPrefabsWhoseReferencesStayInsideTheirCopy) {
+    content.Write("Prefabs/UI/Panel.json", R"({"objects": [{"name": "Panel",
+        "components": [{"type": "Pointer", "target": "Panel/Frame/Title"}],
+        "children": [{"name": "Frame", "children": [{"name": "Title"}]}]}]})");
+    content.Write("Prefabs/UI/Loop.json", R"({"objects": [{"name": "Loop", "children": [{"prefab": "Prefabs/UI/Loop"}]}]})");
+    content.Write("scenes/Placed.json", R"({"objects": [{"name": "UIRoot", "children": [
+        {"prefab": "Prefabs/UI/Panel", "name": "Left", "active": false},
+        {"prefab": "Prefabs/UI/Panel", "name": "Right", "components": [{"type": "Pointer", "target": "UIRoot/Left"}]},
+        {"prefab": "Prefabs/UI/Missing"},
+        {"prefab": "Prefabs/UI/Loop"}]}]})");
+    scenes->LoadSceneAdditive("Placed");
+    h->RunFrames(1);
+    GameObject* left = scenes->FindPath("UIRoot/Left", true);
+    GameObject* right = scenes->FindPath("UIRoot/Right", true);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_FALSE(left->ActiveSelf());
+    EXPECT_EQ(left->GetComponent<Pointer>()->target.Get(), left->FindChild("Frame/Title"));
+    auto pointers = right->GetComponents<Pointer>();
+    ASSERT_EQ(pointers.size(), 2u);
+    EXPECT_EQ(pointers[0]->target.Get(), right->FindChild("Frame/Title"));
+    EXPECT_EQ(pointers[1]->target.Get(), left);
+    EXPECT_TRUE(h->LogContains("prefab \"Prefabs/UI/Missing\" is not a prefab file with one root object"));
+    EXPECT_TRUE(h->LogContains("prefab \"Prefabs/UI/Loop\" is placed more than 16 deep"));
 }
 
 }  // namespace

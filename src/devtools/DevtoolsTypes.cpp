@@ -1,0 +1,16 @@
+#include "devtools/DevtoolsTypes.h"
+
+#include "devtools/cheat/CheatPanelView.h"
+#include "devtools/report/MapReportControllerView.h"
+#include "devtools/report/MapReportPanelView.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace kvx {
+
+void RegisterDevtoolsTypes(engine::TypeRegistry& types) {
+    types.Register<CheatPanelView>();
+    types.Register<MapReportControllerView>();
+    types.Register<MapReportPanelView>();
+}
+
+}  // namespace kvx

@@ -1,0 +1,20 @@
+#pragma once
+// The launcher of the developer balancing report's board. For now its operations say they were called.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "ui/UiTypes.h"
+#include "ui/base/BaseView.h"
+
+namespace kvx {
+
+class MapReportControllerView : public BaseView {
+    QV_COMPONENT(MapReportControllerView)
+
+public:
+    void Init(MapReportType mapReportType, int mapId);
+    // A ball reached a slot pocket.
+    void DespawnBall(engine::GameObject& ball);
+};
+
+}  // namespace kvx

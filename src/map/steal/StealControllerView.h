@@ -1,0 +1,24 @@
+#pragma once
+// The controller of the steal mode: the launcher over the steal target's board, which goes under
+// MapParent. For now its Init says it was called.
+
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "rules/InfoRecords.h"
+#include "ui/base/BaseView.h"
+
+#include <memory>
+
+namespace kvx {
+
+class StealControllerView : public BaseView {
+    QV_COMPONENT(StealControllerView)
+
+public:
+    engine::Ref<engine::Transform> MapParent;
+
+    void Init(std::shared_ptr<StealMapInfo> stealMapInfo, int stealCount);
+};
+
+}  // namespace kvx

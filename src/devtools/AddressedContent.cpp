@@ -5,6 +5,7 @@
 #include "framework/Constants.h"
 
 #include <algorithm>
+#include <map>
 #include <exception>
 #include <stdexcept>
 
@@ -25,6 +26,14 @@ ConfiguredIds ReadConfiguredIds(const std::filesystem::path& appFile) {
         if (pack->PackType == PackType::Starter) ids.starterPackIds.push_back(pack->StoreProductId);
         if (pack->PackType == PackType::Map) ids.mapPackIds.push_back(pack->StoreProductId);
     }
+    for (const auto& player : connection.Table<db::FakePlayer>())
+        if (std::find(ids.fakePlayerIcons.begin(), ids.fakePlayerIcons.end(), player->Icon) == ids.fakePlayerIcons.end())
+            ids.fakePlayerIcons.push_back(player->Icon);
+    std::map<int, int> mapOfNode;
+    for (const auto& node : connection.Table<db::Node>()) mapOfNode[node->NodeId] = node->MapId;
+    for (const auto& level : connection.Table<db::NodeLevel>())
+        if (auto node = mapOfNode.find(level->NodeId); node != mapOfNode.end())
+            ids.nodeLevels.push_back({node->second, level->NodeId, level->Level});
     return ids;
 }
 
@@ -39,7 +48,9 @@ AddressedContent GameAddressedContent() {
 AddressedContent GameAddressedContent(const std::filesystem::path& appFile) {
     AddressedContent content = GameAddressedContent();
     try {
-        AddConfiguredByUi(content, ReadConfiguredIds(appFile));
+        const ConfiguredIds ids = ReadConfiguredIds(appFile);
+        AddConfiguredByUi(content, ids);
+        AddConfiguredByMap(content, ids);
     } catch (const std::exception& e) {
         content.problems.push_back("the names composed from the configuration cannot be listed: " +
                                    std::string(e.what()));

@@ -52,6 +52,9 @@ struct AddressedResource {
     ResourceKind kind;
     std::string by;
     std::vector<std::string> animations;  // a skeleton's: the names the code plays on it
+    // A skeleton the engine may stand in for with the nearest "Generic_SkeletonData" up its folders
+    // (SkeletonSystem.h): the file, else that stand-in, must have the animations.
+    bool genericStandIn = false;
 };
 
 struct AddressedContent {
@@ -65,13 +68,21 @@ struct AddressedContent {
 };
 
 // The rows of the configuration (app.gamedata) that the code composes content names from: "chest_" +
-// a chest's IconId, "card_" + a CardId, a pet's skeleton file, a pack product's template.
+// a chest's IconId, "card_" + a CardId, a pet's skeleton file, a pack product's template, a simulated
+// player's icon, a building level's look.
 struct ConfiguredIds {
     std::vector<int> chestIconIds;  // every chest's IconId, once each
     std::vector<int> cardIds;
     std::vector<int> petIds;
     std::vector<int> starterPackIds;  // bundle-pack products of type "Starter"
     std::vector<int> mapPackIds;      // and "Map"
+    std::vector<std::string> fakePlayerIcons;  // every simulated player's Icon, once each
+    struct NodeLevelId {
+        int mapId = 0;
+        int nodeId = 0;
+        int level = 0;
+    };
+    std::vector<NodeLevelId> nodeLevels;  // every building level of every map
 };
 
 // Read from the configuration file `appFile`; throws (std::exception) when it cannot be read.
@@ -88,6 +99,7 @@ void AddAddressedByApp(AddressedContent& content);
 void AddAddressedByUi(AddressedContent& content);
 void AddAddressedByMap(AddressedContent& content);
 void AddConfiguredByUi(AddressedContent& content, const ConfiguredIds& ids);
+void AddConfiguredByMap(AddressedContent& content, const ConfiguredIds& ids);
 
 // Every library's table, in one list.
 AddressedContent GameAddressedContent();

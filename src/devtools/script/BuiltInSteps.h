@@ -17,10 +17,29 @@
 //                   | reveal-rewards GROUP... [paused]
 //   navigation      check-host HOST; probes scenes, music, exists PATH
 //   board           launch | aim DEGREES | auto on|off; probes map-ball, shots, turn-ends; the shot log
+//   attack          attack COUNT | tap-aim NODE | tap-revenge PLAYER | add-history TYPE PLAYER SECONDS_AGO [COINS];
+//                   probes aims, revenge-rows, attack-target, attack-count, attack-queue
 
 #include "devtools/script/ScriptStep.h"
+#include "engine/core/Math.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
 
 namespace kvx::script {
+
+class ScriptContext;
+
+// A screen point, or why there is none (which stops the script).
+using ScreenPoint = std::variant<engine::Vec2, std::string>;
+// Where a gesture goes, found when its step runs.
+using ScreenLocator = std::function<ScreenPoint(ScriptContext&)>;
+// The screen point where the main camera shows `world`.
+ScreenPoint ScreenPointOfWorld(ScriptContext& context, engine::Vec2 world);
+// A tap at the point `locate` finds; passes once the scripted input has played it.
+std::unique_ptr<Step> TapAt(ScreenLocator locate);
 
 void AddTimeAndLogSteps(StepRegistry& registry);
 void AddInputSteps(StepRegistry& registry);
@@ -29,6 +48,7 @@ void AddServiceSteps(StepRegistry& registry);
 void AddDeveloperSteps(StepRegistry& registry);
 void AddNavigationSteps(StepRegistry& registry);
 void AddBoardSteps(StepRegistry& registry);
+void AddAttackSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -38,6 +58,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddDeveloperSteps(registry);
     AddNavigationSteps(registry);
     AddBoardSteps(registry);
+    AddAttackSteps(registry);
 }
 
 }  // namespace kvx::script

@@ -57,19 +57,29 @@ struct AddressedResource {
     bool genericStandIn = false;
 };
 
+// A template the code spawns by name from the UI pool of a mode scene: every UI pool of the content
+// (an object pool that a UISpawnPoolManager names) must hold it, and each skeleton of the template must
+// have the animations listed.
+struct AddressedPoolTemplate {
+    std::string name;
+    std::string by;
+    std::vector<std::string> animations;
+};
+
 struct AddressedContent {
     std::vector<AddressedAudio> audio;
     std::vector<AddressedSprite> sprites;
     std::vector<AddressedScene> scenes;
     std::vector<AddressedSceneRoot> sceneRoots;
     std::vector<AddressedResource> resources;
+    std::vector<AddressedPoolTemplate> uiPoolTemplates;
     // Names that could not be listed (a configuration that cannot be read): problems of the check.
     std::vector<std::string> problems;
 };
 
 // The rows of the configuration (app.gamedata) that the code composes content names from: "chest_" +
-// a chest's IconId, "card_" + a CardId, a pet's skeleton file, a pack product's template, a simulated
-// player's icon, a building level's look.
+// a chest's IconId, "card_" + a CardId, a pet's skeleton file, a pack product's template, a quest
+// event's icon, a simulated player's icon, a building level's look.
 struct ConfiguredIds {
     std::vector<int> chestIconIds;  // every chest's IconId, once each
     std::vector<int> cardIds;
@@ -83,6 +93,7 @@ struct ConfiguredIds {
         int level = 0;
     };
     std::vector<NodeLevelId> nodeLevels;  // every building level of every map
+    std::vector<int> questEventIds;   // every server (quest) event
 };
 
 // Read from the configuration file `appFile`; throws (std::exception) when it cannot be read.

@@ -19,6 +19,7 @@
 //   board           launch | aim DEGREES | auto on|off; probes map-ball, shots, turn-ends; the shot log
 //   attack          attack COUNT | tap-aim NODE | tap-revenge PLAYER | add-history TYPE PLAYER SECONDS_AGO [COINS];
 //                   probes aims, revenge-rows, attack-target, attack-count, attack-queue
+//   ledger          ledger; the ledger every run prints at its end
 
 #include "devtools/script/ScriptStep.h"
 #include "engine/core/Math.h"
@@ -49,6 +50,7 @@ void AddDeveloperSteps(StepRegistry& registry);
 void AddNavigationSteps(StepRegistry& registry);
 void AddBoardSteps(StepRegistry& registry);
 void AddAttackSteps(StepRegistry& registry);
+void AddLedgerSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -59,6 +61,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddNavigationSteps(registry);
     AddBoardSteps(registry);
     AddAttackSteps(registry);
+    AddLedgerSteps(registry);
 }
 
 }  // namespace kvx::script

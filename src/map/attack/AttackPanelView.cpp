@@ -9,6 +9,7 @@
 #include "framework/Numeric.h"
 #include "framework/TextFormat.h"
 #include "map/attack/RevengeElementView.h"
+#include "rules/CurrencyMoves.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/overlay/GameOverlayView.h"
@@ -16,6 +17,8 @@
 #include "ui/reveal/RevealSteps.h"
 #include "ui/reveal/RewardIcon.h"
 #include "ui/sound/SoundManager.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <set>
@@ -243,6 +246,11 @@ void AttackPanelView::ShowResultContainer() {
     if (auto* views = ViewManager()) ShowAtlasSprite(ResultIcon.Get(), views->UIAtlas, success ? kSuccessIcon : kShieldIcon);
     rules->CheckCompleteQuestTask(success ? QuestTaskType::AttackSuccess : QuestTaskType::AttackFail);
     rules->EarnCoin(_attackEarnCoin);
+    const auto& target = _attackMapInfo->TargetPlayer;
+    rules->CurrencyMoveRecord.AddVisit(MoveSource::Attack,
+                                       fmt::format("{} ({}) {}", target ? target->Name : std::string("?"),
+                                                   _attackMapInfo->TargetPlayerId, success ? "won" : "blocked"),
+                                       _attackEarnCoin);
     if (ResultIcon) ResultIcon->SetNativeSize();
     StartTask(ShowResultAnimation(base));
 }

@@ -5,6 +5,7 @@
 
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
+#include "rules/CurrencyMoves.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,10 @@ TEST(AttackMode, AStruckBuildingExplodesInEachOfItsViewsAndTheResultPaysTheMapsC
     EXPECT_EQ(w.rules().UserFakePlayer()->AttackQueue(), 2) << "the queue moved on";
     EXPECT_EQ(w.rules().UserData()->UserCoin(), coins + 1000);
     EXPECT_EQ(w.Logged("attack success, earn 1000 coins"), 1);
+    const auto& moves = w.rules().CurrencyMoveRecord;
+    EXPECT_EQ(moves.Of(kvx::Balance::Coin, kvx::MoveSource::Attack), 1000) << "the ledger's source";
+    ASSERT_EQ(moves.Visits().size(), 1u);
+    EXPECT_EQ(moves.Visits()[0].Text, "Brienne (2) won");
     EXPECT_EQ(w.panel->ResultText->text,
               "You attacked <color=#e95aed>Brienne</color>'s Kingdom and won <color=#ff9f40>1,000</color>");
     EXPECT_FALSE(w.panel->EnergyMultiplierContainer->GetGameObject().ActiveSelf() &&
@@ -192,6 +197,9 @@ TEST(AttackMode, ABlockedAttackShowsTheShieldNoExplosionAndItsResultAfterFiveAnd
     EXPECT_TRUE(w.ResultShown());
     EXPECT_EQ(w.rules().UserData()->UserCoin(), coins + 200);
     EXPECT_EQ(w.Logged("attack blocked, earn 200 coins"), 1);
+    ASSERT_EQ(w.rules().CurrencyMoveRecord.Visits().size(), 1u);
+    EXPECT_EQ(w.rules().CurrencyMoveRecord.Visits()[0].Text, "Evander (5) blocked");
+    EXPECT_EQ(w.rules().CurrencyMoveRecord.Visits()[0].Coins, 200);
     EXPECT_EQ(w.panel->ResultText->text,
               "<color=#e95aed>Evander</color> blocked your attack. You won <color=#ff9f40>200</color>");
 }

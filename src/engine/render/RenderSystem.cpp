@@ -281,10 +281,6 @@ void RenderSystem::DrawGraphic(const Canvas& canvas, Graphic& graphic) {
                            screenOf(*rect, {r.x + r.width, r.y}), screenOf(*rect, {r.x, r.y})};
         Vec2 align = AnchorFraction(text->alignment);
         auto runs = ParseRichText(text->text, color, static_cast<float>(text->fontSize), text->richText);
-        if (text->text.find_first_of("\r\n") != std::string::npos) {
-            DrawLines(*g, *text, runs, corners, scale, color, align);
-            return;
-        }
         std::string plain;
         for (const auto& run : runs) plain += run.text;
         float pixels = static_cast<float>(text->fontSize) * scale;
@@ -319,69 +315,6 @@ void RenderSystem::DrawGraphic(const Canvas& canvas, Graphic& graphic) {
             x += m.x;
         }
     }
-}
-
-void RenderSystem::DrawLines(Graphic& g, const Text& text, const std::vector<TextRun>& runs, const Vec2 corners[4],
-                             float scale, Color color, Vec2 align) {
-    // The runs split into lines at each line feed; carriage returns take no room.
-    std::vector<std::vector<TextRun>> lines(1);
-    for (const auto& run : runs) {
-        std::string part;
-        for (char c : run.text) {
-            if (c == '\r') continue;
-            if (c != '\n') {
-                part += c;
-                continue;
-            }
-            if (!part.empty()) lines.back().push_back({part, run.color, run.size});
-            part.clear();
-            lines.emplace_back();
-        }
-        if (!part.empty()) lines.back().push_back({std::move(part), run.color, run.size});
-    }
-    const float pixels = static_cast<float>(text.fontSize) * scale;
-    struct Line {
-        Vec2 size;
-        float top = 0;
-    };
-    std::vector<Line> laid(lines.size());
-    float block = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        Vec2 size{0, pixels};
-        for (const auto& run : lines[i]) {
-            Vec2 m = backend_->MeasureText(run.text, run.size * scale);
-            size = {size.x + m.x, std::max(size.y, m.y)};
-        }
-        laid[i] = {size, block};
-        block += size.y * (i + 1 < lines.size() ? text.lineSpacing : 1.0f);
-    }
-    const float minX = std::min(corners[0].x, corners[3].x), maxX = std::max(corners[1].x, corners[2].x);
-    const float top = std::min(corners[0].y, corners[1].y), bottom = std::max(corners[2].y, corners[3].y);
-    const float blockTop = top + (bottom - top - block) * (1 - align.y);
-    // Each line at its place, offset by `off`, in its runs' colours or all in `shadow`.
-    auto draw = [&](Vec2 off, const std::optional<Color>& shadow) {
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            float x = minX + (maxX - minX - laid[i].size.x) * align.x + off.x;
-            for (const auto& run : lines[i]) {
-                const float px = run.size * scale;
-                Vec2 m = backend_->MeasureText(run.text, px);
-                const float y = blockTop + laid[i].top + (laid[i].size.y - m.y) + off.y;
-                backend_->DrawText(run.text, {x, y}, px, shadow ? *shadow : run.color);
-                ++texts_;
-                x += m.x;
-            }
-        }
-    };
-    for (Shadow* s : g.GetComponents<Shadow>()) {
-        if (!s->IsActiveAndEnabled()) continue;
-        Color ec = s->effectColor;
-        if (s->useGraphicAlpha) ec.a *= color.a;
-        Vec2 d = s->effectDistance * scale;
-        std::vector<Vec2> offsets{{d.x, -d.y}};
-        if (s->As<Outline>()) offsets = {{d.x, -d.y}, {-d.x, -d.y}, {d.x, d.y}, {-d.x, d.y}};
-        for (Vec2 off : offsets) draw(off, ec);
-    }
-    draw({0, 0}, std::nullopt);
 }
 
 }  // namespace engine

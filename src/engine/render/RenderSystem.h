@@ -13,7 +13,6 @@
 
 #include "engine/core/Math.h"
 #include "engine/loop/Systems.h"
-#include "engine/ui/RichText.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -21,7 +20,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 
@@ -30,7 +28,6 @@ class GameObject;
 class Graphic;
 class InputSource;
 class Platform;
-class Text;
 class UISkeletonComponent;
 
 class RenderBackend {
@@ -82,10 +79,6 @@ private:
     void DrawWorld();
     void DrawCanvases();
     void DrawGraphic(const Canvas& canvas, Graphic& graphic);
-    // A label with line feeds: one line each (carriage returns take no room), aligned as the label says;
-    // its shadows follow every line.
-    void DrawLines(Graphic& graphic, const Text& text, const std::vector<TextRun>& runs, const Vec2 corners[4],
-                   float scale, Color color, Vec2 align);
     void DrawUiSkeleton(const Canvas& canvas, UISkeletonComponent& skeleton);
     // The box of the innermost active mask above `object`, in back-end pixels.
     std::optional<Rect> ClipOf(const Canvas& canvas, const GameObject& object);

@@ -42,10 +42,8 @@ public:
         if (draws) draws->push_back({source, {corners[0], corners[1], corners[2], corners[3]}});
         return images != nullptr || draws != nullptr;
     }
-    std::vector<Vec2>* textPositions = nullptr;
-    void DrawText(std::string_view text, Vec2 at, float, Color) override {
+    void DrawText(std::string_view text, Vec2, float, Color) override {
         if (texts) texts->emplace_back(text);
-        if (textPositions) textPositions->push_back(at);
     }
     Vec2 MeasureText(std::string_view text, float pixels) override { return {static_cast<float>(text.size()) * pixels, pixels}; }
     void SetClip(std::optional<Rect>) override {}
@@ -120,42 +118,6 @@ TEST(Render, SpritesDrawFromTheirAtlasPageOrTheirPictureFile) {
 
 // An image's picture on a 640 x 1136 canvas (one canvas unit a pixel): sliced into nine parts whose
 // corners keep the sprite's border, cut to the filled part, or fitted to its aspect.
-// A label with a line break ("\r\n" or "\n") draws one line each, centred on its own, the block centred
-// in the label; its outline follows each line. The back end measures a character as one pixel size.
-TEST(Render, ALabelBreaksItsLinesAtLineFeedsAndDropsCarriageReturns) {
-    Harness h;
-    auto& camera = MainCamera();
-    auto& root = GameObject::Create("Canvas", nullptr, TransformKind::Rect);
-    root.AddComponent<Canvas>().SetWorldCamera(&camera);
-    auto& object = GameObject::Create("Label", &root.GetTransform(), TransformKind::Rect);
-    static_cast<RectTransform&>(object.GetTransform()).SetSizeDelta({200, 100});
-    auto& text = object.AddComponent<Text>();
-    text.fontSize = 10;
-    text.alignment = TextAnchor::MiddleCenter;
-
-    std::vector<std::string> texts;
-    std::vector<Vec2> at;
-    auto backend = std::make_unique<TextRecorder>();
-    backend->texts = &texts;
-    backend->textPositions = &at;
-    auto& render = RenderSystem::Of(h.GetPlatform());
-    render.SetBackend(std::move(backend));
-    for (const char* lines : {"Ann's\r\nKingdom", "Ann's\nKingdom"}) {
-        texts.clear();
-        at.clear();
-        text.SetText(lines);
-        render.Draw();
-        ASSERT_EQ(texts, (std::vector<std::string>{"Ann's", "Kingdom"})) << lines;
-        // The 640 x 1136 screen's centre is (320, 568); the block is 20 high, each line 10.
-        EXPECT_EQ(at[0], (Vec2{320 - 25, 558})) << lines;
-        EXPECT_EQ(at[1], (Vec2{320 - 35, 568})) << lines;
-    }
-    object.AddComponent<Outline>();
-    texts.clear();
-    render.Draw();
-    EXPECT_EQ(texts.size(), 10u) << "four outline copies of each line, then the lines";
-}
-
 TEST(Render, ImagesDrawSlicedFilledAndFittedPartsOfTheirPicture) {
     Harness h;
     auto& camera = MainCamera();

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <string>
 
 namespace engine {
 
@@ -115,6 +116,8 @@ void RenderSystem::TextLines(const std::vector<TextRun>& runs, const Vec2 corner
             const std::size_t cut = rest.find('\n');
             TextRun piece = run;
             piece.text = std::string(rest.substr(0, cut));
+            // A carriage return (of a "\r\n" break) takes no room.
+            std::erase(piece.text, '\r');
             if (!piece.text.empty()) lines.back().runs.push_back(std::move(piece));
             if (cut == std::string_view::npos) break;
             lines.emplace_back();
@@ -335,7 +338,7 @@ void RenderSystem::DrawGraphic(const Canvas& canvas, Graphic& graphic) {
         std::string plain;
         for (const auto& run : runs) plain += run.text;
         float pixels = static_cast<float>(text->fontSize) * scale;
-        if (plain.find('\n') != std::string::npos) {
+        if (plain.find_first_of("\r\n") != std::string::npos) {
             std::vector<std::pair<Vec2, Color>> shadows;
             for (Shadow* s : g->GetComponents<Shadow>()) {
                 if (!s->IsActiveAndEnabled()) continue;

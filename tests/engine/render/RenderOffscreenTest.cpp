@@ -123,7 +123,8 @@ TEST(Render, ASpriteStretchedOverTheScreenIsDrawnToItsEdges) {
     SDL_FreeSurface(rgba);
 }
 
-// A label with a line break draws its lines one below the other, each placed by the alignment.
+// A label with a line break ("\n" or "\r\n") draws its lines one below the other, each placed by the
+// alignment.
 TEST(Render, ALineBreakStartsTheNextLineBelow) {
     Harness h;
     auto& cameraObject = GameObject::Create("Main Camera");
@@ -164,6 +165,7 @@ TEST(Render, ALineBreakStartsTheNextLineBelow) {
     EXPECT_GT(two[1] - two[0], 1.8 * (one[1] - one[0])) << "two lines stand twice as tall";
     EXPECT_LT(two[0], one[0]) << "the block stays centred: its first line moves up";
     EXPECT_EQ(two[2], one[2]) << "the wider line starts where the single line did";
+    EXPECT_EQ(extent("WWW\r\nW"), two) << "the carriage return of a \"\\r\\n\" break takes no room";
 }
 
 }  // namespace

@@ -1,19 +1,28 @@
 // What scripts do in the attack mode and with the history:
 //   attack COUNT                 opens the attack mode with COUNT attacks (ViewManager.OpenAttackMap), as
 //                                an "Attack" pocket does
+//   wait-attack SECONDS [since-tap]
+//                                waits until SECONDS of real time after the attack scene's set-up
+//                                (AttackControllerView.Init), or after the tap that started the last attack
+//                                sequence; the timelines of the mode are measured from these moments
 //   tap-aim NODE                 taps the aim shown on building NODE of the attack map
 //   tap-revenge PLAYER           taps the select button of the revenge row of simulated player PLAYER
 //   add-history TYPE PLAYER SECONDS_AGO [COINS]
 //                                writes one event into the history (UserService.AddUserHistory: the ring's
 //                                oldest row) that happened SECONDS_AGO seconds before now
 //   probes                       aims (the node ids of the aims shown, in spawn order, joined by ",", or
-//                                "none"), revenge-rows ("Name:Random,Name:Revenge", in list order, or
-//                                "none"), attack-target (the target player of the loaded attack, or "none"),
-//                                attack-count (UserStats.AttackCount), attack-queue (UserFakePlayer.AttackQueue)
+//                                "none"), aims-shown (those of them fading in or shown), attack-scale (the
+//                                attack map's scale, two decimals), explosions (the attack explosions shown),
+//                                damaged (the node ids the attack map shows damaged, in view order),
+//                                revenge-rows ("Name:Random,Name:Revenge", in list order, or "none"),
+//                                attack-target (the target player of the loaded attack, or "none"),
+//                                attack-count (UserStats.AttackCount), attack-queue (UserFakePlayer.AttackQueue),
+//                                playing ID (whether the sound ID plays now: "true" or "false")
 #include "data/entities/Entities.h"
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptContext.h"
 #include "engine/Platform.h"
+#include "engine/audio/AudioManager.h"
 #include "engine/ui/Canvas.h"
 #include "framework/SC.h"
 #include "map/attack/AttackControllerView.h"
@@ -57,15 +66,21 @@ int IdArgument(StepArgs& args, std::string_view what) {
     return static_cast<int>(id);
 }
 
-std::vector<int> AimNodes() {
+// The node ids of the aims shown (with `shown`, only those fading in or shown).
+std::vector<int> AimNodes(bool shown = false) {
     std::vector<int> nodes;
     if (AttackMapView* board = AttackBoard())
         for (const auto& aim : board->AttackAims())
-            if (aim) nodes.push_back(aim->NodeId);
+            if (aim && (!shown || (aim->SpriteRenderer && aim->SpriteRenderer->GetColor().a > 0)))
+                nodes.push_back(aim->NodeId);
     return nodes;
 }
 
-std::string Joined(const std::vector<std::string>& parts) {
+std::string JoinedIds(const std::vector<int>& ids) {
+    return ids.empty() ? std::string("none") : fmt::format("{}", fmt::join(ids, ","));
+}
+
+std::string JoinedTexts(const std::vector<std::string>& parts) {
     return parts.empty() ? std::string("none") : fmt::format("{}", fmt::join(parts, ","));
 }
 
@@ -81,6 +96,20 @@ void AddAttackSteps(StepRegistry& registry) {
             return StepResult::Passed();
         });
     });
+    registry.AddStep("wait-attack", "wait-attack SECONDS [since-tap]", [](StepArgs& args) {
+        const double seconds = args.Seconds("SECONDS");
+        const bool sinceTap = args.Keyword("since-tap");
+        return Until(seconds + 10, [seconds, sinceTap](ScriptContext& context) {
+            ViewManager* views = Views();
+            AttackControllerView* controller = views ? views->AttackControllerView.Get() : nullptr;
+            if (!controller) return StepResult::Stop("no attack scene is loaded");
+            const double from = sinceTap ? controller->StrikeTime() : controller->InitTime();
+            if (from < 0) return StepResult::Stop(sinceTap ? "no attack has started" : "the attack has not been set up");
+            const double now = context.Platform().GetClock().UnscaledTime();
+            if (now - from + 1e-9 < seconds) return StepResult::Running(fmt::format("{:.3f} s so far", now - from));
+            return StepResult::Passed(fmt::format("{:.3f} s", now - from));
+        });
+    });
     registry.AddStep("tap-aim", "tap-aim NODE", [](StepArgs& args) {
         const int node = IdArgument(args, "NODE");
         return TapAt([node](ScriptContext& context) -> ScreenPoint {
@@ -91,9 +120,7 @@ void AddAttackSteps(StepRegistry& registry) {
                 const engine::Vec3 at = aim->GetTransform().Position();
                 return ScreenPointOfWorld(context, {at.x, at.y});
             }
-            std::vector<std::string> shown;
-            for (int id : AimNodes()) shown.push_back(std::to_string(id));
-            return fmt::format("no aim on building {} (aims: {})", node, Joined(shown));
+            return fmt::format("no aim on building {} (aims: {})", node, JoinedIds(AimNodes()));
         });
     });
     registry.AddStep("tap-revenge", "tap-revenge PLAYER", [](StepArgs& args) {
@@ -126,10 +153,36 @@ void AddAttackSteps(StepRegistry& registry) {
         });
     });
 
-    registry.AddProbe("aims", "aims", false, [](ScriptContext&, const std::string&) {
-        std::vector<std::string> shown;
-        for (int id : AimNodes()) shown.push_back(std::to_string(id));
-        return ProbeReading::Of(Joined(shown));
+    registry.AddProbe("aims", "aims", false,
+                      [](ScriptContext&, const std::string&) { return ProbeReading::Of(JoinedIds(AimNodes())); });
+    registry.AddProbe("aims-shown", "aims-shown", false,
+                      [](ScriptContext&, const std::string&) { return ProbeReading::Of(JoinedIds(AimNodes(true))); });
+    registry.AddProbe("attack-scale", "attack-scale", false, [](ScriptContext&, const std::string&) {
+        AttackMapView* board = AttackBoard();
+        if (!board) return ProbeReading::Unreadable("no attack map is loaded");
+        return ProbeReading::Of(fmt::format("{:.2f}", board->GetTransform().LocalScale().x));
+    });
+    registry.AddProbe("explosions", "explosions", false, [](ScriptContext&, const std::string&) {
+        ViewManager* views = Views();
+        AttackControllerView* controller = views ? views->AttackControllerView.Get() : nullptr;
+        engine::Transform* root = controller ? controller->GetTransform().Parent() : nullptr;
+        if (!root) return ProbeReading::Unreadable("no attack scene is loaded");
+        int shown = 0;
+        for (engine::Transform* t : root->GetComponentsInChildren<engine::Transform>(false))
+            shown += t->GetGameObject().Name() == AttackControllerView::kExplosionTemplate;
+        return ProbeReading::Of(std::to_string(shown));
+    });
+    registry.AddProbe("damaged", "damaged", false, [](ScriptContext&, const std::string&) {
+        AttackMapView* board = AttackBoard();
+        if (!board) return ProbeReading::Unreadable("no attack map is loaded");
+        std::vector<int> damaged;
+        for (const auto& view : board->AttackMapNodeViewList)
+            if (view && view->NodeAnimator && view->NodeAnimator->CurrentAnimation == view->DamagedAnimation)
+                damaged.push_back(view->NodeId);
+        return ProbeReading::Of(JoinedIds(damaged));
+    });
+    registry.AddProbe("playing", "playing ID", true, [](ScriptContext& context, const std::string& id) {
+        return ProbeReading::Of(context.Platform().GetAudio().IsPlaying(id) ? "true" : "false");
     });
     registry.AddProbe("revenge-rows", "revenge-rows", false, [](ScriptContext&, const std::string&) {
         std::vector<std::string> rows;
@@ -137,7 +190,7 @@ void AddAttackSteps(StepRegistry& registry) {
             for (const auto& row : panel->RevengeElements())
                 if (row && row->FakePlayer && row->SelectButtonText)
                     rows.push_back(row->FakePlayer->Name + ":" + row->SelectButtonText->text);
-        return ProbeReading::Of(Joined(rows));
+        return ProbeReading::Of(JoinedTexts(rows));
     });
     registry.AddProbe("attack-target", "attack-target", false, [](ScriptContext&, const std::string&) {
         AttackPanelView* panel = AttackPanel();

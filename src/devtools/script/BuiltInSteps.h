@@ -17,8 +17,9 @@
 //                   | reveal-rewards GROUP... [paused]
 //   navigation      check-host HOST; probes scenes, music, exists PATH
 //   board           launch | aim DEGREES | auto on|off; probes map-ball, shots, turn-ends; the shot log
-//   attack          attack COUNT | tap-aim NODE | tap-revenge PLAYER | add-history TYPE PLAYER SECONDS_AGO [COINS];
-//                   probes aims, revenge-rows, attack-target, attack-count, attack-queue
+//   attack          attack COUNT | wait-attack SECONDS [since-tap] | tap-aim NODE | tap-revenge PLAYER
+//                   | add-history TYPE PLAYER SECONDS_AGO [COINS]; probes aims, aims-shown, attack-scale, explosions,
+//                   damaged, revenge-rows, attack-target, attack-count, attack-queue, playing ID
 //   ledger          ledger; the ledger every run prints at its end
 
 #include "devtools/script/ScriptStep.h"

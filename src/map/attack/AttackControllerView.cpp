@@ -41,6 +41,7 @@ bool OverInterface(engine::Platform& platform, engine::Vec2 screen) {
 void AttackControllerView::Init(std::shared_ptr<AttackMapInfo> attackMapInfo, int attackCount) {
     _attackMapInfo = std::move(attackMapInfo);
     _attackCount = attackCount;
+    _initTime = GetPlatform().GetClock().UnscaledTime();
     const std::string path = std::string(kAttackMapPrefab) + std::to_string(_attackMapInfo->MapId);
     engine::GameObject* original = GetPlatform().GetResources().Load(path);
     if (!original) {
@@ -85,6 +86,7 @@ engine::Task AttackControllerView::AttackAnimation(int nodeId) {
     if (_isAttacking) co_return;
     _isAttacking = true;
     --_attackCount;
+    _strikeTime = GetPlatform().GetClock().UnscaledTime();
 
     auto* views = ViewManager();
     engine::Ref<AttackPanelView> panel = views ? views->AttackPanelView : nullptr;

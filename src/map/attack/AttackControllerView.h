@@ -61,6 +61,9 @@ public:
     engine::Task AttackAnimation(int nodeId);
 
     AttackMapView* MapView() const { return _attackMapView.Get(); }
+    // When Init ran and when the last attack sequence started, in seconds of real time (-1: not yet).
+    double InitTime() const { return _initTime; }
+    double StrikeTime() const { return _strikeTime; }
     int AttackCount() const { return _attackCount; }
     bool IsAttacking() const { return _isAttacking; }
     const std::shared_ptr<AttackMapInfo>& Info() const { return _attackMapInfo; }
@@ -77,6 +80,8 @@ private:
     std::shared_ptr<AttackMapInfo> _attackMapInfo;
     std::vector<engine::Ref<engine::GameObject>> _attackExplosionList;
     engine::Subscription _aimsShown;
+    double _initTime = -1;
+    double _strikeTime = -1;
 };
 
 }  // namespace kvx

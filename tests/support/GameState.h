@@ -11,6 +11,7 @@
 #include "sdk/LocalNotificationSdk.h"
 #include "sdk/RewardedVideoSdk.h"
 #include "sdk/SocialNetworkSdk.h"
+#include "sdk/StorePurchaseSdk.h"
 
 namespace testing_support {
 
@@ -23,6 +24,7 @@ inline void ResetGameState() {
     sdk::SocialNetworkSdk::ResetForTests();
     sdk::RewardedVideoSdk::ResetForTests();
     sdk::LocalNotificationSdk::ResetForTests();
+    sdk::StorePurchaseSdk::ResetForTests();
 }
 
 // Empties the tables when made and when gone.

@@ -136,6 +136,7 @@ void ViewManager::Init() {
         InitLoadMap();
     else
         LoadModeScene(SceneName::Intro);
+    ConnectPurchases();
 }
 
 // ---- modes ----------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 //   developer       screenshot NAME | skip-tutorials | skip-init-tutorial | earn coins|gems|energy AMOUNT
 //                   | reveal-rewards GROUP... [paused]
 //   navigation      check-host HOST; probes scenes, music, exists PATH
+//   purchases       buy SKU [completed|failed|cancelled] [after SECONDS]; probes purchasing, purchase-count PRODUCT
 
 #include "devtools/script/ScriptStep.h"
 
@@ -25,6 +26,7 @@ void AddProbeSteps(StepRegistry& registry);
 void AddServiceSteps(StepRegistry& registry);
 void AddDeveloperSteps(StepRegistry& registry);
 void AddNavigationSteps(StepRegistry& registry);
+void AddPurchaseSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -33,6 +35,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddServiceSteps(registry);
     AddDeveloperSteps(registry);
     AddNavigationSteps(registry);
+    AddPurchaseSteps(registry);
 }
 
 }  // namespace kvx::script

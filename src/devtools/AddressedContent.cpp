@@ -32,6 +32,7 @@ AddressedContent GameAddressedContent() {
     AddressedContent content;
     AddAddressedByApp(content);
     AddAddressedByUi(content);
+    AddAddressedByMap(content);
     return content;
 }
 

@@ -86,6 +86,7 @@ void Append(std::vector<Entry>& list, std::initializer_list<Entry> entries) {
 // The tables of the libraries (src/devtools/addressed/), and the names composed from the configuration.
 void AddAddressedByApp(AddressedContent& content);
 void AddAddressedByUi(AddressedContent& content);
+void AddAddressedByMap(AddressedContent& content);
 void AddConfiguredByUi(AddressedContent& content, const ConfiguredIds& ids);
 
 // Every library's table, in one list.

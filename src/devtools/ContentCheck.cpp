@@ -1,5 +1,6 @@
 #include "devtools/ContentCheck.h"
 
+#include "devtools/BoardCheck.h"
 #include "devtools/CheckReport.h"
 #include "engine/Platform.h"
 #include "engine/anim/SkeletonData.h"
@@ -65,8 +66,8 @@ std::vector<std::string> JsonFilesUnder(const fs::path& root, std::string_view f
 class Checker {
 public:
     Checker(const fs::path& root, const std::function<void(engine::TypeRegistry&)>& registerTypes,
-            const AddressedContent& addressed)
-        : root_(root), addressed_(addressed), platform_(Options(root)) {
+            const AddressedContent& addressed, const fs::path& configFile)
+        : root_(root), configFile_(configFile), addressed_(addressed), platform_(Options(root)) {
         if (registerTypes) registerTypes(platform_.GetTypes());
         TakeLogged();
     }
@@ -83,6 +84,8 @@ public:
         CheckAddressedSprites();
         CheckAddressedScenes();
         CheckAddressedResources();
+        for (auto& problem : CheckBoards(root_, configFile_, platform_.GetTypes()))
+            problems_.push_back(std::move(problem));
         return std::move(problems_);
     }
 
@@ -307,7 +310,8 @@ private:
         ForEachComponent([&](const BuiltFile& built, engine::Component& c) {
             if (platform_.GetTypes().Find(c) != type) return;
             any = true;
-            nlohmann::json path = field->write(type->self(c));
+            nlohmann::json path;
+            field->write(type->self(c), path);
             auto atlas =
                 path.is_string() ? atlases_.find(AtlasKey(built.file, path.get<std::string>())) : atlases_.end();
             if (atlas == atlases_.end())
@@ -384,7 +388,7 @@ private:
                 Problem("skeleton \"{}\" (played by {}) has no animation \"{}\"", r.path, r.by, animation);
     }
 
-    fs::path root_;
+    fs::path root_, configFile_;
     const AddressedContent& addressed_;
     std::vector<std::string> problems_;
     engine::LogCapture log_;  // before the platform: what it logs while it reads the catalogues
@@ -399,13 +403,13 @@ private:
 
 ContentCheckResult CheckContent(const fs::path& contentRoot,
                                 const std::function<void(engine::TypeRegistry&)>& registerTypes,
-                                const AddressedContent& addressed) {
+                                const AddressedContent& addressed, const fs::path& configFile) {
     ContentCheckResult result;
     if (!fs::is_directory(contentRoot)) {
         result.Problems.push_back(fmt::format("no content folder {}", contentRoot.string()));
         return result;
     }
-    result.Problems = Checker(contentRoot, registerTypes, addressed).Run();
+    result.Problems = Checker(contentRoot, registerTypes, addressed, configFile).Run();
     return result;
 }
 

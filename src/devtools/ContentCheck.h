@@ -11,6 +11,8 @@
 // - a scene name, scene root or resource path the code addresses that the content lacks, and an
 //   animation the code plays that a skeleton file it addresses lacks;
 // - a name that could not be listed (the addressed content's own problems);
+// - a map board whose committed prefab differs from its description, or that does not fit the
+//   configuration (BoardCheck.h);
 // and anything the engine logs as a warning or error while reading the catalogues it reads for that.
 //
 // The scene files are those of scenes/scenes.json and every other JSON file under scenes/; the prefab
@@ -36,10 +38,11 @@ struct ContentCheckResult {
 };
 
 // Checks the content folder `contentRoot`, with the component types `registerTypes` registers beside the
-// engine's own (the game passes RegisterGameTypes), against the names in `addressed`.
+// engine's own (the game passes RegisterGameTypes), against the names in `addressed`; its map boards
+// (BoardCheck.h) also against the configuration `configFile`.
 ContentCheckResult CheckContent(const std::filesystem::path& contentRoot,
                                 const std::function<void(engine::TypeRegistry&)>& registerTypes,
-                                const AddressedContent& addressed);
+                                const AddressedContent& addressed, const std::filesystem::path& configFile = {});
 
 // Logs each problem (warning) and then "N problems"; answers the exit code: 0 without problems, 1 otherwise.
 int ReportContentCheck(const ContentCheckResult& result);

@@ -1,7 +1,9 @@
 #include "map/MapPanelView.h"
 
 #include "devtools/cheat/CheatPanelView.h"
+#include "engine/core/TypeRegistry.h"
 #include "framework/ProjectApplicationDetails.h"
+#include "map/board/MapControllerView.h"
 #include "ui/ViewManager.h"
 #include "ui/base/CallLog.h"
 
@@ -35,7 +37,13 @@ bool MapPanelView::CheckStartEarnCardTutorial() {
 
 void MapPanelView::BallReachSlotIndexZone(int index, BallType ballType) {
     LogCall("MapPanelView.BallReachSlotIndexZone", index, ballType);
+    auto* views = ViewManager();
+    if (views && views->MapControllerView) views->MapControllerView->CheckRespawnBall(ballType);
 }
+
+void MapPanelView::UpdateFrenzyCoinText(int frenzyCoin) { LogCall("MapPanelView.UpdateFrenzyCoinText", frenzyCoin); }
+
+void MapPanelView::ShowDungeonHitCount() { LogCall("MapPanelView.ShowDungeonHitCount"); }
 
 void MapPanelView::UpdateFrenzyContainer(bool isFrenzy, bool animate) {
     LogCall("MapPanelView.UpdateFrenzyContainer", isFrenzy, animate);

@@ -2,13 +2,15 @@
 // The map screen: the panel of the "Map" scene that shows the map being played and its buttons. For now
 // it holds the launch button's auto-launch switch (the state the view manager reports and the button's
 // label sprite), the map's title, the cheat button (shown when the skin enables cheats) that opens and
-// closes the cheat panel, and the calls the wiring and the other screens make, which say they were
-// called.
+// closes the cheat panel, the launcher's next ball after a pocket, and the calls the wiring and the
+// other screens make, which say they were called.
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflection.h"
 #include "engine/ui/Graphic.h"
+#include "framework/SC.h"
 #include "rules/ClockServices.h"
 #include "ui/UiTypes.h"
 #include "ui/base/BasePanelView.h"
@@ -36,8 +38,13 @@ public:
     void CheckShowNormalPopup();
     // True when it started the earn-card tutorial.
     bool CheckStartEarnCardTutorial();
-    // A ball reached slot pocket `index` (1-based).
+    // A ball reached slot pocket `index` (1-based): for now the pocket is logged and the launcher places
+    // the next ball.
     void BallReachSlotIndexZone(int index, BallType ballType);
+    // A frenzy ball hit a building whose level pays `frenzyCoin`.
+    void UpdateFrenzyCoinText(int frenzyCoin);
+    // The dungeon entrance was tapped.
+    void ShowDungeonHitCount();
     void UpdateFrenzyContainer(bool isFrenzy, bool animate);
     // Opens the cheat panel, or closes it when it is open.
     void OnCheatButtonClick();

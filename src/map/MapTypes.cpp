@@ -1,11 +1,24 @@
 #include "map/MapTypes.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "map/MapControllerView.h"
+#include "map/board/MapControllerView.h"
 #include "map/MapPanelView.h"
 #include "map/attack/AttackControllerView.h"
 #include "map/attack/AttackPanelView.h"
+#include "map/board/MapBall.h"
 #include "map/board/MapView.h"
+#include "map/board/SlotIndexZone.h"
+#include "map/board/WaypointPath.h"
+#include "map/buildings/ApplyTorque.h"
+#include "map/buildings/BaseNodeView.h"
+#include "map/buildings/DropRewardNodeView.h"
+#include "map/buildings/DungeonNodeView.h"
+#include "map/buildings/GroupToggleNodeView.h"
+#include "map/buildings/MapBallImpact.h"
+#include "map/buildings/MultiplierNodeView.h"
+#include "map/buildings/NodeActionView.h"
+#include "map/buildings/NodeContactRelays.h"
+#include "map/buildings/ObstacleView.h"
 #include "map/history/AttackNotificationPanelView.h"
 #include "map/history/HistoryPanelView.h"
 #include "map/panels/SelectMapPanelView.h"
@@ -20,6 +33,20 @@ void RegisterMapTypes(engine::TypeRegistry& types) {
     types.Register<MapPanelView>();
     types.Register<MapControllerView>();
     types.Register<MapView>();
+    types.Register<MapBall>();
+    types.Register<SlotIndexZone>();
+    types.Register<WaypointPath>();
+    types.Register<BaseNodeView>();
+    types.Register<MultiplierNodeView>();
+    types.Register<GroupToggleNodeView>();
+    types.Register<DropRewardNodeView>();
+    types.Register<DungeonNodeView>();
+    types.Register<MapBallImpact>();
+    types.Register<NodeActionView>();
+    types.Register<RefEnterNodeView>();
+    types.Register<RefExitNodeView>();
+    types.Register<ObstacleView>();
+    types.Register<ApplyTorque>();
     types.Register<UpgradeNodePanelView>();
     types.Register<ToggleEnergyPanelView>();
     types.Register<SelectMapPanelView>();

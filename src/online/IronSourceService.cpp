@@ -1,5 +1,6 @@
 #include "online/IronSourceService.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "sdk/RewardedVideoSdk.h"
 
 #include <typeinfo>

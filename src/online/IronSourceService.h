@@ -4,7 +4,7 @@
 // configured zones, and playing a rewarded video for a zone.
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflection.h"
 #include "framework/OrderedMap.h"
 
 #include <functional>

@@ -16,6 +16,8 @@ enum class MapMode { Normal = 0, Steal = 1, Report = 2 };
 enum class MapReportType { Map = 0, DailySpin = 1 };
 // The kind of ball that reached a slot pocket.
 enum class BallType { Map = 0, Frenzy = 1 };
+// What a building bought in the upgrade panel goes through.
+enum class NodeActionType { Upgrade = 0, Repair = 1 };
 
 void RegisterUiTypes(engine::TypeRegistry& types);
 

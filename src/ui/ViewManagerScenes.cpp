@@ -22,7 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Canvas.h"
-#include "map/MapControllerView.h"
+#include "map/board/MapControllerView.h"
 #include "map/MapPanelView.h"
 #include "map/attack/AttackControllerView.h"
 #include "map/attack/AttackPanelView.h"

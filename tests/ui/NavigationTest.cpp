@@ -6,7 +6,7 @@
 #include "collections/dailyspin/DailySpinPanelView.h"
 #include "collections/pets/PetPanelView.h"
 #include "devtools/cheat/CheatPanelView.h"
-#include "map/MapControllerView.h"
+#include "map/board/MapControllerView.h"
 #include "map/board/MapView.h"
 #include "dungeons/DungeonPanelView.h"
 #include "engine/render/Sprite.h"
@@ -81,7 +81,7 @@ TEST(Start, WithTheSocialLoginActiveTheMapAndTheTutorialOpenWithoutTheIntro) {
     EXPECT_EQ(v.ActiveUIPoolManager->PoolName, "MapUIPool");
     EXPECT_EQ(&v.MapView->GetTransform().Parent()->GetGameObject(), &v.MapControllerView->MapParent->GetGameObject());
     EXPECT_NE(fresh.harness.Get<engine::Canvas>("UIRoot")->WorldCamera(), nullptr);
-    EXPECT_TRUE(fresh.harness.LogContains("MapControllerView.Init()")) << "after the transition out";
+    EXPECT_EQ(v.MapControllerView->DisposableCount(), 1u) << "the launcher was set up after the transition out";
     EXPECT_EQ(fresh.TimeScale(), 1.0f);
 }
 
@@ -259,15 +259,14 @@ TEST(ConnectionCheck, AgainstTheLoopbackServerOnlyAnAnswerWithoutErrorStatusPass
     };
     for (const Case c : {Case{"200", 200, true}, Case{"an error status", 500, false}, Case{"nothing", 0, false}}) {
         testing_support::LoopbackServer server;
-        server.Server().Get("/kvx/check.txt", [&](const httplib::Request&, httplib::Response& res) {
+        server.Get("/kvx/check.txt", [&](const testing_support::LoopbackRequest&, testing_support::LoopbackResponse& res) {
             res.status = c.status;
-            res.set_content("ok", "text/plain");
+            res.body = "ok";
         });
         server.Start();
         const std::string host = server.Url("");
         if (c.status == 0) {
             // Nothing listens on the port once the server has stopped.
-            while (!server.Server().is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             server.Stop();
         }
 

@@ -7,13 +7,16 @@
 //   input           tap TARGET | hold TARGET SECONDS | drag TARGET to TARGET [over SECONDS] | type TEXT
 //                   (TARGET: an object's path, or "world X Y")
 //   probes          expect PROBE [ARGUMENT] VALUE | set-setting KEY VALUE
-//                   (PROBE: text PATH, active PATH, setting KEY, coins, gems, energy, food, pet-level PET, name)
+//                   (PROBE: text PATH, active PATH, setting KEY, coins, gems, energy, food, pet-level PET, name,
+//                   launch-energy, shoot-count)
 //   services        http PATH STATUS [BODY] [after SECONDS] | http PATH timeout | http PATH refused [after SECONDS]
 //                   | reachability none|carrier|lan | social-login succeed|fail [after SECONDS]
 //                   | video watched|closed|fails|unavailable [after SECONDS]
 //   developer       screenshot NAME | skip-tutorials | skip-init-tutorial | earn coins|gems|energy AMOUNT
+//                   | set-energy AMOUNT | set-launch-energy AMOUNT
 //                   | reveal-rewards GROUP... [paused]
 //   navigation      check-host HOST; probes scenes, music, exists PATH
+//   board           launch | aim DEGREES | auto on|off; probes map-ball, shots, turn-ends; the shot log
 //   purchases       buy SKU [completed|failed|cancelled] [after SECONDS]; probes purchasing, purchase-count PRODUCT
 
 #include "devtools/script/ScriptStep.h"
@@ -26,6 +29,7 @@ void AddProbeSteps(StepRegistry& registry);
 void AddServiceSteps(StepRegistry& registry);
 void AddDeveloperSteps(StepRegistry& registry);
 void AddNavigationSteps(StepRegistry& registry);
+void AddBoardSteps(StepRegistry& registry);
 void AddPurchaseSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
@@ -35,6 +39,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddServiceSteps(registry);
     AddDeveloperSteps(registry);
     AddNavigationSteps(registry);
+    AddBoardSteps(registry);
     AddPurchaseSteps(registry);
 }
 

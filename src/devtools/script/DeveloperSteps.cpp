@@ -3,6 +3,9 @@
 //   skip-tutorials           every tutorial finished (UserService.SkipAllTutorial)
 //   skip-init-tutorial       the initial tutorial finished (UserService.SkipInitTutorial)
 //   earn coins|gems|energy AMOUNT
+//   set-energy AMOUNT        the energy made exactly AMOUNT (none stacked above the cap), saved
+//   set-launch-energy AMOUNT the launch energy (UserService.UpdateLaunchEnergy); an amount without a
+//                            launch-energy row fails
 //   reveal-rewards GROUP... [paused]
 //                            grants the reward groups (UserService.EarnRewardGroup) and opens one reveal of
 //                            all their rows, as a card-set reward or a bought product does; with `paused`
@@ -11,6 +14,8 @@
 #include "devtools/script/ScriptContext.h"
 #include "engine/Platform.h"
 #include "engine/render/RenderSystem.h"
+#include "data/dao/Daos.h"
+#include "data/entities/Entities.h"
 #include "framework/SC.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
@@ -34,12 +39,20 @@ bool IsPlainFileName(const std::string& name) {
 }
 
 // A step that runs `action` on the rules service; it fails while start-up has not made the player.
-std::unique_ptr<Step> WithRules(std::function<std::string(UserService&)> action) {
+std::unique_ptr<Step> WithRules(std::function<StepResult(UserService&)> action) {
     return Do([action = std::move(action)](ScriptContext& context) {
         std::shared_ptr<UserService> rules = context.Rules();
         if (!rules) return StepResult::Failed("the rules service has not started");
-        return StepResult::Passed(action(*rules));
+        return action(*rules);
     });
+}
+
+// An AMOUNT that fits a 32-bit column.
+int SmallAmount(StepArgs& args) {
+    const std::int64_t amount = args.Integer("AMOUNT");
+    if (amount < std::numeric_limits<int>::min() || amount > std::numeric_limits<int>::max())
+        args.Fail("AMOUNT is out of range");
+    return static_cast<int>(amount);
 }
 
 }  // namespace
@@ -61,13 +74,13 @@ void AddDeveloperSteps(StepRegistry& registry) {
     registry.AddStep("skip-tutorials", "skip-tutorials", [](StepArgs&) {
         return WithRules([](UserService& rules) {
             rules.SkipAllTutorial();
-            return std::string();
+            return StepResult::Passed();
         });
     });
     registry.AddStep("skip-init-tutorial", "skip-init-tutorial", [](StepArgs&) {
         return WithRules([](UserService& rules) {
             rules.SkipInitTutorial();
-            return std::string();
+            return StepResult::Passed();
         });
     });
     registry.AddStep("reveal-rewards", "reveal-rewards GROUP... [paused]", [](StepArgs& args) {
@@ -104,9 +117,28 @@ void AddDeveloperSteps(StepRegistry& registry) {
             if (currency == "coins") rules.EarnCoin(amount);
             else if (currency == "gems") rules.EarnGem(static_cast<int>(amount));
             else rules.EarnEnergy(static_cast<int>(amount));
-            return std::string();
+            return StepResult::Passed();
         });
     });
+    registry.AddStep("set-energy", "set-energy AMOUNT", [](StepArgs& args) {
+        const int amount = SmallAmount(args);
+        return WithRules([amount](UserService& rules) {
+            const auto& data = rules.UserData();
+            data->SetUserEnergy(amount);
+            data->SetStackEnergy(0);
+            UserDataDao::Save(*data);
+            return StepResult::Passed();
+        });
+    });
+    registry.AddStep("set-launch-energy", "set-launch-energy AMOUNT", [](StepArgs& args) {
+        const int amount = SmallAmount(args);
+        return WithRules([amount](UserService& rules) {
+            if (!rules.UpdateLaunchEnergy(amount))
+                return StepResult::Failed(fmt::format("launch energy {} has no launch energy config", amount));
+            return StepResult::Passed();
+        });
+    });
+
 }
 
 }  // namespace kvx::script

@@ -1,8 +1,8 @@
 // expect PROBE [ARGUMENT] VALUE and set-setting KEY VALUE, with the probes an expectation reads:
 // text PATH (a label's or input field's text), active PATH ("true" or "false", the object's own flag),
 // setting KEY (a stored setting as text), and the rules values coins, gems, energy (with the stacked
-// energy above the cap), food, pet-level PET (the level of the player's pet of that id, or "none") and
-// name (the player's name).
+// energy above the cap), food, pet-level PET (the level of the player's pet of that id, or "none"), name
+// (the player's name), launch-energy and shoot-count (the shots counted).
 #include "data/entities/Entities.h"
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptContext.h"
@@ -110,6 +110,12 @@ void AddProbeSteps(StepRegistry& registry) {
             const auto& data = rules.UserData();
             return std::to_string(static_cast<std::int64_t>(data->UserEnergy()) + data->StackEnergy());
         });
+    });
+    registry.AddProbe("launch-energy", "launch-energy", false, [](ScriptContext& context, const std::string&) {
+        return ReadRules(context, [](UserService& rules) { return std::to_string(rules.UserData()->LaunchEnergy()); });
+    });
+    registry.AddProbe("shoot-count", "shoot-count", false, [](ScriptContext& context, const std::string&) {
+        return ReadRules(context, [](UserService& rules) { return std::to_string(rules.UserStats()->ShootCount()); });
     });
     registry.AddProbe("food", "food", false, [](ScriptContext& context, const std::string&) {
         return ReadRules(context, [](UserService& rules) { return std::to_string(rules.UserData()->UserFood()); });

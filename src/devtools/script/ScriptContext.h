@@ -49,6 +49,18 @@ private:
     std::vector<std::string> lines_;
 };
 
+class ScriptContext;
+
+// Something that follows the whole run beside the steps (the map board's shot log, say): made by the
+// steps that need it, polled before every frame, and told when the run ends.
+class ScriptWatch {
+public:
+    virtual ~ScriptWatch() = default;
+    // A failure stops the script; the runner reports it.
+    virtual std::optional<std::string> Poll(ScriptContext& context) = 0;
+    virtual void Finish(ScriptContext&) {}
+};
+
 class ScriptContext {
 public:
     ScriptContext(engine::Platform& platform, ScriptLog& log, ScriptHttpClient& http)
@@ -74,11 +86,22 @@ public:
     // "frame F, T s": the frame count and the real (unscaled) time of the run.
     std::string Stamp() const;
 
+    // The watch of type W, made on first use.
+    template <class W>
+    W& Watch() {
+        for (const auto& watch : watches_)
+            if (auto* found = dynamic_cast<W*>(watch.get())) return *found;
+        watches_.push_back(std::make_unique<W>());
+        return static_cast<W&>(*watches_.back());
+    }
+    const std::vector<std::unique_ptr<ScriptWatch>>& Watches() const { return watches_; }
+
 private:
     engine::Platform& platform_;
     ScriptLog& log_;
     ScriptHttpClient& http_;
     std::size_t logCursor_ = 0;
+    std::vector<std::unique_ptr<ScriptWatch>> watches_;
 };
 
 }  // namespace kvx::script

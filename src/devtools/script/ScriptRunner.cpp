@@ -74,6 +74,15 @@ ScriptRunner::ScriptRunner(engine::Platform& platform, std::vector<ScriptLine> l
 ScriptRunner::~ScriptRunner() { engine::Log::SetConsoleEnabled(true); }
 
 bool ScriptRunner::Advance() {
+    for (std::size_t i = 0; i < context_->Watches().size() && !Ended(); ++i)
+        if (std::optional<std::string> failure = context_->Watches()[i]->Poll(*context_)) {
+            ++failed_;
+            stopped_ = true;
+            engine::Log::Error("{}FAILED ({}): {}", ScriptLog::kOwnPrefix, context_->Stamp(), *failure);
+            if (current_ < lines_.size())
+                engine::Log::Error("{}the steps from line {} on are not run", ScriptLog::kOwnPrefix,
+                                   lines_[current_].number);
+        }
     while (!Ended()) {
         ScriptLine& line = lines_[current_];
         StepResult result = line.step->Poll(*context_);
@@ -105,6 +114,7 @@ int ScriptRunner::Finish() {
             Report(lines_[current_], StepResult::Failed("the run ended before this step did"));
             stopped_ = true;
         }
+        for (const auto& watch : context_->Watches()) watch->Finish(*context_);
         engine::Log::Info("{}{} passed, {} failed", ScriptLog::kOwnPrefix, passed_, failed_);
     }
     return failed_ == 0 ? 0 : 1;

@@ -6,7 +6,9 @@
 // lines and lines starting with '#' are skipped. While it runs, the runner prints the log (see
 // ScriptLog), logs "scene loaded: NAME (frame F, T s)" and "scene unloaded: NAME (...)" for every scene
 // event, one "script: line N passed|FAILED (...)" line per step, and at the end "script: N passed,
-// M failed". A failed expectation lets the script go on; a time-out or a missing target stops it.
+// M failed". A failed expectation lets the script go on; a time-out or a missing target stops it. The
+// watches some steps start (ScriptContext::Watch) are polled before the steps; a watch's failure counts
+// as a failed step and stops the script.
 //
 // The runner puts a ScriptHttpClient in front of the platform's HTTP client for the `http` steps.
 

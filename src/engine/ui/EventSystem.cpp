@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -125,6 +126,10 @@ PointerRouter::PointerRouter(Platform& platform) : platform_(platform), input_(I
 void PointerRouter::Run(LoopPhase, const Clock&) {
     Platform& platform = platform_;
     Input& input = input_;
+    // An idle pointer hits nothing: the interface is laid out only for a frame that routes something.
+    const Vec2 scroll = input.ScrollDelta();
+    if (!input.PointerDownThisFrame() && !pressed_ && !input.PointerUpThisFrame() && scroll.x == 0 && scroll.y == 0)
+        return;
     Canvas::ForceUpdateCanvases(platform);
     EventSystem* system = EventSystem::Current(platform);
     int threshold = system ? system->dragThreshold : EventSystem::kDefaultDragThreshold;
@@ -132,7 +137,6 @@ void PointerRouter::Run(LoopPhase, const Clock&) {
     if (input.PointerDownThisFrame()) Down(platform, input.PointerDownPosition());
     if (pressed_) Move(platform, input.PointerScreenPosition(), threshold);
     if (input.PointerUpThisFrame()) Up(platform, input.PointerScreenPosition());
-    Vec2 scroll = input.ScrollDelta();
     if (scroll.x != 0 || scroll.y != 0) {
         GameObject* hit = TopHit(platform, input.PointerScreenPosition());
         GameObject* target = HandlerObject<ScrollHandler>(hit);

@@ -13,4 +13,6 @@ void StealControllerView::Init(std::shared_ptr<StealMapInfo> stealMapInfo, int s
     LogCall("StealControllerView.Init", stealMapInfo, stealCount);
 }
 
+void StealControllerView::DespawnBall(engine::GameObject& ball) { LogCall("StealControllerView.DespawnBall", ball.Name()); }
+
 }  // namespace kvx

@@ -15,6 +15,8 @@ void StealPanelView::Init(std::shared_ptr<StealMapInfo> stealMapInfo) {
     LogCall("StealPanelView.Init", stealMapInfo);
 }
 
+void StealPanelView::UpdateCurrentStealCoin() { LogCall("StealPanelView.UpdateCurrentStealCoin"); }
+
 void StealPanelView::OnConfirmButtonClick() {
     if (auto* views = ViewManager()) views->CloseStealMap();
 }

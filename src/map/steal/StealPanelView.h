@@ -16,6 +16,8 @@ class StealPanelView : public BasePanelView {
 public:
     // Shows the panel.
     void Init(std::shared_ptr<StealMapInfo> stealMapInfo);
+    // A building was stolen from: the coins taken so far.
+    void UpdateCurrentStealCoin();
     // Leaves the steal mode.
     void OnConfirmButtonClick();
 };

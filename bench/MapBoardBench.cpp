@@ -1,0 +1,145 @@
+// The board of map 1 in the running game, headless: the game started on a fresh data folder straight to
+// the map (the social login remembered), tutorials done, and 1 or 10 balls in flight over the board.
+// BM_MapBoardFrame is one whole frame of the game; BM_MapBoardStep the bare physics step of the same
+// world (bodies and colliders synchronised, the bumper fields, the solver, the bodies written back),
+// without handing its contacts to the game's views (a frame of 1/60 s holds 5/6 of a step of 0.02 s
+// on average). The balls are copies of the map ball named so that buildings take them for balls (push,
+// impact, sound) while pockets leave them alone; one that has dropped through a pocket is put back
+// above the board, so the count in flight stays the same.
+#include "app/GameTypes.h"
+#include "engine/Platform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "map/board/MapControllerView.h"
+#include "rules/UserService.h"
+#include "support/GameState.h"
+#include "ui/ViewManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kStep = 0.02f;
+// Where balls start (world units): above the board, under the arrow; one below kLostY has dropped
+// through a pocket's zone.
+constexpr float kStartY = 3.2f;
+constexpr float kStartHalfWidth = 1.6f;
+constexpr float kLostY = -5.2f;
+
+class MapGame {
+public:
+    explicit MapGame(int balls) : data_(std::filesystem::temp_directory_path() / "quorvell-bench-map") {
+        engine::Log::SetConsoleEnabled(false);
+        std::filesystem::remove_all(data_);
+        std::filesystem::create_directories(data_);
+        testing_support::ResetGameState();
+        engine::PlatformOptions options;
+        options.contentRoot = std::filesystem::path(QUORVELL_PACKAGE_DIR) / "assets";
+        options.dataDir = data_;
+        options.lenientContent = true;
+        platform_ = std::make_unique<engine::Platform>(std::move(options));
+        kvx::RegisterGameTypes(platform_->GetTypes());
+        platform_->GetSettings().SetInt("FBHadLogined", 1);
+        platform_->GetScenes().LoadScene("Opening");
+        kvx::MapControllerView* launcher = nullptr;
+        for (int frame = 0; frame < 3000 && !(launcher && launcher->HasMapBall()); ++frame) {
+            platform_->RunFrame();
+            std::shared_ptr<kvx::ViewManager> views;
+            if (tavro::SC::TryResolve(views) && views) launcher = views->MapControllerView.Get();
+        }
+        if (!launcher || !launcher->HasMapBall()) return;
+        std::shared_ptr<kvx::UserService> rules;
+        tavro::SC::TryResolve(rules);
+        rules->SkipAllTutorial();
+        engine::GameObject* original = platform_->GetResources().Load(kvx::MapControllerView::kMapBallPath);
+        if (!original) return;
+        for (int i = 0; i < balls; ++i) {
+            engine::GameObject& ball = engine::GameObject::Instantiate(*original, launcher->MapParent.Get());
+            ball.SetName("BenchBall" + std::to_string(i));
+            ball.SetActive(true);
+            balls_.push_back(ball.GetComponent<engine::Rigidbody2D>());
+            PutBack(*balls_.back());
+        }
+        for (int frame = 0; frame < 120; ++frame) RunFrame();  // the balls spread over the board
+        ready_ = !balls_.empty();
+    }
+    ~MapGame() {
+        if (platform_) platform_->Shutdown();
+        platform_.reset();
+        testing_support::ResetGameState();
+        std::filesystem::remove_all(data_);
+    }
+
+    bool Ready() const { return ready_; }
+    engine::PhysicsWorld& World() { return engine::PhysicsWorld::Of(*platform_); }
+
+    void RunFrame() {
+        KeepInFlight();
+        platform_->RunFrame();
+    }
+    // The physics alone: the contacts it finds are not handed to the game's views.
+    void Step() {
+        KeepInFlight();
+        World().Step(kStep);
+    }
+
+private:
+    void KeepInFlight() {
+        for (engine::Rigidbody2D* body : balls_)
+            if (body->Position().y < kLostY) PutBack(*body);
+    }
+    void PutBack(engine::Rigidbody2D& body) {
+        std::uniform_real_distribution<float> x(-kStartHalfWidth, kStartHalfWidth);
+        body.GetTransform().SetPosition({x(random_), kStartY, 0});
+        body.SetBodyType(engine::RigidbodyType2D::Dynamic);
+        body.SetVelocity({0, -2});
+    }
+
+    std::filesystem::path data_;
+    std::unique_ptr<engine::Platform> platform_;
+    std::vector<engine::Rigidbody2D*> balls_;
+    std::mt19937 random_{5};
+    bool ready_ = false;
+};
+
+void BM_MapBoardFrame(benchmark::State& state) {
+    MapGame game(static_cast<int>(state.range(0)));
+    if (!game.Ready()) {
+        state.SkipWithError("the map did not open with its ball at the launcher");
+        return;
+    }
+    for (auto _ : state) game.RunFrame();
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_MapBoardStep(benchmark::State& state) {
+    MapGame game(static_cast<int>(state.range(0)));
+    if (!game.Ready()) {
+        state.SkipWithError("the map did not open with its ball at the launcher");
+        return;
+    }
+    for (auto _ : state) game.Step();
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Each ball count runs the frame and then the step, so the two stand side by side.
+[[maybe_unused]] const bool kRegistered = [] {
+    for (int balls : {1, 10}) {
+        benchmark::RegisterBenchmark("BM_MapBoardFrame", BM_MapBoardFrame)->Arg(balls);
+        benchmark::RegisterBenchmark("BM_MapBoardStep", BM_MapBoardStep)->Arg(balls);
+    }
+    return true;
+}();
+
+}  // namespace

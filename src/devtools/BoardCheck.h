@@ -1,0 +1,27 @@
+#pragma once
+// The map boards of a content folder, checked for the content check (ContentCheck.h): every board
+// description (boards/*.json) is expanded again by the board generator and must give the committed
+// prefab byte for byte, and its board must fit the configuration (app.gamedata):
+// - every building's NodeId is a node of the board's map, and every node of the map has a building;
+// - every building's kind is a registered building view type;
+// - the slot zones carry the Index 1 to UserService::kSlotCount once each, all of them pockets of the
+//   map in slot_index;
+// - the map's dungeon building is on the board, under an object name containing "DungeonNode" (the
+//   board's tap test looks for it);
+// and every fault of the description itself (an InitWaypoint outside its path among them).
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace engine {
+class TypeRegistry;
+}
+
+namespace kvx {
+
+// One line per problem; none for a content folder without boards.
+std::vector<std::string> CheckBoards(const std::filesystem::path& contentRoot, const std::filesystem::path& configFile,
+                                     const engine::TypeRegistry& types);
+
+}  // namespace kvx

@@ -1,0 +1,211 @@
+#include "map/board/MapControllerView.h"
+
+#include "data/entities/UserRuntime.h"
+#include "engine/Platform.h"
+#include "engine/anim/ObjectTweens.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/net/Network.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/Resources.h"
+#include "framework/PropertyWeakSubscription.h"
+#include "map/MapPanelView.h"
+#include "map/board/MapBall.h"
+#include "map/board/MapView.h"
+#include "rules/UserService.h"
+#include "ui/ViewManager.h"
+#include "ui/panels/NoInternetPanelView.h"
+#include "ui/pool/SpawnPoolManager.h"
+
+#include <cmath>
+
+namespace kvx {
+
+QV_DEFINE_COMPONENT(MapControllerView) {
+    QV_BASE(BaseView);
+    QV_FIELD(ShootArrow);
+    QV_FIELD(DisplayArrow);
+    QV_FIELD(MapParent);
+    QV_FIELD(FrenzySpawnAfterLaunch);
+    QV_FIELD(ArrowRotatePeriod);
+    QV_FIELD(LaunchForce);
+}
+
+namespace {
+
+float ArrowY(const engine::Ref<engine::Transform>& arrow) { return arrow ? arrow->Position().y : 0.0f; }
+
+}  // namespace
+
+void MapControllerView::Init() {
+    if (!UserService()->UserRuntime) UserService()->InitUserRuntime();
+    _userRuntime = UserService()->UserRuntime;
+    AddDisposable(tavro::PropertyWeakSubscription::Subscribe(_userRuntime, UserRuntime::FrenzyFinishedProperty,
+                                                             [this] { OnFrenzyFinishedChanged(); }));
+
+    if (engine::GameObject* original = GetPlatform().GetResources().Load(kMapBallPath)) {
+        engine::GameObject& ball = engine::GameObject::Instantiate(*original, MapParent.Get());
+        _mapBallObject = &ball;
+        ball.SetActive(false);
+    } else {
+        engine::Log::Error("MapControllerView: no resource \"{}\"; no map ball", kMapBallPath);
+    }
+
+    InitShootArrowSequence();
+    CheckSpawnMapBall();
+    ContinueAutoLaunch();
+    if (_testHideArrow && ShootArrow) ShootArrow->SetLocalScale({0, 0, 0});
+    if (DisplayArrow) DisplayArrow->SetColor({1, 1, 1, 0});
+}
+
+void MapControllerView::InitShootArrowSequence() {
+    if (!ShootArrow) {
+        engine::Log::Error("MapControllerView: no shoot arrow");
+        return;
+    }
+    if (!_shootArrowSequence) {
+        engine::Transform& arrow = *ShootArrow;
+        arrow.SetLocalEulerAngles({0, 0, 180});
+        const float leg = ArrowRotatePeriod * 0.5f;
+        // Each leg turns the shorter way, so the swing crosses 270 (straight down) and never goes round.
+        auto turn = [&arrow, leg](float z, engine::Ease ease) {
+            return engine::TweenLocalRotateZ(arrow, z, leg, engine::RotateMode::Shortest)->SetEase(ease);
+        };
+        _shootArrowSequence = GetPlatform().GetTweens().CreateSequence();
+        _shootArrowSequence->Append(turn(270, engine::Ease::InQuad))
+            ->Append(turn(360, engine::Ease::OutQuad))
+            ->Append(turn(270, engine::Ease::InQuad))
+            ->Append(turn(180, engine::Ease::OutQuad))
+            ->SetLoops(engine::kInfiniteLoops);
+    }
+    _shootArrowSequence->Play();
+}
+
+void MapControllerView::PlaceAtLauncher(engine::GameObject& ball, bool resetRotation) {
+    ball.SetActive(true);
+    engine::Transform& t = ball.GetTransform();
+    t.SetPosition({0, ArrowY(ShootArrow), 0});
+    if (resetRotation) t.SetLocalEulerAngles({0, 0, 0});
+    if (auto* body = ball.GetComponent<engine::Rigidbody2D>()) body->SetBodyType(engine::RigidbodyType2D::Static);
+    if (auto* mapBall = ball.GetComponent<MapBall>()) mapBall->TriggerFlag = false;
+    if (auto* trail = ball.GetComponent<engine::TrailRenderer>()) trail->Clear();
+}
+
+void MapControllerView::Push(engine::GameObject& ball) {
+    auto* body = ball.GetComponent<engine::Rigidbody2D>();
+    if (!body) {
+        engine::Log::Error("MapControllerView: the ball \"{}\" has no body to push", ball.Name());
+        return;
+    }
+    body->SetBodyType(engine::RigidbodyType2D::Dynamic);
+    const float angle = ShootArrow ? ShootArrow->LocalEulerAngles().z : 0.0f;
+    const engine::Vec2 direction{std::cos(angle * engine::kDegToRad), std::sin(angle * engine::kDegToRad)};
+    body->AddForce(direction * static_cast<float>(LaunchForce));
+    body->AddTorque(kLaunchTorque);
+}
+
+void MapControllerView::CheckSpawnMapBall() {
+    if (_spawnedMapBall || !_mapBallObject) return;
+    _spawnedMapBall = _mapBallObject;
+    ++_mapBallPlacements;
+    PlaceAtLauncher(*_mapBallObject, true);
+}
+
+void MapControllerView::CheckLaunchMapBall() {
+    if (GetPlatform().GetNetwork().Reachability() == engine::NetworkReachability::None) {
+        auto* views = ViewManager();
+        if (views && views->NoInternetPanelView) views->NoInternetPanelView->Init(nullptr);
+        return;
+    }
+    if (!_spawnedMapBall || !UserService()->CanLaunchBall()) return;
+    UserService()->LaunchBall();
+    engine::GameObject& ball = *_spawnedMapBall;
+    Push(ball);
+    if (_testHideArrow && DisplayArrow && ShootArrow) {
+        DisplayArrow->GetTransform().SetLocalEulerAngles(ShootArrow->LocalEulerAngles());
+        engine::TweenAlpha(*DisplayArrow, 1, kHideAfterPocketSeconds)->SetUpdate(engine::UpdateType::Unscaled);
+    }
+    _spawnedMapBall = nullptr;
+    BallLaunched.Invoke(BallType::Map, ball, ShootArrow ? ShootArrow->LocalEulerAngles().z : 0.0f);
+}
+
+void MapControllerView::CheckSpawnFrenzyBall() {
+    if (_spawnedFrenzyBall || (_userRuntime && _userRuntime->FrenzyFinished())) return;
+    auto* views = ViewManager();
+    SpawnPoolManager* pool = views ? views->ActiveWorldPoolManager.Get() : nullptr;
+    engine::GameObject* ball = pool ? pool->Spawn(kFrenzyBallTemplate, MapParent.Get()) : nullptr;
+    if (!ball) return;
+    _spawnedFrenzyBall = ball;
+    PlaceAtLauncher(*ball, false);
+}
+
+void MapControllerView::CheckLaunchFrenzyBall() {
+    if (!_spawnedFrenzyBall) return;
+    if (_userRuntime && !_userRuntime->FrenzyStarted()) UserService()->StartFrenzyMode();
+    engine::GameObject& ball = *_spawnedFrenzyBall;
+    Push(ball);
+    _spawnedFrenzyBall = nullptr;
+    ++_frenzyBallCount;
+    _frenzySpawnRemainTime = FrenzySpawnAfterLaunch;
+    BallLaunched.Invoke(BallType::Frenzy, ball, ShootArrow ? ShootArrow->LocalEulerAngles().z : 0.0f);
+}
+
+void MapControllerView::Update() {
+    if (_frenzySpawnRemainTime <= 0) return;
+    _frenzySpawnRemainTime -= GetPlatform().GetClock().DeltaTime();
+    if (_frenzySpawnRemainTime <= 0) CheckSpawnFrenzyBall();
+}
+
+void MapControllerView::OnFrenzyFinishedChanged() {
+    if (_spawnedFrenzyBall) CheckLaunchFrenzyBall();
+}
+
+void MapControllerView::ContinueAutoLaunch() {
+    auto* views = ViewManager();
+    if (!views) return;
+    if (views->MapAutoLaunch() && !UserService()->CanLaunchBall() && views->MapPanelView)
+        views->MapPanelView->UpdateAutoLaunch(false);
+    if (views->MapAutoLaunch()) CheckLaunchMapBall();
+}
+
+void MapControllerView::CheckRespawnBall(BallType ballType) {
+    if (ballType == BallType::Map) {
+        CheckSpawnMapBall();
+        ContinueAutoLaunch();
+        return;
+    }
+    const int inFlight = _frenzyBallCount;
+    _frenzyBallCount -= 1;
+    if (inFlight != 1 || !_userRuntime || !_userRuntime->FrenzyFinished()) return;
+    auto* views = ViewManager();
+    if (views && views->MapPanelView) views->MapPanelView->UpdateFrenzyContainer(false, true);
+    CheckSpawnMapBall();
+    ContinueAutoLaunch();
+}
+
+engine::Task MapControllerView::HideMapBall(std::uint64_t placement) {
+    co_await engine::WaitRealtime(kHideAfterPocketSeconds);
+    // Placed at the launcher again meanwhile: it waits there and stays shown.
+    if (placement == _mapBallPlacements && _mapBallObject) _mapBallObject->SetActive(false);
+}
+
+void MapControllerView::DespawnBall(engine::GameObject& ball) {
+    if (auto* body = ball.GetComponent<engine::Rigidbody2D>()) body->SetBodyType(engine::RigidbodyType2D::Static);
+    auto* views = ViewManager();
+    if (ball.Name().find("MapBall") != std::string::npos) {
+        if (GetGameObject().ActiveInHierarchy()) StartTask(HideMapBall(_mapBallPlacements));
+        if (_testHideArrow && DisplayArrow)
+            engine::TweenAlpha(*DisplayArrow, 0, kHideAfterPocketSeconds)->SetUpdate(engine::UpdateType::Unscaled);
+    } else if (views && views->ActiveWorldPoolManager) {
+        views->ActiveWorldPoolManager->Despawn(ball, kHideAfterPocketSeconds);
+    }
+    if (views && views->MapView) views->MapView->OnBallDespawned();
+}
+
+void MapControllerView::CheckDespawnMapBall() {
+    if (!_spawnedMapBall) return;
+    _spawnedMapBall->SetActive(false);
+    _spawnedMapBall = nullptr;
+}
+
+}  // namespace kvx

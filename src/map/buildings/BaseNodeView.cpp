@@ -1,0 +1,207 @@
+#include "map/buildings/BaseNodeView.h"
+
+#include "data/entities/Entities.h"
+#include "engine/Platform.h"
+#include "engine/anim/ObjectTweens.h"
+#include "engine/core/Log.h"
+#include "framework/PropertyWeakSubscription.h"
+#include "map/MapPanelView.h"
+#include "map/board/MapView.h"
+#include "map/buildings/DropRewardNodeView.h"
+#include "map/buildings/DungeonNodeView.h"
+#include "map/buildings/MapBallImpact.h"
+#include "map/buildings/NodeActionView.h"
+#include "map/steal/StealPanelView.h"
+#include "rules/UserService.h"
+#include "ui/ViewManager.h"
+#include "ui/pool/SpawnPoolManager.h"
+#include "ui/sound/SoundManager.h"
+
+#include <string>
+
+namespace kvx {
+
+QV_DEFINE_COMPONENT(BaseNodeView) {
+    QV_BASE(BaseView);
+    QV_FIELD(NodeId);
+    QV_FIELD(NodeAnimator);
+    QV_FIELD(PointEffector);
+    QV_FIELD(EarnEffectSpot);
+    QV_FIELD(EarnStarSpot);
+    QV_FIELD(NeedRepairModifyForce);
+    QV_FIELD(HorizontalAddForce);
+    QV_FIELD(BounceOnCollision);
+    QV_FIELD(DamagedAnimation);
+}
+
+void PlayBounce(engine::Transform& target) {
+    engine::Transform* t = &target;
+    engine::TweenScale(target, BaseNodeView::kBounceScale, BaseNodeView::kBounceSeconds)
+        ->SetEase(engine::Ease::OutQuad)
+        ->OnComplete([t] { engine::TweenScale(*t, 1, BaseNodeView::kBounceSeconds)->SetEase(engine::Ease::InQuad); });
+}
+
+// ---- modes ----------------------------------------------------------------------------------------------
+
+bool BaseNodeView::InMode(::kvx::MapMode mode) const { return MapView && MapView->MapMode == mode; }
+
+bool BaseNodeView::OnOwnMap() const { return InMode(::kvx::MapMode::Normal) || InMode(::kvx::MapMode::Report); }
+
+// ---- binding --------------------------------------------------------------------------------------------
+
+void BaseNodeView::Init(::kvx::MapView& mapView, std::shared_ptr<::kvx::UserNode> userNode) {
+    UserNode = std::move(userNode);
+    MapView = &mapView;
+    if (!EarnEffectSpot) EarnEffectSpot = &GetTransform();
+    if (!EarnStarSpot) EarnStarSpot = &GetTransform();
+    if (!PointEffector) PointEffector = GetComponent<engine::PointEffector2D>();
+    if (PointEffector) _originalNodeForce = PointEffector->ForceMagnitude();
+    Stolen = false;
+
+    AddDisposable(tavro::PropertyWeakSubscription::Subscribe(UserNode, ::kvx::UserNode::NextNodeLevelProperty,
+                                                             [this] { OnNodeLevelChanged(); }));
+    OnNodeLevelChanged();
+    if (OnOwnMap())
+        AddDisposable(tavro::PropertyWeakSubscription::Subscribe(
+            UserNode, ::kvx::UserNode::NeedRepairProperty, [this](const bool& changeState) { OnNeedRepairChanged(changeState); },
+            true));
+    OnNeedRepairChanged(false);
+    if (InMode(::kvx::MapMode::Steal) && UserNode->CurrentStealWeight == 0) UpdateStolenAppearance(kStolenColor);
+}
+
+void BaseNodeView::OnNodeLevelChanged() {
+    if (NodeAnimator) {
+        if (const auto& node = UserNode->Node())
+            NodeAnimator->Init(node->MapId, node->NodeId, UserNode->Level());
+        else
+            engine::Log::Warning("node {} has no configuration row; its look is not loaded", UserNode->NodeId());
+        NodeAnimator->SetColor({1, 1, 1, 1});
+    }
+    if (OnOwnMap()) UserService()->CheckResetUserNodeHitCount(UserNode);
+}
+
+void BaseNodeView::OnNeedRepairChanged(bool changeState) {
+    const bool needRepair = UserNode->NeedRepair();
+    if (PointEffector && _originalNodeForce > 0)
+        PointEffector->SetForceMagnitude(needRepair ? _originalNodeForce + static_cast<float>(NeedRepairModifyForce)
+                                                    : _originalNodeForce);
+    if (!NodeAnimator) return;
+    if (OnOwnMap() && needRepair && !changeState)
+        NodeAnimator->PlayAnimation(DamagedAnimation, true);
+    else
+        NodeAnimator->PlayAnimation(NodeAnimationType::State1, true);
+}
+
+// ---- contacts -------------------------------------------------------------------------------------------
+
+void BaseNodeView::OnCollisionEnter2D(engine::GameObject& other) { OnObjectEnter2D(other); }
+
+void BaseNodeView::OnTriggerEnter2D(engine::GameObject& other) { OnObjectEnter2D(other); }
+
+void BaseNodeView::OnObjectEnter2D(engine::GameObject& other) {
+    const std::string& name = other.Name();
+    if (name.find("Ball") == std::string::npos) return;
+    ApplyContactEffects(ViewManager(), HorizontalAddForce, GetTransform().Parent(), other);
+    if (auto* sound = SoundManager()) sound->Play(kHitSound);
+    if (!UserNode || !MapView) return;  // unbound: no rules to hand the contact to
+    MapView->NodeHit.Invoke(UserNode->NodeId(), other);
+
+    if (InMode(::kvx::MapMode::Steal)) {
+        HandleStealCollision(other);
+    } else if (OnOwnMap() && !UserNode->NeedRepair()) {
+        if (name.find("MapBall") != std::string::npos)
+            HandleNormalCollision(other);
+        else if (name.find("FrenzyBall") != std::string::npos)
+            HandleFrenzyCollision(other);
+    }
+}
+
+void BaseNodeView::HandleNormalCollision(engine::GameObject&) { CheckPlayBounceAnimation(); }
+
+void BaseNodeView::HandleFrenzyCollision(engine::GameObject&) {
+    // Frenzy balls earn the level's frenzy coins, never the building's reward.
+    if (const auto& level = UserNode->CurrentNodeLevel()) {
+        auto* views = ViewManager();
+        if (views && views->MapPanelView) views->MapPanelView->UpdateFrenzyCoinText(level->FrenzyCoin);
+    } else {
+        engine::Log::Warning("node {} level {} has no configuration row; no frenzy coins", UserNode->NodeId(),
+                             UserNode->Level());
+    }
+    CheckPlayBounceAnimation();
+}
+
+void BaseNodeView::HandleStealCollision(engine::GameObject&) {
+    if (Stolen || UserNode->CurrentStealWeight <= 0) return;
+    Stolen = true;
+    auto* views = ViewManager();
+    if (views && views->StealPanelView) views->StealPanelView->UpdateCurrentStealCoin();
+    CheckPlayBounceAnimation();
+    UpdateStolenAppearance(kStolenColor);
+}
+
+// ---- looks ------------------------------------------------------------------------------------------------
+
+void BaseNodeView::CheckPlayBounceAnimation() {
+    if (BounceOnCollision && NodeAnimator) PlayBounce(NodeAnimator->GetTransform());
+}
+
+void BaseNodeView::DisableNode() {
+    if (NodeAnimator) NodeAnimator->PlayAnimation(NodeAnimationType::State1, true);
+}
+
+void BaseNodeView::UpdateNodeAppearance(bool) {}
+
+void BaseNodeView::UpdateStolenAppearance(engine::Color color) {
+    if (NodeAnimator) NodeAnimator->SetColor(color);
+}
+
+void BaseNodeView::PlayDamagedAnimation() {
+    if (NodeAnimator) NodeAnimator->PlayAnimation(DamagedAnimation, true);
+}
+
+void BaseNodeView::FlipAnimation(bool flag) {
+    if (NodeAnimator) NodeAnimator->FlipAnimation(flag);
+}
+
+void BaseNodeView::PlayMoveAnimation(bool back) {
+    if (NodeAnimator) NodeAnimator->PlayAnimation(back ? NodeAnimationType::MoveBack : NodeAnimationType::Move, true);
+}
+
+// ---- upgrade and repair -------------------------------------------------------------------------------------
+
+void BaseNodeView::PlayNodeActionAnimation(NodeActionType nodeActionType, bool showEarnStar) {
+    _originalScale = GetTransform().LocalScale().x;
+    engine::TweenScale(GetTransform(), 0, kActionScaleSeconds)->SetUpdate(engine::UpdateType::Unscaled);
+    DisableNode();
+    StartTask(NodeActionAnimation(nodeActionType, showEarnStar));
+}
+
+engine::Task BaseNodeView::NodeActionAnimation(NodeActionType nodeActionType, bool showEarnStar) {
+    auto* views = ViewManager();
+    engine::Ref<engine::GameObject> effect;
+    if (views && views->ActiveWorldPoolManager)
+        effect = views->ActiveWorldPoolManager->Spawn(kNodeActionTemplate, GetTransform().Parent(),
+                                                      GetTransform().Position());
+    if (effect)
+        if (auto* action = effect->GetComponent<NodeActionView>()) action->PlayAnimation(nodeActionType);
+    if (auto* sound = SoundManager()) sound->Play(kUpgradeSound);
+    co_await engine::WaitRealtime(kActionEffectSeconds);
+
+    if (As<DungeonNodeView>()) {
+        // The entrance takes the look of its new level while it is scaled down.
+        if (NodeAnimator && UserNode->Node())
+            NodeAnimator->Init(UserNode->Node()->MapId, UserNode->Node()->NodeId, UserNode->Level());
+        UpdateNodeAppearance(false);
+    } else if (nodeActionType == NodeActionType::Upgrade && showEarnStar) {
+        // The star the upgrade earned shows in the stars the player sees.
+        UserService()->UpdateDisplayStar();
+    }
+    engine::TweenScale(GetTransform(), _originalScale, kActionScaleSeconds)->SetUpdate(engine::UpdateType::Unscaled);
+    co_await engine::WaitRealtime(kActionSettleSeconds);
+
+    if (auto* drop = As<DropRewardNodeView>()) drop->InitMovePath();
+    views = ViewManager();
+    if (effect && views && views->ActiveWorldPoolManager) views->ActiveWorldPoolManager->Despawn(*effect);
+}
+
+}  // namespace kvx

@@ -1,0 +1,106 @@
+// The board steps of developer scripts on a small board: launching at an aimed angle, the shot log and
+// its pocket summary, automatic shooting, the energy steps, and the guard against a turn that never ends.
+#include "devtools/script/ScriptRunner.h"
+#include "map/BoardWorld.h"
+#include "map/board/SlotIndexZone.h"
+#include "rules/TimeManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using maptest::BoardWorld;
+
+// The board world with the game clock registered (scripts act on the rules once it runs), a launcher
+// over a board with building 101 under the arrow, and pocket 2 below it.
+struct ScriptBoard {
+    ScriptBoard() {
+        tavro::SC::RegisterSingleton(
+            tavro::ShareComponent(engine::GameObject::Create("TimeManager").AddComponent<kvx::TimeManager>()));
+        launcher = &w.MakeLauncher(3);
+        auto& board = w.MakeBoard();
+        w.MakeNode(board, 101, {0.35f, 1});
+        board.Init(kvx::MapMode::Normal, nullptr);
+        auto& zone = engine::GameObject::Create("SlotZone2");
+        zone.GetTransform().SetPosition({0, -3, 0});
+        auto& trigger = zone.AddComponent<engine::BoxCollider2D>();
+        trigger.size = {6, 0.5f};
+        trigger.isTrigger = true;
+        zone.AddComponent<kvx::SlotIndexZone>().Index = 2;
+    }
+
+    int Run(std::string_view text, int maxFrames = 6000) {
+        auto lines = kvx::script::ParseScript(text, "test");
+        if (!lines) return 2;
+        kvx::script::ScriptRunner runner(w.platform(), std::move(*lines));
+        for (int i = 0; i < maxFrames && !runner.Advance(); ++i) w.harness().RunFrames(1);
+        return runner.Finish();
+    }
+    bool Has(std::string_view line) { return w.Logged(line) > 0; }
+
+    BoardWorld w;
+    kvx::MapControllerView* launcher = nullptr;
+};
+
+TEST(BoardSteps, ShotsAreLoggedWithTheirHitsAndPocketAndTheRunEndsWithThePockets) {
+    ScriptBoard b;
+    const int code = b.Run(R"(
+set-energy 2
+set-launch-energy 1
+expect launch-energy 1
+aim 270
+launch
+wait-log "shot 1:"
+expect map-ball waiting
+expect shots 1
+expect turn-ends 1
+expect shoot-count 1
+expect energy 1
+aim 300
+auto on
+wait-log "shot 2:"
+expect map-ball waiting
+expect energy 0
+launch
+expect shots 2
+expect shoot-count 2
+)");
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(b.Has("shot 1: launch energy 1, angle 270.0, hits [101], pocket 2"));
+    EXPECT_TRUE(b.Has("shot 2: launch energy 1, angle 300.0, hits [], pocket 2"));
+    EXPECT_FALSE(b.w.views->MapAutoLaunch()) << "off once the next shot could not be paid";
+    EXPECT_TRUE(b.Has("pockets: 1=0 2=2 3=0 4=0 5=0"));
+    EXPECT_TRUE(b.Has("script: 19 passed, 0 failed"));
+}
+
+TEST(BoardSteps, ABallThatHasNotReachedAPocket60SecondsAfterItsLaunchFailsTheRun) {
+    ScriptBoard b;
+    // A box the ball comes to rest in, above the pocket.
+    for (engine::Vec3 at : {engine::Vec3{0, -1, 0}, engine::Vec3{-2, 0, 0}, engine::Vec3{2, 0, 0}}) {
+        auto& wall = engine::GameObject::Create("Wall");
+        wall.GetTransform().SetPosition(at);
+        wall.AddComponent<engine::BoxCollider2D>().size = at.x == 0 ? engine::Vec2{4.5f, 0.5f} : engine::Vec2{0.5f, 4};
+    }
+    const int code = b.Run("aim 270\nlaunch\nwait 70\nexpect shots 1\n");
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(b.Has("the turn of shot 1 has not ended 60 s of game time after its launch; the ball is at ("));
+    EXPECT_TRUE(b.Has("-0.55)")) << "resting on the floor";
+    EXPECT_TRUE(b.Has("script: the steps from line 3 on are not run"));
+    EXPECT_TRUE(b.Has("script: 2 passed, 1 failed"));
+}
+
+TEST(BoardSteps, BoardStepsFailWithoutALauncherAndAimStaysWithinTheSwing) {
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(kvx::script::ParseScript("aim 90\n", "bad"));
+        EXPECT_TRUE(log.Contains("aim: DEGREES must be within the arrow's swing, 180 to 360"));
+    }
+    ScriptBoard b;
+    b.w.views->MapControllerView = nullptr;
+    EXPECT_EQ(b.Run("launch\n"), 1);
+    EXPECT_TRUE(b.Has("no map launcher is loaded"));
+}
+
+}  // namespace

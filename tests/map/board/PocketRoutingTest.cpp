@@ -1,0 +1,107 @@
+// The slot pockets: a ball that leaves a pocket's trigger goes to the launcher of the loaded mode and
+// its pocket to that mode's panel; a ball through a pocket of a real board ends its turn once.
+#include "map/BoardWorld.h"
+
+#include "collections/dailyspin/DailySpinMapControllerView.h"
+#include "collections/dailyspin/DailySpinPanelView.h"
+#include "devtools/report/MapReportControllerView.h"
+#include "devtools/report/MapReportPanelView.h"
+#include "map/board/SlotIndexZone.h"
+#include "map/steal/StealControllerView.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using maptest::BoardWorld;
+
+enum Mode { kMap = 1, kReport = 2, kReportPanel = 4, kSteal = 8, kDailySpin = 16, kDailySpinPanel = 32 };
+
+template <class T>
+T* Add(const char* name) {
+    return &engine::GameObject::Create(name).AddComponent<T>();
+}
+
+TEST(PocketRouting, ABallGoesToTheLauncherAndThePanelOfTheLoadedMode) {
+    struct Case {
+        const char* ball;
+        int modes;
+        std::vector<std::string> calls;  // in this order; no other pocket call
+    };
+    const std::vector<Case> cases = {
+        {"MapBall", kMap | kSteal, {"MapPanelView.BallReachSlotIndexZone(3, 0)"}},
+        {"MapBall", kReport | kReportPanel, {"MapReportControllerView.DespawnBall(\"MapBall\")",
+                                             "MapReportPanelView.BallReachSlotIndexZone(3)"}},
+        {"MapBall", kSteal | kDailySpin, {"StealControllerView.DespawnBall(\"MapBall\")"}},
+        {"MapBall", kDailySpin | kDailySpinPanel | kReportPanel,
+         {"DailySpinMapControllerView.DespawnBall(\"MapBall\")", "DailySpinPanelView.BallReachSlotIndexZone(3)"}},
+        {"MapBall", kDailySpin | kReportPanel,
+         {"DailySpinMapControllerView.DespawnBall(\"MapBall\")", "MapReportPanelView.BallReachSlotIndexZone(3)",
+          "DailySpinMapControllerView.CheckSpawnBall()"}},
+        {"FrenzyBall", kMap, {"MapPanelView.BallReachSlotIndexZone(3, 1)"}},
+        {"FrenzyBall", kSteal, {}},
+        {"Rock", kMap | kSteal, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ball) + " in modes " + std::to_string(c.modes));
+        BoardWorld w;
+        if (c.modes & kMap) w.MakeLauncher();
+        if (c.modes & kReport) w.views->MapReportControllerView = Add<kvx::MapReportControllerView>("Report");
+        if (c.modes & kReportPanel) w.views->MapReportPanelView = Add<kvx::MapReportPanelView>("ReportPanel");
+        if (c.modes & kSteal) w.views->StealControllerView = Add<kvx::StealControllerView>("Steal");
+        if (c.modes & kDailySpin) w.views->DailySpinMapControllerView = Add<kvx::DailySpinMapControllerView>("Spin");
+        if (c.modes & kDailySpinPanel) w.views->DailySpinPanelView = Add<kvx::DailySpinPanelView>("SpinPanel");
+        auto& zone = *Add<kvx::SlotIndexZone>("Zone");
+        zone.Index = 3;
+        engine::GameObject& ball = BoardWorld::MakeBall(c.ball, {0, -4});
+
+        const std::size_t before = w.harness().Log().Texts().size();
+        zone.OnTriggerExit2D(ball);
+        std::vector<std::string> calls;
+        const auto texts = w.harness().Log().Texts();
+        for (std::size_t i = before; i < texts.size(); ++i)
+            if (texts[i].find("DespawnBall") != std::string::npos || texts[i].find("SlotIndexZone") != std::string::npos ||
+                texts[i].find("CheckSpawnBall") != std::string::npos)
+                calls.push_back(texts[i]);
+        EXPECT_EQ(calls, c.calls);
+        if (c.modes & kMap && c.calls.size() == 1) {
+            EXPECT_EQ(ball.GetComponent<engine::Rigidbody2D>()->BodyType(), engine::RigidbodyType2D::Static)
+                << "the map launcher stops the ball where it is";
+        }
+    }
+}
+
+TEST(PocketRouting, AMapBallThroughAPocketEndsItsTurnOnceAndWaitsAtTheLauncherAgain) {
+    BoardWorld w;
+    auto& launcher = w.MakeLauncher(2);
+    auto& board = w.MakeBoard();
+    board.Init(kvx::MapMode::Normal, nullptr);
+    int turns = 0;
+    std::vector<int> pockets;
+    auto turnEnds = board.TurnEnded.Subscribe([&] { ++turns; });
+    auto pocketed = launcher.BallPocketed.Subscribe(
+        [&](int index, kvx::BallType, engine::GameObject&) { pockets.push_back(index); });
+    auto& zone = engine::GameObject::Create("SlotZone2");
+    zone.GetTransform().SetPosition({0, -3, 0});
+    auto& trigger = zone.AddComponent<engine::BoxCollider2D>();
+    trigger.size = {2, 0.5f};
+    trigger.isTrigger = true;
+    zone.AddComponent<kvx::SlotIndexZone>().Index = 2;
+
+    for (int shot = 1; shot <= 2; ++shot) {
+        launcher.ShootArrow->SetLocalEulerAngles({0, 0, 270});
+        launcher.CheckLaunchMapBall();
+        ASSERT_TRUE(w.harness().RunUntil("the ball's pocket", [&] { return launcher.HasMapBall(); }));
+        EXPECT_EQ(turns, shot);
+        EXPECT_EQ(pockets, std::vector<int>(static_cast<std::size_t>(shot), 2));
+        w.harness().RunSeconds(0.3);
+        EXPECT_TRUE(launcher.MapBallObject()->ActiveSelf()) << "placed again by the map screen";
+        EXPECT_EQ(launcher.MapBallObject()->GetTransform().Position().y, 2);
+    }
+    EXPECT_EQ(w.rules().UserStats()->ShootCount(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// The content of map 1 in the running game: the templates the board and the launcher spawn from the
+// map's world pool, and the looks the building views and effects play, in the skeletons they load.
+#include "engine/anim/SkeletonComponent.h"
+#include "engine/anim/SkeletonData.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "map/board/MapBall.h"
+#include "map/board/MapView.h"
+#include "map/buildings/BaseNodeView.h"
+#include "map/buildings/MapBallImpact.h"
+#include "map/buildings/NodeActionView.h"
+#include "ui/Animators.h"
+#include "ui/GameWorld.h"
+#include "ui/pool/SpawnPoolManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using ui_testing::GameWorld;
+
+// The animations of `animator`'s skeleton that are missing from `names`.
+std::vector<std::string> Missing(kvx::BaseAnimator& animator, const std::vector<std::string>& names) {
+    std::vector<std::string> missing;
+    auto* skeleton = animator.GetComponent<engine::WorldSkeletonComponent>();
+    const auto data = skeleton ? skeleton->GetSkeletonData() : nullptr;
+    for (const auto& name : names)
+        if (!data || !data->HasAnimation(name)) missing.push_back(name);
+    return missing;
+}
+
+struct MapOne : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(game.Start("Map"));
+        ASSERT_TRUE(game.harness.RunUntil("the board", [&] { return game.Views().MapView.Get() != nullptr; }));
+    }
+    GameWorld game{true};
+};
+
+TEST_F(MapOne, ThePoolSpawnsTheFrenzyBallAndTheEffectsTheBoardPlays) {
+    kvx::ViewManager& views = game.Views();
+    ASSERT_TRUE(views.ActiveWorldPoolManager);
+    engine::Transform* parent = &views.MapView->GetTransform();
+
+    engine::GameObject* frenzy = views.ActiveWorldPoolManager->Spawn("FrenzyBall", parent);
+    ASSERT_NE(frenzy, nullptr);
+    EXPECT_NE(frenzy->Name().find("FrenzyBall"), std::string::npos);
+    auto* body = frenzy->GetComponent<engine::Rigidbody2D>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->IsDynamic());
+    EXPECT_TRUE(body->bullet);
+    EXPECT_NE(frenzy->GetComponent<engine::CircleCollider2D>(), nullptr);
+    EXPECT_NE(frenzy->GetComponent<engine::TrailRenderer>(), nullptr);
+    auto* ball = frenzy->GetComponent<kvx::MapBall>();
+    ASSERT_NE(ball, nullptr);
+    ASSERT_TRUE(ball->BallSprite);
+    EXPECT_EQ(&ball->BallSprite->GetGameObject().GetTransform().Parent()->GetGameObject(), frenzy);
+
+    engine::GameObject* impact = views.ActiveWorldPoolManager->Spawn("MapBallImpact", parent);
+    ASSERT_NE(impact, nullptr);
+    auto* impactView = impact->GetComponent<kvx::MapBallImpact>();
+    ASSERT_TRUE(impactView && impactView->ImpactAnimator);
+    EXPECT_EQ(Missing(*impactView->ImpactAnimator, {"TransitionIn"}), std::vector<std::string>{});
+
+    engine::GameObject* action = views.ActiveWorldPoolManager->Spawn("NodeActionView", parent);
+    ASSERT_NE(action, nullptr);
+    auto* actionView = action->GetComponent<kvx::NodeActionView>();
+    ASSERT_TRUE(actionView && actionView->NodeActionAnimator);
+    EXPECT_EQ(Missing(*actionView->NodeActionAnimator, {"Upgrade", "Repair"}), std::vector<std::string>{});
+}
+
+TEST_F(MapOne, EveryBuildingHasTheLooksItsViewPlays) {
+    const std::vector<std::string> looks{
+        "State1",        "State2",        "State3",   "State1To2", "State2To3", "State1ToInactive", "InactiveToState1",
+        "State2Collect", "State3Collect", "Inactive", "Damaged",   "Move",      "MoveBack"};
+    kvx::MapView& board = *game.Views().MapView;
+    ASSERT_EQ(board.NodeViewList.size(), 9u);
+    for (const auto& view : board.NodeViewList) {
+        ASSERT_TRUE(view && view->NodeAnimator);
+        EXPECT_EQ(Missing(*view->NodeAnimator, looks), std::vector<std::string>{}) << view->NodeId;
+    }
+}
+
+}  // namespace

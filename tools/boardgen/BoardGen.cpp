@@ -1,0 +1,860 @@
+// Expands a board description into its prefab document (BoardGen.h).
+#include "BoardGen.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <type_traits>
+#include <utility>
+
+namespace boardgen {
+
+namespace {
+
+using Json = nlohmann::json;
+using Out = nlohmann::ordered_json;
+
+// Drawing orders of the board's parts, back to front (the balls draw at 10, above all of them).
+namespace order {
+constexpr int kDecoration = -10;
+constexpr int kPocket = -5;
+constexpr int kWall = 0;
+constexpr int kBuilding = 2;
+constexpr int kObstacle = 3;
+constexpr int kCover = 8;
+}  // namespace order
+
+// The field of a building view that names its bumper field.
+constexpr const char* kEffectorField = "PointEffector";
+// The waypoint path: a component over the child transforms of its object, in child order.
+constexpr const char* kPathType = "WaypointPath";
+// The skeleton a board's animated parts start with (the buildings load their level's own at binding).
+std::string GenericSkeleton(int mapId) {
+    return fmt::format("Animations/SkeletonData/Map{}/Generic_SkeletonData", mapId);
+}
+
+constexpr double kDegreesPerRadian = 57.295779513082320876798;
+
+// Coordinates are kept to a tenth of a millimetre, so the text does not depend on float noise.
+double Round(double v) {
+    double r = std::round(v * 1e4) / 1e4;
+    return r == 0 ? 0 : r;
+}
+
+Out Vec(double x, double y) { return Out::array({Round(x), Round(y)}); }
+Out Vec3(double x, double y) { return Out::array({Round(x), Round(y), 0}); }
+
+struct Point {
+    double x = 0, y = 0;
+};
+
+class Expander {
+public:
+    explicit Expander(Board& board) : board_(board) {}
+
+    void Run(const Json& d) {
+        if (!d.is_object()) {
+            Problem("the description is not a JSON object");
+            return;
+        }
+        for (const auto& [key, _] : d.items())
+            if (!kSections.contains(key)) Problem("unknown section \"{}\"", key);
+        auto map = Int(d, "map", "the description");
+        if (!map || *map < 1) {
+            if (map) Problem("\"map\" must be a positive map id");
+            return;
+        }
+        board_.mapId = *map;
+        rootName_ = fmt::format("Map{}", *map);
+        board_.prefab = "Prefabs/World/Map/" + rootName_;
+        atlas_ = d.value("atlas", std::string("map_atlas"));
+        ReadMaterials(d);
+        if (d.contains("defaults")) {
+            const Json& defaults = d["defaults"];
+            if (defaults.is_object()) {
+                if (defaults.contains("building")) buildingDefaults_ = defaults["building"];
+                if (defaults.contains("obstacle")) obstacleDefaults_ = defaults["obstacle"];
+            } else {
+                Problem("\"defaults\" must be an object");
+            }
+        }
+
+        Out root = Object(rootName_);
+        Out children = Out::array();
+        for (const Json& item : List(d, "decorations")) children.push_back(Decoration(item, "decorations"));
+        Out walls = Object("Walls");
+        int index = 0;
+        for (const Json& wall : List(d, "walls")) walls["children"].push_back(Wall(wall, index++));
+        children.push_back(std::move(walls));
+        children.push_back(Pegs(d));
+        children.push_back(Dividers(d));
+        Pockets(d, children);
+        Buildings(d, children);
+        Obstacles(d, children);
+        Out paths = Object("Paths");
+        Out movingNodes = MovingGroups(d, paths);
+        Out movingObstacles = MovingObstacles(d, paths);
+        if (!paths["children"].empty()) children.push_back(std::move(paths));
+        std::optional<std::string> cover;
+        if (d.contains("BlackCover")) {
+            Out item = Decoration(d["BlackCover"], "BlackCover", "BlackCover", order::kCover,
+                                  std::array<double, 4>{0, 0, 0, 0});
+            children.push_back(std::move(item));
+            cover = rootName_ + "/BlackCover";
+        }
+
+        Out view = {{"type", d.value("view", std::string("MapView"))}};
+        if (d.contains("Gravity")) view["Gravity"] = Number(d, "Gravity", "the description").value_or(-12);
+        if (cover) view["BlackCover"] = *cover;
+        if (!movingNodes.empty()) view["MovingNodeConfigList"] = std::move(movingNodes);
+        Out nodeViews = Out::array();
+        for (const auto& b : board_.buildings) nodeViews.push_back(rootName_ + "/Buildings/" + b.name);
+        view["NodeViewList"] = std::move(nodeViews);
+        if (!movingObstacles.empty()) view["MovingObstacleConfigList"] = std::move(movingObstacles);
+        view["MapBottomContainer"] = rootName_ + "/MapBottomContainer";
+        if (hasOtherBottom_) view["OtherBottomContainer"] = rootName_ + "/OtherBottomContainer";
+        root["components"].push_back(std::move(view));
+        root["children"] = std::move(children);
+        if (board_.problems.empty()) board_.content = Out{{"objects", Out::array({std::move(root)})}};
+    }
+
+private:
+    inline static const std::set<std::string> kSections{
+        "map",   "view", "atlas",    "Gravity", "materials", "defaults",     "decorations", "BlackCover",
+        "walls", "pegs", "dividers", "pockets", "buildings", "movingGroups", "obstacles",   "movingObstacles"};
+
+    template <class... A>
+    void Problem(fmt::format_string<A...> pattern, A&&... args) {
+        board_.problems.push_back(fmt::format(pattern, std::forward<A>(args)...));
+    }
+
+    // ---- reading ----
+
+    static const Json& Empty() {
+        static const Json empty = Json::array();
+        return empty;
+    }
+
+    const Json& List(const Json& d, const char* key) {
+        if (!d.contains(key)) return Empty();
+        if (!d[key].is_array()) {
+            Problem("\"{}\" must be a list", key);
+            return Empty();
+        }
+        return d[key];
+    }
+
+    // The member `key` of `j` as a T: a number, a whole number or a boolean.
+    template <class T>
+    std::optional<T> Value(const Json& j, const char* key, const std::string& where, bool required) {
+        if (!j.contains(key)) {
+            if (required) Problem("{}: \"{}\" is missing", where, key);
+            return std::nullopt;
+        }
+        const Json& v = j[key];
+        bool ok = std::is_same_v<T, bool> ? v.is_boolean()
+                  : std::is_integral_v<T> ? v.is_number_integer()
+                                          : v.is_number();
+        if (!ok) {
+            Problem("{}: \"{}\" must be {}", where, key,
+                    std::is_same_v<T, bool> ? "true or false"
+                    : std::is_integral_v<T> ? "a whole number"
+                                            : "a number");
+            return std::nullopt;
+        }
+        return v.get<T>();
+    }
+    std::optional<double> Number(const Json& j, const char* key, const std::string& where, bool required = true) {
+        return Value<double>(j, key, where, required);
+    }
+    std::optional<int> Int(const Json& j, const char* key, const std::string& where, bool required = true) {
+        return Value<int>(j, key, where, required);
+    }
+    std::optional<bool> Bool(const Json& j, const char* key, const std::string& where) {
+        return Value<bool>(j, key, where, false);
+    }
+
+    std::optional<Point> PointOf(const Json& j, const std::string& where) {
+        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) {
+            Problem("{}: a point is [x, y]", where);
+            return std::nullopt;
+        }
+        return Point{j[0].get<double>(), j[1].get<double>()};
+    }
+
+    std::optional<Point> PointAt(const Json& j, const char* key, const std::string& where, bool required = true) {
+        if (!j.contains(key)) {
+            if (required) Problem("{}: \"{}\" is missing", where, key);
+            return std::nullopt;
+        }
+        return PointOf(j[key], fmt::format("{}: \"{}\"", where, key));
+    }
+
+    std::vector<Point> Points(const Json& j, const char* key, const std::string& where, std::size_t least) {
+        std::vector<Point> points;
+        if (!j.contains(key) || !j[key].is_array() || j[key].size() < least) {
+            Problem("{}: \"{}\" needs a list of at least {} points", where, key, least);
+            return points;
+        }
+        for (std::size_t i = 0; i < j[key].size(); ++i)
+            if (auto p = PointOf(j[key][i], fmt::format("{}: \"{}\"[{}]", where, key, i))) points.push_back(*p);
+        return points;
+    }
+
+    void ReadMaterials(const Json& d) {
+        if (!d.contains("materials")) return;
+        if (!d["materials"].is_object()) {
+            Problem("\"materials\" must be an object of named materials");
+            return;
+        }
+        for (const auto& [name, m] : d["materials"].items()) {
+            std::string where = fmt::format("materials.{}", name);
+            if (!m.is_object()) {
+                Problem("{}: a material is {{\"friction\": f, \"bounciness\": b}}", where);
+                continue;
+            }
+            Out material = Out::object();
+            for (const auto& [key, _] : m.items()) {
+                if (key != "friction" && key != "bounciness") {
+                    Problem("{}: unknown member \"{}\"", where, key);
+                    continue;
+                }
+                if (auto v = Number(m, key.c_str(), where)) material[key] = Round(*v);
+            }
+            materials_[name] = std::move(material);
+        }
+    }
+
+    // The material named by `j`'s "material", or none.
+    std::optional<Out> Material(const Json& j, const std::string& where) {
+        if (!j.contains("material")) return std::nullopt;
+        if (!j["material"].is_string()) {
+            Problem("{}: \"material\" names a material of \"materials\"", where);
+            return std::nullopt;
+        }
+        auto it = materials_.find(j["material"].get<std::string>());
+        if (it == materials_.end()) {
+            Problem("{}: unknown material \"{}\"", where, j["material"].get<std::string>());
+            return std::nullopt;
+        }
+        return it->second;
+    }
+
+    // The item with the defaults of its kind under it.
+    static Json WithDefaults(const Json& item, const Json& defaults) {
+        if (!item.is_object() || !defaults.is_object()) return item;
+        Json merged = defaults;
+        for (const auto& [key, value] : item.items()) merged[key] = value;
+        return merged;
+    }
+
+    void CheckMembers(const Json& j, const std::string& where, const std::set<std::string>& known) {
+        if (!j.is_object()) {
+            Problem("{}: must be an object", where);
+            return;
+        }
+        for (const auto& [key, _] : j.items())
+            if (!known.contains(key)) Problem("{}: unknown member \"{}\"", where, key);
+    }
+
+    // ---- writing ----
+
+    static Out Object(const std::string& name) {
+        return Out{{"name", name}, {"components", Out::array()}, {"children", Out::array()}};
+    }
+
+    // The object with its empty lists dropped and its members in the loader's usual order.
+    static Out Tidy(Out o) {
+        Out t = Out::object();
+        for (const char* key : {"name", "active", "position", "rotation", "scale", "components", "children"}) {
+            if (!o.contains(key)) continue;
+            if ((o[key].is_array() && o[key].empty())) continue;
+            if (o[key].is_array() && std::string(key) == "children")
+                for (auto& child : o[key]) child = Tidy(std::move(child));
+            t[key] = std::move(o[key]);
+        }
+        return t;
+    }
+
+    Out Sprite(const std::string& sprite, double w, double h, int sortingOrder,
+               std::optional<std::array<double, 4>> color = std::nullopt) const {
+        Out s = {{"type", "SpriteRenderer"}, {"sortingOrder", sortingOrder}, {"atlas", atlas_}, {"spriteName", sprite}};
+        if (color) s["color"] = Out::array({(*color)[0], (*color)[1], (*color)[2], (*color)[3]});
+        s["size"] = Vec(w, h);
+        return s;
+    }
+
+    std::optional<std::array<double, 4>> ColorOf(const Json& j, const std::string& where) {
+        if (!j.contains("color")) return std::nullopt;
+        const Json& c = j["color"];
+        if (!c.is_array() || c.size() != 4) {
+            Problem("{}: \"color\" is [r, g, b, a]", where);
+            return std::nullopt;
+        }
+        std::array<double, 4> rgba{};
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (!c[i].is_number()) {
+                Problem("{}: \"color\" is [r, g, b, a]", where);
+                return std::nullopt;
+            }
+            rgba[i] = c[i].get<double>();
+        }
+        return rgba;
+    }
+
+    // A picture of the board: {"name", "sprite", "at", "size", "rotation", "order", "color"}.
+    Out Decoration(const Json& j, const std::string& section, std::string name = {},
+                   int defaultOrder = order::kDecoration,
+                   std::optional<std::array<double, 4>> defaultColor = std::nullopt) {
+        std::string where = section;
+        CheckMembers(j, where, {"name", "sprite", "at", "size", "rotation", "order", "color"});
+        if (!j.is_object()) return Object("Decoration");
+        if (name.empty()) name = j.value("name", std::string("Decoration"));
+        where = fmt::format("{} ({})", section, name);
+        Out o = Object(name);
+        Point at = PointAt(j, "at", where, false).value_or(Point{});
+        o["position"] = Vec3(at.x, at.y);
+        if (auto r = Number(j, "rotation", where, false)) o["rotation"] = Round(*r);
+        auto size = PointAt(j, "size", where);
+        if (!j.contains("sprite") || !j["sprite"].is_string()) Problem("{}: \"sprite\" is missing", where);
+        int sortingOrder = Int(j, "order", where, false).value_or(defaultOrder);
+        auto color = ColorOf(j, where);
+        if (size && j.contains("sprite") && j["sprite"].is_string())
+            o["components"].push_back(
+                Sprite(j["sprite"].get<std::string>(), size->x, size->y, sortingOrder, color ? color : defaultColor));
+        return o;
+    }
+
+    // A wall: an open chain of segments, each drawn as a bar of the wall's thickness.
+    Out Wall(const Json& j, int index) {
+        std::string where = fmt::format("walls[{}]", index);
+        std::string name = j.is_object() ? j.value("name", fmt::format("Wall{}", index + 1)) : "Wall";
+        where = fmt::format("walls[{}] ({})", index, name);
+        CheckMembers(j, where, {"name", "points", "material", "thickness", "sprite", "color"});
+        Out o = Object(name);
+        if (!j.is_object()) return o;
+        std::vector<Point> points = Points(j, "points", where, 2);
+        Out edge = {{"type", "EdgeCollider2D"}};
+        if (auto m = Material(j, where)) edge["material"] = *m;
+        Out pts = Out::array();
+        for (const Point& p : points) pts.push_back(Vec(p.x, p.y));
+        edge["points"] = std::move(pts);
+        o["components"].push_back(std::move(edge));
+        if (!j.contains("sprite")) return o;
+        double thickness = Number(j, "thickness", where).value_or(0.1);
+        auto color = ColorOf(j, where);
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            const Point a = points[i], b = points[i + 1];
+            double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+            Out segment = Object(fmt::format("Segment{}", i + 1));
+            segment["position"] = Vec3((a.x + b.x) / 2, (a.y + b.y) / 2);
+            double degrees = std::atan2(dy, dx) * kDegreesPerRadian;
+            if (Round(degrees) != 0) segment["rotation"] = Round(degrees);
+            segment["components"].push_back(
+                Sprite(j["sprite"].get<std::string>(), length + thickness, thickness, order::kWall, color));
+            o["children"].push_back(std::move(segment));
+        }
+        return o;
+    }
+
+    // A solid part at `at`: its collider with the material and, when `j` names a sprite, its picture of
+    // `size`.
+    Out Part(const std::string& name, Point at, Out collider, const std::optional<Out>& material, const Json& j,
+             Point size, const std::optional<std::array<double, 4>>& color) const {
+        Out o = Object(name);
+        o["position"] = Vec3(at.x, at.y);
+        if (material) collider["material"] = *material;
+        o["components"].push_back(std::move(collider));
+        if (j.contains("sprite"))
+            o["components"].push_back(Sprite(j["sprite"].get<std::string>(), size.x, size.y, order::kWall, color));
+        return o;
+    }
+
+    // Pegs: groups of round pins sharing a radius, a material and a sprite.
+    Out Pegs(const Json& d) {
+        Out pegs = Object("Pegs");
+        int count = 0, group = 0;
+        for (const Json& j : List(d, "pegs")) {
+            std::string where = fmt::format("pegs[{}]", group++);
+            CheckMembers(j, where, {"radius", "material", "sprite", "color", "at"});
+            if (!j.is_object()) continue;
+            double radius = Number(j, "radius", where).value_or(0.1);
+            auto material = Material(j, where);
+            auto color = ColorOf(j, where);
+            for (const Point& p : Points(j, "at", where, 1))
+                pegs["children"].push_back(Part(fmt::format("Peg{}", ++count), p,
+                                                {{"type", "CircleCollider2D"}, {"radius", Round(radius)}}, material, j,
+                                                {2 * radius, 2 * radius}, color));
+        }
+        return pegs;
+    }
+
+    // Dividers: upright bars between the pockets with a pointed top, so nothing rests on them.
+    Out Dividers(const Json& d) {
+        Out dividers = Object("Dividers");
+        int count = 0, group = 0;
+        for (const Json& j : List(d, "dividers")) {
+            std::string where = fmt::format("dividers[{}]", group++);
+            CheckMembers(j, where, {"x", "bottom", "top", "width", "material", "sprite", "color"});
+            if (!j.is_object()) continue;
+            double width = Number(j, "width", where).value_or(0.1);
+            auto bottom = Number(j, "bottom", where), top = Number(j, "top", where);
+            auto material = Material(j, where);
+            auto color = ColorOf(j, where);
+            if (!bottom || !top) continue;
+            if (*top - *bottom <= 2 * width) {
+                Problem("{}: \"top\" must lie above \"bottom\" by more than two widths", where);
+                continue;
+            }
+            if (!j.contains("x") || !j["x"].is_array() || j["x"].empty()) {
+                Problem("{}: \"x\" needs a list of positions", where);
+                continue;
+            }
+            double half = width / 2, height = *top - *bottom, mid = (*top + *bottom) / 2;
+            for (const Json& x : j["x"]) {
+                if (!x.is_number()) {
+                    Problem("{}: \"x\" needs a list of positions", where);
+                    continue;
+                }
+                // The cap rises one width over the shoulders: slopes of about 63 degrees.
+                Out polygon = {{"type", "PolygonCollider2D"},
+                               {"points", Out::array({Vec(-half, -height / 2), Vec(half, -height / 2),
+                                                      Vec(half, height / 2 - width), Vec(0, height / 2),
+                                                      Vec(-half, height / 2 - width)})}};
+                dividers["children"].push_back(Part(fmt::format("Divider{}", ++count), {x.get<double>(), mid},
+                                                    std::move(polygon), material, j, {width, height}, color));
+            }
+        }
+        return dividers;
+    }
+
+    // The slot zones, and their looks in the two bottom parts.
+    void Pockets(const Json& d, Out& children) {
+        Out zones = Object("Pockets");
+        Out bottom = Object("MapBottomContainer");
+        Out other = Object("OtherBottomContainer");
+        other["active"] = false;
+        int i = 0;
+        for (const Json& j : List(d, "pockets")) {
+            std::string where = fmt::format("pockets[{}]", i++);
+            CheckMembers(j, where, {"Index", "x", "y", "look", "sprite", "frenzySprite"});
+            if (!j.is_object()) continue;
+            auto index = Int(j, "Index", where);
+            auto x = PointAt(j, "x", where), y = PointAt(j, "y", where);
+            if (!index || !x || !y) continue;
+            where = fmt::format("pockets[{}] (Index {})", i - 1, *index);
+            if (x->y <= x->x || y->y <= y->x) {
+                Problem("{}: \"x\" and \"y\" are [low, high] ranges", where);
+                continue;
+            }
+            board_.pocketIndices.push_back(*index);
+            Out zone = Object(fmt::format("Pocket{}", *index));
+            zone["position"] = Vec3((x->x + x->y) / 2, (y->x + y->y) / 2);
+            zone["components"].push_back(
+                {{"type", "BoxCollider2D"}, {"isTrigger", true}, {"size", Vec(x->y - x->x, y->y - y->x)}});
+            zone["components"].push_back({{"type", "SlotIndexZone"}, {"Index", *index}});
+            zones["children"].push_back(std::move(zone));
+            Point look = j.contains("look") ? PointAt(j, "look", where).value_or(*y) : *y;
+            auto addLook = [&](Out& container, const char* key, const char* prefix) {
+                if (!j.contains(key)) return false;
+                if (!j[key].is_string()) {
+                    Problem("{}: \"{}\" names a sprite", where, key);
+                    return false;
+                }
+                Out o = Object(fmt::format("{}{}", prefix, *index));
+                o["position"] = Vec3((x->x + x->y) / 2, (look.x + look.y) / 2);
+                o["components"].push_back(
+                    Sprite(j[key].get<std::string>(), x->y - x->x, look.y - look.x, order::kPocket));
+                container["children"].push_back(std::move(o));
+                return true;
+            };
+            addLook(bottom, "sprite", "PocketLook");
+            if (addLook(other, "frenzySprite", "FrenzyPocketLook")) hasOtherBottom_ = true;
+        }
+        if (board_.pocketIndices.empty()) Problem("the board has no \"pockets\"");
+        children.push_back(std::move(zones));
+        children.push_back(std::move(bottom));
+        if (hasOtherBottom_) children.push_back(std::move(other));
+    }
+
+    // A collider of content: {"circle": r} or {"box": [w, h]} or {"polygon": [[x, y], ...]}, with an
+    // optional "offset" and "material".
+    std::optional<Out> Collider(const Json& j, const std::string& where) {
+        if (!j.is_object()) {
+            Problem("{}: a collider is {{\"circle\": r}}, {{\"box\": [w, h]}} or {{\"polygon\": [points]}}", where);
+            return std::nullopt;
+        }
+        CheckMembers(j, where, {"circle", "box", "polygon", "offset", "material"});
+        Out c;
+        if (j.contains("circle")) {
+            auto r = Number(j, "circle", where);
+            if (!r || *r <= 0) {
+                if (r) Problem("{}: \"circle\" must be a radius above 0", where);
+                return std::nullopt;
+            }
+            c = {{"type", "CircleCollider2D"}, {"radius", Round(*r)}};
+        } else if (j.contains("box")) {
+            auto size = PointAt(j, "box", where);
+            if (!size) return std::nullopt;
+            c = {{"type", "BoxCollider2D"}, {"size", Vec(size->x, size->y)}};
+        } else if (j.contains("polygon")) {
+            Out pts = Out::array();
+            for (const Point& p : Points(j, "polygon", where, 3)) pts.push_back(Vec(p.x, p.y));
+            c = {{"type", "PolygonCollider2D"}, {"points", std::move(pts)}};
+        } else {
+            Problem("{}: a collider is {{\"circle\": r}}, {{\"box\": [w, h]}} or {{\"polygon\": [points]}}", where);
+            return std::nullopt;
+        }
+        if (auto offset = PointAt(j, "offset", where, false)) c["offset"] = Vec(offset->x, offset->y);
+        if (auto m = Material(j, where)) c["material"] = *m;
+        return c;
+    }
+
+    // The animated look of a building or obstacle: its animator, skeleton and placeholder sprite.
+    Out Look(const Json& j, const std::string& where, const char* animator, int sortingOrder) {
+        Out look = Object("Look");
+        look["components"].push_back({{"type", animator}});
+        look["components"].push_back({{"type", "WorldSkeletonComponent"},
+                                      {"skeletonDataPath", GenericSkeleton(board_.mapId)},
+                                      {"sortingOrder", sortingOrder}});
+        auto size = PointAt(j, "size", where);
+        if (!j.contains("sprite") || !j["sprite"].is_string())
+            Problem("{}: \"sprite\" is missing", where);
+        else if (size)
+            look["components"].push_back(
+                Sprite(j["sprite"].get<std::string>(), size->x, size->y, sortingOrder, ColorOf(j, where)));
+        return look;
+    }
+
+    static Out Spot(const std::string& name, const Point& p) {
+        Out o = Object(name);
+        o["position"] = Vec3(p.x, p.y);
+        return o;
+    }
+
+    void Buildings(const Json& d, Out& children) {
+        Out buildings = Object("Buildings");
+        std::set<std::string> names;
+        int i = 0;
+        // Where the buildings of moving groups start: on their InitWaypoint.
+        std::map<int, std::optional<Point>> starts = StartsOn<int>(d, "movingGroups", "nodes", "NodeId");
+        for (const Json& item : List(d, "buildings")) {
+            std::string where = fmt::format("buildings[{}]", i++);
+            Json j = WithDefaults(item, buildingDefaults_);
+            if (!j.is_object()) {
+                Problem("{}: must be an object", where);
+                continue;
+            }
+            auto nodeId = Int(j, "NodeId", where);
+            if (!nodeId) continue;
+            std::string name = j.value("name", fmt::format("Node{}", *nodeId));
+            where = fmt::format("buildings[{}] ({})", i - 1, name);
+            CheckMembers(
+                j, where,
+                {"NodeId", "kind", "name", "at", "collider", "effector", "sprite", "size", "color", "EarnEffectSpot",
+                 "EarnStarSpot", "HorizontalAddForce", "BounceOnCollision", "NeedRepairModifyForce"});
+            if (!names.insert(name).second) Problem("{}: another building has this name", where);
+            std::string kind = j.value("kind", std::string("BaseNodeView"));
+            std::string path = rootName_ + "/Buildings/" + name;
+
+            std::optional<Point> at;
+            if (auto start = starts.find(*nodeId); start != starts.end()) {
+                if (item.contains("at"))
+                    Problem("{}: a building of a moving group starts on its InitWaypoint; drop \"at\"", where);
+                at = start->second;
+            } else {
+                at = PointAt(j, "at", where);
+            }
+            Out o = Object(name);
+            if (at) o["position"] = Vec3(at->x, at->y);
+            if (!j.contains("collider"))
+                Problem("{}: \"collider\" is missing", where);
+            else if (auto c = Collider(j["collider"], where + " collider"))
+                o["components"].push_back(std::move(*c));
+
+            Out view = {{"type", kind}, {"NodeId", *nodeId}, {"NodeAnimator", path + "/Look"}};
+            o["children"].push_back(Look(j, where, "NodeAnimator", order::kBuilding));
+            if (j.contains("effector")) {
+                if (Out effector = Effector(j["effector"], where + " effector"); !effector.is_null()) {
+                    view[kEffectorField] = path + "/Effector";
+                    o["children"].push_back(std::move(effector));
+                }
+            }
+            for (const char* spot : {"EarnEffectSpot", "EarnStarSpot"})
+                if (auto p = PointAt(j, spot, where, false)) {
+                    view[spot] = path + "/" + spot;
+                    o["children"].push_back(Spot(spot, *p));
+                }
+            for (const char* force : {"NeedRepairModifyForce", "HorizontalAddForce"})
+                if (auto v = Int(j, force, where, false)) view[force] = *v;
+            if (auto bounce = Bool(j, "BounceOnCollision", where)) view["BounceOnCollision"] = *bounce;
+            o["components"].push_back(std::move(view));
+            buildings["children"].push_back(std::move(o));
+            board_.buildings.push_back({*nodeId, kind, name});
+        }
+        children.push_back(std::move(buildings));
+    }
+
+    // The bumper field of a building: a trigger circle that pushes the balls inside it away from its
+    // centre. {"circle": r, "force": newtons, "drag": per second}.
+    Out Effector(const Json& j, const std::string& where) {
+        CheckMembers(j, where, {"circle", "force", "drag"});
+        if (!j.is_object()) return nullptr;
+        auto r = Number(j, "circle", where);
+        auto force = Number(j, "force", where);
+        if (!r || !force) return nullptr;
+        Out o = Object("Effector");
+        o["components"].push_back(
+            {{"type", "CircleCollider2D"}, {"isTrigger", true}, {"usedByEffector", true}, {"radius", Round(*r)}});
+        Out effector = {{"type", "PointEffector2D"}, {"forceMagnitude", Round(*force)}};
+        if (auto drag = Number(j, "drag", where, false)) effector["drag"] = Round(*drag);
+        o["components"].push_back(std::move(effector));
+        return o;
+    }
+
+    // A path object: one child transform per waypoint, in order.
+    Out Path(const std::string& name, const std::vector<Point>& waypoints) {
+        Out path = Object(name);
+        path["components"].push_back({{"type", kPathType}});
+        for (std::size_t k = 0; k < waypoints.size(); ++k)
+            path["children"].push_back(Spot(fmt::format("Waypoint{}", k + 1), waypoints[k]));
+        return path;
+    }
+
+    // The InitWaypoint of an element of a group, checked against its path.
+    std::optional<int> InitWaypoint(const Json& element, const std::string& where, std::size_t count) {
+        int init = 1;
+        if (element.contains("InitWaypoint")) {
+            auto v = Int(element, "InitWaypoint", where);
+            if (!v) return std::nullopt;
+            init = *v;
+        }
+        if (init < 1 || static_cast<std::size_t>(init) > count) {
+            Problem("{}: InitWaypoint {} names no waypoint of its path (1 to {})", where, init, count);
+            return std::nullopt;
+        }
+        return init;
+    }
+
+    // The start positions of the members of the moving groups of `section` (read before the members
+    // themselves): member key -> its InitWaypoint, or none for a fault, which is reported where the
+    // groups are read.
+    template <class Key>
+    static std::map<Key, std::optional<Point>> StartsOn(const Json& d, const char* section, const char* members,
+                                                        const char* key) {
+        std::map<Key, std::optional<Point>> starts;
+        if (!d.contains(section) || !d[section].is_array()) return starts;
+        for (const Json& g : d[section]) {
+            if (!g.is_object() || !g.contains("waypoints") || !g["waypoints"].is_array() || !g.contains(members) ||
+                !g[members].is_array())
+                continue;
+            const Json& w = g["waypoints"];
+            for (const Json& m : g[members]) {
+                if (!m.is_object() || !m.contains(key)) continue;
+                if constexpr (std::is_same_v<Key, int>) {
+                    if (!m[key].is_number_integer()) continue;
+                } else {
+                    if (!m[key].is_string()) continue;
+                }
+                std::optional<Point>& start = starts[m[key].get<Key>()];
+                const Json& initValue = m.contains("InitWaypoint") ? m["InitWaypoint"] : Json(1);
+                if (!initValue.is_number_integer()) continue;
+                int init = initValue.get<int>();
+                if (init < 1 || static_cast<std::size_t>(init) > w.size()) continue;
+                const Json& p = w[init - 1];
+                if (p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number())
+                    start = Point{p[0].get<double>(), p[1].get<double>()};
+            }
+        }
+        return starts;
+    }
+
+    Out MovingGroups(const Json& d, Out& paths) {
+        Out configs = Out::array();
+        std::set<int> grouped;
+        int g = 0;
+        for (const Json& j : List(d, "movingGroups")) {
+            std::string where = fmt::format("movingGroups[{}]", g++);
+            std::string name = j.is_object() ? j.value("name", fmt::format("MovingGroup{}", g)) : "";
+            where = fmt::format("movingGroups[{}] ({})", g - 1, name);
+            CheckMembers(j, where, {"name", "waypoints", "NodeMoveDuration", "ResetIndexWaitTime", "nodes"});
+            if (!j.is_object()) continue;
+            std::vector<Point> waypoints = Points(j, "waypoints", where, 2);
+            auto duration = Number(j, "NodeMoveDuration", where);
+            double wait = Number(j, "ResetIndexWaitTime", where, false).value_or(0);
+            if (duration && *duration <= 0) Problem("{}: \"NodeMoveDuration\" must be above 0", where);
+            Out elements = Out::array();
+            const Json& nodes = List(j, "nodes");
+            if (nodes.empty()) Problem("{}: \"nodes\" needs at least one building", where);
+            for (std::size_t k = 0; k < nodes.size(); ++k) {
+                std::string at = fmt::format("{} nodes[{}]", where, k);
+                CheckMembers(nodes[k], at, {"NodeId", "InitWaypoint"});
+                auto nodeId = Int(nodes[k], "NodeId", at);
+                if (!nodeId) continue;
+                auto init = InitWaypoint(nodes[k], fmt::format("{}: node {}", where, *nodeId), waypoints.size());
+                auto building = BuildingOf(*nodeId, at);
+                if (!grouped.insert(*nodeId).second) Problem("{}: node {} is in a moving group already", at, *nodeId);
+                if (!init || !building) continue;
+                elements.push_back({{"NodeView", rootName_ + "/Buildings/" + *building}, {"InitWaypoint", *init}});
+            }
+            paths["children"].push_back(Path(name + "Path", waypoints));
+            Out config = {{"NodeList", std::move(elements)}, {"NodePath", rootName_ + "/Paths/" + name + "Path"}};
+            config["NodeMoveDuration"] = Round(duration.value_or(1));
+            config["ResetIndexWaitTime"] = Round(wait);
+            configs.push_back(std::move(config));
+        }
+        return configs;
+    }
+
+    // The object name of the one building of `nodeId`.
+    std::optional<std::string> BuildingOf(int nodeId, const std::string& where) {
+        std::optional<std::string> found;
+        for (const auto& b : board_.buildings) {
+            if (b.nodeId != nodeId) continue;
+            if (found) {
+                Problem("{}: node {} has several buildings; a moving group needs one", where, nodeId);
+                return std::nullopt;
+            }
+            found = b.name;
+        }
+        if (!found) Problem("{}: node {} has no building on the board", where, nodeId);
+        return found;
+    }
+
+    void Obstacles(const Json& d, Out& children) {
+        Out obstacles = Object("Obstacles");
+        std::map<std::string, std::optional<Point>> starts =
+            StartsOn<std::string>(d, "movingObstacles", "obstacles", "name");
+        int i = 0;
+        for (const Json& item : List(d, "obstacles")) {
+            std::string where = fmt::format("obstacles[{}]", i++);
+            Json j = WithDefaults(item, obstacleDefaults_);
+            if (!j.is_object()) {
+                Problem("{}: must be an object", where);
+                continue;
+            }
+            std::string name = j.value("name", fmt::format("Obstacle{}", i));
+            where = fmt::format("obstacles[{}] ({})", i - 1, name);
+            CheckMembers(j, where,
+                         {"name", "kind", "at", "collider", "sprite", "size", "color", "HorizontalAddForce",
+                          "BounceOnCollision"});
+            if (!obstacleNames_.insert(name).second) Problem("{}: another obstacle has this name", where);
+            std::string path = rootName_ + "/Obstacles/" + name;
+            Out o = Object(name);
+            std::optional<Point> at;
+            if (auto start = starts.find(name); start != starts.end()) {
+                if (item.contains("at"))
+                    Problem("{}: an obstacle on a path starts on its InitWaypoint; drop \"at\"", where);
+                at = start->second;
+            } else {
+                at = PointAt(j, "at", where);
+            }
+            if (at) o["position"] = Vec3(at->x, at->y);
+            if (!j.contains("collider")) {
+                Problem("{}: \"collider\" is missing", where);
+            } else if (auto c = Collider(j["collider"], where + " collider")) {
+                (*c)["isTrigger"] = true;  // balls pass through an obstacle
+                o["components"].push_back(std::move(*c));
+            }
+            Out view = {{"type", j.value("kind", std::string("ObstacleView"))}, {"ObstacleAnimator", path + "/Look"}};
+            if (auto v = Int(j, "HorizontalAddForce", where, false)) view["HorizontalAddForce"] = *v;
+            if (auto bounce = Bool(j, "BounceOnCollision", where)) view["BounceOnCollision"] = *bounce;
+            view["MapView"] = rootName_;
+            o["components"].push_back(std::move(view));
+            o["children"].push_back(Look(j, where, "ObstacleAnimator", order::kObstacle));
+            obstacles["children"].push_back(std::move(o));
+        }
+        if (!obstacles["children"].empty()) children.push_back(std::move(obstacles));
+    }
+
+    Out MovingObstacles(const Json& d, Out& paths) {
+        Out configs = Out::array();
+        std::set<std::string> moving;
+        int g = 0;
+        for (const Json& j : List(d, "movingObstacles")) {
+            std::string where = fmt::format("movingObstacles[{}]", g++);
+            std::string name = j.is_object() ? j.value("name", fmt::format("MovingObstacles{}", g)) : "";
+            where = fmt::format("movingObstacles[{}] ({})", g - 1, name);
+            CheckMembers(j, where, {"name", "waypoints", "MoveDuration", "obstacles"});
+            if (!j.is_object()) continue;
+            std::vector<Point> waypoints = Points(j, "waypoints", where, 2);
+            auto duration = Number(j, "MoveDuration", where);
+            if (duration && *duration <= 0) Problem("{}: \"MoveDuration\" must be above 0", where);
+            Out elements = Out::array();
+            const Json& list = List(j, "obstacles");
+            if (list.empty()) Problem("{}: \"obstacles\" needs at least one obstacle", where);
+            for (std::size_t k = 0; k < list.size(); ++k) {
+                std::string at = fmt::format("{} obstacles[{}]", where, k);
+                CheckMembers(list[k], at, {"name", "InitWaypoint"});
+                if (!list[k].is_object() || !list[k].contains("name") || !list[k]["name"].is_string()) {
+                    Problem("{}: \"name\" names an obstacle", at);
+                    continue;
+                }
+                std::string obstacle = list[k]["name"];
+                auto init = InitWaypoint(list[k], fmt::format("{}: obstacle {}", where, obstacle), waypoints.size());
+                if (!obstacleNames_.contains(obstacle)) Problem("{}: no obstacle is named \"{}\"", at, obstacle);
+                if (!moving.insert(obstacle).second)
+                    Problem("{}: obstacle \"{}\" moves on a path already", at, obstacle);
+                if (!init || !obstacleNames_.contains(obstacle)) continue;
+                elements.push_back({{"ObstacleView", rootName_ + "/Obstacles/" + obstacle}, {"InitWaypoint", *init}});
+            }
+            paths["children"].push_back(Path(name + "Path", waypoints));
+            configs.push_back({{"ObstacleList", std::move(elements)},
+                               {"MovePath", rootName_ + "/Paths/" + name + "Path"},
+                               {"MoveDuration", Round(duration.value_or(1))}});
+        }
+        return configs;
+    }
+
+    Board& board_;
+    std::string rootName_;
+    std::string atlas_;
+    std::map<std::string, Out> materials_;
+    Json buildingDefaults_ = Json::object(), obstacleDefaults_ = Json::object();
+    std::set<std::string> obstacleNames_;
+    bool hasOtherBottom_ = false;
+
+public:
+    // Every object with its empty lists dropped.
+    void TidyContent() {
+        if (board_.content.is_null()) return;
+        for (auto& root : board_.content["objects"]) root = Tidy(std::move(root));
+    }
+};
+
+}  // namespace
+
+Board Expand(const nlohmann::json& description) {
+    Board board;
+    Expander expander(board);
+    expander.Run(description);
+    expander.TidyContent();
+    if (!board.problems.empty()) board.content = nullptr;
+    return board;
+}
+
+Board ExpandFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Board board;
+        board.problems.push_back(fmt::format("cannot read {}", file.string()));
+        return board;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json description = nlohmann::json::parse(text.str(), nullptr, false, /*ignore_comments=*/true);
+    if (description.is_discarded()) {
+        Board board;
+        board.problems.push_back(fmt::format("{} is not valid JSON", file.string()));
+        return board;
+    }
+    return Expand(description);
+}
+
+}  // namespace boardgen

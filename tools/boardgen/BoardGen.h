@@ -1,0 +1,46 @@
+#pragma once
+// The board generator: one compact description per map board (assets/boards/map<n>.json, format in
+// kDescriptionFormat) expanded into the board's prefab file (assets/Prefabs/World/Map/Map<n>.json): the
+// walls, pegs and dividers with their materials, the slot pockets, the buildings with their bumper
+// fields, the moving groups with their paths, the obstacles, the dark cover and the two bottom parts,
+// with every reference of the board view filled in. The output is committed content; the same
+// description always gives the same text, which the content check compares with the committed file.
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace boardgen {
+
+// What a description file holds, printed by the tool's --help.
+extern const char* const kDescriptionFormat;
+
+// A building of the board, as the cross-checks against the configuration see it.
+struct BoardBuilding {
+    int nodeId = 0;
+    std::string kind;  // the registered type of its view
+    std::string name;  // its object's name
+};
+
+struct Board {
+    int mapId = 0;
+    std::string prefab;                    // the resource path of the output, "Prefabs/World/Map/Map1"
+    std::vector<BoardBuilding> buildings;  // in the board's order
+    std::vector<int> pocketIndices;        // the Index of each slot zone, in the description's order
+    nlohmann::ordered_json content;        // the prefab document
+    std::vector<std::string> problems;     // what is wrong with the description; no content when any
+};
+
+// Expands a parsed description.
+Board Expand(const nlohmann::json& description);
+// Reads (comments allowed) and expands a description file; a file that cannot be read or parsed is a
+// problem of the answer.
+Board ExpandFile(const std::filesystem::path& file);
+
+// The committed text of a content document: two-space indents, a member or element on one line when it
+// fits in 120 columns, numbers with at most four decimals, a final newline.
+std::string FormatContent(const nlohmann::ordered_json& document);
+
+}  // namespace boardgen

@@ -1,0 +1,55 @@
+// The description format of the board generator, printed by its --help.
+#include "BoardGen.h"
+
+namespace boardgen {
+
+const char* const kDescriptionFormat =
+    R"(A board description (assets/boards/map<n>.json; // comments allowed) is one JSON object:
+
+  "map": n                  the map id; the output is Prefabs/World/Map/Map<n>.json, root object "Map<n>"
+  "view": "MapView"         the registered type of the board view (a MapView kind)
+  "atlas": "map_atlas"      the atlas of every sprite named below
+  "Gravity": -12            MapView.Gravity (units per second squared)
+  "materials": {"wall": {"friction": 0.1, "bounciness": 0.4}, ...}
+                            named physics materials, used by "material" below
+  "defaults": {"building": {...}, "obstacle": {...}}
+                            members every building / obstacle has unless it gives its own
+  "decorations": [{"name", "sprite", "at": [x, y], "size": [w, h], "rotation", "order", "color"}]
+                            pictures behind the board (drawing order -10 unless given)
+  "BlackCover": {"sprite", "at", "size"}
+                            the dark cover faded in during frenzy (black, transparent at first)
+  "walls": [{"name", "points": [[x, y], ...], "material", "thickness", "sprite", "color"}]
+                            an open chain of solid segments, each drawn as a bar of the thickness
+  "pegs": [{"radius", "material", "sprite", "color", "at": [[x, y], ...]}]
+                            round pins, one per point
+  "dividers": [{"x": [x, ...], "bottom", "top", "width", "material", "sprite", "color"}]
+                            upright bars between pockets, pointed at the top so that nothing rests there
+  "pockets": [{"Index": i, "x": [left, right], "y": [low, high], "look": [low, high], "sprite", "frenzySprite"}]
+                            the slot zones (a trigger box with SlotIndexZone.Index i) and their looks: "sprite"
+                            in MapBottomContainer, "frenzySprite" in OtherBottomContainer (made when any pocket
+                            has one), both over x and "look" (default y)
+  "buildings": [{"NodeId", "kind": "BaseNodeView", "name": "Node<id>", "at": [x, y],
+                 "collider": {"circle": r} | {"box": [w, h]} | {"polygon": [[x, y], ...]}, with "offset", "material",
+                 "effector": {"circle": r, "force": newtons, "drag": per second},
+                 "sprite", "size": [w, h], "color", "EarnEffectSpot": [dx, dy], "EarnStarSpot": [dx, dy],
+                 "HorizontalAddForce", "BounceOnCollision", "NeedRepairModifyForce"}]
+                            the building views in NodeViewList order: the solid collider on the building, the
+                            look (NodeAnimator, skeleton, sprite) on its child "Look", the bumper field on its
+                            child "Effector", the spots as children at those offsets
+  "movingGroups": [{"name", "waypoints": [[x, y], ...], "NodeMoveDuration", "ResetIndexWaitTime",
+                    "nodes": [{"NodeId", "InitWaypoint": 1}]}]
+                            MovingNodeConfigList; the path is an object of "Paths" with one child per waypoint;
+                            a building of a group has no "at": it starts on its InitWaypoint (1-based)
+  "obstacles": [{"name", "kind": "ObstacleView", "at", "collider", "sprite", "size", "color",
+                 "HorizontalAddForce", "BounceOnCollision"}]
+                            balls pass through an obstacle: its collider is a trigger
+  "movingObstacles": [{"name", "waypoints", "MoveDuration", "obstacles": [{"name", "InitWaypoint": 1}]}]
+                            MovingObstacleConfigList
+
+Positions are world units (metres; 100 px = 1 unit at 640 x 1136, the screen spans x -3.2 to 3.2 and
+y -5.68 to 5.68). Unknown members, missing values, unknown materials, pockets without an Index, moving
+groups naming no building and InitWaypoints outside their path are problems; a description with problems
+writes nothing.
+)";
+
+}  // namespace boardgen

@@ -28,13 +28,8 @@ using Store = sdk::StorePurchaseSdk;
 // intro with the initial tutorial still to come.
 struct PurchaseWorld {
     explicit PurchaseWorld(bool tutorialsDone = true) : game(tutorialsDone) {
-        started = game.Start(tutorialsDone ? "Map" : "Intro");
-        if (!started) return;
-        rules = views().UserService();
-        if (tutorialsDone) rules->SkipAllTutorial();
-        started = game.harness.RunUntil("the loading screen", [&] { return !views().LoadingScreenView; });
-        game.harness.RunSeconds(2);  // the overlay's transition out
-        game.harness.Log().Clear();
+        started = game.StartAndSettle(tutorialsDone ? "Map" : "Intro", tutorialsDone);
+        if (started) rules = views().UserService();
     }
 
     kvx::ViewManager& views() { return game.Views(); }

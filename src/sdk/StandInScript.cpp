@@ -98,12 +98,27 @@ void ReadSocial(const Json& section, StandInScript& script, Reader& reader) {
     script.Social = std::move(social);
 }
 
+void ReadStore(const Json& section, StandInScript& script, Reader& reader) {
+    StorePurchaseSdk::Script store;
+    const std::string path = "store";
+    reader.Object(section, path, {"purchase", "latency_frames"});
+    if (auto it = section.find("purchase"); it != section.end()) {
+        constexpr StorePurchaseSdk::Outcome outcomes[] = {StorePurchaseSdk::Outcome::Completed,
+                                                          StorePurchaseSdk::Outcome::Failed,
+                                                          StorePurchaseSdk::Outcome::Cancelled};
+        store.outcome = outcomes[reader.Choice(*it, path + ".purchase", {"completed", "failed", "cancelled"})];
+    }
+    if (auto it = section.find("latency_frames"); it != section.end())
+        store.latencyFrames = reader.Count(*it, path + ".latency_frames");
+    script.Store = store;
+}
+
 // The stand-ins a script can set, by their key.
 struct Section {
     std::string_view key;
     void (*read)(const Json& section, StandInScript& script, Reader& reader);
 };
-constexpr Section kSections[] = {{"social", ReadSocial}};
+constexpr Section kSections[] = {{"social", ReadSocial}, {"store", ReadStore}};
 
 }  // namespace
 
@@ -152,6 +167,7 @@ std::optional<StandInScript> StandInScript::Load(const std::filesystem::path& fi
 
 void StandInScript::Apply() const {
     if (Social) SocialNetworkSdk::Instance().Scripted() = *Social;
+    if (Store) StorePurchaseSdk::Instance().Scripted() = *Store;
 }
 
 }  // namespace sdk

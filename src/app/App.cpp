@@ -98,7 +98,8 @@ int RunApp(const AppOptions& options) {
     }
     if (options.checkContent) {
         engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-        ContentCheckResult result = CheckContent(packageDir / "assets", RegisterGameTypes, GameAddressedContent());
+        ContentCheckResult result =
+            CheckContent(packageDir / "assets", RegisterGameTypes, GameAddressedContent(packageDir / "app.gamedata"));
         engine::Log::SetConsoleLevel(engine::LogLevel::Info);
         return ReportContentCheck(result);
     }

@@ -9,6 +9,7 @@
 // a name ("card_" + id) lists every name it can compose. `by` names the code that addresses it
 // ("SoundManager.PlayButtonGeneral"), for the check's messages.
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -41,14 +42,16 @@ struct AddressedSceneRoot {
 };
 
 enum class ResourceKind {
-    Prefab,   // path + ".json", a file with one root object
-    Picture,  // path + ".png"
+    Prefab,    // path + ".json", a file with one root object
+    Picture,   // path + ".png"
+    Skeleton,  // path + ".json", skeleton data with at least the animations listed
 };
 
 struct AddressedResource {
     std::string path;  // a resource path under the content root, without its extension
     ResourceKind kind;
     std::string by;
+    std::vector<std::string> animations;  // a skeleton's: the names the code plays on it
 };
 
 struct AddressedContent {
@@ -57,7 +60,22 @@ struct AddressedContent {
     std::vector<AddressedScene> scenes;
     std::vector<AddressedSceneRoot> sceneRoots;
     std::vector<AddressedResource> resources;
+    // Names that could not be listed (a configuration that cannot be read): problems of the check.
+    std::vector<std::string> problems;
 };
+
+// The rows of the configuration (app.gamedata) that the code composes content names from: "chest_" +
+// a chest's IconId, "card_" + a CardId, a pet's skeleton file, a pack product's template.
+struct ConfiguredIds {
+    std::vector<int> chestIconIds;  // every chest's IconId, once each
+    std::vector<int> cardIds;
+    std::vector<int> petIds;
+    std::vector<int> starterPackIds;  // bundle-pack products of type "Starter"
+    std::vector<int> mapPackIds;      // and "Map"
+};
+
+// Read from the configuration file `appFile`; throws (std::exception) when it cannot be read.
+ConfiguredIds ReadConfiguredIds(const std::filesystem::path& appFile);
 
 // Adds the entries of a table: Append(content.audio, {{"BG_map", "LoadingScreenView.PlayCloseAnimation"}}).
 template <class Entry>
@@ -65,11 +83,15 @@ void Append(std::vector<Entry>& list, std::initializer_list<Entry> entries) {
     list.insert(list.end(), entries);
 }
 
-// The tables of the libraries (src/devtools/addressed/).
+// The tables of the libraries (src/devtools/addressed/), and the names composed from the configuration.
 void AddAddressedByApp(AddressedContent& content);
 void AddAddressedByUi(AddressedContent& content);
+void AddConfiguredByUi(AddressedContent& content, const ConfiguredIds& ids);
 
 // Every library's table, in one list.
 AddressedContent GameAddressedContent();
+// The same with the names composed from the rows of the configuration file `appFile`; a file that cannot
+// be read is one problem.
+AddressedContent GameAddressedContent(const std::filesystem::path& appFile);
 
 }  // namespace kvx

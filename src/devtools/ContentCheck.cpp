@@ -2,6 +2,7 @@
 
 #include "devtools/CheckReport.h"
 #include "engine/Platform.h"
+#include "engine/anim/SkeletonData.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/core/ContentProblem.h"
 #include "engine/core/GameObject.h"
@@ -71,6 +72,7 @@ public:
     }
 
     std::vector<std::string> Run() {
+        for (const auto& problem : addressed_.problems) problems_.push_back(problem);
         if (!Resources().ReadFile(kAudioCatalogue)) Problem("{} is missing", kAudioCatalogue);
         ReadSceneList();
         BuildFiles();
@@ -305,7 +307,8 @@ private:
         ForEachComponent([&](const BuiltFile& built, engine::Component& c) {
             if (platform_.GetTypes().Find(c) != type) return;
             any = true;
-            nlohmann::json path = field->write(type->self(c));
+            nlohmann::json path;
+            field->write(type->self(c), path);
             auto atlas =
                 path.is_string() ? atlases_.find(AtlasKey(built.file, path.get<std::string>())) : atlases_.end();
             if (atlas == atlases_.end())
@@ -358,8 +361,9 @@ private:
 
     void CheckAddressedResources() {
         for (const auto& r : addressed_.resources) {
-            const char* extension = r.kind == ResourceKind::Prefab ? ".json" : ".png";
-            if (!Resources().ReadFile(r.path + extension)) {
+            const char* extension = r.kind == ResourceKind::Picture ? ".png" : ".json";
+            auto text = Resources().ReadFile(r.path + extension);
+            if (!text) {
                 Problem("resource \"{}\" (loaded by {}) has no file {}{}", r.path, r.by, r.path, extension);
                 continue;
             }
@@ -367,7 +371,18 @@ private:
                 Resources().LoadTexture(r.path);  // logs a file that is not a picture
                 TakeLogged();
             }
+            if (r.kind == ResourceKind::Skeleton) CheckSkeleton(r, *text);
         }
+    }
+
+    // A skeleton file the code plays animations on has each of them.
+    void CheckSkeleton(const AddressedResource& r, const std::string& text) {
+        auto data = engine::SkeletonData::Parse(text, r.path);
+        TakeLogged();  // a file that is not skeleton data
+        if (!data) return;
+        for (const auto& animation : r.animations)
+            if (!data->HasAnimation(animation))
+                Problem("skeleton \"{}\" (played by {}) has no animation \"{}\"", r.path, r.by, animation);
     }
 
     fs::path root_;

@@ -8,7 +8,9 @@
 // - an audio id the code plays that the audio catalogue lacks;
 // - a sprite the code asks an atlas for that the atlas's textures lack, and a sprite name met twice
 //   within one atlas's texture list (a content error that stops the atlas loading);
-// - a scene name, scene root or resource path the code addresses that the content lacks;
+// - a scene name, scene root or resource path the code addresses that the content lacks, and an
+//   animation the code plays that a skeleton file it addresses lacks;
+// - a name that could not be listed (the addressed content's own problems);
 // and anything the engine logs as a warning or error while reading the catalogues it reads for that.
 //
 // The scene files are those of scenes/scenes.json and every other JSON file under scenes/; the prefab

@@ -16,7 +16,7 @@
 // only when they are numbers (a stored invitation: number "_" number); others are dropped with a warning.
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflection.h"
 #include "online/IFacebookService.h"
 #include "online/MakerWebClient.h"
 

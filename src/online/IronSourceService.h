@@ -6,7 +6,7 @@
 // after the component has gone touches nothing.
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflection.h"
 #include "framework/OrderedMap.h"
 
 #include <functional>

@@ -1,6 +1,7 @@
 #include "online/KVXServerService.h"
 
 #include "engine/Platform.h"
+#include "engine/core/TypeRegistry.h"
 #include "online/ServiceInstance.h"
 
 namespace kvx {

@@ -7,7 +7,8 @@
 // the game calls it.
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Ref.h"
 #include "engine/loop/Task.h"
 
 #include <nlohmann/json.hpp>

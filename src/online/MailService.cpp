@@ -5,6 +5,7 @@
 #include "data/orm/SQLiteConnection.h"
 #include "data/orm/Transaction.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "framework/Exceptions.h"
 #include "online/MakerAnswer.h"
 #include "online/ServiceInstance.h"

@@ -22,7 +22,8 @@
 
 #include "data/rows/Rows.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Ref.h"
 #include "engine/loop/Task.h"
 #include "online/MakerWebClient.h"
 

@@ -18,8 +18,10 @@
 #include "ui/menu/LeftMenuPanelView.h"
 #include "ui/overlay/GameOverlayView.h"
 #include "ui/pool/SpawnPoolManager.h"
+#include "ui/effects/EarnStarView.h"
 #include "ui/reveal/EarnPetPanelView.h"
 #include "ui/reveal/EarnQuestRewardPanelView.h"
+#include "ui/reveal/EarnRewardElementView.h"
 #include "ui/reveal/EarnRewardPanelView.h"
 #include "ui/reveal/RewardBackgroundView.h"
 #include "ui/social/EarnFBEnergyPanelView.h"
@@ -54,8 +56,10 @@ void RegisterUiTypes(engine::TypeRegistry& types) {
     types.Register<EarnFBEnergyPanelView>();
     types.Register<RewardBackgroundView>();
     types.Register<EarnRewardPanelView>();
+    types.Register<EarnRewardElementView>();
     types.Register<EarnQuestRewardPanelView>();
     types.Register<EarnPetPanelView>();
+    types.Register<EarnStarView>();
     types.Register<TutorialListView>();
 }
 

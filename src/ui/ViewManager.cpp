@@ -12,6 +12,7 @@
 #include "engine/Platform.h"
 #include "engine/anim/TweenManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/CommonString.h"
@@ -347,17 +348,6 @@ void ViewManager::RemoveFromDisplayPanelList(BasePanelView& panel) {
 }
 
 bool ViewManager::HasDisplayPanel() { return !DisplayPanelList().empty(); }
-
-// ---- currency gate --------------------------------------------------------------------------------------
-
-void ViewManager::CheckCanSpendCurrency(const std::string& currencyType, int currencyAmount, Action successCallback) {
-    if (UserService()->CanSpendCurrency(currencyType, currencyAmount)) {
-        if (successCallback) successCallback();
-        return;
-    }
-    if (auto* sound = SoundManager()) sound->PlayPanelOpen();
-    if (PurchaseCurrencyPanelView) PurchaseCurrencyPanelView->Init(currencyType, currencyAmount);
-}
 
 IAutoLaunchPanel* ViewManager::AutoLaunchPanel() const { return MapPanelView.Get(); }
 

@@ -29,15 +29,18 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Graphic.h"
 #include "rules/ClockServices.h"
 #include "ui/UiTypes.h"
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,6 +79,9 @@ class RewardBackgroundView;
 class EarnPetPanelView;
 class EarnChestPanelView;
 class EarnBonusChestPanelView;
+class StarterPackPanelView;
+class MapPackPanelView;
+class UserPet;
 
 class MapControllerView;
 class MapPanelView;
@@ -198,6 +204,19 @@ public:
     // The result of the last connectivity pre-check; the next check consumes it.
     bool HasConnection = false;
 
+    // ---- panel state ----------------------------------------------------------------------------------
+    // The bundle-pack offers made so far, by store product id: each product's panel is made once (from
+    // its template, under Depth3) and kept.
+    std::map<int, engine::Ref<::kvx::StarterPackPanelView>> StarterPackPanelViewDict;
+    std::map<int, engine::Ref<::kvx::MapPackPanelView>> MapPackPanelViewDict;
+    // Whether the last offer was an automatic popup (true) or a tap of the player; the pack panels read it.
+    bool IsBundlePackAuto = false;
+    // The map screen's entry popups shown in this run (never stored: every start shows them again).
+    bool Pack1Shown = false;
+    bool Pack2Shown = false;
+    bool HistoryShown = false;
+    bool EventShown = false;
+
     // ---- services -------------------------------------------------------------------------------------
     // The rules service; throws while none is registered.
     std::shared_ptr<::kvx::UserService> UserService();
@@ -258,9 +277,37 @@ public:
     // Whether a live panel is listed.
     bool HasDisplayPanel();
 
-    // ---- the gate in front of a purchase with in-game currency ----------------------------------------
-    // Runs `successCallback` (which spends) when the player can pay; otherwise offers the top-up.
+    // ---- services for panels (ViewManagerServices.cpp) --------------------------------------------------
+    static constexpr std::string_view kStarterPackPrefab = "Prefabs/UI/BundlePack/StarterPackPanelView";
+    static constexpr std::string_view kMapPackPrefab = "Prefabs/UI/BundlePack/MapPackPanelView";
+
+    // The gate in front of every purchase with in-game currency: runs `successCallback` (which spends) at
+    // once when the player can pay; otherwise plays "SFX_panel_open" and offers the top-up, dropping the
+    // callback.
     void CheckCanSpendCurrency(const std::string& currencyType, int currencyAmount, Action successCallback);
+    // Writes `rewardAmount` ("n0") in the colour of its kind: "Coin", "Gem", "Energy", "Food" and the two
+    // launch-energy kinds ("TimesFive", "TimesFiveAndTen": the timer colour) from TextColor, any other kind
+    // white; with `updateOutline` the label's outline takes the kind's outline colour (black for the
+    // others), otherwise the outline is left as it is.
+    void UpdateRewardText(engine::Text& rewardText, std::string_view rewardType, std::int64_t rewardAmount,
+                          bool updateOutline);
+    // The two skill texts of a pet (either label may be null): the description of its active skill with
+    // "[AMOUNT]", "[PERCENTAGE]" (x 100), "[CHANCE]" (x 100) and "[DURATION]" (at most two units, seconds
+    // shown) of its level (level 1 for a pet not hatched), and of its passive skill, when it has one, with
+    // "[AMOUNT]" and "[PERCENTAGE]". Numbers in the general single-precision form (0.25 x 100 is "25").
+    void UpdateSkillDescriptionText(const UserPet& userPet, engine::Text* activeSkillDescriptionText,
+                                    engine::Text* passiveSkilDescriptionText);
+    // Moves `uiObject` to where `worldObject` shows on screen: the main camera's viewport point of it, seen
+    // through the UI camera at the same depth.
+    void UpdateWorldPos(engine::GameObject& uiObject, const engine::GameObject& worldObject);
+    // Opens the offer of a bundle-pack product: a "Starter" or "Map" pack's panel, made from the template
+    // kStarterPackPrefab or kMapPackPrefab + id the first time (filling Depth3) and re-initialised on every
+    // later offer. A missing template logs "no prefab found for starter pack " (or "map pack ") + id; other
+    // pack kinds open nothing.
+    void ShowBundlePack(int storeProductId, bool isAuto);
+    // The tutorial overlay's skip buttons: the rules finish the initial tutorial, or every tutorial.
+    void SkipInitTutorial();
+    void SkipAllTutorial();
 
     // ---- the map screen's automatic launching ---------------------------------------------------------
     bool MapAutoLaunch() const override { return mapAutoLaunch_; }

@@ -1,6 +1,8 @@
 // The content check on a small content folder with one fault of each kind (tests/devtools/content/).
 #include "devtools/ContentCheck.h"
 #include "engine/core/Behaviour.h"
+#include "support/GamePackage.h"
+#include "ui/UiTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Atlas.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace devtoolstest {
@@ -110,6 +113,52 @@ TEST(ContentCheck, AMissingContentFolderIsAProblemNotAPass) {
     const auto result = kvx::CheckContent(kFixture / "none", nullptr, {});
     EXPECT_EQ(result.Problems, (std::vector<std::string>{"no content folder " + (kFixture / "none").string()}));
     EXPECT_EQ(kvx::ReportContentCheck(kvx::ContentCheckResult{}), 0);
+}
+
+// The names composed from the configuration's rows: a small configuration and a content folder that
+// lacks some of what its rows name (tests/devtools/reveal-content/).
+const std::filesystem::path kRevealFixture = std::filesystem::path(QUORVELL_TESTS_DIR) / "devtools" / "reveal-content";
+
+constexpr std::string_view kRevealRows = R"(
+INSERT INTO chest (chest_id, icon_id) VALUES (1, 7), (2, 8), (3, 7);
+INSERT INTO card (card_id, card_set_id, map_id, rarity) VALUES (101, 1, 0, 3), (102, 1, 0, 5);
+INSERT INTO pet (pet_id) VALUES (3), (4);
+INSERT INTO bundle_pack_config (store_product_id, pack_type) VALUES (601, 'Starter'), (611, 'Map'), (900, 'Event');
+)";
+
+kvx::ContentCheckResult CheckRevealFixture(const kvx::AddressedContent& addressed) {
+    return kvx::CheckContent(kRevealFixture, kvx::RegisterUiTypes, addressed);
+}
+
+TEST(ContentCheck, EveryChestCardPetAndPackOfTheConfigurationNeedsItsSpriteSkeletonOrTemplate) {
+    testing_support::GameState state;
+    const testing_support::GamePackage package(kRevealRows);
+    const kvx::ConfiguredIds ids = kvx::ReadConfiguredIds(package.Path() / "app.gamedata");
+    EXPECT_EQ(ids.chestIconIds, (std::vector<int>{7, 8})) << "an icon shared by two chests is listed once";
+    EXPECT_EQ(ids.starterPackIds, (std::vector<int>{601}));
+    EXPECT_EQ(ids.mapPackIds, (std::vector<int>{611})) << "an event pack has no template";
+
+    kvx::AddressedContent addressed;
+    kvx::AddConfiguredByUi(addressed, ids);
+    const std::string by = " (asked by EarnRewardElementView.Init) ";
+    const std::string pet = "Animations/SkeletonData/Pet/pet_";
+    const std::vector<std::string> expected{
+        "sprite \"card_102\"" + by + "is not in atlas ViewManager.CardAtlas (scenes/Main.json: ViewManager/CardAtlas Atlas)",
+        "sprite \"chest_8\"" + by + "is not in atlas ViewManager.IconAtlas (scenes/Main.json: ViewManager/IconAtlas Atlas)",
+        "skeleton \"" + pet + "3_SkeletonData\" (played by PetAnimator.Init) has no animation \"Active\"",
+        "resource \"" + pet + "4_SkeletonData\" (loaded by PetAnimator.Init) has no file " + pet + "4_SkeletonData.json",
+        "resource \"Prefabs/UI/BundlePack/MapPackPanelView611\" (loaded by ViewManager.ShowBundlePack) has no file "
+        "Prefabs/UI/BundlePack/MapPackPanelView611.json",
+    };
+    EXPECT_EQ(CheckRevealFixture(addressed).Problems, expected);
+}
+
+TEST(ContentCheck, AConfigurationThatCannotBeReadIsAProblemNotAPass) {
+    const std::filesystem::path missing = kRevealFixture / "none.gamedata";
+    const auto problems = CheckRevealFixture(kvx::GameAddressedContent(missing)).Problems;
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems.front(), "the names composed from the configuration cannot be listed: no configuration file " +
+                                    missing.string());
 }
 
 }  // namespace

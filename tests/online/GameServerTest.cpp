@@ -1,6 +1,7 @@
 // The placeholder game server: every request and every Init answered SUCCESS once, at the end of the frame
 // it was asked in, to its own callback; the player id; and the one instance, kept across scene loads.
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "online/KVXServerService.h"
 #include "support/GameState.h"

@@ -7,6 +7,7 @@
 #include "ui/base/CallLog.h"
 #include "ui/reveal/EarnPetPanelView.h"
 #include "ui/reveal/RewardBackgroundView.h"
+#include "ui/reveal/RewardChain.h"
 #include "ui/sound/SoundManager.h"
 
 #include <utility>
@@ -20,6 +21,11 @@ QV_DEFINE_COMPONENT(EarnChestPanelView) {
 
 void EarnChestPanelView::Init(std::shared_ptr<ChestInfo> chestInfo, int earnPetId, bool pauseGame,
                               std::function<void()> callback) {
+    Init(std::move(chestInfo), earnPetId, pauseGame, std::move(callback), nullptr);
+}
+
+void EarnChestPanelView::Init(std::shared_ptr<ChestInfo> chestInfo, int earnPetId, bool pauseGame,
+                              std::function<void()> callback, std::function<void()> handOn) {
     Show();
     LogCall("EarnChestPanelView.Init", chestInfo, earnPetId, pauseGame, callback);
     _pauseGame = pauseGame;
@@ -29,6 +35,7 @@ void EarnChestPanelView::Init(std::shared_ptr<ChestInfo> chestInfo, int earnPetI
     _chestInfo = std::move(chestInfo);
     _earnPetId = earnPetId;
     _callback = std::move(callback);
+    _handOn = std::move(handOn);
 }
 
 void EarnChestPanelView::OnConfirmButtonClick() {
@@ -37,14 +44,20 @@ void EarnChestPanelView::OnConfirmButtonClick() {
 }
 
 void EarnChestPanelView::Close() {
+    // Only a shown panel goes on with its chain: the pet hatch or the callback comes once.
+    const bool shown = IsShowing();
     BasePanelView::Close();
-    auto* views = ViewManager();
-    if (_earnPetId > 0) {
-        if (views && views->EarnPetPanelView) views->EarnPetPanelView->Init(_earnPetId, _pauseGame, _callback);
+    if (!shown) return;
+    if (auto handOn = std::exchange(_handOn, nullptr)) {
+        handOn();
         return;
     }
-    if (views && views->RewardBackgroundView) views->RewardBackgroundView->Close();
-    if (_pauseGame) GetPlatform().GetClock().SetTimeScale(1);
+    auto* views = ViewManager();
+    if (_earnPetId > 0 && views && views->EarnPetPanelView) {
+        views->EarnPetPanelView->Init(_earnPetId, _pauseGame, _callback);
+        return;
+    }
+    CloseRewardBackdrop(views, _pauseGame);
     if (views && views->MapPanelView) views->MapPanelView->CheckStartEarnCardTutorial();
     if (auto callback = _callback)
         callback();

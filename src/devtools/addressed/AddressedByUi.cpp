@@ -1,7 +1,11 @@
 // The content that src/ui addresses.
 #include "devtools/AddressedContent.h"
+#include "framework/Constants.h"
+#include "ui/ViewManager.h"
+#include "ui/reveal/RewardIcon.h"
 
 #include <string>
+#include <string_view>
 
 namespace kvx {
 
@@ -25,7 +29,19 @@ void AddAddressedByUi(AddressedContent& content) {
                               {"BG_dungeon", "ViewManager.OpenDungeon"},
                               {"BG_steal", "ViewManager.OpenStealMap"},
                               {"BG_attack", "ViewManager.OpenAttackMap"},
+                              {"SFX_reward_appear", "EarnRewardElementView.Init"},
+                              {"SFX_earn_pet", "EarnPetPanelView.Init"},
+                              {"SFX_star_rise_2", "EarnStarView.PlayEarnAnimation"},
+                              {"SFX_star_rise", "EarnStarView.PlayEarnAnimation2"},
                           });
+    // Every reward kind's picture and the card frames of the reward cells.
+    for (std::string_view kind :
+         {RewardType::Coin, RewardType::Gem, RewardType::Energy, RewardType::Food, RewardType::Chest, RewardType::Pet,
+          RewardType::Card, RewardType::TimesFive, RewardType::TimesFiveAndTen, RewardType::DailySpinEnergy,
+          RewardType::DailySpinIAPEnergy})
+        content.sprites.push_back({"ViewManager.UIAtlas", RewardSpriteName(kind), "EarnRewardElementView.Init"});
+    for (const char* frame : {"card_frame_big", "card_frame_big_2"})
+        content.sprites.push_back({"ViewManager.UIAtlas", frame, "EarnRewardElementView.Init"});
     Append(content.resources, {
                                   {"Textures/splash", ResourceKind::Picture, "GameOverlayView.ShowTransitionIn"},
                                   {"Textures/dungeon_transition", ResourceKind::Picture, "GameOverlayView.ShowTransitionIn"},
@@ -46,6 +62,24 @@ void AddAddressedByUi(AddressedContent& content) {
             {"Prefabs/World/Pool/Map" + n + "PoolManager", ResourceKind::Prefab, "ViewManager.OnSceneLoaded"});
         content.resources.push_back({"Prefabs/World/Map/Map" + n, ResourceKind::Prefab, "ViewManager.OnSceneLoaded"});
     }
+}
+
+void AddConfiguredByUi(AddressedContent& content, const ConfiguredIds& ids) {
+    for (int icon : ids.chestIconIds)
+        content.sprites.push_back({"ViewManager.IconAtlas", ChestSpriteName(icon), "EarnRewardElementView.Init"});
+    for (int card : ids.cardIds)
+        content.sprites.push_back({"ViewManager.CardAtlas", CardSpriteName(card), "EarnRewardElementView.Init"});
+    for (int pet : ids.petIds)
+        content.resources.push_back({"Animations/SkeletonData/Pet/pet_" + std::to_string(pet) + "_SkeletonData",
+                                     ResourceKind::Skeleton,
+                                     "PetAnimator.Init",
+                                     {"Idle", "Feed", "Jump", "Active"}});
+    for (int pack : ids.starterPackIds)
+        content.resources.push_back({std::string(ViewManager::kStarterPackPrefab) + std::to_string(pack),
+                                     ResourceKind::Prefab, "ViewManager.ShowBundlePack"});
+    for (int pack : ids.mapPackIds)
+        content.resources.push_back({std::string(ViewManager::kMapPackPrefab) + std::to_string(pack),
+                                     ResourceKind::Prefab, "ViewManager.ShowBundlePack"});
 }
 
 }  // namespace kvx

@@ -3,15 +3,16 @@
 // puts its group into a registry; later features add their own groups the same way (a file with an
 // Add...Steps function, called from AddBuiltInSteps or by the code that owns the feature).
 //
-//   time and log    wait SECONDS | wait-log TEXT [timeout SECONDS] | expect-log TEXT
+//   time and log    wait SECONDS | wait-log TEXT [timeout SECONDS] | expect-log TEXT | expect-log-count TEXT N
 //   input           tap TARGET | hold TARGET SECONDS | drag TARGET to TARGET [over SECONDS] | type TEXT
 //                   (TARGET: an object's path, or "world X Y")
 //   probes          expect PROBE [ARGUMENT] VALUE | set-setting KEY VALUE
-//                   (PROBE: text PATH, active PATH, setting KEY, coins, gems, energy, name)
+//                   (PROBE: text PATH, active PATH, setting KEY, coins, gems, energy, food, pet-level PET, name)
 //   services        http PATH STATUS [BODY] [after SECONDS] | http PATH timeout | http PATH refused [after SECONDS]
 //                   | reachability none|carrier|lan | social-login succeed|fail [after SECONDS]
 //                   | video watched|closed|fails|unavailable [after SECONDS]
 //   developer       screenshot NAME | skip-tutorials | skip-init-tutorial | earn coins|gems|energy AMOUNT
+//                   | reveal-rewards GROUP... [paused]
 //   navigation      check-host HOST; probes scenes, music, exists PATH
 
 #include "devtools/script/ScriptStep.h"

@@ -3,15 +3,23 @@
 //   skip-tutorials           every tutorial finished (UserService.SkipAllTutorial)
 //   skip-init-tutorial       the initial tutorial finished (UserService.SkipInitTutorial)
 //   earn coins|gems|energy AMOUNT
+//   reveal-rewards GROUP... [paused]
+//                            grants the reward groups (UserService.EarnRewardGroup) and opens one reveal of
+//                            all their rows, as a card-set reward or a bought product does; with `paused`
+//                            the reveal stops game time. Its callback logs "reveal: the chain has ended".
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptContext.h"
 #include "engine/Platform.h"
 #include "engine/render/RenderSystem.h"
+#include "framework/SC.h"
 #include "rules/UserService.h"
+#include "ui/ViewManager.h"
+#include "ui/reveal/EarnRewardPanelView.h"
 
 #include <fmt/format.h>
 
 #include <limits>
+#include <vector>
 
 namespace kvx::script {
 
@@ -60,6 +68,31 @@ void AddDeveloperSteps(StepRegistry& registry) {
         return WithRules([](UserService& rules) {
             rules.SkipInitTutorial();
             return std::string();
+        });
+    });
+    registry.AddStep("reveal-rewards", "reveal-rewards GROUP... [paused]", [](StepArgs& args) {
+        std::vector<int> groups;
+        bool paused = false;
+        while (!args.AtEnd() && !(paused = args.Keyword("paused"))) {
+            const std::int64_t group = args.Integer("GROUP");
+            if (group < std::numeric_limits<int>::min() || group > std::numeric_limits<int>::max())
+                args.Fail("GROUP is out of range");
+            groups.push_back(static_cast<int>(group));
+        }
+        if (groups.empty()) args.Fail("at least one GROUP is needed");
+        return Do([groups, paused](ScriptContext& context) {
+            std::shared_ptr<UserService> rules = context.Rules();
+            std::shared_ptr<ViewManager> views;
+            if (!rules) return StepResult::Failed("the rules service has not started");
+            if (!tavro::SC::TryResolve(views) || !views || !views->EarnRewardPanelView)
+                return StepResult::Failed("the view manager has no reward panel");
+            std::vector<std::shared_ptr<Reward>> rewards;
+            for (int group : groups) {
+                auto rows = rules->EarnRewardGroup(group);
+                rewards.insert(rewards.end(), rows.begin(), rows.end());
+            }
+            views->EarnRewardPanelView->Init(rewards, paused, [] { engine::Log::Info("reveal: the chain has ended"); });
+            return StepResult::Passed(fmt::format("{} rewards", rewards.size()));
         });
     });
     registry.AddStep("earn", "earn coins|gems|energy AMOUNT", [](StepArgs& args) {

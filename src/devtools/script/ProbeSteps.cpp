@@ -1,7 +1,8 @@
 // expect PROBE [ARGUMENT] VALUE and set-setting KEY VALUE, with the probes an expectation reads:
 // text PATH (a label's or input field's text), active PATH ("true" or "false", the object's own flag),
 // setting KEY (a stored setting as text), and the rules values coins, gems, energy (with the stacked
-// energy above the cap) and name (the player's name).
+// energy above the cap), food, pet-level PET (the level of the player's pet of that id, or "none") and
+// name (the player's name).
 #include "data/entities/Entities.h"
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptContext.h"
@@ -108,6 +109,17 @@ void AddProbeSteps(StepRegistry& registry) {
         return ReadRules(context, [](UserService& rules) {
             const auto& data = rules.UserData();
             return std::to_string(static_cast<std::int64_t>(data->UserEnergy()) + data->StackEnergy());
+        });
+    });
+    registry.AddProbe("food", "food", false, [](ScriptContext& context, const std::string&) {
+        return ReadRules(context, [](UserService& rules) { return std::to_string(rules.UserData()->UserFood()); });
+    });
+    registry.AddProbe("pet-level", "pet-level PET", true, [](ScriptContext& context, const std::string& pet) {
+        const auto id = Parsed<int>(pet);
+        if (!id) return ProbeReading::Unreadable(fmt::format("\"{}\" is not a pet id", pet));
+        return ReadRules(context, [id](UserService& rules) {
+            const auto userPet = rules.GetUserPet(*id);
+            return userPet ? std::to_string(userPet->Level()) : std::string("none");
         });
     });
     registry.AddProbe("name", "name", false, [](ScriptContext& context, const std::string&) {

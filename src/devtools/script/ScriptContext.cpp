@@ -32,6 +32,14 @@ std::optional<std::size_t> ScriptLog::Find(std::string_view part, std::size_t fr
     return std::nullopt;
 }
 
+std::size_t ScriptLog::Count(std::string_view part) const {
+    std::lock_guard lock(mutex_);
+    std::size_t count = 0;
+    for (const auto& line : lines_)
+        if (line.find(part) != std::string::npos) ++count;
+    return count;
+}
+
 std::string ScriptLog::Line(std::size_t index) const {
     std::lock_guard lock(mutex_);
     return index < lines_.size() ? lines_[index] : std::string();

@@ -40,6 +40,8 @@ public:
 
     // The first kept line at or after `from` that contains `part`.
     std::optional<std::size_t> Find(std::string_view part, std::size_t from) const;
+    // The kept lines that contain `part`.
+    std::size_t Count(std::string_view part) const;
     std::string Line(std::size_t index) const;
 
 private:
@@ -61,6 +63,8 @@ public:
     // The next log step starts after line `index`.
     void MatchedLogLine(std::size_t index) { logCursor_ = index + 1; }
     std::string LogLine(std::size_t index) const { return log_.Line(index); }
+    // The lines of the whole run so far that contain `part`.
+    std::size_t CountLogLines(std::string_view part) const { return log_.Count(part); }
 
     // The rules service once start-up has initialised the player (the game clock runs); null before.
     std::shared_ptr<::kvx::UserService> Rules() const;

@@ -1,4 +1,4 @@
-// wait SECONDS, wait-log TEXT [timeout SECONDS], expect-log TEXT.
+// wait SECONDS, wait-log TEXT [timeout SECONDS], expect-log TEXT, expect-log-count TEXT N.
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptContext.h"
 #include "engine/Platform.h"
@@ -50,6 +50,17 @@ void AddTimeAndLogSteps(StepRegistry& registry) {
         double timeout = args.SecondsAfter("timeout").value_or(kDefaultLogTimeoutSeconds);
         return Until(timeout, [part](ScriptContext& context) {
             return MatchLogLine(context, part).value_or(StepResult::Running(NoLine(part)));
+        });
+    });
+    // Counts the whole run's lines, wherever the log cursor stands, and leaves the cursor there.
+    registry.AddStep("expect-log-count", "expect-log-count TEXT N", [](StepArgs& args) {
+        std::string part = args.Text("TEXT");
+        const std::int64_t expected = args.Integer("N");
+        return Do([part, expected](ScriptContext& context) {
+            const std::size_t count = context.CountLogLines(part);
+            const std::string seen = fmt::format("{} lines contain \"{}\"", count, part);
+            return static_cast<std::int64_t>(count) == expected ? StepResult::Passed(seen)
+                                                               : StepResult::Failed(seen + fmt::format(", expected {}", expected));
         });
     });
     registry.AddStep("expect-log", "expect-log TEXT", [](StepArgs& args) {

@@ -9,6 +9,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace enginetest {
 
@@ -214,7 +215,7 @@ TEST_F(SceneFixture, ResourcesGiveTemplatesJsonTextAndPictures) {
     EXPECT_EQ(res.Load("Prefabs/World/Map/Map9"), nullptr);
     EXPECT_EQ(res.Load("Prefabs/Two"), nullptr);
     EXPECT_TRUE(h->LogContains("a template needs exactly one root object"));
-    EXPECT_EQ(res.LoadJson("Config/values")->at("speed"), 3);
+    EXPECT_EQ(res.LoadJson("Config/values")->at("speed").get<int>(), 3);
     EXPECT_EQ(res.LoadText("Textures/readme"), "plain text");
     EXPECT_FALSE(res.LoadText("Textures/missing"));
     EXPECT_FALSE(res.LoadText("../outside"));

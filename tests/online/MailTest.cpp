@@ -36,10 +36,11 @@ Json Mail(int id, const char* title, Json rewards = Json::array()) {
 
 Json Reward(const char* type, std::int64_t value, const char* icon) { return {{"type", type}, {"value", value}, {"icon", icon}}; }
 
-// Mail 7 with a coin reward, mail 9 with a gem and a token reward.
+// Mail 7 with a coin reward, mail 9 with a gem, a token and a decoration reward.
 void PutTwoMails(Maker& server) {
     server.PutMail(Mail(7, "Welcome", {Reward("coin", 500, "icon_coin")}));
-    server.PutMail(Mail(9, "Sorry", {Reward("gem", 20, "icon_gem"), Reward("token", 3, "icon_token")}));
+    server.PutMail(
+        Mail(9, "Sorry", {Reward("gem", 20, "icon_gem"), Reward("token", 3, "icon_token"), Reward("deco", 1, "icon_deco")}));
 }
 
 // The component on the real HTTP client, the loopback server and a progress file of its own.
@@ -162,7 +163,9 @@ TEST(Mail, TheEnvelopesReachTheServerExactlyAndTheMailsAreStoredWithTheirRewards
     EXPECT_EQ(sorry.MailType, "gift");
     EXPECT_EQ(sorry.DisplayIcon, "icon_gift");
     EXPECT_EQ(sorry.SenderInfo, "Quorvell team");
-    EXPECT_EQ(sorry.RewardList, (std::vector<tavro::MailRewardInfo>{{"gem", 20, "icon_gem"}, {"token", 3, "icon_token"}}));
+    EXPECT_EQ(sorry.RewardList, (std::vector<tavro::MailRewardInfo>{
+                                    {"gem", 20, "icon_gem"}, {"token", 3, "icon_token"}, {"deco", 1, "icon_deco"}}))
+        << "in the order of reward_detail";
     EXPECT_EQ(mails[0]->RewardList, (std::vector<tavro::MailRewardInfo>{{"coin", 500, "icon_coin"}}));
     EXPECT_NE(mails[0]->MailId, mails[1]->MailId);
     EXPECT_EQ(w.Rows(), 2);
@@ -170,7 +173,8 @@ TEST(Mail, TheEnvelopesReachTheServerExactlyAndTheMailsAreStoredWithTheirRewards
     w.connection->Query("SELECT reward FROM user_server_mail WHERE server_mail_id = 9",
                         [&](const tavro::SQLiteStatement& row) { reward = row.ColumnText(0); });
     EXPECT_EQ(Json::parse(reward), Json::parse(R"({"reward_detail":[{"type":"gem","value":20,"icon":"icon_gem"},
-                                                                   {"type":"token","value":3,"icon":"icon_token"}]})"));
+                                                                   {"type":"token","value":3,"icon":"icon_token"},
+                                                                   {"type":"deco","value":1,"icon":"icon_deco"}]})"));
 
     const std::shared_ptr<MailInfo> removed = w.Remove(w.LocalIdOf(7));
     ASSERT_NE(removed, nullptr);
@@ -239,7 +243,7 @@ TEST(Mail, AfterARestartInitReloadsOneFrameLaterAndTheNextFetchSendsTheHighestSt
     w.h.RunFrames(1);
     EXPECT_EQ(answers, std::vector<bool>{true});
     EXPECT_EQ(w.ServerIds(), (std::vector<std::int32_t>{7, 9}));
-    EXPECT_EQ(w.service->Mails()[1]->RewardList.size(), 2u);
+    EXPECT_EQ(w.service->Mails()[1]->RewardList.size(), 3u);
     EXPECT_EQ(w.service->HighestServerMailId(), 9);
     EXPECT_EQ(w.Fetch().size(), 2u);
     EXPECT_EQ(w.server.LastRequest("/getMail/")->Inner()["mail_id"], 9);

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -43,23 +42,18 @@ struct NotificationWorld : rulestest::RulesWorld {
         rules->UserRuntime->SetEnergyRechargeTime(300);
         notifications.Init(rules);
     }
-    // Pauses, and answers the scheduled notifications as "<title> @<seconds from the pause>".
+    // Pauses on a phone clock that stands still, and answers the scheduled notifications as
+    // "<title> @<seconds from the pause>".
     std::vector<std::string> Schedule() {
-        using namespace std::chrono;
-        auto utcSeconds = [] { return duration_cast<seconds>(system_clock::now().time_since_epoch()).count(); };
-        std::int64_t before = 0;
-        // Taken again in the rare case that the wall clock's second changed during the pause.
-        for (std::int64_t after = -1; before != after;) {
-            before = utcSeconds();
-            notifications.ScheduleLocalNotification();
-            after = utcSeconds();
-        }
+        constexpr std::int64_t kNow = 1'700'000'000;
+        sdk::LocalNotificationSdk::Instance().SetClockForTests([] { return kNow; });
+        notifications.ScheduleLocalNotification();
         std::vector<std::string> out;
         for (const auto& s : sdk::LocalNotificationSdk::Instance().ScheduledNotifications()) {
             EXPECT_EQ(s.ChannelId, "quorvell");
             EXPECT_EQ(s.Notification.LargeIcon, "icon_0");
             EXPECT_EQ(s.Notification.Text, "");
-            out.push_back(s.Notification.Title + " @" + std::to_string(s.Notification.FireTimeUtc - before));
+            out.push_back(s.Notification.Title + " @" + std::to_string(s.Notification.FireTimeUtc - kNow));
         }
         return out;
     }
@@ -161,7 +155,6 @@ TEST(Notifications, TheEnergySecondsRoundTheRechargesUp) {
     }
 }
 
-// On a phone clock that stands still, so every fire time and log line is exact.
 TEST(Notifications, BelowACapOf25BothEnergyRemindersComeTheOneFor25AfterTheOneForTheCap) {
     NotificationWorld w(true);
     auto& phone = sdk::LocalNotificationSdk::Instance();

@@ -124,12 +124,7 @@ bool WebProbe::Advance() {
             deadline_ = sentAt_ + std::chrono::seconds(10);
             std::weak_ptr<bool> alive = alive_;
             wrapper->Login([this, alive](bool ok) {
-                if (alive.expired()) return;
-                waiting_ = false;
-                if (!ok) {
-                    Print("web probe: login failed");
-                    End(1);
-                }
+                if (!alive.expired()) Settled(ok, "web probe: login failed");
             });
             break;
         }
@@ -225,14 +220,7 @@ void WebProbe::SendMail() {
         mail_ = mail;
         Await("mail init", {kAnswerGraceSeconds, kAnswerGraceSeconds});
         mail->Init(tavro::IDataAccessObjectExtensionMethods::Connection(), Service()->FbId(), "kvx", [this, alive](bool ok) {
-            if (alive.expired()) return;
-            waiting_ = false;
-            if (!ok) {
-                Print("web probe: mail init failed");
-                End(1);
-                return;
-            }
-            step_ = Step::MailFetch;
+            if (!alive.expired() && Settled(ok, "web probe: mail init failed")) step_ = Step::MailFetch;
         });
         return;
     }
@@ -290,6 +278,15 @@ void WebProbe::SendGameServer() {
     server.LoginWithGuest(success);
     server.OpenMap(1, success);
     step_ = Step::GameServerAnswers;
+}
+
+bool WebProbe::Settled(bool ok, const char* failure) {
+    waiting_ = false;
+    if (!ok) {
+        Print(failure);
+        End(1);
+    }
+    return ok;
 }
 
 void WebProbe::Answered(bool ok, const std::string& line) {

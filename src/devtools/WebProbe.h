@@ -66,6 +66,8 @@ private:
     void SendGameServer();
     // The request of the current step answered: prints `line` and goes on (or ends when it failed).
     void Answered(bool ok, const std::string& line);
+    // The login or the mail client's Init answered: false prints `failure` and ends. Answers `ok`.
+    bool Settled(bool ok, const char* failure);
     void End(int exitCode);
     // A request (named `name` in the line of a missing answer) is on its way: its time-out plus 1 s.
     void Await(const char* name, tavro::WebRequestTimeouts timeouts);

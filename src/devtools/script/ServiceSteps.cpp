@@ -73,11 +73,13 @@ void AddServiceSteps(StepRegistry& registry) {
         const std::string word = args.Choice("OUTCOME", {"watched", "closed", "fails", "unavailable"});
         const double delay = args.SecondsAfter("after").value_or(0);
         return Do([word, delay](ScriptContext& context) {
-            using Outcome = sdk::RewardedVideoSdk::Outcome;
+            using Event = sdk::RewardedVideoSdk::VideoEvent;
             sdk::RewardedVideoSdk::Script& script = sdk::RewardedVideoSdk::Instance().Scripted();
             script.available = word != "unavailable";
             if (script.available)
-                script.outcome = word == "watched" ? Outcome::Watched : word == "closed" ? Outcome::Closed : Outcome::ShowFails;
+                script.shows = {word == "watched"  ? sdk::RewardedVideoSdk::Show{Event::Rewarded, Event::Ended, Event::Closed}
+                                : word == "closed" ? sdk::RewardedVideoSdk::Show{Event::Closed}
+                                                   : sdk::RewardedVideoSdk::Show{Event::ShowFailed}};
             script.latencyFrames = context.FramesFor(delay);
             return StepResult::Passed();
         });

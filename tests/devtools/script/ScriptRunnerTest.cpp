@@ -212,7 +212,8 @@ TEST(ScriptRunner, ServiceStepsScriptTheNetworkAndTheSdkStandIns) {
     sdk::SocialNetworkSdk::ResetForTests();
     sdk::RewardedVideoSdk::ResetForTests();
     engine::Harness h;
-    using Outcome = sdk::RewardedVideoSdk::Outcome;
+    using Event = sdk::RewardedVideoSdk::VideoEvent;
+    using Shows = std::vector<sdk::RewardedVideoSdk::Show>;
     auto& social = sdk::SocialNetworkSdk::Instance().Scripted();
     auto& video = sdk::RewardedVideoSdk::Instance().Scripted();
 
@@ -221,14 +222,14 @@ TEST(ScriptRunner, ServiceStepsScriptTheNetworkAndTheSdkStandIns) {
     EXPECT_EQ(social.login, sdk::SocialNetworkSdk::LoginOutcome::Refuse);
     EXPECT_EQ(social.latencyFrames, 30);
     EXPECT_TRUE(video.available);
-    EXPECT_EQ(video.outcome, Outcome::Closed);
+    EXPECT_EQ(video.shows, (Shows{{Event::Closed}}));
     EXPECT_EQ(video.latencyFrames, 60);
 
     EXPECT_EQ(RunScript(h, "social-login succeed\nvideo fails\nvideo unavailable\n"), 0);
     EXPECT_EQ(social.login, sdk::SocialNetworkSdk::LoginOutcome::Accept);
     EXPECT_EQ(social.latencyFrames, 1);
     EXPECT_FALSE(video.available);
-    EXPECT_EQ(video.outcome, Outcome::ShowFails);
+    EXPECT_EQ(video.shows, (Shows{{Event::ShowFailed}})) << "an unavailable video keeps the events it had";
     sdk::SocialNetworkSdk::ResetForTests();
     sdk::RewardedVideoSdk::ResetForTests();
 }

@@ -1,5 +1,7 @@
 #include "support/maker/LoopbackMakerServer.h"
 
+#include <httplib.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -42,10 +44,10 @@ nlohmann::ordered_json LoopbackMakerServer::Request::Inner() const {
     return inner.is_discarded() ? nlohmann::ordered_json() : inner;
 }
 
-LoopbackMakerServer::LoopbackMakerServer() {
-    server_.set_read_timeout(5, 0);
-    server_.set_write_timeout(5, 0);
-    server_.set_keep_alive_timeout(1);
+LoopbackMakerServer::LoopbackMakerServer() : server_(std::make_unique<httplib::Server>()) {
+    server_->set_read_timeout(5, 0);
+    server_->set_write_timeout(5, 0);
+    server_->set_keep_alive_timeout(1);
     Route(R"(/fbFunction/fbSave_(\w+))", Endpoint::Save, true);
     Route(R"(/fbFunction/fbGetSave_(\w+))", Endpoint::GetSave, true);
     Route(R"(/fbFunction/fbSubmitScore_(\w+))", Endpoint::SubmitScore, true);
@@ -60,17 +62,17 @@ LoopbackMakerServer::~LoopbackMakerServer() { Stop(); }
 void LoopbackMakerServer::Route(const std::string& pattern, Endpoint endpoint, bool post) {
     auto handler = [this, endpoint](const httplib::Request& req, httplib::Response& res) { Serve(endpoint, req, res); };
     if (post)
-        server_.Post(pattern, handler);
+        server_->Post(pattern, handler);
     else
-        server_.Get(pattern, handler);
+        server_->Get(pattern, handler);
 }
 
 void LoopbackMakerServer::Start() {
-    port_ = server_.bind_to_any_port("127.0.0.1");
+    port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) return;
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
     // A stop before the server runs would be lost (and the thread would serve on): wait until it runs.
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void LoopbackMakerServer::Stop() {
@@ -80,7 +82,7 @@ void LoopbackMakerServer::Stop() {
     }
     stopped_.notify_all();
     if (!thread_.joinable()) return;
-    server_.stop();
+    server_->stop();
     thread_.join();
 }
 

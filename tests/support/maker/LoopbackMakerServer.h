@@ -10,19 +10,25 @@
 // page, with a body given as it is, or close the connection before the answer. Every request is bounded:
 // the server's own time-outs, and delays cut short by Stop.
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace testing_support {
 
@@ -119,7 +125,7 @@ private:
     // False when Stop came first.
     bool Wait(double seconds);
 
-    httplib::Server server_;
+    std::unique_ptr<httplib::Server> server_;  // the HTTP library stays in the source file
     std::thread thread_;
     int port_ = 0;
     mutable std::mutex mutex_;

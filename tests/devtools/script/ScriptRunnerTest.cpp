@@ -230,6 +230,15 @@ TEST(ScriptRunner, ServiceStepsScriptTheNetworkAndTheSdkStandIns) {
     EXPECT_EQ(social.latencyFrames, 1);
     EXPECT_FALSE(video.available);
     EXPECT_EQ(video.shows, (Shows{{Event::ShowFailed}})) << "an unavailable video keeps the events it had";
+
+    // The stand-ins from one JSON object, as --sdk-script reads it; an object that is not one is a line
+    // that cannot be read.
+    EXPECT_EQ(RunScript(h, R"(sdk-script "{\"social\": {\"login\": \"cancel\", \"latency_frames\": 4, \"friends\": [\"201\"]}, \"radio\": 1}")"), 0);
+    EXPECT_EQ(social.login, sdk::SocialNetworkSdk::LoginOutcome::Cancel);
+    EXPECT_EQ(social.latencyFrames, 4);
+    EXPECT_EQ(social.friends, std::vector<std::string>{"201"});
+    EXPECT_TRUE(h.Log().Has(engine::LogLevel::Warning, "sdk-script: unknown key \"radio\""));
+    EXPECT_EQ(RunScript(h, "sdk-script \"[1]\"\n"), 2);
     sdk::SocialNetworkSdk::ResetForTests();
     sdk::RewardedVideoSdk::ResetForTests();
 }

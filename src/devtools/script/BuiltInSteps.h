@@ -21,6 +21,7 @@
 //                   | add-history TYPE PLAYER SECONDS_AGO [COINS]; probes aims, aims-shown, attack-scale, explosions,
 //                   damaged, revenge-rows, attack-target, attack-count, attack-queue, playing ID
 //   ledger          ledger; the ledger every run prints at its end
+//   purchases       buy SKU [completed|failed|cancelled] [after SECONDS]; probes purchasing, purchase-count PRODUCT
 
 #include "devtools/script/ScriptStep.h"
 #include "engine/core/Math.h"
@@ -52,6 +53,7 @@ void AddNavigationSteps(StepRegistry& registry);
 void AddBoardSteps(StepRegistry& registry);
 void AddAttackSteps(StepRegistry& registry);
 void AddLedgerSteps(StepRegistry& registry);
+void AddPurchaseSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -63,6 +65,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddBoardSteps(registry);
     AddAttackSteps(registry);
     AddLedgerSteps(registry);
+    AddPurchaseSteps(registry);
 }
 
 }  // namespace kvx::script

@@ -7,8 +7,10 @@
 //   auto on|off         automatic shooting (ViewManager.MapAutoLaunch) through the map screen's switch; on,
 //                       a waiting ball is launched as the held shoot button does
 //   wait-map-ball [timeout SECONDS]  waits (default 30 s) until the map ball waits at the launcher
-//   confirm-visits on|off  while on, every attack or steal panel that shows is confirmed (a tap of its
-//                       confirm button) 1 s after it showed, so a run goes on through the visits
+//   autoplay on|off     while on, the run plays on through what automatic shooting leaves to the player:
+//                       every attack or steal panel that shows is confirmed (a tap of its confirm button
+//                       2 s after it showed, again every 2 s while it shows), and during a frenzy the
+//                       frenzy shoot button is tapped whenever a frenzy ball waits
 //   probes              map-ball ("waiting" while a map ball waits at the launcher, else "away"), shots
 //                       (map balls launched while the script ran), turn-ends (turns the board ended),
 //                       pockets-reached (how many pockets the shots have dropped through), auto ("on" or
@@ -249,39 +251,60 @@ engine::GameObject* FrenzyShootButton(MapPanelView& panel) {
     return panel.FrenzyLaunchButtonBase ? &panel.FrenzyLaunchButtonBase->GetGameObject() : nullptr;
 }
 
-// Confirms the attack and steal panels as they show, so a run goes on through the visits.
-class VisitConfirmer final : public ScriptWatch {
+// Plays on through what automatic shooting leaves to the player: an attack or steal panel is confirmed
+// (a tap of its confirm button) once it has shown for a while, as the scene transition uncovers it
+// first, and again every while as long as it still shows; during a frenzy the frenzy shoot button is
+// tapped whenever a frenzy ball waits.
+class Autoplay final : public ScriptWatch {
 public:
-    static constexpr double kAfterShownSeconds = 1;
+    static constexpr double kConfirmEverySeconds = 2;
+    static constexpr double kFrenzyTapEverySeconds = 0.3;
     bool on = false;
 
     std::optional<std::string> Poll(ScriptContext& context) override {
         ViewManager* views = Views();
-        BasePanelView* panel = nullptr;
-        if (on && views && views->AttackPanelView && views->AttackPanelView->IsShowing()) panel = views->AttackPanelView.Get();
-        if (on && views && views->StealPanelView && views->StealPanelView->IsShowing()) panel = views->StealPanelView.Get();
-        const double now = context.Platform().GetClock().UnscaledTime();
-        if (panel != shown_.Get()) {
-            shown_ = panel;
-            shownAt_ = now;
-            confirmed_ = false;
-        }
         engine::ScriptedInput& input = engine::Input::Of(context.Platform()).Script();
-        if (!panel || confirmed_ || now - shownAt_ < kAfterShownSeconds || !input.Idle()) return std::nullopt;
-        for (engine::Button* button : panel->GetComponentsInChildren<engine::Button>()) {
-            if (button->GetGameObject().Name().find("Confirm") == std::string::npos) continue;
-            input.TapObject(button->GetGameObject().Path());
-            confirmed_ = true;
-            engine::Log::Info("script: confirming the {} panel", panel->GetGameObject().Name());
-            break;
-        }
+        const double now = context.Platform().GetClock().UnscaledTime();
+        if (!on || !views || !input.Idle()) return std::nullopt;
+        ConfirmVisit(*views, input, now);
+        TapFrenzy(context, *views, input, now);
         return std::nullopt;
     }
 
 private:
+    void ConfirmVisit(ViewManager& views, engine::ScriptedInput& input, double now) {
+        BasePanelView* panel = nullptr;
+        if (views.AttackPanelView && views.AttackPanelView->IsShowing()) panel = views.AttackPanelView.Get();
+        if (views.StealPanelView && views.StealPanelView->IsShowing()) panel = views.StealPanelView.Get();
+        if (panel != shown_.Get()) {
+            shown_ = panel;
+            lastConfirm_ = now;
+        }
+        if (!panel || now - lastConfirm_ < kConfirmEverySeconds) return;
+        for (engine::Button* button : panel->GetComponentsInChildren<engine::Button>()) {
+            if (button->GetGameObject().Name().find("Confirm") == std::string::npos) continue;
+            input.TapObject(button->GetGameObject().Path());
+            lastConfirm_ = now;
+            engine::Log::Info("script: confirming the {} panel", panel->GetGameObject().Name());
+            return;
+        }
+    }
+
+    void TapFrenzy(ScriptContext& context, ViewManager& views, engine::ScriptedInput& input, double now) {
+        MapPanelView* panel = views.MapPanelView.Get();
+        MapControllerView* launcher = views.MapControllerView.Get();
+        if (!panel || !launcher || !launcher->SpawnedFrenzyBall() || now - lastFrenzyTap_ < kFrenzyTapEverySeconds) return;
+        engine::GameObject* button = FrenzyShootButton(*panel);
+        if (!button || !button->ActiveInHierarchy()) return;
+        if (auto at = engine::ScriptedInput::ScreenCenterOfPath(context.Platform(), button->Path())) {
+            input.Tap(*at);
+            lastFrenzyTap_ = now;
+        }
+    }
+
     engine::Ref<BasePanelView> shown_;
-    double shownAt_ = 0;
-    bool confirmed_ = false;
+    double lastConfirm_ = 0;
+    double lastFrenzyTap_ = 0;
 };
 
 }  // namespace
@@ -313,10 +336,10 @@ void AddBoardSteps(StepRegistry& registry) {
             return StepResult::Running(launcher ? "the map ball is away" : "no map launcher is loaded");
         });
     });
-    registry.AddStep("confirm-visits", "confirm-visits on|off", [](StepArgs& args) {
+    registry.AddStep("autoplay", "autoplay on|off", [](StepArgs& args) {
         const bool on = args.Choice("SWITCH", {"on", "off"}) == "on";
         return Do([on](ScriptContext& context) {
-            context.Watch<VisitConfirmer>().on = on;
+            context.Watch<Autoplay>().on = on;
             return StepResult::Passed();
         });
     });

@@ -19,7 +19,8 @@
 // The first of these steps starts the shot log: one line per map ball when it drops through a pocket,
 // "shot N: launch energy E, angle A, hits [node ids], pocket P, ShootEarnCoin C" (N counts the shots of
 // the run; the hits are the buildings it touched, in order; C the coins the rules counted for the shot),
-// and at the end of the run "pockets: 1=a 2=b 3=c 4=d 5=e". The ledger's lines of the map screen's
+// and at the end of the run "pockets: 1=a 2=b 3=c 4=d 5=e"; a frenzy ball's line is "frenzy ball N:
+// hits [node ids], pocket P". The ledger's lines of the map screen's
 // payouts go with it: "ledger: slot reward of shot S: pocket P, slot N, rarity R, TYPE AMOUNT, final F,
 // launch energy E" (S the player's shot count) as each pocket pays, and "ledger: frenzy N paid C coins"
 // as a frenzy pays its coins at its end.
@@ -184,6 +185,8 @@ private:
                 engine::Log::Info("{}: launch energy {}, angle {:.1f}, hits [{}], pocket {}, ShootEarnCoin {}", it->label,
                                   it->launchEnergy, it->angle, fmt::join(it->hits, ", "), index, coins);
                 ++pockets_[index];
+            } else {
+                engine::Log::Info("{}: hits [{}], pocket {}", it->label, fmt::join(it->hits, ", "), index);
             }
             flights_.erase(it);
             return;

@@ -58,12 +58,13 @@ struct AddressedResource {
 };
 
 // A template the code spawns by name from the UI pool of a mode scene: every UI pool of the content
-// (an object pool that a UISpawnPoolManager names) must hold it, and each skeleton of the template must
-// have the animations listed.
+// (an object pool that a UISpawnPoolManager names), or only that of the scene `scene` when one is
+// named, must hold it, and each skeleton of the template must have the animations listed.
 struct AddressedPoolTemplate {
     std::string name;
     std::string by;
     std::vector<std::string> animations;
+    std::string scene;  // a name of scenes/scenes.json; empty: every UI pool
 };
 
 struct AddressedContent {
@@ -86,6 +87,7 @@ struct ConfiguredIds {
     std::vector<int> petIds;
     std::vector<int> starterPackIds;  // bundle-pack products of type "Starter"
     std::vector<int> mapPackIds;      // and "Map"
+    std::vector<int> packIconIds;     // every bundle pack's IconId, once each
     std::vector<std::string> fakePlayerIcons;  // every simulated player's Icon, once each
     struct NodeLevelId {
         int mapId = 0;

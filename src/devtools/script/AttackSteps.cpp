@@ -16,13 +16,11 @@
 //                                damaged (the node ids the attack map shows damaged, in view order),
 //                                revenge-rows ("Name:Random,Name:Revenge", in list order, or "none"),
 //                                attack-target (the target player of the loaded attack, or "none"),
-//                                attack-count (UserStats.AttackCount), attack-queue (UserFakePlayer.AttackQueue),
-//                                playing ID (whether the sound ID plays now: "true" or "false")
+//                                attack-count (UserStats.AttackCount), attack-queue (UserFakePlayer.AttackQueue)
 #include "data/entities/Entities.h"
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptContext.h"
 #include "engine/Platform.h"
-#include "engine/audio/AudioManager.h"
 #include "engine/ui/Canvas.h"
 #include "framework/SC.h"
 #include "map/attack/AttackControllerView.h"
@@ -181,9 +179,7 @@ void AddAttackSteps(StepRegistry& registry) {
                 damaged.push_back(view->NodeId);
         return ProbeReading::Of(JoinedIds(damaged));
     });
-    registry.AddProbe("playing", "playing ID", true, [](ScriptContext& context, const std::string& id) {
-        return ProbeReading::Of(context.Platform().GetAudio().IsPlaying(id) ? "true" : "false");
-    });
+
     registry.AddProbe("revenge-rows", "revenge-rows", false, [](ScriptContext&, const std::string&) {
         std::vector<std::string> rows;
         if (AttackPanelView* panel = AttackPanel())

@@ -16,6 +16,7 @@
 //                                damaged (the node ids the attack map shows damaged, in view order),
 //                                revenge-rows ("Name:Random,Name:Revenge", in list order, or "none"),
 //                                attack-target (the target player of the loaded attack, or "none"),
+//                                attacks-left (the attacks the loaded visit has left),
 //                                attack-count (UserStats.AttackCount), attack-queue (UserFakePlayer.AttackQueue)
 #include "data/entities/Entities.h"
 #include "devtools/script/BuiltInSteps.h"
@@ -192,6 +193,12 @@ void AddAttackSteps(StepRegistry& registry) {
         AttackPanelView* panel = AttackPanel();
         if (!panel || !panel->Info()) return ProbeReading::Of("none");
         return ProbeReading::Of(std::to_string(panel->Info()->TargetPlayerId));
+    });
+    registry.AddProbe("attacks-left", "attacks-left", false, [](ScriptContext&, const std::string&) {
+        ViewManager* views = Views();
+        AttackControllerView* controller = views ? views->AttackControllerView.Get() : nullptr;
+        if (!controller) return ProbeReading::Unreadable("no attack scene is loaded");
+        return ProbeReading::Of(std::to_string(controller->AttackCount()));
     });
     registry.AddProbe("attack-count", "attack-count", false, [](ScriptContext& context, const std::string&) {
         std::shared_ptr<UserService> rules = context.Rules();

@@ -19,7 +19,7 @@
 //   board           launch | aim DEGREES | auto on|off; probes map-ball, shots, turn-ends; the shot log
 //   attack          attack COUNT | wait-attack SECONDS [since-tap] | tap-aim NODE | tap-revenge PLAYER
 //                   | add-history TYPE PLAYER SECONDS_AGO [COINS]; probes aims, aims-shown, attack-scale, explosions,
-//                   damaged, revenge-rows, attack-target, attack-count, attack-queue
+//                   damaged, revenge-rows, attack-target, attacks-left, attack-count, attack-queue
 //   ledger          ledger; the ledger every run prints at its end
 //   purchases       buy SKU [completed|failed|cancelled] [after SECONDS]; probes purchasing, purchase-count PRODUCT
 

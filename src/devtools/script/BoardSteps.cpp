@@ -4,6 +4,9 @@
 //   aim DEGREES         the arrow's angle (180 to 360) for the next launch
 //   auto on|off         automatic shooting (ViewManager.MapAutoLaunch) through the map screen's switch; on,
 //                       a waiting ball is launched as the held shoot button does
+//   upgrade NODE        the board's upgrade of building NODE, as the upgrade panel's confirm starts it
+//                       (MapView.InitHandleNodeAction): the rules take the price, unchecked, and the
+//                       building plays its upgrade with the star
 //   probes              map-ball ("waiting" while a map ball waits at the launcher, else "away"), shots
 //                       (map balls launched while the script ran), turn-ends (turns the board ended),
 //                       pockets-reached (how many pockets the shots have dropped through)
@@ -15,7 +18,8 @@
 // towards its reward is one entry of "counted", in order: "101 1/2" (the count it reached of the
 // trigger count), and for a hit that paid "101 2/2 paid Coin 30 of 10 shows "30" now 0": the reward's
 // type, what the rules recorded as paid under "buildings", the reward row's amount, the coin text shown
-// (none for other rewards) and the count left.
+// (none for other rewards) and the count left. A payment is also logged when it happens, "building 101
+// pays Coin 30 in shot N", so a script can wait for it.
 // It also guards the turns: a ball still in flight 60 s of game time after its launch fails the run,
 // naming where the ball is.
 #include "data/entities/Entities.h"
@@ -35,6 +39,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -147,6 +152,9 @@ private:
         }
         for (Flight& flight : flights_)
             if (flight.type == BallType::Map) {
+                if (hit.Paid)
+                    engine::Log::Info("building {} pays {} {} in {}", hit.NodeId, hit.Paid->NodeRewardType, paid,
+                                      flight.label);
                 flight.counted.push_back(std::move(entry));
                 return;
             }
@@ -247,6 +255,21 @@ void AddBoardSteps(StepRegistry& registry) {
                 views->SetMapAutoLaunch(on);
             if (on && launcher.HasMapBall()) return Launch(launcher, log);
             return StepResult::Passed();
+        });
+    });
+    registry.AddStep("upgrade", "upgrade NODE", [](StepArgs& args) {
+        const std::int64_t nodeId = args.Integer("NODE");
+        return Do([nodeId](ScriptContext& context) {
+            ViewManager* views = Views();
+            MapView* board = views ? views->MapView.Get() : nullptr;
+            std::shared_ptr<UserService> rules = context.Rules();
+            if (!board || !rules) return StepResult::Failed("no map board is loaded");
+            const std::shared_ptr<UserNode> row =
+                nodeId > 0 && nodeId <= std::numeric_limits<int>::max() ? rules->GetUserNode(static_cast<int>(nodeId)) : nullptr;
+            if (!row) return StepResult::Failed(fmt::format("the player has no building {}", nodeId));
+            if (!row->NextNodeLevel()) return StepResult::Failed(fmt::format("building {} is at its top level", nodeId));
+            board->InitHandleNodeAction(row->NodeId(), NodeActionType::Upgrade);
+            return StepResult::Passed(fmt::format("to level {}", row->Level() + 1));
         });
     });
     registry.AddProbe("map-ball", "map-ball", false, [](ScriptContext&, const std::string&) {

@@ -45,6 +45,7 @@ struct MoveSource {
     static constexpr std::string_view Recharge = "recharge";    // RechargeEnergy
     static constexpr std::string_view Chests = "chests";        // EarnChest: gems, food, stars of new cards
     static constexpr std::string_view Upgrades = "upgrades";    // UpgradeUserNode, RepairUserNode: prices, stars
+    static constexpr std::string_view Rewards = "rewards";      // EarnRewardGroup: currencies, a pet's star
     static constexpr std::string_view Developer = "developer";  // the developer scripts' own steps
 };
 

@@ -16,9 +16,10 @@
 //                   | set-energy AMOUNT | set-launch-energy AMOUNT
 //                   | reveal-rewards GROUP... [paused]
 //   navigation      check-host HOST; probes scenes, music, exists PATH
-//   board           launch | aim DEGREES | auto on|off; probes map-ball, shots, turn-ends; the shot log
-//   ledger          ledger; the ledger every run prints at its end
+//   board           launch [hold SECONDS] | frenzy-launch | aim DEGREES | auto on|off | upgrade NODE
+//                   | wait-map-ball | autoplay on|off; probes map-ball, shots, turn-ends, auto; the shot log
 //   purchases       buy SKU [completed|failed|cancelled] [after SECONDS]; probes purchasing, purchase-count PRODUCT
+//   ledger          ledger; the ledger every run prints at its end
 
 #include "devtools/script/ScriptStep.h"
 
@@ -31,8 +32,8 @@ void AddServiceSteps(StepRegistry& registry);
 void AddDeveloperSteps(StepRegistry& registry);
 void AddNavigationSteps(StepRegistry& registry);
 void AddBoardSteps(StepRegistry& registry);
-void AddLedgerSteps(StepRegistry& registry);
 void AddPurchaseSteps(StepRegistry& registry);
+void AddLedgerSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -42,8 +43,8 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddDeveloperSteps(registry);
     AddNavigationSteps(registry);
     AddBoardSteps(registry);
-    AddLedgerSteps(registry);
     AddPurchaseSteps(registry);
+    AddLedgerSteps(registry);
 }
 
 }  // namespace kvx::script

@@ -39,14 +39,34 @@ Component& ObjectLifecycle::Attach(GameObject& object, std::unique_ptr<Component
         b->lifecycle_ = this;
         b->slot_ = behaviours_.size();
         behaviours_.push_back(b);
+        calls_.push_back(0);
         if (object.activeInHierarchy_) Activate(*b);
     }
     return c;
 }
 
 void ObjectLifecycle::Unregister(Behaviour& b) {
-    if (b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b) behaviours_[b.slot_] = nullptr;
+    if (b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b) {
+        behaviours_[b.slot_] = nullptr;
+        calls_[b.slot_] = 0;
+        ++holes_;
+    }
     b.lifecycle_ = nullptr;
+}
+
+void ObjectLifecycle::NoteDefaultCall(const Behaviour& b, std::uint8_t call) {
+    if (b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b) calls_[b.slot_] |= call;
+}
+
+void ObjectLifecycle::SetOn(Behaviour& b, bool on) {
+    b.on_ = on;
+    NoteLive(b);
+}
+
+void ObjectLifecycle::NoteLive(const Behaviour& b) {
+    if (b.slot_ >= behaviours_.size() || behaviours_[b.slot_] != &b) return;
+    std::uint8_t& calls = calls_[b.slot_];
+    calls = static_cast<std::uint8_t>(b.started_ && b.on_ ? calls | kLive : calls & ~kLive);
 }
 
 void ObjectLifecycle::Activate(Behaviour& b) {
@@ -55,7 +75,7 @@ void ObjectLifecycle::Activate(Behaviour& b) {
         Guarded("Awake", b, [&] { b.Awake(); });
     }
     if (!b.on_ && b.enabled_ && b.GetGameObject().ActiveInHierarchy() && b.IsAlive()) {
-        b.on_ = true;
+        SetOn(b, true);
         if (!b.started_) startQueue_.emplace_back(&b);
         Guarded("OnEnable", b, [&] { b.OnEnable(); });
     }
@@ -81,6 +101,7 @@ void ObjectLifecycle::AttachChild(GameObject& parent, std::unique_ptr<GameObject
         const_cast<GameObject&>(g).scene_ = parent.scene_;
         return true;
     });
+    o.GetTransform().NoteChanged(true);  // it now hangs below the parent's matrix
 }
 
 std::unique_ptr<GameObject> ObjectLifecycle::Detach(GameObject& object) {
@@ -141,7 +162,7 @@ void ObjectLifecycle::RefreshActivation(const std::vector<GameObject*>& roots) {
 
     for (Behaviour* b : disable) {
         if (b->on_ && !b->GetGameObject().ActiveInHierarchy()) {
-            b->on_ = false;
+            SetOn(*b, false);
             Guarded("OnDisable", *b, [&] { b->OnDisable(); });
         }
     }
@@ -165,7 +186,7 @@ void ObjectLifecycle::SetEnabled(Behaviour& b, bool enabled) {
     if (enabled) {
         Activate(b);
     } else if (b.on_) {
-        b.on_ = false;
+        SetOn(b, false);
         Guarded("OnDisable", b, [&] { b.OnDisable(); });
     }
 }
@@ -194,7 +215,7 @@ void ObjectLifecycle::DestroyNow(GameObject& object) {
     for (auto& r : behaviours) {
         Behaviour* b = r.Get();
         if (b && b->on_) {
-            b->on_ = false;
+            SetOn(*b, false);
             Guarded("OnDisable", *b, [&] { b->OnDisable(); });
         }
     }
@@ -221,8 +242,9 @@ void ObjectLifecycle::DestroyNow(GameObject& object) {
 
 void ObjectLifecycle::RunFixedUpdate() {
     for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+        if ((calls_[i] & (kLive | kFixedUpdateCall)) != kLive) continue;
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->on_) Guarded("FixedUpdate", *b, [&] { b->FixedUpdate(); });
+        Guarded("FixedUpdate", *b, [&] { b->FixedUpdate(); });
     }
 }
 
@@ -233,19 +255,22 @@ void ObjectLifecycle::RunStartAndUpdate() {
         Behaviour* b = r.Get();
         if (b && !b->started_ && b->on_) {
             b->started_ = true;
+            NoteLive(*b);
             Guarded("Start", *b, [&] { b->Start(); });
         }
     }
     for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+        if ((calls_[i] & (kLive | kUpdateCall)) != kLive) continue;
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->on_) Guarded("Update", *b, [&] { b->Update(); });
+        Guarded("Update", *b, [&] { b->Update(); });
     }
 }
 
 void ObjectLifecycle::RunLateUpdate() {
     for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+        if ((calls_[i] & (kLive | kLateUpdateCall)) != kLive) continue;
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->on_) Guarded("LateUpdate", *b, [&] { b->LateUpdate(); });
+        Guarded("LateUpdate", *b, [&] { b->LateUpdate(); });
     }
 }
 
@@ -259,14 +284,18 @@ void ObjectLifecycle::RunDestroys() {
 }
 
 void ObjectLifecycle::Compact() {
+    if (holes_ == 0) return;
     std::size_t w = 0;
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
         if (Behaviour* b = behaviours_[i]) {
             b->slot_ = w;
+            calls_[w] = calls_[i];
             behaviours_[w++] = b;
         }
     }
     behaviours_.resize(w);
+    calls_.resize(w);
+    holes_ = 0;
 }
 
 }  // namespace engine

@@ -54,6 +54,11 @@ public:
     // Drops the slots of destroyed behaviours (between frames).
     void Compact();
 
+    // The per-frame callbacks; a behaviour whose default of one ran (it does not override it) is not
+    // called for it again.
+    static constexpr std::uint8_t kFixedUpdateCall = 1, kUpdateCall = 2, kLateUpdateCall = 4;
+    void NoteDefaultCall(const Behaviour& behaviour, std::uint8_t call);
+
     // The scenes objects live in (set by the scene manager; there is one while the platform lives).
     SceneDirectory& Scenes() const { return *scenes_; }
     void SetScenes(SceneDirectory* scenes) { scenes_ = scenes; }
@@ -67,6 +72,8 @@ public:
 
 private:
     void Activate(Behaviour& b);
+    void SetOn(Behaviour& b, bool on);
+    void NoteLive(const Behaviour& b);
     void NoteStructureChange() {
         ++structureChanges_;
         ++changes_;
@@ -76,6 +83,11 @@ private:
     Platform& platform_;
     SceneDirectory* scenes_ = nullptr;
     std::vector<Behaviour*> behaviours_;  // creation order; null where one was destroyed
+    // Beside each slot: kLive while the behaviour is started and on, and the callbacks it does not
+    // override, so the per-frame loops look at no other behaviour.
+    static constexpr std::uint8_t kLive = 0x80;
+    std::vector<std::uint8_t> calls_;
+    std::size_t holes_ = 0;                   // null slots
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::uint64_t structureChanges_ = 0;

@@ -55,6 +55,44 @@ TEST(Transform, WorldValuesComposeThroughParents) {
     ExpectNear(child.LocalPosition(), {0, 10.0f / 3.0f, -1}, "its local position");
 }
 
+TEST(Transform, WorldValuesReadAgainFollowEveryChangeUpTheTree) {
+    engine::Harness h;
+    auto& top = GameObject::Create("top").GetTransform();
+    auto& middle = GameObject::Create("middle", &top).GetTransform();
+    auto& leaf = GameObject::Create("leaf", &middle).GetTransform();
+    auto& other = GameObject::Create("other").GetTransform();
+    leaf.SetLocalPosition({1, 0, 0});
+    other.SetLocalPosition({0, 10, 0});
+    ExpectNear(leaf.Position(), {1, 0, 0}, "at first");
+
+    top.SetLocalPosition({5, 0, 0});
+    ExpectNear(leaf.Position(), {6, 0, 0}, "the top moved");
+    middle.SetLocalEulerAngles({0, 0, 90});
+    ExpectNear(leaf.Position(), {5, 1, 0}, "the middle turned");
+    top.SetLocalScale({2, 2, 1});
+    ExpectNear(leaf.Position(), {5, 2, 0}, "the top scaled");
+    middle.SetParent(&other, false);
+    ExpectNear(leaf.Position(), {0, 11, 0}, "the middle moved under another parent");
+
+    // A copy made and read on its own, then placed under a parent, reads through that parent.
+    GameObject& copy = GameObject::Instantiate(leaf.GetGameObject());
+    ExpectNear(copy.GetTransform().Position(), {1, 0, 0}, "the copy at a root");
+    GameObject& placed = GameObject::Instantiate(leaf.GetGameObject(), &other);
+    ExpectNear(placed.GetTransform().Position(), {1, 10, 0}, "a copy placed under other");
+
+    // Rectangles: a child placed against its parent's rectangle follows the parent's size.
+    auto& panel = static_cast<engine::RectTransform&>(
+        GameObject::Create("panel", nullptr, engine::TransformKind::Rect).GetTransform());
+    panel.SetSizeDelta({100, 100});
+    auto& corner = static_cast<engine::RectTransform&>(
+        GameObject::Create("corner", &panel, engine::TransformKind::Rect).GetTransform());
+    corner.SetAnchorMin({1, 1});
+    corner.SetAnchorMax({1, 1});
+    ExpectNear(corner.Position(), {50, 50, 0}, "the corner of 100 x 100");
+    panel.SetSizeDelta({300, 100});
+    ExpectNear(corner.Position(), {150, 50, 0}, "the corner of 300 x 100");
+}
+
 TEST(Transform, SetParentKeepsWorldValuesOrLocalOnes) {
     engine::Harness h;
     auto& a = GameObject::Create("a").GetTransform();

@@ -68,6 +68,23 @@ void NotifySide(const Ref<Collider2D>& self, const Ref<Collider2D>& other, Conta
     if (bodyObject && otherObject) Notify(*bodyObject, *otherObject, call);
 }
 
+// Whether a dynamic body of `bodies` is asleep, or slow enough to be on its way to sleep. The solver's
+// own test: a body slower than both tolerances counts time towards sleep, a faster one has that time
+// set back to zero, which is all that waking an awake body does.
+bool AnyBodyNearSleep(const std::vector<Rigidbody2D*>& bodies) {
+    constexpr float linear = b2_linearSleepTolerance * b2_linearSleepTolerance;
+    constexpr float angular = b2_angularSleepTolerance * b2_angularSleepTolerance;
+    for (const Rigidbody2D* rb : bodies) {
+        const b2Body* b = rb->Body();
+        if (!b || b->GetType() != b2_dynamicBody) continue;
+        if (!b->IsAwake()) return true;
+        const b2Vec2 v = b->GetLinearVelocity();
+        const float w = b->GetAngularVelocity();
+        if (b->IsSleepingAllowed() && b2Dot(v, v) <= linear && w * w <= angular) return true;
+    }
+    return false;
+}
+
 int LayerNumber(const nlohmann::json& value, const PhysicsSettings& settings) {
     if (value.is_number_integer()) {
         int n = value.get<int>();
@@ -310,6 +327,7 @@ void PhysicsWorld::WakeAround(b2Body* body) {
     if (body->GetType() == b2_dynamicBody) body->SetAwake(true);
     for (b2ContactEdge* e = body->GetContactList(); e; e = e->next)
         if (e->other->GetType() == b2_dynamicBody) e->other->SetAwake(true);
+    if (!AnyBodyNearSleep(bodies_)) return;  // no body for the search below to wake
     struct Wake final : b2QueryCallback {
         bool ReportFixture(b2Fixture* fixture) override {
             if (fixture->GetBody()->GetType() == b2_dynamicBody) fixture->GetBody()->SetAwake(true);

@@ -20,6 +20,10 @@ void ExpectNear(Vec3 a, Vec3 b, const char* what) {
     EXPECT_NEAR(a.z, b.z, 1e-4) << what;
 }
 
+engine::RectTransform& MakeRect(const char* name, engine::Transform* parent) {
+    return static_cast<engine::RectTransform&>(GameObject::Create(name, parent, engine::TransformKind::Rect).GetTransform());
+}
+
 TEST(Transform, RotationReadsBackInZeroTo360) {
     struct Case {
         float set;
@@ -81,11 +85,9 @@ TEST(Transform, WorldValuesReadAgainFollowEveryChangeUpTheTree) {
     ExpectNear(placed.GetTransform().Position(), {1, 10, 0}, "a copy placed under other");
 
     // Rectangles: a child placed against its parent's rectangle follows the parent's size.
-    auto& panel = static_cast<engine::RectTransform&>(
-        GameObject::Create("panel", nullptr, engine::TransformKind::Rect).GetTransform());
+    auto& panel = MakeRect("panel", nullptr);
     panel.SetSizeDelta({100, 100});
-    auto& corner = static_cast<engine::RectTransform&>(
-        GameObject::Create("corner", &panel, engine::TransformKind::Rect).GetTransform());
+    auto& corner = MakeRect("corner", &panel);
     corner.SetAnchorMin({1, 1});
     corner.SetAnchorMax({1, 1});
     ExpectNear(corner.Position(), {50, 50, 0}, "the corner of 100 x 100");
@@ -123,11 +125,9 @@ TEST(Transform, SetParentKeepsWorldValuesOrLocalOnes) {
 
 TEST(RectTransform, OffsetsFillTheParentAndSizeGrowsAboutThePivot) {
     engine::Harness h;
-    auto& root = static_cast<engine::RectTransform&>(
-        GameObject::Create("canvas", nullptr, engine::TransformKind::Rect).GetTransform());
+    auto& root = MakeRect("canvas", nullptr);
     root.SetSizeDelta({640, 1136});
-    auto& fill = static_cast<engine::RectTransform&>(
-        GameObject::Create("fill", &root, engine::TransformKind::Rect).GetTransform());
+    auto& fill = MakeRect("fill", &root);
     fill.SetAnchorMin({0, 0});
     fill.SetAnchorMax({1, 1});
     fill.SetOffsetMin({0, 0});
@@ -142,8 +142,7 @@ TEST(RectTransform, OffsetsFillTheParentAndSizeGrowsAboutThePivot) {
     EXPECT_EQ(fill.OffsetMin(), (engine::Vec2{10, 20}));
     EXPECT_EQ(fill.OffsetMax(), (engine::Vec2{-30, -40}));
 
-    auto& bar = static_cast<engine::RectTransform&>(
-        GameObject::Create("bar", &root, engine::TransformKind::Rect).GetTransform());
+    auto& bar = MakeRect("bar", &root);
     bar.SetPivot({0.5f, 0});
     bar.SetAnchoredPosition({0, -500});
     bar.SetSizeDelta({200, 100});

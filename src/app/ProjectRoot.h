@@ -15,7 +15,7 @@
 #include "data/UnitOfWork.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflection.h"
 #include "framework/ApplicationDetails.h"
 #include "framework/ProjectApplicationDetails.h"
 #include "rules/UserService.h"

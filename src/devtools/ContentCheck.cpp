@@ -310,7 +310,8 @@ private:
         ForEachComponent([&](const BuiltFile& built, engine::Component& c) {
             if (platform_.GetTypes().Find(c) != type) return;
             any = true;
-            nlohmann::json path = field->write(type->self(c));
+            nlohmann::json path;
+            field->write(type->self(c), path);
             auto atlas =
                 path.is_string() ? atlases_.find(AtlasKey(built.file, path.get<std::string>())) : atlases_.end();
             if (atlas == atlases_.end())

@@ -1,6 +1,7 @@
 #include "map/MapPanelView.h"
 
 #include "devtools/cheat/CheatPanelView.h"
+#include "engine/core/TypeRegistry.h"
 #include "framework/ProjectApplicationDetails.h"
 #include "map/board/MapControllerView.h"
 #include "ui/ViewManager.h"

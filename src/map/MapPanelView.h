@@ -5,10 +5,12 @@
 // closes the cheat panel, the launcher's next ball after a pocket, and the calls the wiring and the
 // other screens make, which say they were called.
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflection.h"
 #include "engine/ui/Graphic.h"
+#include "framework/SC.h"
 #include "rules/ClockServices.h"
 #include "ui/UiTypes.h"
 #include "ui/base/BasePanelView.h"

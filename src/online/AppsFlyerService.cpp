@@ -1,6 +1,7 @@
 #include "online/AppsFlyerService.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace kvx {
 

@@ -3,7 +3,7 @@
 // with its developer key and the store's application id (settings of the component, set in the scene).
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflection.h"
 #include "sdk/AttributionClient.h"
 
 #include <map>

@@ -2,6 +2,7 @@
 
 #include "engine/Platform.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "online/MakerAnswer.h"
 #include "sdk/SocialNetworkSdk.h"
 

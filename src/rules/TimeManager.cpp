@@ -1,6 +1,7 @@
 #include "rules/TimeManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/net/HttpClient.h"
 #include "engine/core/Log.h"
 #include "engine/Platform.h"

@@ -10,7 +10,7 @@
 // out); at a resume only the answer of the latest request counts, and not while the game is paused.
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflection.h"
 #include "framework/DateTime.h"
 #include "framework/OrderedMap.h"
 #include "framework/SC.h"

@@ -8,13 +8,14 @@
 #include "data/orm/Transaction.h"
 #include "engine/core/Log.h"
 #include "framework/SC.h"
+#include "rules/caches/CacheStore.h"
 #include "sdk/AttributionClient.h"
 
 #include <algorithm>
 
 namespace kvx {
 
-UserService::UserService() = default;
+UserService::UserService() : _caches(std::make_unique<CacheStore>()) {}
 UserService::~UserService() = default;
 
 std::shared_ptr<tavro::IUnitOfWork> UserService::UnitOfWork() {

@@ -206,12 +206,10 @@ private:
     // A general-configuration value truncated toward zero into an int (saturating).
     int GetGeneralConfigInt(std::string_view key);
 
-#define KVX_CONFIG_LIST(Accessor, Record) std::optional<RecordList<::kvx::Record>> Accessor##_;
-#define KVX_CONFIG_MAP(Accessor, Record, Key, Field) std::optional<RecordMap<Key, ::kvx::Record>> Accessor##_;
-#define KVX_USER_LIST(Accessor, Entity) std::optional<RecordList<::kvx::Entity>> Accessor##_;
-#define KVX_USER_MAP(Accessor, Entity, Field) std::optional<RecordMap<int, ::kvx::Entity>> Accessor##_;
-#define KVX_USER_SINGLE(Accessor, Entity) std::shared_ptr<::kvx::Entity> Accessor##_;
-#include "rules/UserServiceCaches.def"
+    // The loaded tables, one member per cache (rules/caches/CacheStore.h): held by pointer, so that only
+    // the files that define the accessors compile the 66 cache types.
+    struct CacheStore;
+    std::unique_ptr<CacheStore> _caches;
 
     std::weak_ptr<tavro::IUnitOfWork> _unitOfWork;
     std::weak_ptr<tavro::SQLiteConnection> _connection;

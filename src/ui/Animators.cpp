@@ -1,5 +1,7 @@
 #include "ui/Animators.h"
 
+#include "engine/core/TypeRegistry.h"
+
 #include <string>
 
 namespace kvx {

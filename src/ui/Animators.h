@@ -6,7 +6,7 @@
 
 #include "ui/BaseAnimator.h"
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflection.h"
 
 #include <string_view>
 

@@ -5,6 +5,7 @@
 #include "engine/anim/ObjectTweens.h"
 #include "engine/Platform.h"
 #include "engine/anim/SkeletonSystem.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <limits>
 

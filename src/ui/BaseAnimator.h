@@ -19,7 +19,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/anim/SkeletonComponent.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflection.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "ui/Opening.h"
 
 #include "engine/Platform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/anim/TweenManager.h"
 

@@ -12,6 +12,7 @@
 #include "engine/Platform.h"
 #include "engine/anim/TweenManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/CommonString.h"
@@ -136,6 +137,7 @@ void ViewManager::Init() {
         InitLoadMap();
     else
         LoadModeScene(SceneName::Intro);
+    ConnectPurchases();
 }
 
 // ---- modes ----------------------------------------------------------------------------------------------

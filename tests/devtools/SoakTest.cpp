@@ -4,11 +4,11 @@
 // spin and deals, a pack purchase), with the simulated players attacking on their timers and pauses and
 // resumes that commit, and restarts that reopen the progress database.
 #include "DefaultContent.h"
-#include "data/Schema.h"
+#include "SoakRows.h"
 #include "data/dao/Daos.h"
-#include "data/orm/TableDesc.h"
 #include "engine/core/Log.h"
 #include "framework/Constants.h"
+#include "framework/SC.h"
 #include "framework/SecureRandom.h"
 #include "online/TenjinService.h"
 #include "rules/UserService.h"
@@ -34,31 +34,6 @@ constexpr int kDays = 14;
 constexpr int kShotSeconds = 6;
 constexpr int kFrenzyBallSeconds = 2;
 constexpr int kMaxSessionSeconds = 40 * 60;
-
-// Every progress table of the file, row by row, as text.
-std::vector<std::string> Dump(tavro::SQLiteConnection& connection) {
-    std::vector<std::string> rows;
-    for (const tavro::TableDesc* table : kvx::ProgressTables())
-        connection.Query("SELECT * FROM " + tavro::QuoteIdentifier(table->Name()) + " ORDER BY rowid",
-                         [&](const tavro::SQLiteStatement& row) {
-                             std::string text = table->Name();
-                             for (int c = 0; c < row.ColumnCount(); ++c) text += "|" + row.ColumnText(c);
-                             rows.push_back(std::move(text));
-                         });
-    return rows;
-}
-
-// Marks every player row the rules hold for saving.
-void SaveEverything(UserService& r) {
-#define KVX_CONFIG_LIST(Accessor, Record)
-#define KVX_CONFIG_MAP(Accessor, Record, Key, Field)
-#define KVX_USER_LIST(Accessor, Entity) \
-    for (const auto& e : r.Accessor()) kvx::Entity##Dao::Save(*e);
-#define KVX_USER_MAP(Accessor, Entity, Field) \
-    for (const auto& [key, e] : r.Accessor()) kvx::Entity##Dao::Save(*e);
-#define KVX_USER_SINGLE(Accessor, Entity) kvx::Entity##Dao::Save(*r.Accessor());
-#include "rules/UserServiceCaches.def"
-}
 
 // The database and the rules as the start-up root brings them up, with every cache loaded.
 struct Game {
@@ -487,13 +462,13 @@ private:
     void Reopen() {
         R().UpdateSignOutTime(now_);
         game_->Commit();
-        const auto committed = Dump(game_->db.Connection());
+        const auto committed = devtoolstest::Dump(game_->db.Connection());
         game_.reset();
         kvx::ResetDaoCachesForTests();
         game_ = std::make_unique<Game>(package_, dataDir_);
-        SaveEverything(R());
+        devtoolstest::SaveEverything(R());
         game_->Commit();
-        const auto reopened = Dump(game_->db.Connection());
+        const auto reopened = devtoolstest::Dump(game_->db.Connection());
         if (reopened != committed) {
             for (std::size_t i = 0; i < std::max(committed.size(), reopened.size()); ++i)
                 if (i >= committed.size() || i >= reopened.size() || committed[i] != reopened[i]) {

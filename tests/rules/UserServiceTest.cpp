@@ -1,6 +1,7 @@
 // The rules service's frame: the preload and its caches, the single-row records with their first-run
 // values, general configuration, the commit pair and the small operations on the current map and player.
 #include "RulesFixture.h"
+#include "data/dao/Daos.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Task.h"
 #include "sdk/AttributionClient.h"

@@ -1,42 +1,43 @@
 #pragma once
-// An HTTP server on an ephemeral port of 127.0.0.1, run on its own thread for a test (header only; the
-// test adds its handlers to Server() before Start()).
+// An HTTP server on an ephemeral port of 127.0.0.1, run on its own thread for a test (LoopbackServer.cpp;
+// the test adds its routes before Start()). A route's handler is called on the server's thread.
 
-#include <httplib.h>
-
-#include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
-#include <thread>
 
 namespace testing_support {
 
+struct LoopbackRequest {
+    std::string contentType;  // the request's Content-Type header
+    std::string body;
+};
+
+struct LoopbackResponse {
+    int status = 200;
+    std::string body;  // sent with contentType when not empty
+    std::string contentType = "text/plain";
+};
+
+using LoopbackHandler = std::function<void(const LoopbackRequest&, LoopbackResponse&)>;
+
 class LoopbackServer {
 public:
-    LoopbackServer() = default;
-    ~LoopbackServer() { Stop(); }
+    LoopbackServer();
+    ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-    httplib::Server& Server() { return server_; }
+    void Get(const std::string& path, LoopbackHandler handler);
+    void Post(const std::string& path, LoopbackHandler handler);
     // Binds (requests queue from now on) and starts listening.
-    void Start() {
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        if (port_ <= 0) return;
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // A stop that comes before the server runs would be lost and Stop would wait forever.
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    void Stop() {
-        if (!thread_.joinable()) return;
-        server_.stop();
-        thread_.join();
-    }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    void Start();
+    void Stop();
+    std::string Url(const std::string& path) const;
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace testing_support

@@ -1,7 +1,7 @@
 #pragma once
 // A headless platform with a package built from a small SQL configuration, its database connected in a
-// data folder, and a rules service on it, registered in the service container (header only; for test
-// executables that link the rules layer).
+// data folder, and a rules service on it, registered in the service container (RulesWorld.cpp, in the
+// rules-layer test support).
 
 #include "engine/core/Behaviour.h"
 #include "framework/SC.h"
@@ -19,19 +19,10 @@ namespace rulestest {
 class Host : public engine::Behaviour {};
 
 struct RulesWorld {
-    explicit RulesWorld(std::string_view seed = testing_support::kSmallSeed, bool realHttp = false)
-        : package(seed),
-          harness(engine::HarnessOptions{.content = package.Content(), .dataDir = data.Path(), .realHttp = realHttp}),
-          db(package, data.Path()),
-          rules(std::make_shared<kvx::UserService>()) {
-        tavro::SC::RegisterSingleton(rules);
-    }
+    explicit RulesWorld(std::string_view seed = testing_support::kSmallSeed, bool realHttp = false);
 
     // Marked rows written to the file, as at a pause.
-    void Commit() {
-        rules->CommitUnitOfWork();
-        rules->CommitDatabase();
-    }
+    void Commit();
 
     testing_support::GameState state;
     testing_support::GamePackage package;

@@ -259,15 +259,14 @@ TEST(ConnectionCheck, AgainstTheLoopbackServerOnlyAnAnswerWithoutErrorStatusPass
     };
     for (const Case c : {Case{"200", 200, true}, Case{"an error status", 500, false}, Case{"nothing", 0, false}}) {
         testing_support::LoopbackServer server;
-        server.Server().Get("/kvx/check.txt", [&](const httplib::Request&, httplib::Response& res) {
+        server.Get("/kvx/check.txt", [&](const testing_support::LoopbackRequest&, testing_support::LoopbackResponse& res) {
             res.status = c.status;
-            res.set_content("ok", "text/plain");
+            res.body = "ok";
         });
         server.Start();
         const std::string host = server.Url("");
         if (c.status == 0) {
             // Nothing listens on the port once the server has stopped.
-            while (!server.Server().is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             server.Stop();
         }
 

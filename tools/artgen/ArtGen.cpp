@@ -4,6 +4,7 @@
 #include "Painter.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -201,6 +202,12 @@ nlohmann::json SheetScene(const Description& description) {
                 {"components", {{{"type", "Canvas"}, {"worldCamera", "Main Camera"}}}},
                 {"children", children}};
     return json{{"objects", {camera, canvas}}};
+}
+
+void WriteSheetScene(const Description& description, const std::filesystem::path& file) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << SheetScene(description).dump(1) << '\n';
+    if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
 }
 
 }  // namespace artgen

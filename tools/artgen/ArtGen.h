@@ -3,7 +3,7 @@
 // kDescriptionFormat) into atlas pages, their sprite-sheet catalogues and pictures loadable by path.
 // Drawing is cairo's; the same description gives byte-identical files.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <filesystem>
@@ -83,5 +83,7 @@ std::vector<std::filesystem::path> Generate(const Description& description, cons
 
 // A scene (the engine's scene JSON) that lays out every sprite of every atlas with its name under it.
 nlohmann::json SheetScene(const Description& description);
+// Writes that scene to `file`; throws when it cannot.
+void WriteSheetScene(const Description& description, const std::filesystem::path& file);
 
 }  // namespace artgen

@@ -2,6 +2,7 @@
 #include "ArtGen.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>

@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <exception>
-#include <fstream>
 
 int main(int argc, char** argv) {
     CLI::App cli{"Draws the placeholder art (atlas pages, their catalogues and pictures) from one description"};
@@ -22,11 +21,7 @@ int main(int argc, char** argv) {
     try {
         const artgen::Description d = artgen::LoadDescription(description);
         artgen::Generate(d, out);
-        if (!sheet.empty()) {
-            std::ofstream file(sheet, std::ios::binary | std::ios::trunc);
-            file << artgen::SheetScene(d).dump(1) << '\n';
-            if (!file.flush()) throw std::runtime_error("cannot write " + sheet);
-        }
+        if (!sheet.empty()) artgen::WriteSheetScene(d, sheet);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quorvell_artgen: %s\n", e.what());
         return 1;

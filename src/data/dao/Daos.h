@@ -22,12 +22,6 @@ namespace kvx {
 #undef KVX_DAO_OF_Single
 
 // Empties the row caches of the 20 player data access objects.
-inline void ResetDaoCachesForTests() {
-#define KVX_TABLE(Class, Kind, Cache) Class##Dao::ResetCache();
-#define KVX_COLUMN(Property, Type, Role)
-#define KVX_END_TABLE(Class)
-#define KVX_EXPAND_PLAYER
-#include "data/rows/ExpandTables.inc"
-}
+void ResetDaoCachesForTests();
 
 }  // namespace kvx

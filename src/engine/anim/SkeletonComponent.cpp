@@ -2,6 +2,7 @@
 
 #include "engine/Platform.h"
 #include "engine/anim/SkeletonSystem.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <cmath>
 

@@ -15,7 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonData.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflection.h"
 
 #include <memory>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/Platform.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 

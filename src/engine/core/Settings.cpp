@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -25,13 +26,17 @@ const nlohmann::json* Lookup(const nlohmann::json& values, std::string_view key)
 }
 }  // namespace
 
+SettingsStore::SettingsStore() : values_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {}
+
+SettingsStore::~SettingsStore() = default;
+
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    const auto* v = Lookup(values_, key);
+    const auto* v = Lookup(*values_, key);
     return v && v->is_string() ? v->get<std::string>() : std::string(defaultValue);
 }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
-    const auto* v = Lookup(values_, key);
+    const auto* v = Lookup(*values_, key);
     if (!v || !v->is_number_integer()) return defaultValue;
     constexpr std::int64_t kLow = std::numeric_limits<int>::min(), kHigh = std::numeric_limits<int>::max();
     std::int64_t stored = 0;
@@ -45,7 +50,7 @@ int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
 }
 
 float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
-    const auto* v = Lookup(values_, key);
+    const auto* v = Lookup(*values_, key);
     if (!v || !v->is_number_float()) return defaultValue;
     constexpr double kLargest = std::numeric_limits<float>::max();
     const double stored = v->get<double>();
@@ -55,19 +60,19 @@ float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
     return value;
 }
 
-void SettingsStore::SetString(std::string_view key, std::string_view value) { values_[std::string(key)] = value; }
+void SettingsStore::SetString(std::string_view key, std::string_view value) { (*values_)[std::string(key)] = value; }
 
-void SettingsStore::SetInt(std::string_view key, int value) { values_[std::string(key)] = value; }
+void SettingsStore::SetInt(std::string_view key, int value) { (*values_)[std::string(key)] = value; }
 
 void SettingsStore::SetFloat(std::string_view key, float value) {
     // Stored as the shortest text that reads back as the same float ("0.3", not "0.30000001192092896").
-    values_[std::string(key)] = std::stod(fmt::format("{}", value));
+    (*values_)[std::string(key)] = std::stod(fmt::format("{}", value));
 }
 
-bool SettingsStore::HasKey(std::string_view key) const { return Lookup(values_, key) != nullptr; }
+bool SettingsStore::HasKey(std::string_view key) const { return Lookup(*values_, key) != nullptr; }
 
 std::optional<std::string> SettingsStore::GetText(std::string_view key) const {
-    const auto* v = Lookup(values_, key);
+    const auto* v = Lookup(*values_, key);
     if (!v) return std::nullopt;
     if (v->is_string()) return v->get<std::string>();
     // Floats as they were stored: 1 reads "1", not "1.0".
@@ -75,9 +80,9 @@ std::optional<std::string> SettingsStore::GetText(std::string_view key) const {
     return v->dump();
 }
 
-void SettingsStore::DeleteKey(std::string_view key) { values_.erase(std::string(key)); }
+void SettingsStore::DeleteKey(std::string_view key) { values_->erase(std::string(key)); }
 
-void SettingsStore::DeleteAll() { values_ = nlohmann::json::object(); }
+void SettingsStore::DeleteAll() { *values_ = nlohmann::json::object(); }
 
 FileSettings::FileSettings(std::filesystem::path file) : file_(std::move(file)) {
     std::error_code ec;
@@ -94,7 +99,7 @@ FileSettings::FileSettings(std::filesystem::path file) : file_(std::move(file)) 
     text << in.rdbuf();
     auto doc = nlohmann::json::parse(text.str(), nullptr, false);
     if (in && doc.is_object()) {
-        values_ = std::move(doc);
+        *values_ = std::move(doc);
         unreadable_ = false;
         return;
     }
@@ -109,7 +114,7 @@ bool FileSettings::Save() {
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
     auto temp = file_;
     temp += ".tmp";
-    const std::string text = values_.dump(2) + '\n';
+    const std::string text = values_->dump(2) + '\n';
     // Written, flushed to the disk and only then renamed over the old file, and the rename made durable
     // in its folder: a power loss leaves the old settings or the new ones, never an empty file.
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -6,9 +6,10 @@
 // old one, so neither a crash nor a power loss leaves half a file); MemorySettings is the same store
 // without a file, for tests.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +18,10 @@ namespace engine {
 
 class SettingsStore {
 public:
-    virtual ~SettingsStore() = default;
+    SettingsStore();
+    virtual ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
 
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     int GetInt(std::string_view key, int defaultValue = 0) const;
@@ -37,7 +41,8 @@ public:
     virtual bool WasUnreadable() const { return false; }
 
 protected:
-    nlohmann::json values_ = nlohmann::json::object();
+    // One JSON object, held by pointer so that includers need not compile the JSON library.
+    std::unique_ptr<nlohmann::json> values_;
 };
 
 class MemorySettings final : public SettingsStore {

@@ -5,6 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 
+#include <nlohmann/json.hpp>
+
+#include <limits>
 #include <typeinfo>
 #include <utility>
 
@@ -55,9 +58,14 @@ void RecordInfo::Read(void* owner, const nlohmann::json& value, const ReadContex
     ctx.unresolved = outer;
 }
 
+void RecordInfo::Write(const void* owner, nlohmann::json& out) const {
+    out = nlohmann::json::object();
+    for (const auto& f : fields) f.write(owner, out[f.name]);
+}
+
 nlohmann::json RecordInfo::Write(const void* owner) const {
-    auto out = nlohmann::json::object();
-    for (const auto& f : fields) out[f.name] = f.write(owner);
+    nlohmann::json out;
+    Write(owner, out);
     return out;
 }
 
@@ -105,14 +113,105 @@ void NoteMissingComponent(const ReadContext& ctx, const GameObject& object, std:
         ctx.unresolved->push_back(fmt::format("\"{}\" does not resolve (the object has no {})", object.Path(), type));
 }
 
-nlohmann::json PathOf(const GameObject* object) {
-    if (!object) return nullptr;
-    return object->Path();
+bool ReadInteger(const nlohmann::json& j, std::int64_t& out) {
+    if (!j.is_number_integer()) return false;
+    out = j.get<std::int64_t>();
+    return true;
 }
+
+void WriteInteger(std::int64_t value, nlohmann::json& out) { out = value; }
+
+void WritePath(const GameObject* object, nlohmann::json& out) {
+    if (object)
+        out = object->Path();
+    else
+        out = nullptr;
+}
+
+bool ArraySize(const nlohmann::json& j, std::size_t& size) {
+    if (!j.is_array()) return false;
+    size = j.size();
+    return true;
+}
+
+const nlohmann::json& ArrayItem(const nlohmann::json& j, std::size_t index) { return j[index]; }
+
+void MakeArray(nlohmann::json& out) { out = nlohmann::json::array(); }
+
+nlohmann::json& AppendItem(nlohmann::json& array) {
+    array.push_back(nullptr);
+    return array.back();
+}
+
+bool IsObject(const nlohmann::json& j) { return j.is_object(); }
 
 void LogBadArgument(std::string_view method) { Log::Warning("bound method \"{}\" cannot take that argument", method); }
 
 }  // namespace detail
+
+bool FieldTraits<bool>::Read(const nlohmann::json& j, bool& out, const ReadContext&) {
+    if (!j.is_boolean()) return false;
+    out = j.get<bool>();
+    return true;
+}
+void FieldTraits<bool>::Write(const bool& v, nlohmann::json& out) { out = v; }
+
+bool FieldTraits<int>::Read(const nlohmann::json& j, int& out, const ReadContext&) {
+    std::int64_t v = 0;
+    if (!detail::ReadInteger(j, v)) return false;
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+void FieldTraits<int>::Write(const int& v, nlohmann::json& out) { out = v; }
+
+bool FieldTraits<std::int64_t>::Read(const nlohmann::json& j, std::int64_t& out, const ReadContext&) {
+    return detail::ReadInteger(j, out);
+}
+void FieldTraits<std::int64_t>::Write(const std::int64_t& v, nlohmann::json& out) { out = v; }
+
+bool FieldTraits<float>::Read(const nlohmann::json& j, float& out, const ReadContext&) {
+    if (!j.is_number()) return false;
+    out = j.get<float>();
+    return true;
+}
+void FieldTraits<float>::Write(const float& v, nlohmann::json& out) { out = v; }
+
+bool FieldTraits<std::string>::Read(const nlohmann::json& j, std::string& out, const ReadContext&) {
+    if (!j.is_string()) return false;
+    out = j.get<std::string>();
+    return true;
+}
+void FieldTraits<std::string>::Write(const std::string& v, nlohmann::json& out) { out = v; }
+
+bool FieldTraits<Vec2>::Read(const nlohmann::json& j, Vec2& out, const ReadContext&) {
+    float f[2];
+    std::size_t n;
+    if (!detail::ReadFloats(j, f, 2, 2, n)) return false;
+    out = {f[0], f[1]};
+    return true;
+}
+void FieldTraits<Vec2>::Write(const Vec2& v, nlohmann::json& out) { out = nlohmann::json::array({v.x, v.y}); }
+
+bool FieldTraits<Vec3>::Read(const nlohmann::json& j, Vec3& out, const ReadContext&) {
+    float f[3] = {0, 0, 0};
+    std::size_t n;
+    if (!detail::ReadFloats(j, f, 2, 3, n)) return false;
+    out = {f[0], f[1], f[2]};
+    return true;
+}
+void FieldTraits<Vec3>::Write(const Vec3& v, nlohmann::json& out) { out = nlohmann::json::array({v.x, v.y, v.z}); }
+
+bool FieldTraits<Color>::Read(const nlohmann::json& j, Color& out, const ReadContext&) {
+    float f[4] = {1, 1, 1, 1};
+    std::size_t n;
+    if (!detail::ReadFloats(j, f, 3, 4, n)) return false;
+    out = {f[0], f[1], f[2], f[3]};
+    return true;
+}
+void FieldTraits<Color>::Write(const Color& c, nlohmann::json& out) {
+    out = nlohmann::json::array({c.r, c.g, c.b, c.a});
+}
 
 const TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
     TypeInfo& ref = *info;

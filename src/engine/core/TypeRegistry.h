@@ -22,13 +22,16 @@
 // Field kinds follow the member's type: bool, int, int64_t, float, std::string, enums (as integers),
 // Vec2, Vec3, Color, Ref<GameObject>, Ref<component type>, std::vector of these, and records.
 // In content, vectors and colours are arrays of numbers and references are object paths.
+// The type's header needs only engine/core/Reflection.h (the macros); the file that defines the hook and
+// the code that registers types include this one.
 
 #include "engine/core/ContentProblem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Reflection.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <functional>
@@ -73,7 +76,8 @@ struct FieldInfo {
     FieldKind kind;
     // Sets the field of `owner` from `value`; false when the value has the wrong form.
     std::function<bool(void* owner, const nlohmann::json& value, const ReadContext&)> read;
-    std::function<nlohmann::json(const void* owner)> write;
+    // Writes the field of `owner` into `out`.
+    std::function<void(const void* owner, nlohmann::json& out)> write;
     std::function<void(const void* source, void* target, const CopyContext&)> copy;
 };
 
@@ -82,12 +86,11 @@ struct RecordInfo {
     const FieldInfo* Find(std::string_view name) const;
     // Reads every member of the JSON object `value`; unknown names and bad values are logged.
     void Read(void* owner, const nlohmann::json& value, const ReadContext& ctx) const;
+    // Every field as a member of the object `out` (a JSON object; the includer needs the JSON library).
+    void Write(const void* owner, nlohmann::json& out) const;
     nlohmann::json Write(const void* owner) const;
     void Copy(const void* source, void* target, const CopyContext& ctx) const;
 };
-
-// An argument handed to a bound method (a button passes none, an input field its text).
-using MethodArgument = std::variant<std::monostate, bool, int, float, std::string>;
 
 struct MethodInfo {
     std::string name;
@@ -106,9 +109,6 @@ struct TypeInfo {
     const MethodInfo* FindMethod(std::string_view method) const;
 };
 
-template <class R> class RecordBuilder;
-template <class T> class TypeBuilder;
-
 // ---- field traits ---------------------------------------------------------------------------------
 
 template <class T> struct FieldTraits;  // no definition: a member of an unsupported type does not compile
@@ -126,98 +126,59 @@ concept ReflectedRecord = requires(RecordBuilder<R>& b) { R::Reflect(b); };
 template <class T, FieldKind K>
 struct PlainTraits {
     static constexpr FieldKind kKind = K;
-    static nlohmann::json Write(const T& v) { return v; }
     static void Copy(const T& s, T& d, const CopyContext&) { d = s; }
 };
 
+// The JSON operations of the field traits, compiled once in TypeRegistry.cpp, so that the headers of
+// reflected types need not compile the JSON library.
 bool ReadFloats(const nlohmann::json& j, float* out, std::size_t min, std::size_t max, std::size_t& count);
+bool ReadInteger(const nlohmann::json& j, std::int64_t& out);
+void WriteInteger(std::int64_t value, nlohmann::json& out);
 GameObject* ResolveObject(const nlohmann::json& j, const ReadContext& ctx, bool& ok);
 // Notes a reference to `object` that needs a component `type` the object lacks.
 void NoteMissingComponent(const ReadContext& ctx, const GameObject& object, std::string_view type);
-nlohmann::json PathOf(const GameObject* object);
+// The object's path, or null for none.
+void WritePath(const GameObject* object, nlohmann::json& out);
+// The length of an array; false for any other value.
+bool ArraySize(const nlohmann::json& j, std::size_t& size);
+const nlohmann::json& ArrayItem(const nlohmann::json& j, std::size_t index);
+// Makes `out` an empty array, and appends a null item to it to be written.
+void MakeArray(nlohmann::json& out);
+nlohmann::json& AppendItem(nlohmann::json& array);
+bool IsObject(const nlohmann::json& j);
 
 template <class R>
 const RecordInfo& RecordOf();
 
 }  // namespace detail
 
-template <> struct FieldTraits<bool> : detail::PlainTraits<bool, FieldKind::Bool> {
-    static bool Read(const nlohmann::json& j, bool& out, const ReadContext&) {
-        if (!j.is_boolean()) return false;
-        out = j.get<bool>();
-        return true;
-    }
-};
-template <> struct FieldTraits<int> : detail::PlainTraits<int, FieldKind::Int> {
-    static bool Read(const nlohmann::json& j, int& out, const ReadContext&) {
-        if (!j.is_number_integer()) return false;
-        auto v = j.get<std::int64_t>();
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
-        out = static_cast<int>(v);
-        return true;
-    }
-};
-template <> struct FieldTraits<std::int64_t> : detail::PlainTraits<std::int64_t, FieldKind::Int64> {
-    static bool Read(const nlohmann::json& j, std::int64_t& out, const ReadContext&) {
-        if (!j.is_number_integer()) return false;
-        out = j.get<std::int64_t>();
-        return true;
-    }
-};
-template <> struct FieldTraits<float> : detail::PlainTraits<float, FieldKind::Float> {
-    static bool Read(const nlohmann::json& j, float& out, const ReadContext&) {
-        if (!j.is_number()) return false;
-        out = j.get<float>();
-        return true;
-    }
-};
-template <> struct FieldTraits<std::string> : detail::PlainTraits<std::string, FieldKind::String> {
-    static bool Read(const nlohmann::json& j, std::string& out, const ReadContext&) {
-        if (!j.is_string()) return false;
-        out = j.get<std::string>();
-        return true;
-    }
-};
-template <> struct FieldTraits<Vec2> : detail::PlainTraits<Vec2, FieldKind::Vec2> {
-    static bool Read(const nlohmann::json& j, Vec2& out, const ReadContext&) {
-        float f[2];
-        std::size_t n;
-        if (!detail::ReadFloats(j, f, 2, 2, n)) return false;
-        out = {f[0], f[1]};
-        return true;
-    }
-    static nlohmann::json Write(const Vec2& v) { return nlohmann::json::array({v.x, v.y}); }
-};
-template <> struct FieldTraits<Vec3> : detail::PlainTraits<Vec3, FieldKind::Vec3> {
-    static bool Read(const nlohmann::json& j, Vec3& out, const ReadContext&) {
-        float f[3] = {0, 0, 0};
-        std::size_t n;
-        if (!detail::ReadFloats(j, f, 2, 3, n)) return false;
-        out = {f[0], f[1], f[2]};
-        return true;
-    }
-    static nlohmann::json Write(const Vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
-};
-template <> struct FieldTraits<Color> : detail::PlainTraits<Color, FieldKind::Color> {
-    static bool Read(const nlohmann::json& j, Color& out, const ReadContext&) {
-        float f[4] = {1, 1, 1, 1};
-        std::size_t n;
-        if (!detail::ReadFloats(j, f, 3, 4, n)) return false;
-        out = {f[0], f[1], f[2], f[3]};
-        return true;
-    }
-    static nlohmann::json Write(const Color& c) { return nlohmann::json::array({c.r, c.g, c.b, c.a}); }
-};
+// The plain kinds, read and written in TypeRegistry.cpp.
+#define QV_PLAIN_FIELD(Type, Kind)                                                \
+    template <>                                                                   \
+    struct FieldTraits<Type> : detail::PlainTraits<Type, FieldKind::Kind> {       \
+        static bool Read(const nlohmann::json& j, Type& out, const ReadContext&); \
+        static void Write(const Type& v, nlohmann::json& out);                    \
+    };
+QV_PLAIN_FIELD(bool, Bool)
+QV_PLAIN_FIELD(int, Int)
+QV_PLAIN_FIELD(std::int64_t, Int64)
+QV_PLAIN_FIELD(float, Float)
+QV_PLAIN_FIELD(std::string, String)
+QV_PLAIN_FIELD(Vec2, Vec2)
+QV_PLAIN_FIELD(Vec3, Vec3)
+QV_PLAIN_FIELD(Color, Color)
+#undef QV_PLAIN_FIELD
 
 template <class E>
     requires std::is_enum_v<E>
 struct FieldTraits<E> : detail::PlainTraits<E, FieldKind::Enum> {
     static bool Read(const nlohmann::json& j, E& out, const ReadContext&) {
-        if (!j.is_number_integer()) return false;
-        out = static_cast<E>(j.get<std::int64_t>());
+        std::int64_t v = 0;
+        if (!detail::ReadInteger(j, v)) return false;
+        out = static_cast<E>(v);
         return true;
     }
-    static nlohmann::json Write(const E& v) { return static_cast<std::int64_t>(v); }
+    static void Write(const E& v, nlohmann::json& out) { detail::WriteInteger(static_cast<std::int64_t>(v), out); }
 };
 
 template <> struct FieldTraits<Ref<GameObject>> {
@@ -227,7 +188,7 @@ template <> struct FieldTraits<Ref<GameObject>> {
         out = detail::ResolveObject(j, ctx, ok);
         return ok;
     }
-    static nlohmann::json Write(const Ref<GameObject>& v) { return detail::PathOf(v.Get()); }
+    static void Write(const Ref<GameObject>& v, nlohmann::json& out) { detail::WritePath(v.Get(), out); }
     static void Copy(const Ref<GameObject>& s, Ref<GameObject>& d, const CopyContext& ctx) {
         d = static_cast<GameObject*>(ctx.Map(s.Get()));
     }
@@ -250,7 +211,9 @@ struct FieldTraits<Ref<T>> {
         }
         return ok;
     }
-    static nlohmann::json Write(const Ref<T>& v) { return detail::PathOf(v ? &v->GetGameObject() : nullptr); }
+    static void Write(const Ref<T>& v, nlohmann::json& out) {
+        detail::WritePath(v ? &v->GetGameObject() : nullptr, out);
+    }
     static void Copy(const Ref<T>& s, Ref<T>& d, const CopyContext& ctx) {
         d = dynamic_cast<T*>(ctx.Map(s.Get()));
     }
@@ -260,17 +223,17 @@ template <class E, class A>
 struct FieldTraits<std::vector<E, A>> {
     static constexpr FieldKind kKind = FieldKind::List;
     static bool Read(const nlohmann::json& j, std::vector<E, A>& out, const ReadContext& ctx) {
-        if (!j.is_array()) return false;
-        std::vector<E, A> items(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i)
-            if (!FieldTraits<E>::Read(j[i], items[i], ctx)) return false;
+        std::size_t size = 0;
+        if (!detail::ArraySize(j, size)) return false;
+        std::vector<E, A> items(size);
+        for (std::size_t i = 0; i < size; ++i)
+            if (!FieldTraits<E>::Read(detail::ArrayItem(j, i), items[i], ctx)) return false;
         out = std::move(items);
         return true;
     }
-    static nlohmann::json Write(const std::vector<E, A>& v) {
-        auto out = nlohmann::json::array();
-        for (const E& e : v) out.push_back(FieldTraits<E>::Write(e));
-        return out;
+    static void Write(const std::vector<E, A>& v, nlohmann::json& out) {
+        detail::MakeArray(out);
+        for (const E& e : v) FieldTraits<E>::Write(e, detail::AppendItem(out));
     }
     static void Copy(const std::vector<E, A>& s, std::vector<E, A>& d, const CopyContext& ctx) {
         d.resize(s.size());
@@ -282,11 +245,11 @@ template <detail::ReflectedRecord R>
 struct FieldTraits<R> {
     static constexpr FieldKind kKind = FieldKind::Record;
     static bool Read(const nlohmann::json& j, R& out, const ReadContext& ctx) {
-        if (!j.is_object()) return false;
+        if (!detail::IsObject(j)) return false;
         detail::RecordOf<R>().Read(&out, j, ctx);
         return true;
     }
-    static nlohmann::json Write(const R& v) { return detail::RecordOf<R>().Write(&v); }
+    static void Write(const R& v, nlohmann::json& out) { detail::RecordOf<R>().Write(&v, out); }
     static void Copy(const R& s, R& d, const CopyContext& ctx) { detail::RecordOf<R>().Copy(&s, &d, ctx); }
 };
 
@@ -307,7 +270,9 @@ public:
             [member](void* owner, const nlohmann::json& j, const ReadContext& ctx) {
                 return Traits::Read(j, static_cast<R*>(owner)->*member, ctx);
             },
-            [member](const void* owner) { return Traits::Write(static_cast<const R*>(owner)->*member); },
+            [member](const void* owner, nlohmann::json& out) {
+                Traits::Write(static_cast<const R*>(owner)->*member, out);
+            },
             [member](const void* s, void* d, const CopyContext& ctx) {
                 Traits::Copy(static_cast<const R*>(s)->*member, static_cast<R*>(d)->*member, ctx);
             }});
@@ -355,7 +320,9 @@ public:
             f.read = [read](void* o, const nlohmann::json& j, const ReadContext& c) {
                 return read(static_cast<B*>(static_cast<T*>(o)), j, c);
             };
-            f.write = [write](const void* o) { return write(static_cast<const B*>(static_cast<const T*>(o))); };
+            f.write = [write](const void* o, nlohmann::json& out) {
+                write(static_cast<const B*>(static_cast<const T*>(o)), out);
+            };
             f.copy = [copy](const void* s, void* d, const CopyContext& c) {
                 copy(static_cast<const B*>(static_cast<const T*>(s)), static_cast<B*>(static_cast<T*>(d)), c);
             };
@@ -454,23 +421,3 @@ private:
 };
 
 }  // namespace engine
-
-// In the class body of a component: its content name and its reflection hook.
-#define QV_COMPONENT(Type)                                       \
-public:                                                          \
-    static constexpr std::string_view kTypeName = #Type;         \
-    static void Reflect(::engine::TypeBuilder<Type>& qvBuilder); \
-                                                                 \
-private:
-
-// In the body of a plain record used as a field.
-#define QV_RECORD(Type) \
-    static void Reflect(::engine::RecordBuilder<Type>& qvBuilder);
-
-#define QV_DEFINE_COMPONENT(Type) void Type::Reflect([[maybe_unused]] ::engine::TypeBuilder<Type>& qvBuilder)
-#define QV_DEFINE_RECORD(Type) void Type::Reflect([[maybe_unused]] ::engine::RecordBuilder<Type>& qvBuilder)
-#define QV_BASE(BaseType) qvBuilder.template Base<BaseType>()
-#define QV_FIELD(member) \
-    qvBuilder.Field(#member, &std::remove_reference_t<decltype(qvBuilder)>::Self::member)
-#define QV_METHOD(method) \
-    qvBuilder.Method(#method, &std::remove_reference_t<decltype(qvBuilder)>::Self::method)

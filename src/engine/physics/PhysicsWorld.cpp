@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 
 #include <box2d/box2d.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>

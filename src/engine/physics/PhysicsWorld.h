@@ -28,7 +28,7 @@
 #include "engine/core/Ref.h"
 #include "engine/loop/Systems.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <cstdint>

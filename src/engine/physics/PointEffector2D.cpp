@@ -1,5 +1,6 @@
 #include "engine/physics/PointEffector2D.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectLifecycle.h"

@@ -5,7 +5,7 @@
 // force mode over the distance, and applies its drags to those bodies.
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflection.h"
 
 #include <cstdint>
 

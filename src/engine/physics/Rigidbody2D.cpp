@@ -1,6 +1,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/Platform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/scene/Resources.h"
 #include "engine/render/SpriteSheet.h"
 

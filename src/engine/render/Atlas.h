@@ -10,7 +10,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/render/Sprite.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflection.h"
 
 #include <map>
 #include <memory>

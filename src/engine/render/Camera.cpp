@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/Platform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/render/Screen.h"

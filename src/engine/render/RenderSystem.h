@@ -6,13 +6,15 @@
 // its object gives the size, a UI one over its rectangle). Sprites draw from their page or picture file
 // (a placeholder sprite as a labelled rectangle); an image drawn sliced keeps its sprite's border
 // unstretched, a filled one shows that part of its picture, and `preserveAspect` fits the picture
-// into the rectangle. Drawing goes to a back end: the SDL window, the offscreen
+// into the rectangle. A label draws its lines (new lines, and with `wrap` words kept inside its
+// rectangle) aligned as a block. Drawing goes to a back end: the SDL window, the offscreen
 // surface of headless screenshots, or none (tests), in which case nothing is drawn.
 //
 // Back-end coordinates are screen pixels from the top-left corner, y down.
 
 #include "engine/core/Math.h"
 #include "engine/loop/Systems.h"
+#include "engine/ui/RichText.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -57,6 +60,23 @@ public:
     // A window shows `text` in a message box and returns once it is dismissed; nothing otherwise.
     virtual void ShowAlert(std::string_view /*title*/, std::string_view /*text*/) {}
 };
+
+// A label's text laid out in lines: its runs cut at new lines and, when `maxWidth` (pixels) is above 0,
+// before a word that would pass it (a word wider than the line keeps a line of its own). Each line holds
+// pieces of one run each, measured by the back end.
+struct TextLine {
+    struct Piece {
+        std::string text;
+        Color color;
+        float pixels = 0;
+        float width = 0;
+        float height = 0;
+    };
+    std::vector<Piece> pieces;
+    float width = 0;
+    float height = 0;
+};
+std::vector<TextLine> LayOutText(const std::vector<TextRun>& runs, float scale, float maxWidth, RenderBackend& backend);
 
 class RenderSystem final : public LoopSystem {
 public:

@@ -1,6 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include "engine/Platform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteSheet.h"
 

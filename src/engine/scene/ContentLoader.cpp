@@ -9,6 +9,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/Resources.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string_view>
 #include <utility>
 

@@ -22,7 +22,7 @@
 
 #include "engine/core/ContentProblem.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <memory>
 #include <string>

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/Platform.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,6 +9,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteSheet.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <fstream>
 #include <sstream>

@@ -5,7 +5,7 @@
 // makes live copies. Missing resources answer none; the caller decides what to log. Pictures
 // ("Textures/splash" is Textures/splash.png) are whole-texture sprites.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -8,6 +9,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/scene/Resources.h"
 #include "engine/render/Screen.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>

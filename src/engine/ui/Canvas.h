@@ -14,7 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/loop/Systems.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflection.h"
 
 #include <functional>
 #include <string>

@@ -4,7 +4,7 @@
 // `ignoreParentGroups` starts the product afresh.
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/core/GameObject.h"
@@ -37,6 +38,7 @@ QV_DEFINE_COMPONENT(Text) {
     QV_FIELD(alignment);
     QV_FIELD(richText);
     QV_FIELD(lineSpacing);
+    QV_FIELD(wrap);
 }
 
 QV_DEFINE_COMPONENT(Shadow) {

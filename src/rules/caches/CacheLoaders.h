@@ -7,6 +7,7 @@
 #include "data/dao/Daos.h"
 #include "engine/core/Log.h"
 #include "rules/UserService.h"
+#include "rules/caches/CacheStore.h"
 
 #include <optional>
 #include <string_view>
@@ -57,20 +58,22 @@ const std::shared_ptr<Entity>& UserService::LoadSingle(std::shared_ptr<Entity>& 
 
 // The five forms of UserServiceCaches.def as accessor definitions (expanded inside namespace kvx).
 #define KVX_CONFIG_LIST(Accessor, Record) \
-    RecordList<::kvx::Record>& UserService::Accessor() { return LoadList<Record##Dao>(Accessor##_); }
+    RecordList<::kvx::Record>& UserService::Accessor() { return LoadList<Record##Dao>(_caches->Accessor##_); }
 #define KVX_CONFIG_MAP(Accessor, Record, Key, Field)                                             \
     RecordMap<Key, ::kvx::Record>& UserService::Accessor() {                                     \
-        return LoadMap<Record##Dao, Key>(Accessor##_, #Accessor,                                 \
+        return LoadMap<Record##Dao, Key>(_caches->Accessor##_, #Accessor,                        \
                                          [](const ::kvx::Record& r) -> Key { return r.Field; }); \
     }
 #define KVX_USER_LIST(Accessor, Entity) \
-    RecordList<::kvx::Entity>& UserService::Accessor() { return LoadList<Entity##Dao>(Accessor##_); }
+    RecordList<::kvx::Entity>& UserService::Accessor() { return LoadList<Entity##Dao>(_caches->Accessor##_); }
 #define KVX_USER_MAP(Accessor, Entity, Field)                                                      \
     RecordMap<int, ::kvx::Entity>& UserService::Accessor() {                                       \
-        return LoadMap<Entity##Dao, int>(Accessor##_, #Accessor,                                   \
+        return LoadMap<Entity##Dao, int>(_caches->Accessor##_, #Accessor,                          \
                                          [](const ::kvx::Entity& e) -> int { return e.Field(); }); \
     }
-#define KVX_USER_SINGLE(Accessor, Entity) \
-    const std::shared_ptr<::kvx::Entity>& UserService::Accessor() { return LoadSingle<Entity##Dao>(Accessor##_); }
+#define KVX_USER_SINGLE(Accessor, Entity)                           \
+    const std::shared_ptr<::kvx::Entity>& UserService::Accessor() { \
+        return LoadSingle<Entity##Dao>(_caches->Accessor##_);       \
+    }
 
 }  // namespace kvx

@@ -2,6 +2,7 @@
 
 #include "engine/anim/ObjectTweens.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace kvx {
 

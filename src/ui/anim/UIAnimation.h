@@ -5,7 +5,7 @@
 // (QV_BASE(UIAnimation)), so a panel's `TransitionAnimation` field takes any of them.
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflection.h"
 
 #include <functional>
 

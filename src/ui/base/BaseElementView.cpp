@@ -1,6 +1,7 @@
 #include "ui/base/BaseElementView.h"
 
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/loop/Task.h"
 
 #include <cmath>

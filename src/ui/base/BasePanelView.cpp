@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/Platform.h"
+#include "engine/core/TypeRegistry.h"
 #include "ui/ViewManager.h"
 #include "ui/sound/SoundManager.h"
 

@@ -11,7 +11,7 @@
 // when it closes. Open stop-time panels are not counted: closing any of them resumes the game.
 
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflection.h"
 #include "ui/anim/UIAnimation.h"
 #include "ui/base/BaseUIView.h"
 

@@ -1,5 +1,7 @@
 #include "ui/base/BaseUIView.h"
 
+#include "engine/core/TypeRegistry.h"
+
 namespace kvx {
 
 QV_DEFINE_COMPONENT(BaseUIView) {

@@ -3,7 +3,7 @@
 // UITextList; RefreshLanguage re-applies texts after a language change (nothing in the base).
 
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflection.h"
 #include "engine/ui/Graphic.h"
 #include "ui/base/BaseView.h"
 

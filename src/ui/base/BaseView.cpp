@@ -1,5 +1,6 @@
 #include "ui/base/BaseView.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/sound/SoundManager.h"

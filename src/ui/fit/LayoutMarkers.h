@@ -2,7 +2,7 @@
 // Components that only mark scene objects; they do nothing at run time.
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflection.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "ui/fit/ScreenFit.h"

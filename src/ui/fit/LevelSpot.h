@@ -2,8 +2,8 @@
 // A list of places set in a scene (for example the cells where a count of rewards is laid out).
 
 #include "engine/core/Ref.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 // and the bottom bars of taller screens. Each acts once, when its object starts.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
 
 namespace kvx {
 

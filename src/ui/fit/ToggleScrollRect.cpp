@@ -1,6 +1,7 @@
 #include "ui/fit/ToggleScrollRect.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace kvx {
 

@@ -4,7 +4,7 @@
 // and their objects are hidden.
 
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflection.h"
 #include "engine/ui/ScrollRect.h"
 
 namespace kvx {

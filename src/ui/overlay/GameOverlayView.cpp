@@ -3,6 +3,7 @@
 #include "data/entities/UserData.h"
 #include "engine/Platform.h"
 #include "engine/anim/ObjectTweens.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/scene/Resources.h"
 #include "framework/PropertyWeakSubscription.h"
 #include "framework/TextFormat.h"

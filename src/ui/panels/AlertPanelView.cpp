@@ -1,5 +1,6 @@
 #include "ui/panels/AlertPanelView.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "ui/sound/SoundManager.h"
 
 #include <utility>

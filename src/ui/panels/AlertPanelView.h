@@ -4,7 +4,7 @@
 // code included.
 
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflection.h"
 #include "engine/ui/Graphic.h"
 #include "ui/base/BasePanelView.h"
 

@@ -1,6 +1,7 @@
 #include "ui/panels/AlertYesNoPanelView.h"
 
 #include "engine/Platform.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <utility>
 

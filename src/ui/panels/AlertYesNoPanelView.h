@@ -5,7 +5,7 @@
 // runs its callback at once, before the panel has finished closing.
 
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflection.h"
 #include "engine/ui/Graphic.h"
 #include "ui/base/BasePanelView.h"
 

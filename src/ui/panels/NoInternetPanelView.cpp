@@ -1,5 +1,7 @@
 #include "ui/panels/NoInternetPanelView.h"
 
+#include "engine/core/TypeRegistry.h"
+
 #include <utility>
 
 namespace kvx {

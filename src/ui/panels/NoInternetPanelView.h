@@ -2,7 +2,7 @@
 // The main scene's no-connection panel (ViewManager.NoInternetPanelView), opened by the connectivity
 // check. A stop-time panel; closing it runs the check's callback, so closing is the retry.
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflection.h"
 #include "ui/base/BasePanelView.h"
 
 #include <functional>

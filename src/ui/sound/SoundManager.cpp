@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioManager.h"
 #include "engine/Platform.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace kvx {
 

@@ -5,7 +5,6 @@
 #include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -66,18 +65,19 @@ TEST(FakeHttp, AnswersAfterItsLatencyInTheInputPhaseOnce) {
 class LocalServer {
 public:
     LocalServer() {
-        auto& s = server_.Server();
-        s.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("fine", "text/plain"); });
-        s.Get("/fail", [](const httplib::Request&, httplib::Response& res) {
+        using testing_support::LoopbackRequest;
+        using testing_support::LoopbackResponse;
+        server_.Get("/ok", [](const LoopbackRequest&, LoopbackResponse& res) { res.body = "fine"; });
+        server_.Get("/fail", [](const LoopbackRequest&, LoopbackResponse& res) {
             res.status = 500;
-            res.set_content("broken", "text/plain");
+            res.body = "broken";
         });
-        s.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+        server_.Get("/slow", [](const LoopbackRequest&, LoopbackResponse& res) {
             std::this_thread::sleep_for(std::chrono::milliseconds(600));
-            res.set_content("late", "text/plain");
+            res.body = "late";
         });
-        s.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
-            res.set_content(req.get_header_value("Content-Type") + " " + req.body, "text/plain");
+        server_.Post("/echo", [](const LoopbackRequest& req, LoopbackResponse& res) {
+            res.body = req.contentType + " " + req.body;
         });
         server_.Start();
     }

@@ -1,4 +1,5 @@
-// Drawing: what the renderer hands its back end for the objects of a scene.
+// Drawing: what the renderer hands its back end for the objects of a scene (what SDL draws offscreen:
+// RenderOffscreenTest.cpp).
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -12,8 +13,6 @@
 #include "support/Harness.h"
 #include "support/TempDir.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -193,51 +192,65 @@ TEST(Render, ImagesDrawSlicedFilledAndFittedPartsOfTheirPicture) {
     EXPECT_EQ(fitted[0].corners[0], (Vec2{245, 618}));
 }
 
-// Drawn offscreen by SDL, a picture stands the right way up, in the world and on a canvas.
-TEST(Render, PicturesStandTheRightWayUpOffscreen) {
-    TempDir content;
-    const auto file = content.Write("Textures/updown.png", "");
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Rect top{0, 0, 4, 2}, bottom{0, 2, 4, 2};
-    SDL_FillRect(picture, &top, SDL_MapRGBA(picture->format, 255, 0, 0, 255));
-    SDL_FillRect(picture, &bottom, SDL_MapRGBA(picture->format, 0, 0, 255, 255));
-    ASSERT_EQ(IMG_SavePNG(picture, file.c_str()), 0);
-    SDL_FreeSurface(picture);
+}  // namespace
 
-    Harness h(content.Path());
+namespace {
+
+// The lines of a layout as texts, the pieces of a line joined by "|".
+std::vector<std::string> LineTexts(const std::vector<TextLine>& lines) {
+    std::vector<std::string> out;
+    for (const TextLine& line : lines) {
+        std::string text;
+        for (const TextLine::Piece& piece : line.pieces) text += (text.empty() ? "" : "|") + piece.text;
+        out.push_back(text);
+    }
+    return out;
+}
+
+TEST(Render, LabelsBreakAtNewLinesAndWrapWordsInsideTheirWidth) {
+    TextRecorder measure;  // one pixel per character at size 1
+    struct Case {
+        const char* text;
+        float width;  // 0: no wrapping
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"one two three", 0, {"one two three"}},
+        {"one two three", 10, {"one two", "three"}},
+        {"one two three", 13, {"one two three"}},
+        {"a\nb", 0, {"a", "b"}},
+        {"a\n\nb", 0, {"a", "", "b"}},
+        {"abcdefghijklmnop x", 5, {"abcdefghijklmnop", "x"}},
+        {"<color=#ff0000>red</color> blue", 4, {"red", "blue"}},
+        {"<color=#ff0000>red</color> blue", 8, {"red| blue"}},
+    };
+    for (const Case& c : cases) {
+        auto runs = ParseRichText(c.text, {1, 1, 1, 1}, 1);
+        auto lines = LayOutText(runs, 1, c.width, measure);
+        EXPECT_EQ(LineTexts(lines), c.lines) << c.text << " in " << c.width;
+        for (const TextLine& line : lines) EXPECT_TRUE(c.width == 0 || line.width <= c.width || line.pieces.size() == 1) << c.text;
+    }
+}
+
+TEST(Render, AWrappingLabelDrawsOneTextPerLineInsideItsRectangle) {
+    Harness h;
     auto& camera = MainCamera();
-    camera.orthographicSize = 5.68f;
-    auto sprite = h.GetPlatform().GetResources().LoadTexture("Textures/updown");
-    auto& world = GameObject::Create("World");
-    world.GetTransform().SetPosition({-1.5f, 0, 0});
-    auto& renderer = world.AddComponent<SpriteRenderer>();
-    renderer.size = {2, 2};
-    renderer.SetSprite(sprite);
     auto& root = GameObject::Create("Canvas", nullptr, TransformKind::Rect);
     root.AddComponent<Canvas>().SetWorldCamera(&camera);
-    auto& ui = GameObject::Create("Ui", &root.GetTransform(), TransformKind::Rect);
-    static_cast<RectTransform&>(ui.GetTransform()).SetSizeDelta({200, 200});
-    static_cast<RectTransform&>(ui.GetTransform()).SetAnchoredPosition({150, 0});
-    ui.AddComponent<Image>().SetSprite(sprite);
+    auto& label = GameObject::Create("Label", &root.GetTransform(), TransformKind::Rect);
+    static_cast<RectTransform&>(label.GetTransform()).SetSizeDelta({200, 100});
+    auto& text = label.AddComponent<Text>();
+    text.text = "Tap the building to upgrade it";
+    text.fontSize = 20;  // 20 pixels a character on the recorder: ten characters a line at most
+    text.wrap = true;
 
+    std::vector<std::string> texts;
+    auto backend = std::make_unique<TextRecorder>();
+    backend->texts = &texts;
     auto& render = RenderSystem::Of(h.GetPlatform());
-    render.SetBackend(MakeSdlOffscreen(h.GetPlatform(), 640, 1136));
-    ASSERT_TRUE(render.Backend());
-    const auto shot = content.Path() / "shot.png";
-    ASSERT_TRUE(render.SaveScreenshot(shot));
-    SDL_Surface* frame = IMG_Load(shot.c_str());
-    ASSERT_TRUE(frame);
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(frame);
-    auto colour = [&](int x, int y) {
-        const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
-        return std::array<int, 3>{p[0], p[1], p[2]};
-    };
-    for (int x : {170, 470}) {
-        EXPECT_EQ(colour(x, 518), (std::array<int, 3>{255, 0, 0})) << x << ": the picture's top row above";
-        EXPECT_EQ(colour(x, 618), (std::array<int, 3>{0, 0, 255})) << x << ": its bottom row below";
-    }
-    SDL_FreeSurface(rgba);
+    render.SetBackend(std::move(backend));
+    render.Draw();
+    EXPECT_EQ(texts, (std::vector<std::string>{"Tap the", "building", "to upgrade", "it"}));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Interface: cameras and canvases on different screens, hits and routing, widgets, layout, rich text.
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"

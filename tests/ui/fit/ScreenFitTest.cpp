@@ -1,5 +1,6 @@
 // Fitting the reference layout to the screen: camera size and drag threshold, bottom bars, scroll
 // bars that show only during a drag, the reward text colours, and the content names of the components.
+#include "engine/core/TypeRegistry.h"
 #include "ui/fit/FitTypes.h"
 #include "ui/fit/LayoutMarkers.h"
 #include "ui/fit/LevelSpot.h"

@@ -40,6 +40,7 @@ enum class ContactCall { CollisionEnter, TriggerEnter, TriggerExit };
 // Calls the contact callback on every enabled behaviour of `target`.
 void Notify(GameObject& target, GameObject& other, ContactCall call) {
     std::vector<Ref<Behaviour>> behaviours;
+    behaviours.reserve(target.Components().size());
     for (const auto& c : target.Components())
         if (auto* b = c->As<Behaviour>()) behaviours.emplace_back(b);
     Ref<GameObject> otherRef(other);

@@ -114,14 +114,6 @@ const Names kOtherTextTypes{OtherTextType::MapName,
                             OtherTextType::ChestName,
                             OtherTextType::StoreProductName,
                             OtherTextType::QuestTaskDescription};
-const std::vector<int> kTutorialIds{
-    TutorialId::IntroDialog,          TutorialId::UpgradeNodeDialog,   TutorialId::LaunchDialog,
-    TutorialId::SlotRarityDialog,     TutorialId::AttackDialog,        TutorialId::AttackArrow,
-    TutorialId::StealDialog,          TutorialId::StealDialog2,        TutorialId::ShieldDialog,
-    TutorialId::AutoShootDialog,      TutorialId::DungeonReadyDialog,  TutorialId::DungeonStartDialog,
-    TutorialId::FrenzyDialog,         TutorialId::EarnCardStartDialog, TutorialId::EarnCardButtonArrow,
-    TutorialId::EarnCardFinishDialog, TutorialId::PetStartDialog,      TutorialId::PetFeedDialog,
-    TutorialId::PetFinishDialog};
 // The building a pending attack on map 1 damages first.
 constexpr int kFirstAttackedNode = 102;
 // The player's low-rate card group (every player's).
@@ -941,13 +933,13 @@ private:
     }
 
     void Tutorials() {
-        for (int id : kTutorialIds) {
+        for (int id : TutorialId::All) {
             if (!r_.TutorialDict().Contains(id)) Problem("tutorial: step {} has no row", id);
             if (!Any(r_.TutorialTextList(), [&](const auto& t) { return t->TutorialId == id; }))
                 Problem("tutorial_text: step {} has no text", id);
         }
         for (const auto& [id, step] : r_.TutorialDict()) {
-            if (std::find(kTutorialIds.begin(), kTutorialIds.end(), id) == kTutorialIds.end())
+            if (std::find(TutorialId::All.begin(), TutorialId::All.end(), id) == TutorialId::All.end())
                 Problem("tutorial: step {} is not a tutorial step of the game", id);
             if (step->RequireTutorialId != 0 && !r_.TutorialDict().Contains(step->RequireTutorialId))
                 Problem("tutorial: step {} waits for step {}, which does not exist", id, step->RequireTutorialId);

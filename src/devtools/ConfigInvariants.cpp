@@ -494,6 +494,7 @@ private:
             "slot_reward_queue", r_.SlotRewardQueueList(), [](const auto& q) { return q.RewardQueue; },
             [](const auto& q) { return q.Index; });
         TutorialQueue();
+        TutorialChainResumes();
         std::set<std::pair<int, int>> reported;
         for (const auto& q : r_.SlotRewardQueueList()) {
             const auto where = fmt::format("slot_reward_queue {} position {}", q->RewardQueue, q->Index);
@@ -542,6 +543,30 @@ private:
         if (next < std::size(order))
             Problem("slot_reward_queue {}: the initial tutorial needs an Attack, then a Steal, then a Shield row",
                     RewardQueue::Tutorial);
+    }
+
+    // A pocket may pay the tutorial queue's attack, steal or shield before the step it explains may start:
+    // the rules refuse that step then, and it starts with the next pocket of its kind from the regular
+    // queues. So whichever queues a player on map 1 is dealt from at launch energy 1 (a guest or logged
+    // in, with or without stacked energy) must deal each of the three kinds among the five slots.
+    void TutorialChainResumes() {
+        using Column = int (*)(const SlotConfig&);
+        const std::pair<const char*, Column> columns[] = {
+            {"no_fb_reward_queue", [](const SlotConfig& c) { return c.NoFBRewardQueue; }},
+            {"reward_queue", [](const SlotConfig& c) { return c.RewardQueue; }},
+            {"no_fb_stack_energy_reward_queue", [](const SlotConfig& c) { return c.NoFBStackEnergyRewardQueue; }},
+            {"stack_energy_reward_queue", [](const SlotConfig& c) { return c.StackEnergyRewardQueue; }},
+        };
+        for (const auto& [name, column] : columns) {
+            std::set<int> queues;
+            for (const auto& c : r_.SlotConfigList()) queues.insert(column(*c));
+            for (std::string_view kind : {SlotRewardType::Attack, SlotRewardType::Steal, SlotRewardType::Shield})
+                if (!Any(r_.SlotRewardQueueList(),
+                         [&](const auto& q) { return queues.contains(q->RewardQueue) && q->SlotRewardType == kind; }))
+                    Problem("slot_config {}: the queues of the slots deal no {}, so a tutorial step of it that a "
+                            "pocket paid too early never starts again",
+                            name, kind);
+        }
     }
 
     void DailySpin() {

@@ -21,7 +21,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <string>
 #include <vector>
 
@@ -97,14 +96,12 @@ void AddTutorialSteps(StepRegistry& registry) {
         });
     });
     registry.AddProbe("tutorial", "tutorial ID", true, [](ScriptContext& context, const std::string& argument) {
-        int id = 0;
-        auto [ptr, ec] = std::from_chars(argument.data(), argument.data() + argument.size(), id);
-        if (ec != std::errc() || ptr != argument.data() + argument.size())
-            return ProbeReading::Unreadable(fmt::format("\"{}\" is not a tutorial id", argument));
+        const auto id = ParseWhole<int>(argument);
+        if (!id) return ProbeReading::Unreadable(fmt::format("\"{}\" is not a tutorial id", argument));
         std::shared_ptr<UserService> rules = context.Rules();
         if (!rules) return ProbeReading::Unreadable("the rules service has not started");
-        std::shared_ptr<UserTutorial> row = rules->GetUserTutorial(id);
-        if (!row) return ProbeReading::Unreadable(fmt::format("no tutorial step {}", id));
+        std::shared_ptr<UserTutorial> row = rules->GetUserTutorial(*id);
+        if (!row) return ProbeReading::Unreadable(fmt::format("no tutorial step {}", *id));
         return ProbeReading::Of(row->ActionType());
     });
     registry.AddProbe("sound-playing", "sound-playing ID", true, [](ScriptContext&, const std::string& id) {

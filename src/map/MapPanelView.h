@@ -49,6 +49,13 @@ public:
     // Opens the cheat panel, or closes it when it is open.
     void OnCheatButtonClick();
 
+    // ---- after tutorial steps: the hints and the left menu button (for now each says it was called) ----
+    // The hints of the map screen, `delay` seconds of real time from now.
+    void CheckShowUIHint(float delay);
+    void CheckHideLaunchHint();
+    void CheckShowAutoShootHint();
+    void UpdateLeftMenuButton();
+
     // Stores the flag as the view manager's MapAutoLaunch and shows the button pressed (auto-launch on)
     // or released (hold time reset).
     void UpdateAutoLaunch(bool autoLaunch) override;

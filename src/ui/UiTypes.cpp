@@ -27,6 +27,7 @@
 #include "ui/social/EarnFBEnergyPanelView.h"
 #include "ui/social/FBConnectPanelView.h"
 #include "ui/tutorial/TutorialListView.h"
+#include "ui/tutorial/TutorialView.h"
 #include "ui/sound/SoundManager.h"
 
 namespace kvx {
@@ -61,6 +62,7 @@ void RegisterUiTypes(engine::TypeRegistry& types) {
     types.Register<EarnPetPanelView>();
     types.Register<EarnStarView>();
     types.Register<TutorialListView>();
+    types.Register<TutorialView>();
 }
 
 }  // namespace kvx

@@ -3,6 +3,8 @@
 #include "framework/Constants.h"
 #include "ui/ViewManager.h"
 #include "ui/reveal/RewardIcon.h"
+#include "ui/tutorial/TutorialListView.h"
+#include "ui/tutorial/TutorialView.h"
 
 #include <string>
 #include <string_view>
@@ -33,7 +35,12 @@ void AddAddressedByUi(AddressedContent& content) {
                               {"SFX_earn_pet", "EarnPetPanelView.Init"},
                               {"SFX_star_rise_2", "EarnStarView.PlayEarnAnimation"},
                               {"SFX_star_rise", "EarnStarView.PlayEarnAnimation2"},
+                              {std::string(TutorialView::kDialogSound), "TutorialView.StartTutorial"},
                           });
+    // A template for every tutorial step.
+    for (int id : TutorialId::All)
+        content.resources.push_back({std::string(TutorialListView::kTemplatePath) + std::to_string(id),
+                                     ResourceKind::Prefab, "TutorialListView.UpdateTutorial"});
     // Every reward kind's picture and the card frames of the reward cells.
     for (std::string_view kind :
          {RewardType::Coin, RewardType::Gem, RewardType::Energy, RewardType::Food, RewardType::Chest, RewardType::Pet,

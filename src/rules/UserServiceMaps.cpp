@@ -274,9 +274,12 @@ bool UserService::UpgradeUserNode(const std::shared_ptr<::kvx::UserNode>& userNo
 
     CheckCompleteQuestTask(QuestTaskType::UpgradeRepair);
     SpendCurrency(next->UnlockType, next->UnlockAmount);
+    if (const auto balance = BalanceOfCurrency(next->UnlockType))
+        CurrencyMoveRecord.Add(*balance, MoveSource::Upgrades, -std::int64_t{next->UnlockAmount});
     userNode->SetLevel(userNode->Level() + 1);
     UserNodeDao::Save(*userNode);
     EarnStar(1);
+    CurrencyMoveRecord.Add(Balance::Star, MoveSource::Upgrades, 1);
     UpdateNodeLevel(userNode);
 
     const auto& current = userNode->CurrentNodeLevel();
@@ -293,7 +296,10 @@ bool UserService::RepairUserNode(const std::shared_ptr<::kvx::UserNode>& userNod
     if (!userMap) return false;
 
     CheckCompleteQuestTask(QuestTaskType::UpgradeRepair);
-    if (const auto& level = userNode->CurrentNodeLevel()) SpendCoin(level->RepairCoin);
+    if (const auto& level = userNode->CurrentNodeLevel()) {
+        SpendCoin(level->RepairCoin);
+        CurrencyMoveRecord.Add(Balance::Coin, MoveSource::Upgrades, -std::int64_t{level->RepairCoin});
+    }
     userNode->SetNeedRepair(false);
     UserNodeDao::Save(*userNode);
 
@@ -333,8 +339,12 @@ void UserService::EarnNodeReward(const std::shared_ptr<::kvx::NodeReward>& nodeR
         EarnCurrency(CurrencyType::Coin, coins);
         AddNodeCoinRecord(nodeReward->NodeId, coins);
         AddShootEarnCoin(coins);
-    } else if (type == CurrencyType::Gem || type == CurrencyType::Energy || type == CurrencyType::Food) {
+        CurrencyMoveRecord.Add(Balance::Coin, MoveSource::Buildings, coins);
+    } else if (type == CurrencyType::Energy) {
+        CurrencyMoveRecord.Add(MoveSource::Buildings, EarnEnergy(amount));
+    } else if (type == CurrencyType::Gem || type == CurrencyType::Food) {
         EarnCurrency(type, amount);
+        CurrencyMoveRecord.Add(type == CurrencyType::Gem ? Balance::Gem : Balance::Food, MoveSource::Buildings, amount);
     }
 }
 

@@ -2,6 +2,9 @@
 #include "devtools/AddressedContent.h"
 #include "framework/Constants.h"
 #include "ui/ViewManager.h"
+#include "ui/effects/EarnCoinViews.h"
+#include "ui/effects/EarnStarView.h"
+#include "ui/effects/UIEarnQuestExpView.h"
 #include "ui/reveal/RewardIcon.h"
 #include "ui/tutorial/TutorialListView.h"
 #include "ui/tutorial/TutorialView.h"
@@ -36,11 +39,20 @@ void AddAddressedByUi(AddressedContent& content) {
                               {"SFX_star_rise_2", "EarnStarView.PlayEarnAnimation"},
                               {"SFX_star_rise", "EarnStarView.PlayEarnAnimation2"},
                               {std::string(TutorialView::kDialogSound), "TutorialView.StartTutorial"},
+                              {"SFX_star_rise_3a", "EarnStarView.PlayEarnAnimation3"},
+                              {"SFX_star_rise_3b", "EarnStarView.PlayEarnAnimation3"},
+                              {std::string(kCoinSound), "EarnCoinTextView.Init"},
                           });
     // A template for every tutorial step.
     for (int id : TutorialId::All)
         content.resources.push_back({std::string(TutorialListView::kTemplatePath) + std::to_string(id),
                                      ResourceKind::Prefab, "TutorialListView.UpdateTutorial"});
+    // The pooled earn effects, spawned from the UI pool of the loaded mode.
+    for (std::string_view effect : {EarnCoinView::kTemplateName, EarnCoin2View::kTemplateName,
+                                    EarnCoinTextView::kTemplateName, EarnCoinText2View::kTemplateName,
+                                    EarnStarView::kTemplateName})
+        content.uiPoolTemplates.push_back({std::string(effect), std::string(effect) + ".Init", {"TransitionIn"}});
+    content.uiPoolTemplates.push_back({std::string(UIEarnQuestExpView::kTemplateName), "UIEarnQuestExpView.Init", {}});
     // Every reward kind's picture and the card frames of the reward cells.
     for (std::string_view kind :
          {RewardType::Coin, RewardType::Gem, RewardType::Energy, RewardType::Food, RewardType::Chest, RewardType::Pet,
@@ -87,6 +99,8 @@ void AddConfiguredByUi(AddressedContent& content, const ConfiguredIds& ids) {
     for (int pack : ids.mapPackIds)
         content.resources.push_back({std::string(ViewManager::kMapPackPrefab) + std::to_string(pack),
                                      ResourceKind::Prefab, "ViewManager.ShowBundlePack"});
+    for (int event : ids.questEventIds)
+        content.sprites.push_back({"ViewManager.IconAtlas", UIEarnQuestExpView::IconName(event), "UIEarnQuestExpView.Init"});
 }
 
 }  // namespace kvx

@@ -16,10 +16,12 @@
 //                   | set-energy AMOUNT | set-launch-energy AMOUNT
 //                   | reveal-rewards GROUP... [paused]
 //   navigation      check-host HOST; probes scenes, music, exists PATH
-//   board           launch | aim DEGREES | auto on|off; probes map-ball, shots, turn-ends; the shot log
+//   board           launch | aim DEGREES | auto on|off | upgrade NODE; probes map-ball, shots, turn-ends;
+//                   the shot log
 //   purchases       buy SKU [completed|failed|cancelled] [after SECONDS]; probes purchasing, purchase-count PRODUCT
 //   tutorial        tutorial-start ID | tutorial-finish ID | tutorial-continue; probes tutorial ID, tutorial-shown,
 //                   sound-playing ID
+//   ledger          ledger; the ledger every run prints at its end
 
 #include "devtools/script/ScriptStep.h"
 
@@ -34,6 +36,7 @@ void AddNavigationSteps(StepRegistry& registry);
 void AddBoardSteps(StepRegistry& registry);
 void AddPurchaseSteps(StepRegistry& registry);
 void AddTutorialSteps(StepRegistry& registry);
+void AddLedgerSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -45,6 +48,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddBoardSteps(registry);
     AddPurchaseSteps(registry);
     AddTutorialSteps(registry);
+    AddLedgerSteps(registry);
 }
 
 }  // namespace kvx::script

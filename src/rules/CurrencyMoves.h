@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,9 @@ inline constexpr std::array<Balance, 8> kBalances{Balance::Coin,   Balance::Gem,
                                                   Balance::StackEnergy, Balance::Shield, Balance::MapPiece,
                                                   Balance::Star,   Balance::Food};
 
+// The balance of a plain currency type: "Coin", "Gem", "Food", "Shield", "MapPiece"; none for another
+// type (energy is split between two balances).
+std::optional<Balance> BalanceOfCurrency(std::string_view currencyType);
 // "coin", "gem", "energy", "stack energy", "shield", "map piece", "star", "food".
 std::string_view BalanceName(Balance balance);
 // The balance as the player record holds it now.
@@ -41,8 +45,8 @@ struct MoveSource {
     static constexpr std::string_view Launch = "launch";        // LaunchBall
     static constexpr std::string_view Recharge = "recharge";    // RechargeEnergy
     static constexpr std::string_view Chests = "chests";        // EarnChest: gems, food, stars of new cards
-    // EarnRewardGroup (bought products, card sets, reveals): coins, gems, energy, food, pets' stars.
-    static constexpr std::string_view Rewards = "rewards";
+    static constexpr std::string_view Upgrades = "upgrades";    // UpgradeUserNode, RepairUserNode: prices, stars
+    static constexpr std::string_view Rewards = "rewards";      // EarnRewardGroup: currencies, a pet's star
     // The map screen's pockets: the coins, gems and map pieces it pays, the energy and shields its
     // effects grant.
     static constexpr std::string_view Slots = "slots";

@@ -16,12 +16,15 @@
 //                   | set-energy AMOUNT | set-launch-energy AMOUNT
 //                   | reveal-rewards GROUP... [paused]
 //   navigation      check-host HOST; probes scenes, music, exists PATH
-//   board           launch | aim DEGREES | auto on|off; probes map-ball, shots, turn-ends; the shot log
+//   board           launch [hold SECONDS] | frenzy-launch | aim DEGREES | auto on|off | upgrade NODE
+//                   | wait-map-ball | autoplay on|off; probes map-ball, shots, turn-ends, auto; the shot log
 //   attack          attack COUNT | wait-attack SECONDS [since-tap] | tap-aim NODE | tap-revenge PLAYER
 //                   | add-history TYPE PLAYER SECONDS_AGO [COINS]; probes aims, aims-shown, attack-scale, explosions,
 //                   damaged, revenge-rows, attack-target, attacks-left, attack-count, attack-queue
-//   ledger          ledger; the ledger every run prints at its end
 //   purchases       buy SKU [completed|failed|cancelled] [after SECONDS]; probes purchasing, purchase-count PRODUCT
+//   tutorial        tutorial-start ID | tutorial-finish ID | tutorial-continue; probes tutorial ID, tutorial-shown,
+//                   sound-playing ID
+//   ledger          ledger; the ledger every run prints at its end
 
 #include "devtools/script/ScriptStep.h"
 #include "engine/core/Math.h"
@@ -52,8 +55,9 @@ void AddDeveloperSteps(StepRegistry& registry);
 void AddNavigationSteps(StepRegistry& registry);
 void AddBoardSteps(StepRegistry& registry);
 void AddAttackSteps(StepRegistry& registry);
-void AddLedgerSteps(StepRegistry& registry);
 void AddPurchaseSteps(StepRegistry& registry);
+void AddTutorialSteps(StepRegistry& registry);
+void AddLedgerSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -64,8 +68,9 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddNavigationSteps(registry);
     AddBoardSteps(registry);
     AddAttackSteps(registry);
-    AddLedgerSteps(registry);
     AddPurchaseSteps(registry);
+    AddTutorialSteps(registry);
+    AddLedgerSteps(registry);
 }
 
 }  // namespace kvx::script

@@ -1,10 +1,11 @@
 #include "map/MapPanelView.h"
 
-#include "devtools/cheat/CheatPanelView.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/ProjectApplicationDetails.h"
 #include "map/board/MapControllerView.h"
 #include "ui/ViewManager.h"
+#include "rules/UserService.h"
+#include "ui/Animators.h"
 #include "ui/base/CallLog.h"
 
 #include <string>
@@ -15,12 +16,18 @@ QV_DEFINE_COMPONENT(MapPanelView) {
     QV_BASE(BasePanelView);
     QV_FIELD(MapNameText);
     QV_FIELD(CheatButton);
-    QV_METHOD(OnCheatButtonClick);
+    QV_FIELD(UpgradeHint);
+    ReflectButtons(qvBuilder);
 }
 
 void MapPanelView::Init(int mapId) {
     Show();
     LogCall("MapPanelView.Init", mapId);
+    _mapId = mapId;
+    if (auto rules = UserService()) {
+        _userData = rules->UserData();
+        _userMap = rules->GetUserMap(mapId);
+    }
     if (MapNameText) MapNameText->SetText("Map " + std::to_string(mapId));
     const auto details = ProjectApplicationDetails::CurrentDetails();
     if (CheatButton) CheatButton->SetActive(details && details->EnableCheat);
@@ -49,14 +56,14 @@ void MapPanelView::UpdateFrenzyContainer(bool isFrenzy, bool animate) {
     LogCall("MapPanelView.UpdateFrenzyContainer", isFrenzy, animate);
 }
 
-void MapPanelView::OnCheatButtonClick() {
+bool MapPanelView::CheckCanAccessUI() {
     auto* views = ViewManager();
-    if (!views || !views->CheatPanelView) return;
-    if (views->CheatPanelView->GetGameObject().ActiveSelf())
-        views->CheatPanelView->Close();
-    else
-        views->CheatPanelView->Init();
+    if (views && views->MapControllerView && views->MapControllerView->HasMapBall()) return true;
+    UpdateAutoLaunch(false);
+    return false;
 }
+
+void MapPanelView::CheckUpdateEnergyVideoButton() { LogCall("MapPanelView.CheckUpdateEnergyVideoButton"); }
 
 void MapPanelView::UpdateAutoLaunch(bool autoLaunch) {
     if (auto* views = ViewManager()) views->SetMapAutoLaunch(autoLaunch);

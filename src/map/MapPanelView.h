@@ -15,10 +15,16 @@
 #include "ui/UiTypes.h"
 #include "ui/base/BasePanelView.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace kvx {
+
+class BundlePackConfig;
+class TransitionAnimator;
+class UserData;
+class UserMap;
 
 class MapPanelView : public BasePanelView, public IAutoLaunchPanel {
     QV_COMPONENT(MapPanelView)
@@ -30,6 +36,7 @@ public:
     // Set in the scene.
     engine::Ref<engine::Text> MapNameText;
     engine::Ref<engine::GameObject> CheatButton;
+    engine::Ref<TransitionAnimator> UpgradeHint;
 
     // Shows the screen on map `mapId`.
     void Init(int mapId);
@@ -43,15 +50,41 @@ public:
     void BallReachSlotIndexZone(int index, BallType ballType);
     // A frenzy ball hit a building whose level pays `frenzyCoin`.
     void UpdateFrenzyCoinText(int frenzyCoin);
+    // True while the map ball waits at the launcher; otherwise automatic shooting goes off and false.
+    bool CheckCanAccessUI();
+    // Offers the energy video button when the rules allow another video.
+    void CheckUpdateEnergyVideoButton();
     // The dungeon entrance was tapped.
     void ShowDungeonHitCount();
     void UpdateFrenzyContainer(bool isFrenzy, bool animate);
-    // Opens the cheat panel, or closes it when it is open.
-    void OnCheatButtonClick();
 
     // Stores the flag as the view manager's MapAutoLaunch and shows the button pressed (auto-launch on)
     // or released (hold time reset).
     void UpdateAutoLaunch(bool autoLaunch) override;
+
+    // ---- the buttons of the screen (MapPanelButtons.cpp) ------------------------------------------------
+    // Most of them act only while the map ball waits at the launcher; pressed during play they switch
+    // automatic shooting off instead (CheckCanAccessUI), so that the turn ends with the ball waiting. The
+    // coin store and the cheat panel open at any time.
+    static constexpr std::string_view kRepairBeforeTravelText =
+        "We need to repair our broken buildings before travelling to a different Kingdom!";
+    static constexpr std::string_view kRepairBeforeTravelTitle = "Uh-oh!";
+    void OnPackButton1Click();
+    void OnPackButton2Click();
+    void OnCoinButtonClick();
+    void OnSelectMapButtonClick();
+    void OnUpgradeButtonClick();
+    void OnPetButtonClick();
+    void OnLaunchEnergyButtonClick();
+    void OnMenuButtonClick();
+    // One rewarded video at a time: one energy (above the cap), revealed with game time stopped, and the
+    // next pocket pays the video reward (RewardedVideo.h for a late answer).
+    void OnEnergyVideoButtonClick();
+    // Opens the cheat panel, or closes it when it is open.
+    void OnToggleCheatPanelButtonClick();
+    bool IsWatchingVideo() const { return _isWatching; }
+    // The handlers above as bound methods of the content.
+    static void ReflectButtons(::engine::TypeBuilder<MapPanelView>& qvBuilder);
 
     const std::string& LaunchButtonLabel() const { return launchButtonLabel_; }
     float HoldTime() const { return holdTime_; }
@@ -59,6 +92,12 @@ public:
 private:
     std::string launchButtonLabel_{kLaunchLabelReleased};
     float holdTime_ = 0;
+    bool _isWatching = false;  // an energy video is playing
+    int _mapId = 0;
+    std::shared_ptr<UserData> _userData;
+    std::shared_ptr<UserMap> _userMap;
+    std::shared_ptr<BundlePackConfig> _bundlePackConfig1;
+    std::shared_ptr<BundlePackConfig> _bundlePackConfig2;
 };
 
 }  // namespace kvx

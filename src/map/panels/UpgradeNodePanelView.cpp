@@ -160,6 +160,7 @@ void UpgradeNodePanelView::CreateElementView(const std::shared_ptr<UserNode>& us
         return;
     }
     engine::GameObject& tile = engine::GameObject::Instantiate(*ElementTemplate, ElementGrid.Get());
+    tile.SetName("Node" + std::to_string(userNode->NodeId()));
     tile.SetActive(true);
     auto* element = tile.GetComponent<UpgradeNodeElementView>();
     if (!element) {

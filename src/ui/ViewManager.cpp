@@ -137,6 +137,7 @@ void ViewManager::Init() {
         InitLoadMap();
     else
         LoadModeScene(SceneName::Intro);
+    ConnectPurchases();
 }
 
 // ---- modes ----------------------------------------------------------------------------------------------

@@ -309,6 +309,25 @@ public:
     void SkipInitTutorial();
     void SkipAllTutorial();
 
+    // ---- real-money purchases (ViewManagerPurchase.cpp) -------------------------------------------------
+    // True while a real-money purchase is under way: set by a buy button's press, cleared at the end of
+    // the grant, or when the store answers that the purchase failed or was cancelled.
+    bool IsPurchasing = false;
+    // A buy button's press: ignored (false) while IsPurchasing; otherwise sets it and asks the store to
+    // sell `sku`. Init connects the store's answers: completed reaches OnPurchaseSuccess, failed or
+    // cancelled clears IsPurchasing with a log line.
+    bool StartPurchase(const std::string& sku);
+    // The same for a store product, by its SKU; an unknown product is warned of and starts nothing.
+    bool StartPurchase(int storeProductId);
+    // Grants the product whose purchase the store completed (`productId` is its SKU): counts it, grants
+    // its reward group (the override of the unlocked maps where there is one), starts its slot reward
+    // queue and steal change, ends the pack slot of a bought pack, reveals the granted group (a bundle
+    // pack with the game paused, then its follow-up offer; a group of one chest opened and shown by the
+    // chest panel), records the price of a real-money product, commits the progress database and clears
+    // IsPurchasing. During the initial tutorial the product is granted the same way (its chests opened
+    // at once) but nothing opens on screen. A SKU of no product grants, counts and commits nothing.
+    void OnPurchaseSuccess(const std::string& productId);
+
     // ---- the map screen's automatic launching ---------------------------------------------------------
     bool MapAutoLaunch() const override { return mapAutoLaunch_; }
     void SetMapAutoLaunch(bool autoLaunch) { mapAutoLaunch_ = autoLaunch; }
@@ -355,6 +374,11 @@ private:
     // Drops the entries of destroyed panels.
     void PruneDisplayPanels();
 
+    // Init's last step: the store's purchase answers reach the grant.
+    void ConnectPurchases();
+    // After the reveal of a bought bundle pack: its follow-up offer, or the map screen's popup chain.
+    void CheckShowFollowUpPack(int storeProductId);
+
     bool inited_ = false;
     bool mapAutoLaunch_ = false;
     bool noHostLogged_ = false;
@@ -374,6 +398,9 @@ private:
 
     engine::Subscription sceneLoaded_;
     engine::Subscription sceneUnloaded_;
+    engine::Subscription purchaseCompleted_;
+    engine::Subscription purchaseFailed_;
+    engine::Subscription purchaseCancelled_;
 };
 
 }  // namespace kvx

@@ -8,6 +8,7 @@
 #include "sdk/LocalNotificationSdk.h"
 #include "sdk/RewardedVideoSdk.h"
 #include "sdk/SocialNetworkSdk.h"
+#include "sdk/StorePurchaseSdk.h"
 
 namespace testing_support {
 
@@ -20,6 +21,7 @@ void ResetGameState() {
     sdk::SocialNetworkSdk::ResetForTests();
     sdk::RewardedVideoSdk::ResetForTests();
     sdk::LocalNotificationSdk::ResetForTests();
+    sdk::StorePurchaseSdk::ResetForTests();
 }
 
 }  // namespace testing_support

@@ -6,6 +6,7 @@
 #include "app/GameTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "rules/UserService.h"
 #include "support/GamePackage.h"
 #include "support/Harness.h"
 #include "support/TempDir.h"
@@ -38,6 +39,16 @@ struct GameWorld {
     ::testing::AssertionResult Start(std::string_view firstScene) {
         harness.GetPlatform().GetScenes().LoadScene("MainScene");
         return RunUntilSeen("loaded " + std::string(firstScene));
+    }
+    // Start(firstScene), then every tutorial finished when asked, the loading screen gone and the overlay's
+    // transition out over, with the log cleared: the game as the player first sees it.
+    ::testing::AssertionResult StartAndSettle(std::string_view firstScene, bool finishTutorials) {
+        if (auto started = Start(firstScene); !started) return started;
+        if (finishTutorials) Views().UserService()->SkipAllTutorial();
+        auto settled = harness.RunUntil("the loading screen", [this] { return !Views().LoadingScreenView; });
+        harness.RunSeconds(2);  // the overlay's transition out
+        harness.Log().Clear();
+        return settled;
     }
     // Runs until `event` ("loaded Map") is among the events recorded since they were last cleared.
     ::testing::AssertionResult RunUntilSeen(const std::string& event) {

@@ -1,17 +1,27 @@
 #include "collections/store/FollowUpPackPanelView.h"
 
+#include "collections/store/StoreOffer.h"
 #include "map/MapPanelView.h"
 #include "ui/ViewManager.h"
 #include "ui/base/CallLog.h"
 
 namespace kvx {
 
-QV_DEFINE_COMPONENT(FollowUpPackPanelView) { QV_BASE(BaseStopTimePanelView); }
+QV_DEFINE_COMPONENT(FollowUpPackPanelView) {
+    QV_BASE(BaseStopTimePanelView);
+    QV_FIELD(ProductNameText);
+    QV_FIELD(PriceText);
+    QV_METHOD(OnBuyButtonClick);
+}
 
 void FollowUpPackPanelView::Init(int storeProductId) {
     Show();
     LogCall("FollowUpPackPanelView.Init", storeProductId);
+    _storeProductId = storeProductId;
+    ShowOffer(*this, storeProductId, ProductNameText.Get(), PriceText.Get());
 }
+
+void FollowUpPackPanelView::OnBuyButtonClick() { BuyOffer(*this, _storeProductId); }
 
 void FollowUpPackPanelView::Close() {
     BaseStopTimePanelView::Close();

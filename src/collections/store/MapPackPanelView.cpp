@@ -1,16 +1,24 @@
 #include "collections/store/MapPackPanelView.h"
 
+#include "collections/store/StoreOffer.h"
 #include "ui/base/CallLog.h"
 
 namespace kvx {
 
 QV_DEFINE_COMPONENT(MapPackPanelView) {
     QV_BASE(BaseStopTimePanelView);
+    QV_FIELD(ProductNameText);
+    QV_FIELD(PriceText);
+    QV_METHOD(OnBuyButtonClick);
 }
 
 void MapPackPanelView::Init(int storeProductId) {
     Show();
     LogCall("MapPackPanelView.Init", storeProductId);
+    _storeProductId = storeProductId;
+    ShowOffer(*this, storeProductId, ProductNameText.Get(), PriceText.Get());
 }
+
+void MapPackPanelView::OnBuyButtonClick() { BuyOffer(*this, _storeProductId); }
 
 }  // namespace kvx

@@ -1,8 +1,10 @@
 #pragma once
 // The offer of a map pack, made once per product from its template (a stop-time panel). For now it shows
-// and closes.
+// the product's name and its price on the buy button, which starts the purchase (StoreOffer.h).
 
+#include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/Graphic.h"
 #include "ui/base/BasePanelView.h"
 
 namespace kvx {
@@ -11,8 +13,18 @@ class MapPackPanelView : public BaseStopTimePanelView {
     QV_COMPONENT(MapPackPanelView)
 
 public:
+    // Set in the template.
+    engine::Ref<engine::Text> ProductNameText;
+    engine::Ref<engine::Text> PriceText;
+
     // Shows the panel.
     void Init(int storeProductId);
+    void OnBuyButtonClick();
+
+    int StoreProductId() const { return _storeProductId; }
+
+private:
+    int _storeProductId = 0;
 };
 
 }  // namespace kvx

@@ -17,6 +17,7 @@
 //                   | reveal-rewards GROUP... [paused]
 //   navigation      check-host HOST; probes scenes, music, exists PATH
 //   board           launch | aim DEGREES | auto on|off; probes map-ball, shots, turn-ends; the shot log
+//   purchases       buy SKU [completed|failed|cancelled] [after SECONDS]; probes purchasing, purchase-count PRODUCT
 
 #include "devtools/script/ScriptStep.h"
 
@@ -29,6 +30,7 @@ void AddServiceSteps(StepRegistry& registry);
 void AddDeveloperSteps(StepRegistry& registry);
 void AddNavigationSteps(StepRegistry& registry);
 void AddBoardSteps(StepRegistry& registry);
+void AddPurchaseSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -38,6 +40,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddDeveloperSteps(registry);
     AddNavigationSteps(registry);
     AddBoardSteps(registry);
+    AddPurchaseSteps(registry);
 }
 
 }  // namespace kvx::script

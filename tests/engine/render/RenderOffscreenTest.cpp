@@ -16,7 +16,6 @@
 
 #include <array>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -121,49 +120,6 @@ TEST(Render, ASpriteStretchedOverTheScreenIsDrawnToItsEdges) {
     }
     EXPECT_NE(colour(4, 568), red) << "outside the frame";
     SDL_FreeSurface(rgba);
-}
-
-// A label with a line break draws its lines one below the other, each placed by the alignment.
-TEST(Render, ALineBreakStartsTheNextLineBelow) {
-    Harness h;
-    auto& cameraObject = GameObject::Create("Main Camera");
-    cameraObject.SetTag("MainCamera");
-    auto& camera = cameraObject.AddComponent<Camera>();
-    auto& root = GameObject::Create("Canvas", nullptr, TransformKind::Rect);
-    root.AddComponent<Canvas>().SetWorldCamera(&camera);
-    auto& ui = GameObject::Create("Label", &root.GetTransform(), TransformKind::Rect);
-    static_cast<RectTransform&>(ui.GetTransform()).SetSizeDelta({400, 400});
-    auto& label = ui.AddComponent<Text>();
-    label.SetColor({1, 1, 1, 1});
-    label.fontSize = 40;
-    label.alignment = TextAnchor::MiddleCenter;
-
-    auto& render = RenderSystem::Of(h.GetPlatform());
-    render.SetBackend(MakeSdlOffscreen(h.GetPlatform(), 640, 1136));
-    ASSERT_TRUE(render.Backend());
-    // The rows (top, bottom) and columns (left, right) that hold lit pixels.
-    auto extent = [&](const std::string& text) {
-        label.SetText(text);
-        TempDir dir;
-        const auto shot = dir.Path() / "shot.png";
-        EXPECT_TRUE(render.SaveScreenshot(shot));
-        SDL_Surface* frame = IMG_Load(shot.c_str());
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(frame);
-        std::array<int, 4> box{rgba->h, -1, rgba->w, -1};
-        for (int y = 0; y < rgba->h; ++y)
-            for (int x = 0; x < rgba->w; ++x)
-                if (static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4] > 128)
-                    box = {std::min(box[0], y), std::max(box[1], y), std::min(box[2], x), std::max(box[3], x)};
-        SDL_FreeSurface(rgba);
-        return box;
-    };
-    const auto one = extent("WWW");
-    const auto two = extent("WWW\nW");
-    ASSERT_GE(one[1], 0) << "the label draws";
-    EXPECT_GT(two[1] - two[0], 1.8 * (one[1] - one[0])) << "two lines stand twice as tall";
-    EXPECT_LT(two[0], one[0]) << "the block stays centred: its first line moves up";
-    EXPECT_EQ(two[2], one[2]) << "the wider line starts where the single line did";
 }
 
 }  // namespace

@@ -193,3 +193,64 @@ TEST(Render, ImagesDrawSlicedFilledAndFittedPartsOfTheirPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines of a layout as texts, the pieces of a line joined by "|".
+std::vector<std::string> LineTexts(const std::vector<TextLine>& lines) {
+    std::vector<std::string> out;
+    for (const TextLine& line : lines) {
+        std::string text;
+        for (const TextLine::Piece& piece : line.pieces) text += (text.empty() ? "" : "|") + piece.text;
+        out.push_back(text);
+    }
+    return out;
+}
+
+TEST(Render, LabelsBreakAtNewLinesAndWrapWordsInsideTheirWidth) {
+    TextRecorder measure;  // one pixel per character at size 1
+    struct Case {
+        const char* text;
+        float width;  // 0: no wrapping
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"one two three", 0, {"one two three"}},
+        {"one two three", 10, {"one two", "three"}},
+        {"one two three", 13, {"one two three"}},
+        {"a\nb", 0, {"a", "b"}},
+        {"a\n\nb", 0, {"a", "", "b"}},
+        {"abcdefghijklmnop x", 5, {"abcdefghijklmnop", "x"}},
+        {"<color=#ff0000>red</color> blue", 4, {"red", "blue"}},
+        {"<color=#ff0000>red</color> blue", 8, {"red| blue"}},
+    };
+    for (const Case& c : cases) {
+        auto runs = ParseRichText(c.text, {1, 1, 1, 1}, 1);
+        auto lines = LayOutText(runs, 1, c.width, measure);
+        EXPECT_EQ(LineTexts(lines), c.lines) << c.text << " in " << c.width;
+        for (const TextLine& line : lines) EXPECT_TRUE(c.width == 0 || line.width <= c.width || line.pieces.size() == 1) << c.text;
+    }
+}
+
+TEST(Render, AWrappingLabelDrawsOneTextPerLineInsideItsRectangle) {
+    Harness h;
+    auto& camera = MainCamera();
+    auto& root = GameObject::Create("Canvas", nullptr, TransformKind::Rect);
+    root.AddComponent<Canvas>().SetWorldCamera(&camera);
+    auto& label = GameObject::Create("Label", &root.GetTransform(), TransformKind::Rect);
+    static_cast<RectTransform&>(label.GetTransform()).SetSizeDelta({200, 100});
+    auto& text = label.AddComponent<Text>();
+    text.text = "Tap the building to upgrade it";
+    text.fontSize = 20;  // 20 pixels a character on the recorder: ten characters a line at most
+    text.wrap = true;
+
+    std::vector<std::string> texts;
+    auto backend = std::make_unique<TextRecorder>();
+    backend->texts = &texts;
+    auto& render = RenderSystem::Of(h.GetPlatform());
+    render.SetBackend(std::move(backend));
+    render.Draw();
+    EXPECT_EQ(texts, (std::vector<std::string>{"Tap the", "building", "to upgrade", "it"}));
+}
+
+}  // namespace

@@ -57,13 +57,8 @@ kvx::QuestReward MakeQuestReward(const std::string& type, int referenceId, int a
 // finished; a stopwatch of real time and a counting callback.
 struct RevealWorld {
     explicit RevealWorld(bool onTheMap = true) : game(onTheMap) {
-        started = game.Start(onTheMap ? "Map" : "Intro");
-        if (!started) return;
-        rules = views().UserService();
-        rules->SkipAllTutorial();
-        started = game.harness.RunUntil("the loading screen", [&] { return !views().LoadingScreenView; });
-        game.harness.RunSeconds(2);  // the overlay's transition out
-        game.harness.Log().Clear();
+        started = game.StartAndSettle(onTheMap ? "Map" : "Intro", true);
+        if (started) rules = views().UserService();
     }
 
     kvx::ViewManager& views() { return game.Views(); }

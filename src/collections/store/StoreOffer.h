@@ -1,0 +1,24 @@
+#pragma once
+// The buy button of the store panels: each shows one product (its name and price) and a press of its
+// buy button starts that product's real-money purchase through the view manager, which ignores the press
+// while another purchase is under way and grants the product once the store has completed it.
+
+#include "engine/ui/Graphic.h"
+
+#include <string>
+
+namespace kvx {
+
+class BaseView;
+struct StoreProduct;
+
+// "$0.99": the price of a real-money product (US dollars); "20 Gem" for a product priced in the game.
+std::string PriceLabel(const StoreProduct& product);
+
+// The name and price of `storeProductId` on the two labels (either may be null); empty for no product.
+void ShowOffer(BaseView& panel, int storeProductId, engine::Text* nameText, engine::Text* priceText);
+
+// A press of the buy button of `storeProductId`: its purchase started, unless one is under way.
+void BuyOffer(BaseView& panel, int storeProductId);
+
+}  // namespace kvx

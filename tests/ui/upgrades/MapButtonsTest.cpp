@@ -39,10 +39,13 @@ struct MapButtons : ::testing::Test {
         launcher().CheckLaunchMapBall();
         ASSERT_FALSE(launcher().HasMapBall());
     }
-    void ScriptVideo(sdk::RewardedVideoSdk::Outcome outcome, int latencyFrames = 30) {
+    // The next videos watched through, or closed early.
+    static void ScriptVideo(bool watched, int latencyFrames = 30) {
+        using Event = sdk::RewardedVideoSdk::VideoEvent;
         auto& script = sdk::RewardedVideoSdk::Instance().Scripted();
         script.available = true;
-        script.outcome = outcome;
+        script.shows = {watched ? sdk::RewardedVideoSdk::Show{Event::Rewarded, Event::Ended, Event::Closed}
+                                : sdk::RewardedVideoSdk::Show{Event::Closed}};
         script.latencyFrames = latencyFrames;
     }
     long VideosShown() {
@@ -132,7 +135,7 @@ TEST_F(MapButtonsInTutorial, ThePetButtonFinishesThePetTutorialEvenWhenItThenOpe
 }
 
 TEST_F(MapButtons, AWatchedEnergyVideoPaysOneEnergyAboveTheCapRevealedWithTheGamePaused) {
-    ScriptVideo(sdk::RewardedVideoSdk::Outcome::Watched);
+    ScriptVideo(true);
     data().SetUserEnergy(40);  // the cap
     data().SetStackEnergy(0);
     screen().OnEnergyVideoButtonClick();
@@ -153,7 +156,7 @@ TEST_F(MapButtons, AWatchedEnergyVideoPaysOneEnergyAboveTheCapRevealedWithTheGam
 }
 
 TEST_F(MapButtons, AVideoClosedEarlyOnlyResumesTheSound) {
-    ScriptVideo(sdk::RewardedVideoSdk::Outcome::Closed);
+    ScriptVideo(false);
     const int energy = data().UserEnergy() + data().StackEnergy();
     screen().OnEnergyVideoButtonClick();
     w.RunFrames(40);
@@ -169,7 +172,7 @@ TEST_F(MapButtons, AVideoClosedEarlyOnlyResumesTheSound) {
 }
 
 TEST_F(MapButtons, AVideoAnswerAfterTheMapHasGoneStillGrantsAndReveals) {
-    ScriptVideo(sdk::RewardedVideoSdk::Outcome::Watched, 240);
+    ScriptVideo(true, 240);
     const int energy = data().UserEnergy() + data().StackEnergy();
     screen().OnEnergyVideoButtonClick();
     w.views().ReloadMap(0);

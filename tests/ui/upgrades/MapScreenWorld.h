@@ -18,13 +18,8 @@ namespace upgradestest {
 
 struct MapScreenWorld {
     explicit MapScreenWorld(bool skipTutorials = true, bool loggedIn = true) : game(loggedIn) {
-        started = game.Start("Map");
-        if (!started) return;
-        rules = views().UserService();
-        if (skipTutorials) rules->SkipAllTutorial();
-        started = game.harness.RunUntil("the loading screen", [&] { return !views().LoadingScreenView; });
-        game.harness.RunSeconds(2);  // the overlay's transition out
-        game.harness.Log().Clear();
+        started = game.StartAndSettle("Map", skipTutorials);
+        if (started) rules = views().UserService();
     }
 
     kvx::ViewManager& views() { return game.Views(); }

@@ -283,9 +283,10 @@ TEST_F(UpgradePanelInTutorial, TheUpgradeTutorialHoldsThePanelOpenAndTheUpgradeE
 struct CoinVideo : UpgradePanel {
     void SetUp() override {
         UpgradePanel::SetUp();
+        using Event = sdk::RewardedVideoSdk::VideoEvent;
         auto& script = sdk::RewardedVideoSdk::Instance().Scripted();
         script.available = true;
-        script.outcome = sdk::RewardedVideoSdk::Outcome::Watched;
+        script.shows = {{Event::Rewarded, Event::Ended, Event::Closed}, {Event::Closed}};
         script.latencyFrames = 30;
     }
 };
@@ -309,7 +310,6 @@ TEST_F(CoinVideo, AWatchedVideoPaysTheMapsCoinsOnceAndAClosedOneNothing) {
     EXPECT_FLOAT_EQ(w.views().EarnRewardPanelView->Rewards().front()->RewardAmount, 300);
     EXPECT_FALSE(w.views().SoundManager()->IsPaused());
 
-    sdk::RewardedVideoSdk::Instance().Scripted().outcome = sdk::RewardedVideoSdk::Outcome::Closed;
     panel().OnCoinVideoButtonClick();
     w.RunFrames(40);
     EXPECT_FALSE(panel().IsWatching());

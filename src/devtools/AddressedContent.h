@@ -72,6 +72,8 @@ struct ConfiguredIds {
     std::vector<int> petIds;
     std::vector<int> starterPackIds;  // bundle-pack products of type "Starter"
     std::vector<int> mapPackIds;      // and "Map"
+    std::vector<int> packIconIds;     // every bundle pack's IconId, once each
+    std::vector<std::string> fakePlayerIcons;  // every simulated player's Icon, once each
 };
 
 // Read from the configuration file `appFile`; throws (std::exception) when it cannot be read.
@@ -88,6 +90,7 @@ void AddAddressedByApp(AddressedContent& content);
 void AddAddressedByUi(AddressedContent& content);
 void AddAddressedByMap(AddressedContent& content);
 void AddConfiguredByUi(AddressedContent& content, const ConfiguredIds& ids);
+void AddConfiguredByMap(AddressedContent& content, const ConfiguredIds& ids);
 
 // Every library's table, in one list.
 AddressedContent GameAddressedContent();

@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "map/board/MapControllerView.h"
 #include "map/MapPanelView.h"
+#include "map/SlotLookView.h"
 #include "map/attack/AttackControllerView.h"
 #include "map/attack/AttackPanelView.h"
 #include "map/board/MapBall.h"
@@ -19,6 +20,11 @@
 #include "map/buildings/NodeActionView.h"
 #include "map/buildings/NodeContactRelays.h"
 #include "map/buildings/ObstacleView.h"
+#include "map/effects/SlotEarnAnimationView.h"
+#include "map/effects/SlotEarnCoinView.h"
+#include "map/effects/SlotEarnEnergyView.h"
+#include "map/effects/SlotEarnFrenzyView.h"
+#include "map/effects/SlotEarnShieldView.h"
 #include "map/history/AttackNotificationPanelView.h"
 #include "map/history/HistoryPanelView.h"
 #include "map/panels/SelectMapPanelView.h"
@@ -32,6 +38,7 @@ namespace kvx {
 
 void RegisterMapTypes(engine::TypeRegistry& types) {
     types.Register<MapPanelView>();
+    types.Register<SlotLookView>();
     types.Register<MapControllerView>();
     types.Register<MapView>();
     types.Register<MapBall>();
@@ -48,6 +55,11 @@ void RegisterMapTypes(engine::TypeRegistry& types) {
     types.Register<RefExitNodeView>();
     types.Register<ObstacleView>();
     types.Register<ApplyTorque>();
+    types.Register<SlotEarnAnimationView>();
+    types.Register<SlotEarnCoinView>();
+    types.Register<SlotEarnEnergyView>();
+    types.Register<SlotEarnShieldView>();
+    types.Register<SlotEarnFrenzyView>();
     types.Register<UpgradeNodePanelView>();
     types.Register<UpgradeNodeElementView>();
     types.Register<ToggleEnergyPanelView>();

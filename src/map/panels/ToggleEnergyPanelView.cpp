@@ -108,9 +108,10 @@ void ToggleEnergyPanelView::UpdateTimedOption(int launchEnergy, const std::share
     SetShown(locked, remain <= 0);
     if (remain <= 0 && _userData && _userData->LaunchEnergy() == launchEnergy) {
         const bool times5Open = _times5LaunchEnergyConfig && _times5LaunchEnergyConfig->ActiveRemainTime() > 0;
-        UserService()->UpdateLaunchEnergy(LoweredLaunchEnergy(launchEnergy, _userData->UserEnergy(), times5Open));
-        UpdateEnergySelectedList();
+        UserService()->UpdateLaunchEnergy(LoweredLaunchEnergy(launchEnergy == 10, _userData->UserEnergy(), times5Open));
     }
+    // The map screen may have lowered it first (it follows the same timers while the ball waits).
+    UpdateEnergySelectedList();
     if (remainTimeText) remainTimeText->SetText(Converters::UnitTimerText(remain, true, 2));
 }
 

@@ -6,6 +6,8 @@
 //   only while their timed activation runs. The sheet follows both activation timers while it is open
 //   (the rules count them down on the game clock, which runs in real time), shows their remaining time
 //   and lowers the launch energy itself when the selected timed option runs out (LaunchEnergyExpiry.h).
+//   While the ball waits the map screen lowers it by the same rule and closes the sheet; the marks follow
+//   whichever came first.
 // - The option handlers do not test the locks: the content keeps a locked option's button inside its
 //   open-look object, so a locked option cannot be pressed (the content check holds it to that).
 // - The entrance takes 1.0 s of real time and the exit 0.2 s, both behind the overlay's input blocker.

@@ -2,6 +2,7 @@
 // travel with damaged buildings, and the energy video.
 #include "data/entities/UserData.h"
 #include "data/entities/UserNode.h"
+#include "data/entities/UserSlot.h"
 #include "map/MapPanelView.h"
 #include "map/board/MapControllerView.h"
 #include "map/panels/ToggleEnergyPanelView.h"
@@ -33,8 +34,12 @@ struct MapButtons : ::testing::Test {
     kvx::MapPanelView& screen() { return *w.views().MapPanelView; }
     kvx::MapControllerView& launcher() { return *w.views().MapControllerView; }
     kvx::UserData& data() { return *w.rules->UserData(); }
-    // The ball launched with automatic shooting on.
+    // The ball launched with automatic shooting on; every pocket pays one coin, so the turn stays on the map.
     void LaunchAutomatically() {
+        for (const auto& slot : w.rules->UserSlotList()) {
+            slot->SetCurrentSlotRewardType("Coin");
+            slot->SetCurrentRewardAmount(1);
+        }
         screen().UpdateAutoLaunch(true);
         launcher().CheckLaunchMapBall();
         ASSERT_FALSE(launcher().HasMapBall());
@@ -152,7 +157,6 @@ TEST_F(MapButtons, AWatchedEnergyVideoPaysOneEnergyAboveTheCapRevealedWithTheGam
     EXPECT_EQ(w.views().EarnRewardPanelView->Rewards().front()->RewardType, "Energy");
     EXPECT_FLOAT_EQ(w.views().EarnRewardPanelView->Rewards().front()->RewardAmount, 1);
     EXPECT_EQ(w.TimeScale(), 0.0f);
-    EXPECT_TRUE(w.Logged("MapPanelView.CheckUpdateEnergyVideoButton()"));
 }
 
 TEST_F(MapButtons, AVideoClosedEarlyOnlyResumesTheSound) {

@@ -3,6 +3,8 @@
 #include "data/entities/UserData.h"
 #include "data/entities/UserLaunchEnergyConfig.h"
 #include "data/entities/UserMap.h"
+#include "data/entities/UserSlot.h"
+#include "map/board/MapControllerView.h"
 #include "map/panels/ToggleEnergyPanelView.h"
 #include "ui/upgrades/MapScreenWorld.h"
 
@@ -32,6 +34,20 @@ struct Sheet : ::testing::Test {
         for (std::size_t k = 0; k < sheet().EnergySelectedList.size(); ++k)
             if (sheet().EnergySelectedList[k]->ActiveSelf()) marked = marked ? -1 : kvx::ToggleEnergyPanelView::kOptions[k];
         return marked;
+    }
+    // The map ball launched and held in flight while the sheet is open (the sheet stops game time), so that
+    // the map screen, which lowers the launch energy itself while the ball waits, leaves it to the sheet.
+    void KeepBallInFlight() {
+        kvx::MapControllerView& launcher = *w.views().MapControllerView;
+        if (!launcher.HasMapBall()) return;
+        for (const auto& slot : w.rules->UserSlotList()) {
+            slot->SetCurrentSlotRewardType("Coin");
+            slot->SetCurrentRewardAmount(1);
+        }
+        data().SetUserEnergy(20);
+        data().SetLaunchEnergy(1);
+        launcher.CheckLaunchMapBall();
+        ASSERT_FALSE(launcher.HasMapBall());
     }
     static constexpr const char* kButton3 = "UIRoot/ToggleEnergyPanel/BottomContainer/Option3/Energy3Active/Energy3Button";
 
@@ -119,6 +135,7 @@ TEST_F(Sheet, ASelectedTimedOptionThatRunsOutIsLoweredByTheThresholds) {
     for (const ExpiryCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "option " << c.expiring << " runs out, " << c.selected << " selected, energy "
                                           << c.energy << (c.times5Open ? ", option 5 open" : ""));
+        KeepBallInFlight();
         timed(5).SetActiveRemainTime(c.times5Open || c.expiring == 5 ? 30 : 0);
         timed(10).SetActiveRemainTime(c.expiring == 10 || c.selected == 10 ? 30 : 0);
         data().SetUserEnergy(c.energy);
@@ -140,6 +157,26 @@ TEST_F(Sheet, ASelectedTimedOptionThatRunsOutIsLoweredByTheThresholds) {
     // A closed sheet follows the timers no longer: its subscriptions went with it.
     timed(5).SetActiveRemainTime(20);
     EXPECT_EQ(sheet().Energy5RemainTimeText->GetText(), "0s");
+}
+
+// While the ball waits the map screen lowers by the same rule and closes the sheet through its close
+// button; the mark moves all the same.
+TEST_F(Sheet, WithTheBallWaitingTheMapScreenLowersAndClosesTheSheet) {
+    ASSERT_TRUE(w.views().MapControllerView->HasMapBall());
+    w.rules->GetUserMap(2)->SetIsUnlocked(true);
+    timed(5).SetActiveRemainTime(60);
+    timed(10).SetActiveRemainTime(30);
+    data().SetUserEnergy(7);
+    data().SetLaunchEnergy(10);
+    Open();
+    EXPECT_EQ(MarkedOption(), 10);
+    timed(10).SetActiveRemainTime(0);
+    EXPECT_EQ(data().LaunchEnergy(), 5);
+    EXPECT_EQ(MarkedOption(), 5);
+    EXPECT_EQ(w.Sounds("play SFX_panel_close 1"), 1);
+    w.RunSeconds(0.25);
+    EXPECT_FALSE(sheet().IsShowing());
+    EXPECT_EQ(w.TimeScale(), 1.0f);
 }
 
 }  // namespace

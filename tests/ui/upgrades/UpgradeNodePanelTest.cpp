@@ -235,7 +235,8 @@ TEST_F(UpgradePanel, TheBalancingReportGrantsThePriceInTheLevelsOwnCurrencySoNoB
 
 TEST_F(UpgradePanelInTutorial, TheUpgradeTutorialHoldsThePanelOpenAndTheUpgradeEndsIt) {
     data().SetUserCoin(1000);
-    // Before tutorial 101 is finished, 102 cannot start: the panel closes (it would trap the player).
+    // Before tutorial 101 is finished, 102 cannot start: the panel closes all the same (it would trap the
+    // player otherwise).
     Open();
     EXPECT_FALSE(w.rules->IsTutorialStarted(102));
     EXPECT_TRUE(panel().ScrollView->Enabled());
@@ -250,8 +251,9 @@ TEST_F(UpgradePanelInTutorial, TheUpgradeTutorialHoldsThePanelOpenAndTheUpgradeE
     EXPECT_FALSE(panel().IsShowing());
     EXPECT_EQ(w.TimeScale(), 1.0f);
 
-    // With 101 finished the opening starts 102: no scrolling, no closing, until the upgrade.
-    ASSERT_TRUE(w.rules->CheckStartTutorial(101));
+    // With 101 (started by the map screen's set-up) finished the opening starts 102: no scrolling, no
+    // closing, until the upgrade.
+    ASSERT_TRUE(w.rules->IsTutorialStarted(101));
     w.rules->CheckFinishTutorial(101);
     Open();
     ASSERT_TRUE(w.rules->IsTutorialStarted(102));

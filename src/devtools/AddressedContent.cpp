@@ -34,6 +34,7 @@ ConfiguredIds ReadConfiguredIds(const std::filesystem::path& appFile) {
         AddOnce(ids.packIconIds, pack->IconId);
     }
     for (const auto& player : connection.Table<db::FakePlayer>()) AddOnce(ids.fakePlayerIcons, player->Icon);
+    for (const auto& level : connection.Table<db::NodeLevel>()) ids.nodeLevels.emplace_back(level->NodeId, level->Level);
     return ids;
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kvx {
@@ -65,7 +66,8 @@ struct AddressedContent {
 };
 
 // The rows of the configuration (app.gamedata) that the code composes content names from: "chest_" +
-// a chest's IconId, "card_" + a CardId, a pet's skeleton file, a pack product's template.
+// a chest's IconId, "card_" + a CardId, a pet's skeleton file, a pack product's template, a building
+// level's icon.
 struct ConfiguredIds {
     std::vector<int> chestIconIds;  // every chest's IconId, once each
     std::vector<int> cardIds;
@@ -74,6 +76,7 @@ struct ConfiguredIds {
     std::vector<int> mapPackIds;      // and "Map"
     std::vector<int> packIconIds;     // every bundle pack's IconId, once each
     std::vector<std::string> fakePlayerIcons;  // every simulated player's Icon, once each
+    std::vector<std::pair<int, int>> nodeLevels;  // every building level: (node id, level)
 };
 
 // Read from the configuration file `appFile`; throws (std::exception) when it cannot be read.

@@ -2,6 +2,7 @@
 #include "devtools/ContentCheck.h"
 #include "engine/core/Behaviour.h"
 #include "support/GamePackage.h"
+#include "map/MapTypes.h"
 #include "ui/UiTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace devtoolstest {
@@ -159,6 +161,35 @@ TEST(ContentCheck, AConfigurationThatCannotBeReadIsAProblemNotAPass) {
     ASSERT_FALSE(problems.empty());
     EXPECT_EQ(problems.front(), "the names composed from the configuration cannot be listed: no configuration file " +
                                     missing.string());
+}
+
+// The upgrade panel's building icons composed from the configuration's levels, and the launch-energy sheet
+// whose lockable options must be pressable only through their open looks (tests/devtools/upgrade-content/).
+TEST(ContentCheck, EveryBuildingLevelNeedsItsIconAndALockedOptionMustNotBePressable) {
+    testing_support::GameState state;
+    const testing_support::GamePackage package(R"(
+INSERT INTO node_level (node_id, "level", unlock_type, display_type) VALUES (101, 1, '', 'Normal'), (101, 2, 'Coin', 'Normal');
+)");
+    const kvx::ConfiguredIds ids = kvx::ReadConfiguredIds(package.Path() / "app.gamedata");
+    EXPECT_EQ(ids.nodeLevels, (std::vector<std::pair<int, int>>{{101, 1}, {101, 2}}));
+    kvx::AddressedContent addressed;
+    kvx::AddConfiguredByMap(addressed, ids);
+    const std::string sheet = "scenes/Main.json: Sheet ToggleEnergyPanelView: ";
+    const std::vector<std::string> expected{
+        "sprite \"icon_node_101_2\" (asked by UpgradeNodeElementView.OnNodeLevelChanged) is not in atlas "
+        "ViewManager.MapUIAtlas (scenes/Main.json: ViewManager/MapUIAtlas Atlas)",
+        sheet + "the button of option 5 is not inside Energy5Active, so it can be pressed while the option is locked",
+        sheet + "option 10 has no open look (Energy10Active)",
+    };
+    const auto problems =
+        kvx::CheckContent(std::filesystem::path(QUORVELL_TESTS_DIR) / "devtools" / "upgrade-content",
+                          [](engine::TypeRegistry& types) {
+                              kvx::RegisterUiTypes(types);
+                              kvx::RegisterMapTypes(types);
+                          },
+                          addressed)
+            .Problems;
+    EXPECT_EQ(problems, expected);
 }
 
 }  // namespace

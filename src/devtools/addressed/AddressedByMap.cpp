@@ -14,9 +14,21 @@
 namespace kvx {
 
 void AddAddressedByMap(AddressedContent& content) {
+    // The upgrade panel's looks: tiles and buttons of the general atlas, the icon frames of each map.
+    for (const char* sprite : {"build_frame_box", "build_frame_box_disable"})
+        content.sprites.push_back({"ViewManager.UIAtlas", sprite, "UpgradeNodeElementView.OnNeedRepairChanged"});
+    for (const char* sprite : {"button_build_green", "button_build_grey"})
+        content.sprites.push_back({"ViewManager.UIAtlas", sprite, "UpgradeNodeElementView.OnNodeLevelChanged"});
+    for (const char* sprite : {"build_dungeon_bg_1", "build_dungeon_bg_2"})
+        content.sprites.push_back({"ViewManager.UIAtlas", sprite, "UpgradeNodePanelView.OnDungeonLevelChanged"});
+    for (int map = 1; map <= 5; ++map)
+        for (const char* look : {"_build_frame", "_build_frame_disable"})
+            content.sprites.push_back({"ViewManager.MapUIAtlas", fmt::format("map_{}{}", map, look),
+                                       "UpgradeNodeElementView.OnNeedRepairChanged"});
     Append(content.audio, {
                               {"SFX_node_hit", "BaseNodeView.OnObjectEnter2D"},
                               {"SFX_upgrade_node", "BaseNodeView.NodeActionAnimation"},
+                              {"SFX_upgrade_kaching", "UpgradeNodeElementView.OnUpgradeButtonClick"},
                               {"SFX_star_count", "MapPanelView.OnDisplayStarChanged"},
                               {"SFX_slot_energy", "MapPanelView.SlotEarnReward"},
                               {"SFX_slot_shield", "MapPanelView.SlotEarnReward"},
@@ -75,6 +87,10 @@ void AddConfiguredByMap(AddressedContent& content, const ConfiguredIds& ids) {
         content.sprites.push_back({"ViewManager.IconAtlas", "pack_" + std::to_string(icon), "MapPanelView.OnPack1StoreProductIdChanged"});
     for (const std::string& icon : ids.fakePlayerIcons)
         content.sprites.push_back({"ViewManager.IconAtlas", icon, "MapPanelView.UpdateStealTarget"});
+    // The upgrade panel's icon of every building level (the dungeon tiles show the dungeon building's).
+    for (const auto& [node, level] : ids.nodeLevels)
+        content.sprites.push_back({"ViewManager.MapUIAtlas", fmt::format("icon_node_{}_{}", node, level),
+                                   "UpgradeNodeElementView.OnNodeLevelChanged"});
 }
 
 }  // namespace kvx

@@ -18,6 +18,9 @@
 //   navigation      check-host HOST; probes scenes, music, exists PATH
 //   board           launch | aim DEGREES | auto on|off; probes map-ball, shots, turn-ends; the shot log
 //   purchases       buy SKU [completed|failed|cancelled] [after SECONDS]; probes purchasing, purchase-count PRODUCT
+//   progress        activate-launch-energy 5|10 SECONDS | unlock-map MAP | pending-attack; probes node-level NODE,
+//                   node-damaged NODE, node-skeleton NODE, node-look NODE, tutorial STEP, stars, display-star,
+//                   played SOUND, scroll PATH
 
 #include "devtools/script/ScriptStep.h"
 
@@ -31,6 +34,7 @@ void AddDeveloperSteps(StepRegistry& registry);
 void AddNavigationSteps(StepRegistry& registry);
 void AddBoardSteps(StepRegistry& registry);
 void AddPurchaseSteps(StepRegistry& registry);
+void AddProgressSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -41,6 +45,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddNavigationSteps(registry);
     AddBoardSteps(registry);
     AddPurchaseSteps(registry);
+    AddProgressSteps(registry);
 }
 
 }  // namespace kvx::script

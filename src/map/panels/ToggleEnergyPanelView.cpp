@@ -64,24 +64,21 @@ void ToggleEnergyPanelView::Init() {
     SetShown(Energy2Locked, !moreMaps);
     SetShown(Energy3Locked, !moreMaps);
 
-    // The configuration check holds both activation rows; without one the option stays as the scene has it.
-    if (_times5LaunchEnergyConfig) {
-        AddDisposable(tavro::PropertyWeakSubscription::Subscribe(_times5LaunchEnergyConfig,
-                                                                 UserLaunchEnergyConfig::ActiveRemainTimeProperty,
-                                                                 [this] { OnTimes5ActiveRemainTimeChanged(); }));
-        OnTimes5ActiveRemainTimeChanged();
-    } else {
-        engine::Log::Warning("launch energy 5 has no activation row; the sheet leaves its option as it is");
-    }
-    if (_times10LaunchEnergyConfig) {
-        AddDisposable(tavro::PropertyWeakSubscription::Subscribe(_times10LaunchEnergyConfig,
-                                                                 UserLaunchEnergyConfig::ActiveRemainTimeProperty,
-                                                                 [this] { OnTimes10ActiveRemainTimeChanged(); }));
-        OnTimes10ActiveRemainTimeChanged();
-    } else {
-        engine::Log::Warning("launch energy 10 has no activation row; the sheet leaves its option as it is");
-    }
+    FollowTimedOption(5, _times5LaunchEnergyConfig, &ToggleEnergyPanelView::OnTimes5ActiveRemainTimeChanged);
+    FollowTimedOption(10, _times10LaunchEnergyConfig, &ToggleEnergyPanelView::OnTimes10ActiveRemainTimeChanged);
     StartTask(TransitionInAnimation());
+}
+
+void ToggleEnergyPanelView::FollowTimedOption(int launchEnergy, const std::shared_ptr<UserLaunchEnergyConfig>& config,
+                                              void (ToggleEnergyPanelView::*changed)()) {
+    // The configuration check holds both activation rows; without one the option stays as the scene has it.
+    if (!config) {
+        engine::Log::Warning("launch energy {} has no activation row; the sheet leaves its option as it is", launchEnergy);
+        return;
+    }
+    AddDisposable(tavro::PropertyWeakSubscription::Subscribe(config, UserLaunchEnergyConfig::ActiveRemainTimeProperty,
+                                                             [this, changed] { (this->*changed)(); }));
+    (this->*changed)();
 }
 
 void ToggleEnergyPanelView::UpdateEnergySelectedList() {

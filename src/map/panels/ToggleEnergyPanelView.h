@@ -77,6 +77,9 @@ public:
 
 private:
     void SelectOption(int launchEnergy);
+    // Subscribes `changed` to the activation row of a timed option (for this opening) and runs it once.
+    void FollowTimedOption(int launchEnergy, const std::shared_ptr<UserLaunchEnergyConfig>& config,
+                           void (ToggleEnergyPanelView::*changed)());
     // Shows the open or the locked look of a timed option, its time, and lowers the selected launch
     // energy when the option has run out.
     void UpdateTimedOption(int launchEnergy, const std::shared_ptr<UserLaunchEnergyConfig>& config,

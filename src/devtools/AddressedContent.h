@@ -55,19 +55,30 @@ struct AddressedResource {
     std::vector<std::string> animations;  // a skeleton's: the names the code plays on it
 };
 
+// A template the code spawns by name from the UI pool of a mode scene: every UI pool of the content
+// (an object pool that a UISpawnPoolManager names), or only that of the scene `scene` when one is
+// named, must hold it, and each skeleton of the template must have the animations listed.
+struct AddressedPoolTemplate {
+    std::string name;
+    std::string by;
+    std::vector<std::string> animations;
+    std::string scene;  // a name of scenes/scenes.json; empty: every UI pool
+};
+
 struct AddressedContent {
     std::vector<AddressedAudio> audio;
     std::vector<AddressedSprite> sprites;
     std::vector<AddressedScene> scenes;
     std::vector<AddressedSceneRoot> sceneRoots;
     std::vector<AddressedResource> resources;
+    std::vector<AddressedPoolTemplate> uiPoolTemplates;
     // Names that could not be listed (a configuration that cannot be read): problems of the check.
     std::vector<std::string> problems;
 };
 
 // The rows of the configuration (app.gamedata) that the code composes content names from: "chest_" +
-// a chest's IconId, "card_" + a CardId, a pet's skeleton file, a pack product's template, a building
-// level's icon.
+// a chest's IconId, "card_" + a CardId, a pet's skeleton file, a pack product's template, a quest
+// event's icon, a building level's icon.
 struct ConfiguredIds {
     std::vector<int> chestIconIds;  // every chest's IconId, once each
     std::vector<int> cardIds;
@@ -76,6 +87,7 @@ struct ConfiguredIds {
     std::vector<int> mapPackIds;      // and "Map"
     std::vector<int> packIconIds;     // every bundle pack's IconId, once each
     std::vector<std::string> fakePlayerIcons;  // every simulated player's Icon, once each
+    std::vector<int> questEventIds;   // every server (quest) event
     std::vector<std::pair<int, int>> nodeLevels;  // every building level: (node id, level)
 };
 

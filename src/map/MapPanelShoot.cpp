@@ -221,6 +221,7 @@ void MapPanelView::FinishFrenzy() {
         if (_frenzyCoin > 0) {
             const std::int64_t coins = _frenzyCoin;
             rules->EarnCoin(coins);
+            rules->CurrencyMoveRecord.Add(Balance::Coin, MoveSource::Frenzy, coins);
             _frenzyCoin = 0;
             FrenzyCoinPaid.Invoke(coins);
         }

@@ -79,6 +79,7 @@ void MapPanelView::BallReachSlotIndexZone(int index, BallType ballType) {
     const std::size_t i = static_cast<std::size_t>(index - 1);
     std::shared_ptr<::kvx::UserSlot> slot = _userSlotList[i];
     _lastReachSlot = slot->Slot();
+    _lastReachPocket = index;
 
     bool mapPieceLook = false;
     if (i < SlotAnimatorList.size() && SlotAnimatorList[i]) {
@@ -152,6 +153,7 @@ void MapPanelView::SlotEarnReward(const std::string& rewardType, int rewardAmoun
         paid = ScaleToInt64(SaturatingMultiply<std::int64_t>(coins, multiplier), coinMultiplier);
         rules->AddShootEarnCoin(paid);
         rules->EarnCoin(paid);
+        rules->CurrencyMoveRecord.Add(Balance::Coin, MoveSource::Slots, paid);
         reward.finalAmount = TruncateToInt32(static_cast<double>(paid));
         start = [this, rarity, paid, done = complete(reward.finalAmount)] {
             engine::GameObject* effect = SpawnEffect(CoinPlateTemplate(rarity), SlotEarnEffectParent.Get());
@@ -170,7 +172,7 @@ void MapPanelView::SlotEarnReward(const std::string& rewardType, int rewardAmoun
             if (auto* view = effect ? effect->GetComponent<SlotEarnEnergyView>() : nullptr) {
                 view->Init(amount, bar, done);
             } else {
-                if (auto rules = UserService()) rules->EarnEnergy(amount);
+                if (auto rules = UserService()) rules->CurrencyMoveRecord.Add(MoveSource::Slots, rules->EarnEnergy(amount));
                 done();
             }
         };
@@ -223,8 +225,8 @@ void MapPanelView::SlotEarnReward(const std::string& rewardType, int rewardAmoun
             CheckResumeMap();
         };
     }
-    SlotRewardPaid.Invoke({_lastReachSlot, userSlot ? userSlot->CurrentRarity() : 0, rewardType, rewardAmount,
-                           paid, multiplier});
+    SlotRewardPaid.Invoke({userSlot ? _lastReachPocket : 0, userSlot ? _lastReachSlot : 0,
+                           userSlot ? userSlot->CurrentRarity() : 0, rewardType, rewardAmount, paid, multiplier});
 
     rules->CheckUpdateShootAfterFirstAttack();
     rules->CheckUpdateShootAfterFirstSteal();
@@ -267,11 +269,13 @@ void MapPanelView::CompleteSlotReward(const SlotReward& reward) {
         CheckResumeMap();
     } else if (type == SlotRewardType::Gem) {
         rules->EarnCurrency(CurrencyType::Gem, reward.finalAmount);
+        rules->CurrencyMoveRecord.Add(Balance::Gem, MoveSource::Slots, reward.finalAmount);
         LogSlotReward(reward);
         rules->UpdateSlot(reward.slot, false, false);
         CheckResumeMap();
     } else if (type == SlotRewardType::MapPiece) {
         rules->EarnCurrency(CurrencyType::MapPiece, reward.finalAmount);
+        rules->CurrencyMoveRecord.Add(Balance::MapPiece, MoveSource::Slots, reward.finalAmount);
         LogSlotReward(reward);
         // Only the map piece is taken; the slot's own reward stays for its next ball.
         rules->UpdateSlot(reward.slot, true, false);

@@ -148,9 +148,11 @@ public:
     engine::Ref<::kvx::TransitionAnimator> UpgradeHint;
     engine::Ref<engine::GameObject> CheatButton;
 
-    // A pocket paid (for observers such as the developer scripts' ledger): the slot, its rarity, the
-    // reward type, the amount before and after the launch energy, and the launch energy.
+    // A pocket paid (for observers such as the developer scripts' ledger): the pocket (0 without one),
+    // the slot, its rarity, the reward type, the amount before and after the launch energy, and the
+    // launch energy.
     struct SlotPayout {
+        int Pocket = 0;
         int Slot = 0;
         int Rarity = 0;
         std::string Type;
@@ -339,6 +341,7 @@ private:
     int _oldEnergy = 0;
     std::int64_t _frenzyCoin = 0;
     int _lastReachSlot = 0;
+    int _lastReachPocket = 0;
     float _holdLaunchTime = 0;
     bool _fromNoAutoLaunch = false;
     float _frenzyTotalTime = 0;

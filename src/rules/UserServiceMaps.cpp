@@ -225,6 +225,7 @@ void UserService::UpdatePendingUnlockUserMap(const std::shared_ptr<::kvx::UserMa
         marked = true;
     }
     if (!marked) return;
+    CurrencyMoveRecord.Add(Balance::MapPiece, MoveSource::Maps, -std::int64_t{data->UserMapPiece()});
     data->SetUserMapPiece(0);
     UserDataDao::Save(*data);
 }
@@ -333,8 +334,12 @@ void UserService::EarnNodeReward(const std::shared_ptr<::kvx::NodeReward>& nodeR
         EarnCurrency(CurrencyType::Coin, coins);
         AddNodeCoinRecord(nodeReward->NodeId, coins);
         AddShootEarnCoin(coins);
-    } else if (type == CurrencyType::Gem || type == CurrencyType::Energy || type == CurrencyType::Food) {
+        CurrencyMoveRecord.Add(Balance::Coin, MoveSource::Buildings, coins);
+    } else if (type == CurrencyType::Energy) {
+        CurrencyMoveRecord.Add(MoveSource::Buildings, EarnEnergy(amount));
+    } else if (type == CurrencyType::Gem || type == CurrencyType::Food) {
         EarnCurrency(type, amount);
+        CurrencyMoveRecord.Add(type == CurrencyType::Gem ? Balance::Gem : Balance::Food, MoveSource::Buildings, amount);
     }
 }
 

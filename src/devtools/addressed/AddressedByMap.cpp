@@ -76,8 +76,14 @@ void AddAddressedByMap(AddressedContent& content) {
         slotAnimations.emplace_back(name);
     content.resources.push_back({"Animations/SkeletonData/UI/Slot_SkeletonData", ResourceKind::Skeleton,
                                  "MapPanelView.BallReachSlotIndexZone", slotAnimations});
-    content.resources.push_back({"Animations/SkeletonData/UI/SlotEarnFrenzy_SkeletonData", ResourceKind::Skeleton,
-                                 "SlotEarnFrenzyView.PlayAnimation", {"TransitionIn"}});
+    // The slot effects of the map scene's UI pool.
+    for (const char* effect : {"SlotEarnCoin1", "SlotEarnCoin2", "SlotEarnCoin3", "SlotEarnEnergy", "SlotEarnShield",
+                               "SlotEarnAttack", "SlotEarnSteal", "SlotEarnGem", "SlotEarnMapPiece"})
+        content.uiPoolTemplates.push_back({effect, "MapPanelView.SlotEarnReward", {}, "Map"});
+    content.uiPoolTemplates.push_back({"SlotEarnFrenzy", "MapPanelView.SlotEarnReward", {"TransitionIn"}, "Map"});
+    content.uiPoolTemplates.push_back({"FrenzyComplete", "MapPanelView.UpdateFrenzyContainer", {}, "Map"});
+    content.uiPoolTemplates.push_back({"UIEarnEnergyView", "SlotEarnEnergyView.PlayAnimation", {}, "Map"});
+    content.uiPoolTemplates.push_back({"UIEarnShieldView", "SlotEarnShieldView.PlayAnimation", {}, "Map"});
     content.resources.push_back({"Animations/SkeletonData/UI/LaunchEnergyEffect_SkeletonData", ResourceKind::Skeleton,
                                  "MapPanelView.ChangeLaunchEnergyAnimation", {"TransitionIn"}});
 }

@@ -17,8 +17,13 @@
 //                       "off")
 //
 // The first of these steps starts the shot log: one line per map ball when it drops through a pocket,
-// "shot N: launch energy E, angle A, hits [node ids], pocket P" (N counts the shots of the run; the hits
-// are the buildings it touched, in order), and at the end of the run "pockets: 1=a 2=b 3=c 4=d 5=e".
+// "shot N: launch energy E, angle A, hits [node ids], pocket P, ShootEarnCoin C" (N counts the shots of
+// the run; the hits are the buildings it touched, in order; C the coins the rules counted for the shot),
+// and at the end of the run "pockets: 1=a 2=b 3=c 4=d 5=e"; a frenzy ball's line is "frenzy ball N:
+// hits [node ids], pocket P". The ledger's lines of the map screen's
+// payouts go with it: "ledger: slot reward of shot S: pocket P, slot N, rarity R, TYPE AMOUNT, final F,
+// launch energy E" (S the player's shot count) as each pocket pays, and "ledger: frenzy N paid C coins"
+// as a frenzy pays its coins at its end.
 // It also guards the turns: a ball still in flight 60 s of game time after its launch fails the run,
 // naming where the ball is.
 #include "data/entities/Entities.h"
@@ -93,10 +98,11 @@ public:
         return std::nullopt;
     }
 
-    void Finish(ScriptContext&) override {
+    std::optional<std::string> Finish(ScriptContext&) override {
         std::string line = "pockets:";
         for (const auto& [index, count] : pockets_) line += fmt::format(" {}={}", index, count);
         engine::Log::Info(line);
+        return std::nullopt;
     }
 
     // Subscribes to the launcher and the board of the map scene loaded now.
@@ -117,6 +123,16 @@ public:
                     });
                 pocketed_ = launcher->BallPocketed.Subscribe(
                     [this](int index, BallType type, engine::GameObject& ball) { OnPocketed(index, type, ball); });
+            }
+        }
+        MapPanelView* screen = views ? views->MapPanelView.Get() : nullptr;
+        if (screen != followedScreen_.Get()) {
+            followedScreen_ = screen;
+            paid_.Dispose();
+            frenzyPaid_.Dispose();
+            if (screen) {
+                paid_ = screen->SlotRewardPaid.Subscribe([](const MapPanelView::SlotPayout& p) { LogPayout(p); });
+                frenzyPaid_ = screen->FrenzyCoinPaid.Subscribe([](std::int64_t coins) { LogFrenzyCoins(coins); });
             }
         }
         if (board != followedBoard_.Get()) {
@@ -163,18 +179,38 @@ private:
         for (auto it = flights_.begin(); it != flights_.end(); ++it) {
             if (it->ball != &ball) continue;
             if (type == BallType::Map) {
-                engine::Log::Info("{}: launch energy {}, angle {:.1f}, hits [{}], pocket {}", it->label, it->launchEnergy,
-                                  it->angle, fmt::join(it->hits, ", "), index);
+                // The shot's coins as the rules counted them (LaunchBall starts them again at 0).
+                std::shared_ptr<UserService> rules;
+                const std::int64_t coins = tavro::SC::TryResolve(rules) && rules ? rules->ShootEarnCoin : 0;
+                engine::Log::Info("{}: launch energy {}, angle {:.1f}, hits [{}], pocket {}, ShootEarnCoin {}", it->label,
+                                  it->launchEnergy, it->angle, fmt::join(it->hits, ", "), index, coins);
                 ++pockets_[index];
+            } else {
+                engine::Log::Info("{}: hits [{}], pocket {}", it->label, fmt::join(it->hits, ", "), index);
             }
             flights_.erase(it);
             return;
         }
     }
 
+    static int ShotCount() {
+        std::shared_ptr<UserService> rules;
+        return tavro::SC::TryResolve(rules) && rules ? rules->UserStats()->ShootCount() : 0;
+    }
+    static void LogPayout(const MapPanelView::SlotPayout& p) {
+        engine::Log::Info("ledger: slot reward of shot {}: pocket {}, slot {}, rarity {}, {} {}, final {}, launch energy {}",
+                          ShotCount(), p.Pocket, p.Slot, p.Rarity, p.Type, p.Amount, p.FinalAmount, p.LaunchEnergy);
+    }
+    static void LogFrenzyCoins(std::int64_t coins) {
+        std::shared_ptr<UserService> rules;
+        const int frenzies = tavro::SC::TryResolve(rules) && rules ? rules->UserStats()->FrenzyCount() : 0;
+        engine::Log::Info("ledger: frenzy {} paid {} coins", frenzies, coins);
+    }
+
     engine::Ref<MapControllerView> followedLauncher_;
     engine::Ref<MapView> followedBoard_;
-    engine::Subscription launched_, pocketed_, hit_, turnEnded_;
+    engine::Ref<MapPanelView> followedScreen_;
+    engine::Subscription launched_, pocketed_, hit_, turnEnded_, paid_, frenzyPaid_;
     std::vector<Flight> flights_;
     std::map<int, int> pockets_{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}};
     int shots_ = 0;

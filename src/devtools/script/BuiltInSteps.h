@@ -21,6 +21,7 @@
 //   progress        activate-launch-energy 5|10 SECONDS | unlock-map MAP | pending-attack; probes node-level NODE,
 //                   node-damaged NODE, node-skeleton NODE, node-look NODE, tutorial STEP, stars, display-star,
 //                   played SOUND, scroll PATH
+//   ledger          ledger; the ledger every run prints at its end
 
 #include "devtools/script/ScriptStep.h"
 
@@ -35,6 +36,7 @@ void AddNavigationSteps(StepRegistry& registry);
 void AddBoardSteps(StepRegistry& registry);
 void AddPurchaseSteps(StepRegistry& registry);
 void AddProgressSteps(StepRegistry& registry);
+void AddLedgerSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -46,6 +48,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddBoardSteps(registry);
     AddPurchaseSteps(registry);
     AddProgressSteps(registry);
+    AddLedgerSteps(registry);
 }
 
 }  // namespace kvx::script

@@ -1,4 +1,5 @@
-// expect PROBE [ARGUMENT] VALUE and set-setting KEY VALUE, with the probes an expectation reads:
+// expect PROBE [ARGUMENT] VALUE, wait-for PROBE [ARGUMENT] VALUE [timeout SECONDS] (default 30 s: until
+// the probe reads VALUE) and set-setting KEY VALUE, with the probes an expectation reads:
 // text PATH (a label's or input field's text), active PATH ("true" or "false", the object's own flag),
 // setting KEY (a stored setting as text), and the rules values coins, gems, energy (with the stacked
 // energy above the cap), food, pet-level PET (the level of the player's pet of that id, or "none"), name
@@ -61,6 +62,20 @@ void AddProbeSteps(StepRegistry& registry) {
             if (*reading.value != expected)
                 return StepResult::Failed(fmt::format("is \"{}\", expected \"{}\"", *reading.value, expected));
             return StepResult::Passed(fmt::format("is \"{}\"", *reading.value));
+        });
+    });
+    registry.AddStep("wait-for", "wait-for PROBE [ARGUMENT] VALUE [timeout SECONDS]", [](StepArgs& args) {
+        const std::string probeName = args.Text("PROBE");
+        const StepRegistry::ProbeEntry* probe = args.Registry().FindProbe(probeName);
+        if (!probe) args.Fail(fmt::format("no probe \"{}\"", probeName));
+        std::string argument = probe->takesArgument ? args.Text(probe->usage) : std::string();
+        std::string expected = args.Text("VALUE");
+        const double timeout = args.SecondsAfter("timeout").value_or(30);
+        args.End();
+        return Until(timeout, [read = probe->read, argument, expected](ScriptContext& context) {
+            ProbeReading reading = read(context, argument);
+            if (reading.value && *reading.value == expected) return StepResult::Passed(fmt::format("is \"{}\"", expected));
+            return StepResult::Running(reading.value ? fmt::format("is \"{}\"", *reading.value) : reading.problem);
         });
     });
     // The value's form gives its type: a quoted text is a string, a whole number an integer, another

@@ -40,6 +40,8 @@ struct MoveSource {
     static constexpr std::string_view Launch = "launch";        // LaunchBall
     static constexpr std::string_view Recharge = "recharge";    // RechargeEnergy
     static constexpr std::string_view Chests = "chests";        // EarnChest: gems, food, stars of new cards
+    // EarnRewardGroup (bought products, card sets, reveals): coins, gems, energy, food, pets' stars.
+    static constexpr std::string_view Rewards = "rewards";
     // The map screen's pockets: the coins, gems and map pieces it pays, the energy and shields its
     // effects grant.
     static constexpr std::string_view Slots = "slots";

@@ -96,7 +96,8 @@ check_amounts() {
 }
 check_amounts thirty
 check_amounts thirty3
-lines thirty3 | grep -q 'launch energy 3$' || fail "thirty_shots at launch energy 3 paid no pocket at launch energy 3"
+grep -q 'ledger: slot reward of shot .*launch energy 3$' "$work/thirty3.log" ||
+    fail "thirty_shots at launch energy 3 paid no pocket at launch energy 3"
 
 # Every refill's row is what the slot pays next.
 lines thirty | awk -v queues="$work/queues.txt" '

@@ -47,34 +47,41 @@ std::optional<T> Parsed(const std::string& text) {
     return value;
 }
 
+// What an expectation of a probe reads: PROBE [ARGUMENT] VALUE.
+struct ProbeExpectation {
+    StepRegistry::ProbeRead read;
+    std::string argument;
+    std::string expected;
+};
+
+ProbeExpectation ReadExpectation(StepArgs& args) {
+    const std::string probeName = args.Text("PROBE");
+    const StepRegistry::ProbeEntry* probe = args.Registry().FindProbe(probeName);
+    if (!probe) args.Fail(fmt::format("no probe \"{}\"", probeName));
+    std::string argument = probe->takesArgument ? args.Text(probe->usage) : std::string();
+    return {probe->read, std::move(argument), args.Text("VALUE")};
+}
+
 }  // namespace
 
 void AddProbeSteps(StepRegistry& registry) {
     registry.AddStep("expect", "expect PROBE [ARGUMENT] VALUE", [](StepArgs& args) {
-        const std::string probeName = args.Text("PROBE");
-        const StepRegistry::ProbeEntry* probe = args.Registry().FindProbe(probeName);
-        if (!probe) args.Fail(fmt::format("no probe \"{}\"", probeName));
-        std::string argument = probe->takesArgument ? args.Text(probe->usage) : std::string();
-        std::string expected = args.Text("VALUE");
-        return Do([read = probe->read, argument, expected](ScriptContext& context) {
-            ProbeReading reading = read(context, argument);
+        return Do([e = ReadExpectation(args)](ScriptContext& context) {
+            ProbeReading reading = e.read(context, e.argument);
             if (!reading.value) return StepResult::Failed(reading.problem);
-            if (*reading.value != expected)
-                return StepResult::Failed(fmt::format("is \"{}\", expected \"{}\"", *reading.value, expected));
+            if (*reading.value != e.expected)
+                return StepResult::Failed(fmt::format("is \"{}\", expected \"{}\"", *reading.value, e.expected));
             return StepResult::Passed(fmt::format("is \"{}\"", *reading.value));
         });
     });
     registry.AddStep("wait-for", "wait-for PROBE [ARGUMENT] VALUE [timeout SECONDS]", [](StepArgs& args) {
-        const std::string probeName = args.Text("PROBE");
-        const StepRegistry::ProbeEntry* probe = args.Registry().FindProbe(probeName);
-        if (!probe) args.Fail(fmt::format("no probe \"{}\"", probeName));
-        std::string argument = probe->takesArgument ? args.Text(probe->usage) : std::string();
-        std::string expected = args.Text("VALUE");
+        ProbeExpectation e = ReadExpectation(args);
         const double timeout = args.SecondsAfter("timeout").value_or(30);
         args.End();
-        return Until(timeout, [read = probe->read, argument, expected](ScriptContext& context) {
-            ProbeReading reading = read(context, argument);
-            if (reading.value && *reading.value == expected) return StepResult::Passed(fmt::format("is \"{}\"", expected));
+        return Until(timeout, [e = std::move(e)](ScriptContext& context) {
+            ProbeReading reading = e.read(context, e.argument);
+            if (reading.value && *reading.value == e.expected)
+                return StepResult::Passed(fmt::format("is \"{}\"", e.expected));
             return StepResult::Running(reading.value ? fmt::format("is \"{}\"", *reading.value) : reading.problem);
         });
     });

@@ -133,17 +133,14 @@ std::vector<std::shared_ptr<::kvx::Reward>> UserService::EarnRewardGroup(int rew
     auto rows = GetRewardList(rewardGroup);
     for (const auto& reward : rows) {
         const std::string& type = reward->RewardType;
-        const std::int64_t amount = TruncateToInt64(reward->RewardAmount);
-        if (type == RewardType::Coin) {
-            EarnCoin(amount);
-            if (amount > 0) CurrencyMoveRecord.Add(Balance::Coin, MoveSource::Rewards, amount);
-        } else if (type == RewardType::Energy) {
-            CurrencyMoveRecord.Add(MoveSource::Rewards, EarnEnergy(NarrowEarnAmount(type, amount)));
-        } else if (type == RewardType::Gem || type == RewardType::Food) {
-            const int narrowed = NarrowEarnAmount(type, amount);
-            EarnCurrency(type, narrowed);
-            if (narrowed > 0)
-                CurrencyMoveRecord.Add(type == RewardType::Gem ? Balance::Gem : Balance::Food, MoveSource::Rewards, narrowed);
+        if (type == RewardType::Energy) {
+            CurrencyMoveRecord.Add(MoveSource::Rewards,
+                                   EarnEnergy(NarrowEarnAmount(type, TruncateToInt64(reward->RewardAmount))));
+        } else if (type == RewardType::Coin || type == RewardType::Gem || type == RewardType::Food) {
+            const std::int64_t amount = TruncateToInt64(reward->RewardAmount);
+            const std::int64_t paid = type == RewardType::Coin ? amount : NarrowEarnAmount(type, amount);
+            EarnCurrency(type, paid);
+            CurrencyMoveRecord.Add(*BalanceOfCurrency(type), MoveSource::Rewards, paid);
         } else if (type == RewardType::TimesFive) {
             AddLaunchEnergyActiveTime(5, reward->RewardAmount);
         } else if (type == RewardType::TimesFiveAndTen) {

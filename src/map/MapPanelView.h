@@ -281,6 +281,12 @@ public:
     // Whether pocket `index` (0-based) shows the map-piece look now.
     bool ShowsMapPieceLook(int index);
 
+    // ---- after tutorial steps: the hints (MapPanelTutorialHooks.cpp; for now each says it was called) ----
+    // The hints of the map screen, `delay` seconds of real time from now.
+    void CheckShowUIHint(float delay);
+    void CheckHideLaunchHint();
+    void CheckShowAutoShootHint();
+
 private:
     // The look rule: the map-piece look and its rarity, or the normal look and the current rarity.
     struct SlotLook {

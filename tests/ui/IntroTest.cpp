@@ -85,7 +85,7 @@ TEST_F(AtTheIntro, ConfirmShowsOnlyForANameThatIsNotBlankAndStoresItTrimmed) {
     ASSERT_TRUE(game.RunUntilSeen("loaded Map"));
     EXPECT_FALSE(game.IsLoaded("Intro"));
     EXPECT_EQ(game.Count("loaded Tutorial"), 1u) << "tutorials remain";
-    EXPECT_EQ(game.TimeScale(), 1.0f);
+    EXPECT_EQ(game.TimeScale(), 0.0f) << "the map screen's set-up starts tutorial 101, whose dialog holds game time";
 }
 
 TEST_F(AtTheIntro, APlayerWithANameSkipsTheNameEntry) {

@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "map/MapPanelView.h"
 #include "map/attack/AttackPanelView.h"
+#include "rules/UserService.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "ui/GameWorld.h"
@@ -82,7 +83,7 @@ TEST(Start, WithTheSocialLoginActiveTheMapAndTheTutorialOpenWithoutTheIntro) {
     EXPECT_EQ(&v.MapView->GetTransform().Parent()->GetGameObject(), &v.MapControllerView->MapParent->GetGameObject());
     EXPECT_NE(fresh.harness.Get<engine::Canvas>("UIRoot")->WorldCamera(), nullptr);
     EXPECT_EQ(v.MapControllerView->DisposableCount(), 1u) << "the launcher was set up after the transition out";
-    EXPECT_EQ(fresh.TimeScale(), 1.0f);
+    EXPECT_EQ(fresh.TimeScale(), 0.0f) << "the map screen's set-up starts tutorial 101, whose dialog holds game time";
 }
 
 TEST_F(OnTheMap, ReloadMapReopensTheCurrentMapOrTheOneGiven) {
@@ -186,6 +187,9 @@ TEST_F(OnTheMap, ASecondLoadOfAModeSceneLoadedOrLoadingIsRefused) {
 // An attack opened from the cheat panel while the check host fails once: the no-connection panel sits
 // over the cover, its close checks again, and leaving the attack passes a second check.
 TEST_F(OnTheMap, AFailedCheckOpensTheNoConnectionPanelOverTheCoverUntilACheckSucceeds) {
+    // The tutorial's first dialog (started by the map screen) would cover the cheat panel.
+    views().UserService()->SkipAllTutorial();
+    game.harness.RunFrames(1);
     views().ConnectionCheckHost = kCheckHost;
     auto* net = game.harness.Net();
     net->ScriptStatus(kCheckUrl, 503);
@@ -318,7 +322,7 @@ TEST(SceneWiring, AnotherSceneOnlyClosesTheLoadingScreenAndTheTutorialAndIntroAr
 
     w.harness.LoadSceneAdditive("Tutorial");
     w.harness.LoadSceneAdditive("Intro");
-    EXPECT_EQ(w.harness.Log().Count("TutorialListView.Init()"), 1u);
+    EXPECT_TRUE(w.views->TutorialListView) << "found on its inactive object (its Init: TutorialTest.cpp)";
     ASSERT_TRUE(w.views->IntroPanelView);
     EXPECT_EQ(w.views->DisplayPanelList().size(), 1u) << "the intro panel is shown once";
     EXPECT_FALSE(w.views->ActiveUIPoolManager) << "the tutorial and the intro have no pool";

@@ -20,8 +20,9 @@
 //                   | wait-map-ball | autoplay on|off; probes map-ball, shots, turn-ends, auto; the shot log
 //   purchases       buy SKU [completed|failed|cancelled] [after SECONDS]; probes purchasing, purchase-count PRODUCT
 //   progress        activate-launch-energy 5|10 SECONDS | unlock-map MAP | pending-attack; probes node-level NODE,
-//                   node-damaged NODE, node-skeleton NODE, node-look NODE, tutorial STEP, stars, display-star,
-//                   played SOUND, scroll PATH
+//                   node-damaged NODE, node-skeleton NODE, node-look NODE, stars, display-star, scroll PATH
+//   tutorial        tutorial-start ID | tutorial-finish ID | tutorial-continue; probes tutorial ID, tutorial-shown,
+//                   sound-playing ID
 //   ledger          ledger; the ledger every run prints at its end
 
 #include "devtools/script/ScriptStep.h"
@@ -37,6 +38,7 @@ void AddNavigationSteps(StepRegistry& registry);
 void AddBoardSteps(StepRegistry& registry);
 void AddPurchaseSteps(StepRegistry& registry);
 void AddProgressSteps(StepRegistry& registry);
+void AddTutorialSteps(StepRegistry& registry);
 void AddLedgerSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
@@ -49,6 +51,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddBoardSteps(registry);
     AddPurchaseSteps(registry);
     AddProgressSteps(registry);
+    AddTutorialSteps(registry);
     AddLedgerSteps(registry);
 }
 

@@ -11,16 +11,13 @@
 //   node-damaged NODE    "true" while it needs repair
 //   node-skeleton NODE   the skeleton file the board's first view of NODE shows
 //   node-look NODE       the animation that view plays now (or "none")
-//   tutorial STEP        "None", "Started" or "Finished" (or "none" without a row)
 //   stars, display-star  the player's stars and the stars the map screen shows
-//   played SOUND         how often the sound SOUND has been started so far (headless runs, which record)
 //   scroll PATH          the vertical position of the scroll view at PATH, 0 (bottom) to 1 (top), two decimals
 #include "data/entities/Entities.h"
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptContext.h"
 #include "engine/Platform.h"
 #include "engine/anim/SkeletonComponent.h"
-#include "engine/audio/AudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/ScrollRect.h"
@@ -33,7 +30,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,17 +38,10 @@ namespace kvx::script {
 
 namespace {
 
-std::optional<int> Number(const std::string& text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 // A reading of the player's building `argument`.
 ProbeReading ReadNode(ScriptContext& context, const std::string& argument,
                       const std::function<std::string(const UserNode&)>& read) {
-    const auto id = Number(argument);
+    const auto id = ParseWhole<int>(argument);
     if (!id) return ProbeReading::Unreadable(fmt::format("NODE must be a building id, not \"{}\"", argument));
     std::shared_ptr<UserService> rules = context.Rules();
     if (!rules) return ProbeReading::Unreadable("the rules service has not started");
@@ -63,7 +52,7 @@ ProbeReading ReadNode(ScriptContext& context, const std::string& argument,
 
 // A reading of the skeleton of the board's first view of building `argument`.
 ProbeReading ReadNodeView(const std::string& argument, const std::function<std::string(NodeAnimator&)>& read) {
-    const auto id = Number(argument);
+    const auto id = ParseWhole<int>(argument);
     if (!id) return ProbeReading::Unreadable(fmt::format("NODE must be a building id, not \"{}\"", argument));
     std::shared_ptr<ViewManager> views;
     if (!tavro::SC::TryResolve(views) || !views || !views->MapView)
@@ -129,21 +118,6 @@ void AddProgressSteps(StepRegistry& registry) {
     });
     registry.AddProbe("node-look", "node-look NODE", true, [](ScriptContext&, const std::string& node) {
         return ReadNodeView(node, [](NodeAnimator& animator) { return animator.CurrentAnimation.value_or("none"); });
-    });
-    registry.AddProbe("tutorial", "tutorial STEP", true, [](ScriptContext& context, const std::string& step) {
-        const auto id = Number(step);
-        if (!id) return ProbeReading::Unreadable(fmt::format("STEP must be a tutorial id, not \"{}\"", step));
-        std::shared_ptr<UserService> rules = context.Rules();
-        if (!rules) return ProbeReading::Unreadable("the rules service has not started");
-        const auto row = rules->GetUserTutorial(*id);
-        return ProbeReading::Of(row ? row->ActionType() : std::string("none"));
-    });
-    registry.AddProbe("played", "played SOUND", true, [](ScriptContext& context, const std::string& sound) {
-        const auto* record = dynamic_cast<const engine::NullAudioBackend*>(&context.Platform().GetAudioBackend());
-        if (!record) return ProbeReading::Unreadable("the sounds are not recorded (a run with an audio device)");
-        long count = 0;
-        for (const auto& call : record->Calls()) count += call.op == "play" && call.id == sound;
-        return ProbeReading::Of(std::to_string(count));
     });
     registry.AddProbe("scroll", "scroll PATH", true, [](ScriptContext& context, const std::string& path) {
         engine::GameObject* object = context.Platform().GetScenes().FindPath(path, true);

@@ -5,16 +5,17 @@
 #include "collections/dailyspin/DailySpinMapControllerView.h"
 #include "collections/dailyspin/DailySpinPanelView.h"
 #include "collections/pets/PetPanelView.h"
+#include "data/entities/UserTutorial.h"
 #include "devtools/cheat/CheatPanelView.h"
 #include "map/board/MapControllerView.h"
 #include "map/board/MapView.h"
 #include "dungeons/DungeonPanelView.h"
 #include "engine/render/Sprite.h"
+#include "framework/Constants.h"
 #include "ui/panels/LoadingScreenView.h"
 #include "engine/ui/Canvas.h"
 #include "map/MapPanelView.h"
 #include "map/attack/AttackPanelView.h"
-#include "rules/UserService.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "ui/GameWorld.h"
@@ -52,6 +53,8 @@ bool TransitionShown(kvx::ViewManager& views) {
 struct OnTheMap : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(game.Start("Map"));
+        // A player past the tutorials: the intro dialog the map screen starts would cover the map.
+        views().UserService()->SkipAllTutorial();
         ASSERT_TRUE(game.harness.RunUntil("the loading screen", [&] { return !views().LoadingScreenView; }));
         game.events.clear();
     }
@@ -83,7 +86,9 @@ TEST(Start, WithTheSocialLoginActiveTheMapAndTheTutorialOpenWithoutTheIntro) {
     EXPECT_EQ(&v.MapView->GetTransform().Parent()->GetGameObject(), &v.MapControllerView->MapParent->GetGameObject());
     EXPECT_NE(fresh.harness.Get<engine::Canvas>("UIRoot")->WorldCamera(), nullptr);
     EXPECT_EQ(v.MapControllerView->DisposableCount(), 1u) << "the launcher was set up after the transition out";
-    EXPECT_EQ(fresh.TimeScale(), 0.0f) << "the map screen's set-up starts tutorial 101, whose dialog holds game time";
+    EXPECT_EQ(v.UserService()->GetUserTutorial(kvx::TutorialId::IntroDialog)->ActionType(), "Started")
+        << "the map screen starts the intro dialog as it opens";
+    EXPECT_EQ(fresh.TimeScale(), 0.0f) << "its bubble stops the game";
 }
 
 TEST_F(OnTheMap, ReloadMapReopensTheCurrentMapOrTheOneGiven) {
@@ -187,9 +192,6 @@ TEST_F(OnTheMap, ASecondLoadOfAModeSceneLoadedOrLoadingIsRefused) {
 // An attack opened from the cheat panel while the check host fails once: the no-connection panel sits
 // over the cover, its close checks again, and leaving the attack passes a second check.
 TEST_F(OnTheMap, AFailedCheckOpensTheNoConnectionPanelOverTheCoverUntilACheckSucceeds) {
-    // The tutorial's first dialog (started by the map screen) would cover the cheat panel.
-    views().UserService()->SkipAllTutorial();
-    game.harness.RunFrames(1);
     views().ConnectionCheckHost = kCheckHost;
     auto* net = game.harness.Net();
     net->ScriptStatus(kCheckUrl, 503);

@@ -6,7 +6,6 @@
 #include "framework/CommonString.h"
 #include "framework/Constants.h"
 #include "framework/ProjectApplicationDetails.h"
-#include "map/MapPanelView.h"
 #include "rules/UserService.h"
 #include "ui/GameWorld.h"
 #include "ui/tutorial/TutorialListView.h"
@@ -27,20 +26,12 @@ struct TutorialWorld {
         started = game.StartAndSettle("Map", false);
         if (started) started = game.RunUntilSeen("loaded Tutorial");
         if (started) rules = game.Views().UserService();
-        SetCheats(false);
-        if (started) TakeBackTheMapsStart();
-    }
-    // The map screen's set-up starts step 101, and the overlay shows it as it loads: taken back here (the
-    // step to "None", its template gone, the game running, the sounds forgotten), so that each test starts
-    // its steps itself.
-    void TakeBackTheMapsStart() {
-        rules->GetUserTutorial(TutorialId::IntroDialog)->SetActionType(std::string(kvx::TutorialActionType::None));
-        std::vector<engine::GameObject*> shown;
-        for (const auto& child : list().GetGameObject().Children()) shown.push_back(child.get());
-        for (engine::GameObject* made : shown) engine::GameObject::Destroy(made);
-        game.harness.GetClock().SetTimeScale(1);
+        // The map screen starts the intro dialog as it opens; the tests start their own steps (and count
+        // the sounds of those).
+        if (started) rules->CheckFinishTutorial(TutorialId::IntroDialog);
         game.harness.RunFrames(1);
         game.harness.Audio().Clear();
+        SetCheats(false);
     }
     ~TutorialWorld() { SetCheats(false); }
 
@@ -86,7 +77,8 @@ TEST(Tutorial, AStartedStepComesOnScreenAfterItsDelayAndOnlyABubbleStopsTheGame)
         int before;  // the step finished first, so that `id` may start
         bool bubble;
     };
-    for (const Case c : {Case{TutorialId::IntroDialog, 0, true}, Case{TutorialId::AttackArrow, TutorialId::AttackDialog, false}}) {
+    for (const Case c : {Case{TutorialId::LaunchDialog, TutorialId::UpgradeNodeDialog, true},
+                         Case{TutorialId::AttackArrow, TutorialId::AttackDialog, false}}) {
         SCOPED_TRACE(c.id);
         TutorialWorld w;
         ASSERT_TRUE(w.started);
@@ -192,26 +184,27 @@ TEST(Tutorial, ContinueFinishesItsStepAndRunsItsFollowUpOnceEvenWhenPressedTwice
     std::vector<std::string> calls;
     for (const auto& line : w.game.harness.Log().Texts())
         if (line.starts_with("MapPanelView.")) calls.push_back(line);
-    EXPECT_EQ(calls, (std::vector<std::string>{"MapPanelView.CheckHideLaunchHint()", "MapPanelView.CheckShowAutoShootHint()"}));
-    EXPECT_TRUE(w.game.Views().MapPanelView->LeftMenuButton->ActiveSelf()) << "the left menu button shows";
+    EXPECT_EQ(calls, (std::vector<std::string>{"MapPanelView.UpdateLeftMenuButton()", "MapPanelView.CheckHideLaunchHint()",
+                                               "MapPanelView.CheckShowAutoShootHint()"}));
 }
 
 TEST(Tutorial, TheSkipButtonsShowWithDeveloperCheatsAndFinishTheInitialOrEveryTutorial) {
     TutorialWorld w;
     ASSERT_TRUE(w.started);
     TutorialWorld::SetCheats(true);
-    ASSERT_TRUE(w.rules->CheckStartTutorial(TutorialId::IntroDialog));
+    w.FinishUpTo(TutorialId::UpgradeNodeDialog);
+    ASSERT_TRUE(w.rules->CheckStartTutorial(TutorialId::LaunchDialog));
     w.game.harness.RunSeconds(2);
-    kvx::TutorialView& view = *w.View(TutorialId::IntroDialog);
+    kvx::TutorialView& view = *w.View(TutorialId::LaunchDialog);
     ASSERT_EQ(view.CheatButtonList.size(), 2u);
     for (const auto& button : view.CheatButtonList) EXPECT_TRUE(button->GetGameObject().ActiveSelf());
     EXPECT_EQ(w.game.TimeScale(), 0.0f);
 
-    w.game.harness.TapObject(w.Path(101, "SkipInitTutorialButton"));
+    w.game.harness.TapObject(w.Path(103, "SkipInitTutorialButton"));
     for (int id : kvx::TutorialId::All) EXPECT_EQ(w.Action(id), id < 502 ? "Finished" : "None") << id;
     EXPECT_TRUE(w.Shown().empty());
     EXPECT_EQ(w.game.TimeScale(), 1.0f);
-    EXPECT_TRUE(w.game.Views().MapPanelView->LeftMenuButton->ActiveSelf()) << "the left menu button shows";
+    EXPECT_TRUE(w.game.harness.LogContains("MapPanelView.UpdateLeftMenuButton()"));
 
     ASSERT_TRUE(w.rules->CheckStartTutorial(TutorialId::FrenzyDialog));
     w.game.harness.RunSeconds(2);

@@ -40,6 +40,10 @@
 #include "map/panels/UpgradeNodePanelView.h"
 #include "map/steal/StealControllerView.h"
 #include "map/steal/StealPanelView.h"
+#include "map/scenery/Map4FlyingSwing.h"
+#include "map/scenery/Map4RollerCoaster.h"
+#include "map/scenery/Map4VikingShip.h"
+#include "map/scenery/Map4WaterSlide.h"
 
 namespace kvx {
 
@@ -64,6 +68,12 @@ void RegisterMapTypes(engine::TypeRegistry& types) {
     types.Register<RefExitNodeView>();
     types.Register<ObstacleView>();
     types.Register<ApplyTorque>();
+    types.Register<Map4FlyingSwing>();
+    types.Register<Map4RollerCoaster>();
+    types.Register<Map4VikingShip>();
+    types.Register<Map4WaterSlide>();
+    types.Register<Map4WaterSlideEntrance>();
+    types.Register<Map4WaterSlideExit>();
     types.Register<SlotEarnAnimationView>();
     types.Register<SlotEarnCoinView>();
     types.Register<SlotEarnEnergyView>();

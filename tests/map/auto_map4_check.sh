@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Map 4's scenery in play, as the scripted run tests/scripts/auto_map4 prints it, run twice with seed 1
+# on fresh data folders:
+# - both runs pass and print the same ledger, the same shot lines and the same slide angles;
+# - at least three balls went through the water slide, each shot out at an angle in [315, 405];
+# - the flying swing paid by the second, and no building of the scenery (401 to 404) fell back to a
+#   generic look or missed its reward;
+# - the screenshot is a 640 x 1136 PNG picture;
+# and the content check of a package copy whose map atlas lacks "map_4_tube_3" fails naming the sprite.
+#
+#   auto_map4_check.sh GAME SCRIPT WORK_DIR
+set -euo pipefail
+
+game=$1
+script=$2
+work=$3
+
+fail() {
+    echo "auto_map4 check: $*" >&2
+    exit 1
+}
+
+rm -rf "$work"
+mkdir -p "$work"
+for run in 1 2; do
+    code=0
+    "$game" --headless --script "$script" --seed 1 --data-dir "$work/data$run" > "$work/run$run.out" 2>&1 || code=$?
+    [[ $code -eq 0 ]] || { tail -40 "$work/run$run.out" >&2; fail "run $run exited with $code"; }
+    grep -q "script: [0-9]* passed, 0 failed" "$work/run$run.out" || fail "run $run: a step failed"
+    grep -E "\] (ledger: |shot [0-9]+: |water slide launch angle: )" "$work/run$run.out" | sed 's/^\[[a-z]*\] //' \
+        > "$work/lines$run.txt"
+done
+cmp -s "$work/lines1.txt" "$work/lines2.txt" || { diff "$work/lines1.txt" "$work/lines2.txt" >&2; fail "the two runs differ"; }
+
+angles=$(grep -c "^water slide launch angle: " "$work/lines1.txt" || true)
+[[ $angles -ge 3 ]] || fail "only $angles balls went through the water slide"
+grep "^water slide launch angle: " "$work/lines1.txt" | sed 's/.*: //' | while read -r angle; do
+    awk -v a="$angle" 'BEGIN { exit !(a >= 315 && a <= 405) }' || fail "launch angle $angle is outside [315, 405]"
+done
+grep -q "building 401 pays Coin" "$work/run1.out" || fail "the flying swing never paid"
+if grep -E "skeleton data not found: Animations/SkeletonData/Map4/40[1-4]_|node reward cannot be null" "$work/run1.out"; then
+    fail "a scenery building fell back to a generic look or has no reward"
+fi
+grep -q "ledger: coin .* balanced" "$work/lines1.txt" || fail "the coin ledger does not balance"
+
+picture="$work/data1/auto_map4.png"
+head -c 8 "$picture" | od -An -tx1 | grep -q "89 50 4e 47 0d 0a 1a 0a" || fail "auto_map4.png is not a PNG picture"
+size=$(od -An -tu1 -j16 -N8 "$picture" | awk '{ print $1*16777216 + $2*65536 + $3*256 + $4 "x" $5*16777216 + $6*65536 + $7*256 + $8 }')
+[[ $size == "640x1136" ]] || fail "auto_map4.png is $size, not 640x1136"
+
+# The content check of a package copy without the tube of level 3.
+package="$(dirname "$game")/package"
+cp -r "$package" "$work/package"
+sed -i 's/"map_4_tube_3"/"map_4_tube_gone"/' "$work/package/assets/Atlases/map_atlas.json"
+code=0
+"$game" --check-content --package-dir "$work/package" > "$work/check.out" 2>&1 || code=$?
+[[ $code -ne 0 ]] || fail "the content check passed without map_4_tube_3"
+grep -q 'sprite "map_4_tube_3"' "$work/check.out" || { cat "$work/check.out" >&2; fail "no problem names map_4_tube_3"; }
+rm -rf "$work/package"
+echo "auto_map4 check: $angles slide passes, both runs alike"

@@ -6,6 +6,10 @@
 // on average). The balls are copies of the map ball named so that buildings take them for balls (push,
 // impact, sound) while pockets leave them alone; one that has dropped through a pocket is put back
 // above the board, so the count in flight stays the same.
+//
+// BM_SceneryFrame/map4 is the frame of map 4's board with its scenery at its busiest: the flying swing
+// kept grown (its field at the grown scale and paying by the second) and the viking ship kept in its
+// wide swing, by a hit whenever either has gone back to rest.
 #include "app/GameTypes.h"
 #include "engine/Platform.h"
 #include "engine/core/GameObject.h"
@@ -16,6 +20,9 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "map/board/MapControllerView.h"
+#include "map/board/MapView.h"
+#include "map/scenery/Map4FlyingSwing.h"
+#include "map/scenery/Map4VikingShip.h"
 #include "rules/UserService.h"
 #include "support/GameState.h"
 #include "ui/ViewManager.h"
@@ -39,7 +46,7 @@ constexpr float kLostY = -5.2f;
 
 class MapGame {
 public:
-    explicit MapGame(int balls) : data_(std::filesystem::temp_directory_path() / "quorvell-bench-map") {
+    explicit MapGame(int balls, int mapId = 1) : data_(std::filesystem::temp_directory_path() / "quorvell-bench-map") {
         engine::Log::SetConsoleEnabled(false);
         std::filesystem::remove_all(data_);
         std::filesystem::create_directories(data_);
@@ -62,6 +69,7 @@ public:
         std::shared_ptr<kvx::UserService> rules;
         tavro::SC::TryResolve(rules);
         rules->SkipAllTutorial();
+        if (mapId != 1 && !(launcher = OpenMap(*rules, mapId))) return;
         engine::GameObject* original = platform_->GetResources().Load(kvx::MapControllerView::kMapBallPath);
         if (!original) return;
         for (int i = 0; i < balls; ++i) {
@@ -82,6 +90,11 @@ public:
     }
 
     bool Ready() const { return ready_; }
+    engine::GameObject& AnyBall() { return balls_.front()->GetGameObject(); }
+    kvx::MapView* Board() {
+        std::shared_ptr<kvx::ViewManager> views;
+        return tavro::SC::TryResolve(views) && views ? views->MapView.Get() : nullptr;
+    }
     engine::PhysicsWorld& World() { return engine::PhysicsWorld::Of(*platform_); }
 
     void RunFrame() {
@@ -95,6 +108,27 @@ public:
     }
 
 private:
+    // Map `mapId` opened (unlocked first) as a jump there does: the launcher once its ball waits there.
+    kvx::MapControllerView* OpenMap(kvx::UserService& rules, int mapId) {
+        std::shared_ptr<kvx::ViewManager> views;
+        if (!tavro::SC::TryResolve(views) || !views) return nullptr;
+        if (auto map = rules.GetUserMap(mapId); map && !map->IsUnlocked()) {
+            map->SetPendingUnlock(true);
+            rules.UnlockUserMap(map);
+        }
+        rules.UpdateCurrentMapId(mapId);
+        views->ReloadMap(mapId);
+        for (int frame = 0; frame < 3000; ++frame) {
+            platform_->RunFrame();
+            kvx::MapControllerView* launcher = views->MapControllerView.Get();
+            kvx::MapView* board = views->MapView.Get();
+            if (launcher && launcher->HasMapBall() && board && !board->NodeViewList.empty() &&
+                board->NodeViewList.front() && board->NodeViewList.front()->NodeId / 100 == mapId)
+                return launcher;
+        }
+        return nullptr;
+    }
+
     void KeepInFlight() {
         for (engine::Rigidbody2D* body : balls_)
             if (body->Position().y < kLostY) PutBack(*body);
@@ -133,12 +167,36 @@ void BM_MapBoardStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// Map 4's frame with the swing kept grown and the ship kept in its wide swing.
+void BM_SceneryFrameMap4(benchmark::State& state) {
+    MapGame game(static_cast<int>(state.range(0)), 4);
+    if (!game.Ready()) {
+        state.SkipWithError("map 4 did not open with its ball at the launcher");
+        return;
+    }
+    std::vector<kvx::Map4FlyingSwing*> swings;
+    std::vector<kvx::Map4VikingShip*> ships;
+    for (const auto& view : game.Board()->NodeViewList) {
+        if (auto* swing = dynamic_cast<kvx::Map4FlyingSwing*>(view.Get())) swings.push_back(swing);
+        if (auto* ship = dynamic_cast<kvx::Map4VikingShip*>(view.Get())) ships.push_back(ship);
+    }
+    for (auto _ : state) {
+        for (auto* swing : swings)
+            if (swing->ActiveRemainTime() <= 0) swing->HandleNormalCollision(game.AnyBall());
+        for (auto* ship : ships)
+            if (ship->ActiveRemainTime() == 0) ship->HandleNormalCollision(game.AnyBall());
+        game.RunFrame();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 // Each ball count runs the frame and then the step, so the two stand side by side.
 [[maybe_unused]] const bool kRegistered = [] {
     for (int balls : {1, 10}) {
         benchmark::RegisterBenchmark("BM_MapBoardFrame", BM_MapBoardFrame)->Arg(balls);
         benchmark::RegisterBenchmark("BM_MapBoardStep", BM_MapBoardStep)->Arg(balls);
     }
+    for (int balls : {1, 10}) benchmark::RegisterBenchmark("BM_SceneryFrame/map4", BM_SceneryFrameMap4)->Arg(balls);
     return true;
 }();
 

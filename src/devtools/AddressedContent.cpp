@@ -25,6 +25,10 @@ ConfiguredIds ReadConfiguredIds(const std::filesystem::path& appFile) {
         if (pack->PackType == PackType::Starter) ids.starterPackIds.push_back(pack->StoreProductId);
         if (pack->PackType == PackType::Map) ids.mapPackIds.push_back(pack->StoreProductId);
     }
+    for (const auto& player : connection.Table<db::FakePlayer>())
+        if (std::find(ids.playerIcons.begin(), ids.playerIcons.end(), player->Icon) == ids.playerIcons.end())
+            ids.playerIcons.push_back(player->Icon);
+    for (const auto& config : connection.Table<db::LaunchEnergyConfig>()) ids.launchEnergies.push_back(config->LaunchEnergy);
     return ids;
 }
 
@@ -39,7 +43,9 @@ AddressedContent GameAddressedContent() {
 AddressedContent GameAddressedContent(const std::filesystem::path& appFile) {
     AddressedContent content = GameAddressedContent();
     try {
-        AddConfiguredByUi(content, ReadConfiguredIds(appFile));
+        const ConfiguredIds ids = ReadConfiguredIds(appFile);
+        AddConfiguredByUi(content, ids);
+        AddConfiguredByMap(content, ids);
     } catch (const std::exception& e) {
         content.problems.push_back("the names composed from the configuration cannot be listed: " +
                                    std::string(e.what()));

@@ -54,24 +54,45 @@ struct AddressedResource {
     std::vector<std::string> animations;  // a skeleton's: the names the code plays on it
 };
 
+// The animations the code plays on the animator that a field names.
+struct AddressedAnimations {
+    std::string field;
+    std::vector<std::string> names;
+};
+
+// A component the code takes from a scene and whose fields it uses: the first component of that type in
+// the scene (placed prefabs included) sets each of `fields` to an object, and each field of `animations`
+// names an object whose skeleton data has those animations.
+struct AddressedFields {
+    std::string scene;      // a name of scenes/scenes.json
+    std::string component;  // a registered component type
+    std::vector<std::string> fields;
+    std::vector<AddressedAnimations> animations;
+    std::string by;
+};
+
 struct AddressedContent {
     std::vector<AddressedAudio> audio;
     std::vector<AddressedSprite> sprites;
     std::vector<AddressedScene> scenes;
     std::vector<AddressedSceneRoot> sceneRoots;
     std::vector<AddressedResource> resources;
+    std::vector<AddressedFields> fields;
     // Names that could not be listed (a configuration that cannot be read): problems of the check.
     std::vector<std::string> problems;
 };
 
 // The rows of the configuration (app.gamedata) that the code composes content names from: "chest_" +
-// a chest's IconId, "card_" + a CardId, a pet's skeleton file, a pack product's template.
+// a chest's IconId, "card_" + a CardId, a pet's skeleton file, a pack product's template, a simulated
+// player's picture, "multiplier_" + a launch energy + "_win".
 struct ConfiguredIds {
     std::vector<int> chestIconIds;  // every chest's IconId, once each
     std::vector<int> cardIds;
     std::vector<int> petIds;
     std::vector<int> starterPackIds;  // bundle-pack products of type "Starter"
     std::vector<int> mapPackIds;      // and "Map"
+    std::vector<std::string> playerIcons;  // every simulated player's Icon, once each
+    std::vector<int> launchEnergies;       // every launch energy of the configuration
 };
 
 // Read from the configuration file `appFile`; throws (std::exception) when it cannot be read.
@@ -88,6 +109,7 @@ void AddAddressedByApp(AddressedContent& content);
 void AddAddressedByUi(AddressedContent& content);
 void AddAddressedByMap(AddressedContent& content);
 void AddConfiguredByUi(AddressedContent& content, const ConfiguredIds& ids);
+void AddConfiguredByMap(AddressedContent& content, const ConfiguredIds& ids);
 
 // Every library's table, in one list.
 AddressedContent GameAddressedContent();

@@ -15,6 +15,7 @@ QV_DEFINE_COMPONENT(MapPanelView) {
     QV_BASE(BasePanelView);
     QV_FIELD(MapNameText);
     QV_FIELD(CheatButton);
+    QV_FIELD(StealTargetContainer);
     QV_METHOD(OnCheatButtonClick);
 }
 
@@ -47,6 +48,10 @@ void MapPanelView::ShowDungeonHitCount() { LogCall("MapPanelView.ShowDungeonHitC
 
 void MapPanelView::UpdateFrenzyContainer(bool isFrenzy, bool animate) {
     LogCall("MapPanelView.UpdateFrenzyContainer", isFrenzy, animate);
+}
+
+void MapPanelView::UpdateStealTarget() {
+    if (StealTargetContainer) StealTargetContainer->SetActive(true);
 }
 
 void MapPanelView::OnCheatButtonClick() {

@@ -30,6 +30,7 @@ public:
     // Set in the scene.
     engine::Ref<engine::Text> MapNameText;
     engine::Ref<engine::GameObject> CheatButton;
+    engine::Ref<engine::GameObject> StealTargetContainer;
 
     // Shows the screen on map `mapId`.
     void Init(int mapId);
@@ -46,6 +47,8 @@ public:
     // The dungeon entrance was tapped.
     void ShowDungeonHitCount();
     void UpdateFrenzyContainer(bool isFrenzy, bool animate);
+    // The next steal target on the screen; for now it shows the container again.
+    void UpdateStealTarget();
     // Opens the cheat panel, or closes it when it is open.
     void OnCheatButtonClick();
 

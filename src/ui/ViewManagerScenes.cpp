@@ -222,11 +222,15 @@ void ViewManager::WireSteal(engine::GameObject* uiRoot, engine::GameObject* worl
     engine::Ref<::kvx::StealControllerView> controller = StealControllerView;
     engine::Ref<::kvx::StealPanelView> panel = StealPanelView;
     const int stealCount = _stealCount;
-    TransitionOut([board, controller, panel, info, stealCount] {
+    auto setUp = [board, controller, panel, info, stealCount] {
         if (board) board->Init(MapMode::Steal, &info->UserNodeList);
         if (controller) controller->Init(info, stealCount);
         if (panel) panel->Init(info);
-    });
+    };
+    if (GameOverlayView)
+        GameOverlayView->CheckShowStealTransitionOut(info, std::move(setUp));
+    else
+        setUp();
 }
 
 void ViewManager::WireAttack(engine::GameObject* uiRoot, engine::GameObject* worldRoot) {

@@ -33,7 +33,19 @@ void AddAddressedByUi(AddressedContent& content) {
                               {"SFX_earn_pet", "EarnPetPanelView.Init"},
                               {"SFX_star_rise_2", "EarnStarView.PlayEarnAnimation"},
                               {"SFX_star_rise", "EarnStarView.PlayEarnAnimation2"},
+                              {"SFX_steal_transition", "GameOverlayView.ShowStealTransitionIn"},
+                              {"SFX_steal_target_refresh", "GameOverlayView.ShowRefreshStealTargetOverlay"},
                           });
+    // The steal transition and the steal-target refresh of the overlay.
+    content.fields.push_back({"MainScene",
+                              "GameOverlayView",
+                              {"StealTransitionOverlay", "StealTargetBubble", "StealTargetIcon", "StealTargetNameText",
+                               "StealTargetCoinText", "RefreshStealTargetOverlay", "OldTargetRect", "OldTargetIcon",
+                               "OldTargetNameText", "OldTargetCoinText", "NewTargetRect", "NewTargetContainer",
+                               "NewTargetIcon", "NewTargetNameText", "NewTargetCoinText"},
+                              {{"StealTransitionAnimator", {"TransitionIn", "Loop", "TransitionOut"}},
+                               {"RefreshStealTargetAnimator", {"TransitionIn"}}},
+                              "GameOverlayView.ShowStealTransitionIn"});
     // Every reward kind's picture and the card frames of the reward cells.
     for (std::string_view kind :
          {RewardType::Coin, RewardType::Gem, RewardType::Energy, RewardType::Food, RewardType::Chest, RewardType::Pet,
@@ -74,6 +86,8 @@ void AddConfiguredByUi(AddressedContent& content, const ConfiguredIds& ids) {
                                      ResourceKind::Skeleton,
                                      "PetAnimator.Init",
                                      {"Idle", "Feed", "Jump", "Active"}});
+    for (const auto& icon : ids.playerIcons)
+        content.sprites.push_back({"ViewManager.IconAtlas", icon, "GameOverlayView.CheckShowStealTransitionOut"});
     for (int pack : ids.starterPackIds)
         content.resources.push_back({std::string(ViewManager::kStarterPackPrefab) + std::to_string(pack),
                                      ResourceKind::Prefab, "ViewManager.ShowBundlePack"});

@@ -18,6 +18,8 @@
 //   navigation      check-host HOST; probes scenes, music, exists PATH
 //   board           launch | aim DEGREES | auto on|off; probes map-ball, shots, turn-ends; the shot log
 //   purchases       buy SKU [completed|failed|cancelled] [after SECONDS]; probes purchasing, purchase-count PRODUCT
+//   steal           open-steal BALLS | steal-launch [all]; probes steal-balls, steal-ball, steal-coin, steal-weight;
+//                   the steal log
 
 #include "devtools/script/ScriptStep.h"
 
@@ -31,6 +33,7 @@ void AddDeveloperSteps(StepRegistry& registry);
 void AddNavigationSteps(StepRegistry& registry);
 void AddBoardSteps(StepRegistry& registry);
 void AddPurchaseSteps(StepRegistry& registry);
+void AddStealSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -41,6 +44,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddNavigationSteps(registry);
     AddBoardSteps(registry);
     AddPurchaseSteps(registry);
+    AddStealSteps(registry);
 }
 
 }  // namespace kvx::script

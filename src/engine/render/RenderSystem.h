@@ -3,7 +3,8 @@
 // renderers and skeletons (sorting layer, order, creation), then the canvases bottom first with their
 // graphics and skeletons in hierarchy order, clipped by their masks. A skeleton is drawn as a
 // labelled rectangle showing the animation it plays (a world one 1 x 1 unit unless a mesh renderer on
-// its object gives the size, a UI one over its rectangle). Sprites draw from their page or picture file
+// its object gives the size, a UI one over its rectangle); a world skeleton whose object has a renderer
+// is drawn through it, the sprite tinted by the skeleton's colour. Sprites draw from their page or picture file
 // (a placeholder sprite as a labelled rectangle); an image drawn sliced keeps its sprite's border
 // unstretched, a filled one shows that part of its picture, and `preserveAspect` fits the picture
 // into the rectangle. Drawing goes to a back end: the SDL window, the offscreen

@@ -51,7 +51,14 @@ TEST(PocketRouting, ABallGoesToTheLauncherAndThePanelOfTheLoadedMode) {
         if (c.modes & kMap) w.MakeLauncher();
         if (c.modes & kReport) w.views->MapReportControllerView = Add<kvx::MapReportControllerView>("Report");
         if (c.modes & kReportPanel) w.views->MapReportPanelView = Add<kvx::MapReportPanelView>("ReportPanel");
-        if (c.modes & kSteal) w.views->StealControllerView = Add<kvx::StealControllerView>("Steal");
+        engine::Subscription stealDespawned;
+        std::vector<std::string> stealCalls;
+        if (c.modes & kSteal) {
+            w.views->StealControllerView = Add<kvx::StealControllerView>("Steal");
+            stealDespawned = w.views->StealControllerView->BallDespawned.Subscribe([&](engine::GameObject& b) {
+                stealCalls.push_back("StealControllerView.DespawnBall(\"" + b.Name() + "\")");
+            });
+        }
         if (c.modes & kDailySpin) w.views->DailySpinMapControllerView = Add<kvx::DailySpinMapControllerView>("Spin");
         if (c.modes & kDailySpinPanel) w.views->DailySpinPanelView = Add<kvx::DailySpinPanelView>("SpinPanel");
         auto& zone = *Add<kvx::SlotIndexZone>("Zone");
@@ -66,6 +73,7 @@ TEST(PocketRouting, ABallGoesToTheLauncherAndThePanelOfTheLoadedMode) {
             if (texts[i].find("DespawnBall") != std::string::npos || texts[i].find("SlotIndexZone") != std::string::npos ||
                 texts[i].find("CheckSpawnBall") != std::string::npos)
                 calls.push_back(texts[i]);
+        calls.insert(calls.end(), stealCalls.begin(), stealCalls.end());
         EXPECT_EQ(calls, c.calls);
         if (c.modes & kMap && c.calls.size() == 1) {
             EXPECT_EQ(ball.GetComponent<engine::Rigidbody2D>()->BodyType(), engine::RigidbodyType2D::Static)

@@ -16,6 +16,8 @@ QV_DEFINE_COMPONENT(MapPanelView) {
     QV_FIELD(MapNameText);
     QV_FIELD(CheatButton);
     QV_FIELD(StealTargetContainer);
+    QV_FIELD(StarIconGlow);
+    QV_FIELD(SlotEarnEffectParent);
     QV_METHOD(OnCheatButtonClick);
 }
 

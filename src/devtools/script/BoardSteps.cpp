@@ -9,8 +9,13 @@
 //                       pockets-reached (how many pockets the shots have dropped through)
 //
 // The first of these steps starts the shot log: one line per map ball when it drops through a pocket,
-// "shot N: launch energy E, angle A, hits [node ids], pocket P" (N counts the shots of the run; the hits
-// are the buildings it touched, in order), and at the end of the run "pockets: 1=a 2=b 3=c 4=d 5=e".
+// "shot N: launch energy E, angle A, hits [node ids], pocket P, counted [...], ShootEarnCoin C" (N counts
+// the shots of the run; the hits are the buildings it touched, in order; C the coins the rules counted
+// for the shot), and at the end of the run "pockets: 1=a 2=b 3=c 4=d 5=e". Each hit a building counted
+// towards its reward is one entry of "counted", in order: "101 1/2" (the count it reached of the
+// trigger count), and for a hit that paid "101 2/2 paid Coin 30 of 10 shows "30" now 0": the reward's
+// type, what the rules recorded as paid under "buildings", the reward row's amount, the coin text shown
+// (none for other rewards) and the count left.
 // It also guards the turns: a ball still in flight 60 s of game time after its launch fails the run,
 // naming where the ball is.
 #include "data/entities/Entities.h"
@@ -23,6 +28,7 @@
 #include "map/MapPanelView.h"
 #include "map/board/MapControllerView.h"
 #include "map/board/MapView.h"
+#include "rules/CurrencyMoves.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 
@@ -74,10 +80,11 @@ public:
         return std::nullopt;
     }
 
-    void Finish(ScriptContext&) override {
+    std::optional<std::string> Finish(ScriptContext&) override {
         std::string line = "pockets:";
         for (const auto& [index, count] : pockets_) line += fmt::format(" {}={}", index, count);
         engine::Log::Info(line);
+        return std::nullopt;
     }
 
     // Subscribes to the launcher and the board of the map scene loaded now.
@@ -103,12 +110,15 @@ public:
         if (board != followedBoard_.Get()) {
             followedBoard_ = board;
             hit_.Dispose();
+            counted_.Dispose();
             turnEnded_.Dispose();
             if (board) {
                 hit_ = board->NodeHit.Subscribe([this](int nodeId, engine::GameObject& ball) {
                     for (Flight& flight : flights_)
                         if (flight.ball == &ball) flight.hits.push_back(nodeId);
                 });
+                counted_ = board->HitCounted.Subscribe([this](const CountedHit& hit) { OnCounted(hit); });
+                PaidByBuildings();  // what was paid before is no hit's
                 turnEnded_ = board->TurnEnded.Subscribe([this] { ++turnEnds_; });
             }
         }
@@ -123,10 +133,38 @@ private:
         float angle = 0;
         double launchTime = 0;
         std::vector<int> hits;
+        std::vector<std::string> counted;
     };
 
+    // Only the map ball's hits are counted, and one map ball flies at a time.
+    void OnCounted(const CountedHit& hit) {
+        std::string entry = fmt::format("{} {}/{}", hit.NodeId, hit.Count, hit.TriggerHitCount);
+        const std::int64_t paid = PaidByBuildings();
+        if (hit.Paid) {
+            entry += fmt::format(" paid {} {} of {}", hit.Paid->NodeRewardType, paid, hit.Paid->RewardAmount);
+            if (!hit.CoinTextShown.empty()) entry += fmt::format(" shows \"{}\"", hit.CoinTextShown);
+            entry += fmt::format(" now {}", hit.CountAfter);
+        }
+        for (Flight& flight : flights_)
+            if (flight.type == BallType::Map) {
+                flight.counted.push_back(std::move(entry));
+                return;
+            }
+    }
+
+    // What the rules recorded under "buildings" since the last call, over every balance.
+    std::int64_t PaidByBuildings() {
+        std::shared_ptr<UserService> rules;
+        if (!tavro::SC::TryResolve(rules) || !rules) return 0;
+        std::int64_t total = 0;
+        for (Balance balance : kBalances) total += rules->CurrencyMoveRecord.Of(balance, MoveSource::Buildings);
+        const std::int64_t paid = total - paidSoFar_;
+        paidSoFar_ = total;
+        return paid;
+    }
+
     void OnLaunched(engine::Platform& platform, BallType type, engine::GameObject& ball, float angle) {
-        Flight flight{&ball, type, {}, 0, angle, platform.GetClock().Time(), {}};
+        Flight flight{&ball, type, {}, 0, angle, platform.GetClock().Time(), {}, {}};
         if (type == BallType::Map) {
             flight.label = fmt::format("shot {}", ++shots_);
             std::shared_ptr<UserService> rules;
@@ -141,8 +179,12 @@ private:
         for (auto it = flights_.begin(); it != flights_.end(); ++it) {
             if (it->ball != &ball) continue;
             if (type == BallType::Map) {
-                engine::Log::Info("{}: launch energy {}, angle {:.1f}, hits [{}], pocket {}", it->label, it->launchEnergy,
-                                  it->angle, fmt::join(it->hits, ", "), index);
+                // The shot's coins as the rules counted them (LaunchBall starts them again at 0).
+                std::shared_ptr<UserService> rules;
+                const std::int64_t coins = tavro::SC::TryResolve(rules) && rules ? rules->ShootEarnCoin : 0;
+                engine::Log::Info("{}: launch energy {}, angle {:.1f}, hits [{}], pocket {}, counted [{}], ShootEarnCoin {}",
+                                  it->label, it->launchEnergy, it->angle, fmt::join(it->hits, ", "), index,
+                                  fmt::join(it->counted, ", "), coins);
                 ++pockets_[index];
             }
             flights_.erase(it);
@@ -152,7 +194,8 @@ private:
 
     engine::Ref<MapControllerView> followedLauncher_;
     engine::Ref<MapView> followedBoard_;
-    engine::Subscription launched_, pocketed_, hit_, turnEnded_;
+    engine::Subscription launched_, pocketed_, hit_, counted_, turnEnded_;
+    std::int64_t paidSoFar_ = 0;
     std::vector<Flight> flights_;
     std::map<int, int> pockets_{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}};
     int shots_ = 0;

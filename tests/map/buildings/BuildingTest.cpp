@@ -89,6 +89,10 @@ TEST(Building, AContactGetsTheSharedEffectsAndTheHandlerOfItsModeRepairStateAndB
             << "30 N for one step on 1 kg";
         EXPECT_EQ(Scale(b.view) > 1.0f, !c.handled.empty()) << "only a handled contact bounces";
         EXPECT_EQ(b.w.Logged("MapPanelView.UpdateFrenzyCoinText(5)"), c.handled == std::vector<std::string>{"frenzy"});
+        // The coin pops: a frenzy coin over the slot effects, a stolen coin on a building that carries weight.
+        const auto coins = ui_testing::EffectPool::Playing<kvx::EarnCoinView>(*b.w.views->MapPanelView->SlotEarnEffectParent);
+        EXPECT_EQ(coins.size(), c.handled == std::vector<std::string>{"frenzy"} ? 1u : 0u);
+        EXPECT_EQ(b.w.effects->pool->InstanceCount("EarnCoin2View"), c.handled == std::vector<std::string>{"steal"});
     }
 }
 

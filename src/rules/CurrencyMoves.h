@@ -19,6 +19,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kvx {
 
@@ -41,6 +42,14 @@ struct MoveSource {
     static constexpr std::string_view Recharge = "recharge";    // RechargeEnergy
     static constexpr std::string_view Chests = "chests";        // EarnChest: gems, food, stars of new cards
     static constexpr std::string_view Developer = "developer";  // the developer scripts' own steps
+    static constexpr std::string_view Steal = "steal";          // the steal panel's pay, one entry a visit
+};
+
+// One visit or event a source stands for (a steal visit: its target, weights and pay), as the ledger
+// lists it.
+struct MoveEntry {
+    std::string source;
+    std::string text;
 };
 
 // What an energy earn or spend moved: into (positive) or out of (negative) the energy and the stack.
@@ -59,9 +68,13 @@ public:
     // The sources of `balance` by name, with their sums.
     const SourceSums& Sources(Balance balance) const { return sums_[static_cast<std::size_t>(balance)]; }
     std::int64_t Of(Balance balance, std::string_view source) const;
+    // The entries, in the order they were added.
+    void AddEntry(std::string_view source, std::string text) { entries_.push_back({std::string(source), std::move(text)}); }
+    const std::vector<MoveEntry>& Entries() const { return entries_; }
 
 private:
     std::array<SourceSums, kBalances.size()> sums_;
+    std::vector<MoveEntry> entries_;
 };
 
 }  // namespace kvx

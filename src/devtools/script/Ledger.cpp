@@ -24,6 +24,7 @@ void Ledger::TakeStart(UserService& rules) {
         start.balances[IndexOf(balance)] = BalanceOf(*rules.UserData(), balance);
         start.sources[IndexOf(balance)] = rules.CurrencyMoveRecord.Sources(balance);
     }
+    start.entries = rules.CurrencyMoveRecord.Entries().size();
     start_ = std::move(start);
 }
 
@@ -64,6 +65,9 @@ std::vector<std::string> Ledger::Print(ScriptContext& context) {
         }
         engine::Log::Write(difference == 0 ? engine::LogLevel::Info : engine::LogLevel::Error, line);
     }
+    const auto& entries = rules->CurrencyMoveRecord.Entries();
+    for (std::size_t i = start_->entries; i < entries.size(); ++i)
+        engine::Log::Info("ledger: {}: {}", entries[i].source, entries[i].text);
     return unbalanced;
 }
 

@@ -14,6 +14,8 @@
 #include "ui/overlay/GameOverlayView.h"
 #include "ui/sound/SoundManager.h"
 
+#include <fmt/format.h>
+
 #include <string>
 #include <vector>
 
@@ -247,6 +249,11 @@ void StealPanelView::ShowResultContainer() {
                                         static_cast<double>(static_cast<float>(_multiplierStealCoin)))
             : _multiplierStealCoin;
     rules->EarnCoin(_resultStealCoin);
+    rules->CurrencyMoveRecord.Add(Balance::Coin, MoveSource::Steal, _resultStealCoin);
+    rules->CurrencyMoveRecord.AddEntry(
+        MoveSource::Steal,
+        fmt::format("player {} ({}), stolen weight {} of {}, coins paid {}", _stealMapInfo ? _stealMapInfo->TargetPlayerId : 0,
+                    TargetName(), controller ? controller->GetStealWeight() : 0, _totalStealWeight, _resultStealCoin));
     rules->UpdateStealCount();
 
     const auto& stats = rules->UserStats();

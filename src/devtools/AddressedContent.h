@@ -72,12 +72,13 @@ struct AddressedFields {
 };
 
 // A template the code spawns by name from the UI pool of a mode scene: every UI pool of the content
-// (an object pool that a UISpawnPoolManager names) must hold it, and each skeleton of the template must
-// have the animations listed.
+// (an object pool that a UISpawnPoolManager names), or only that of the scene `scene` when one is
+// named, must hold it, and each skeleton of the template must have the animations listed.
 struct AddressedPoolTemplate {
     std::string name;
     std::string by;
     std::vector<std::string> animations;
+    std::string scene;  // a name of scenes/scenes.json; empty: every UI pool
 };
 
 struct AddressedContent {
@@ -94,16 +95,16 @@ struct AddressedContent {
 
 // The rows of the configuration (app.gamedata) that the code composes content names from: "chest_" +
 // a chest's IconId, "card_" + a CardId, a pet's skeleton file, a pack product's template, a quest
-// event's icon, a simulated player's picture, "multiplier_" + a launch energy + "_win".
+// event's icon.
 struct ConfiguredIds {
     std::vector<int> chestIconIds;  // every chest's IconId, once each
     std::vector<int> cardIds;
     std::vector<int> petIds;
     std::vector<int> starterPackIds;  // bundle-pack products of type "Starter"
     std::vector<int> mapPackIds;      // and "Map"
+    std::vector<int> packIconIds;     // every bundle pack's IconId, once each
+    std::vector<std::string> fakePlayerIcons;  // every simulated player's Icon, once each
     std::vector<int> questEventIds;   // every server (quest) event
-    std::vector<std::string> playerIcons;  // every simulated player's Icon, once each
-    std::vector<int> launchEnergies;       // every launch energy of the configuration
 };
 
 // Read from the configuration file `appFile`; throws (std::exception) when it cannot be read.

@@ -98,8 +98,6 @@ void AddConfiguredByUi(AddressedContent& content, const ConfiguredIds& ids) {
                                      ResourceKind::Skeleton,
                                      "PetAnimator.Init",
                                      {"Idle", "Feed", "Jump", "Active"}});
-    for (const auto& icon : ids.playerIcons)
-        content.sprites.push_back({"ViewManager.IconAtlas", icon, "GameOverlayView.CheckShowStealTransitionOut"});
     for (int pack : ids.starterPackIds)
         content.resources.push_back({std::string(ViewManager::kStarterPackPrefab) + std::to_string(pack),
                                      ResourceKind::Prefab, "ViewManager.ShowBundlePack"});

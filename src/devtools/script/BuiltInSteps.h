@@ -15,10 +15,11 @@
 //   developer       screenshot NAME | skip-tutorials | skip-init-tutorial | earn coins|gems|energy AMOUNT
 //                   | set-energy AMOUNT | set-launch-energy AMOUNT
 //                   | reveal-rewards GROUP... [paused]
-//   navigation      check-host HOST; probes scenes, music, exists PATH
+//   navigation      check-host HOST; probes scenes, music, sound-plays ID, exists PATH
 //   board           launch | aim DEGREES | auto on|off; probes map-ball, shots, turn-ends; the shot log
 //   purchases       buy SKU [completed|failed|cancelled] [after SECONDS]; probes purchasing, purchase-count PRODUCT
-//   steal           open-steal BALLS | steal-launch [all]; probes steal-balls, steal-ball, steal-coin, steal-weight;
+//   steal           steal-log | open-steal BALLS | steal-launch [all] | steal-confirm; probes steal-balls, steal-ball,
+//                   steal-coin, steal-weight, steal-count;
 //                   the steal log
 //   ledger          ledger; the ledger every run prints at its end
 

@@ -1,33 +1,45 @@
 // What scripts do in the steal mode:
+//   steal-log            starts the steal log (the other steal steps start it too)
 //   open-steal BALLS     opens a steal of BALLS balls on the next steal target, as a "Steal" pocket does
 //                        (ViewManager.OpenStealMap)
 //   steal-launch [all]   presses and releases the steal panel's launch button (a tap); with `all` it
 //                        presses again whenever the ball waits at the launcher, until the steal has ended
 //                        (time-out 120 s)
+//   steal-confirm        the steal panel's confirm, as a tap of its button that reaches it
 //   probes               steal-balls (the balls left), steal-ball ("waiting" while the ball waits at the
 //                        launcher, "ended" once the steal has ended, else "away"), steal-coin (the coins
-//                        of the stolen weight), steal-weight ("stolen/total")
+//                        of the stolen weight), steal-weight ("stolen/total"), steal-count (the steals the
+//                        player has made)
 //
-// The first of these steps starts the steal log: one line per ball when it leaves the board, "steal ball
-// N: angle A, hits [node ids], stolen S of T, coins C, balls left B", and once the steal has ended "steal
+// The steal log follows each visit. Its timeline, in seconds of real time rounded to a tenth: "steal
+// transition: the cover begins", "... the connectivity check asked T s after the cover began", "... the
+// steal scene loaded T s after the cover began", "... the bubble shows NAME, ICON, COIN", "... the steal
+// mode set up T s into the black-out", "... the steal layer off T s into the black-out", "... the board
+// uncovered T s into the black-out". Then one line per ball when it leaves the board, "steal ball N:
+// angle A, hits [node ids], stolen S of T, coins C, balls left B", and once the steal has ended "steal
 // ended: player P (NAME), stolen S of T, coins C, paid R". It fails the run when a launch does not lower
 // the count by one, or when the coins shown differ from trunc(offer x stolen / total).
 #include "data/entities/Entities.h"
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptContext.h"
+#include "devtools/script/ScriptHttpClient.h"
 #include "engine/Platform.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Input.h"
+#include "engine/render/Sprite.h"
 #include "framework/SC.h"
 #include "map/board/MapView.h"
 #include "map/steal/StealControllerView.h"
 #include "map/steal/StealPanelView.h"
+#include "rules/UserService.h"
 #include "ui/ViewManager.h"
+#include "ui/overlay/GameOverlayView.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,8 +67,11 @@ StealPanelView* Panel() {
 
 class StealLog final : public ScriptWatch {
 public:
-    std::optional<std::string> Poll(ScriptContext&) override {
+    static constexpr std::string_view kCheckPath = "/kvx/check.txt";
+
+    std::optional<std::string> Poll(ScriptContext& context) override {
         Follow();
+        FollowTransition(context);
         StealControllerView* controller = followed_.Get();
         // The count a launch starts from: the one shown while the ball waits.
         if (controller && controller->HasBall()) balls_ = controller->RemainBallCount();
@@ -92,6 +107,64 @@ public:
     }
 
 private:
+    // The moments of one steal transition, in seconds of real time; none until seen.
+    struct Timeline {
+        double cover = 0;
+        int checksBefore = 0;
+        bool checked = false, loaded = false, bubble = false, setUp = false, layerOff = false, uncovered = false;
+        std::optional<double> blackOut;
+    };
+
+    void FollowTransition(ScriptContext& context) {
+        ViewManager* views = Views();
+        GameOverlayView* overlay = views ? views->GameOverlayView.Get() : nullptr;
+        if (!overlay || !overlay->StealTransitionOverlay) return;
+        const double now = context.Platform().GetClock().UnscaledTime();
+        const bool layer = overlay->StealTransitionOverlay->GetGameObject().ActiveSelf();
+        const bool black = overlay->ColorTransitionOverlay && overlay->ColorTransitionOverlay->GetGameObject().ActiveSelf();
+        if (layer && !layerShown_) {
+            timeline_ = Timeline{now, context.Http().RequestCount(kCheckPath)};
+            engine::Log::Info("steal transition: the cover begins");
+        }
+        layerShown_ = layer;
+        if (!timeline_) return;
+        Timeline& t = *timeline_;
+        auto since = [now](double from) { return std::round((now - from) * 10) / 10; };
+        if (!t.checked && context.Http().RequestCount(kCheckPath) > t.checksBefore) {
+            t.checked = true;
+            engine::Log::Info("steal transition: the connectivity check asked {:.1f} s after the cover began", since(t.cover));
+        }
+        StealControllerView* controller = views->StealControllerView.Get();
+        if (!t.loaded && controller) {
+            t.loaded = true;
+            engine::Log::Info("steal transition: the steal scene loaded {:.1f} s after the cover began", since(t.cover));
+        }
+        if (t.loaded && !t.bubble && overlay->StealTargetBubble && overlay->StealTargetBubble->Alpha() >= 1) {
+            t.bubble = true;
+            const auto& icon = overlay->StealTargetIcon ? overlay->StealTargetIcon->GetSprite() : nullptr;
+            engine::Log::Info("steal transition: the bubble shows {}, {}, {}",
+                              overlay->StealTargetNameText ? overlay->StealTargetNameText->GetText() : "",
+                              icon ? icon->name : "none",
+                              overlay->StealTargetCoinText ? overlay->StealTargetCoinText->GetText() : "");
+        }
+        if (!t.bubble) return;
+        if (!t.blackOut && black) t.blackOut = now;
+        if (!t.blackOut) return;
+        if (!t.setUp && controller && (controller->HasBall() || controller->Ended())) {
+            t.setUp = true;
+            engine::Log::Info("steal transition: the steal mode set up {:.1f} s into the black-out", since(*t.blackOut));
+        }
+        if (!t.layerOff && !layer) {
+            t.layerOff = true;
+            engine::Log::Info("steal transition: the steal layer off {:.1f} s into the black-out", since(*t.blackOut));
+        }
+        if (!t.uncovered && !black) {
+            t.uncovered = true;
+            engine::Log::Info("steal transition: the board uncovered {:.1f} s into the black-out", since(*t.blackOut));
+            timeline_.reset();
+        }
+    }
+
     void OnLaunched(float angle) {
         StealControllerView* controller = followed_.Get();
         ++shots_;
@@ -120,6 +193,8 @@ private:
     engine::Ref<StealControllerView> followed_;
     engine::Subscription launched_, despawned_, hit_;
     std::optional<std::string> failure_;
+    std::optional<Timeline> timeline_;
+    bool layerShown_ = false;
     std::vector<int> hits_;
     int shots_ = 0;
     int balls_ = 0;
@@ -190,6 +265,22 @@ ProbeReading WithController(const std::function<std::string(StealControllerView&
 }  // namespace
 
 void AddStealSteps(StepRegistry& registry) {
+    registry.AddStep("steal-log", "steal-log", [](StepArgs& args) {
+        args.End();
+        return Do([](ScriptContext& context) {
+            context.Watch<StealLog>();
+            return StepResult::Passed();
+        });
+    });
+    registry.AddStep("steal-confirm", "steal-confirm", [](StepArgs& args) {
+        args.End();
+        return Do([](ScriptContext&) {
+            StealPanelView* panel = Panel();
+            if (!panel) return StepResult::Stop("no steal panel is loaded");
+            panel->OnConfirmButtonClick();
+            return StepResult::Passed();
+        });
+    });
     registry.AddStep("open-steal", "open-steal BALLS", [](StepArgs& args) {
         const auto balls = static_cast<int>(args.Integer("BALLS"));
         args.End();
@@ -218,6 +309,11 @@ void AddStealSteps(StepRegistry& registry) {
         StealPanelView* panel = Panel();
         if (!panel) return ProbeReading::Unreadable("no steal panel is loaded");
         return ProbeReading::Of(std::to_string(panel->_currentStealCoin));
+    });
+    registry.AddProbe("steal-count", "steal-count", false, [](ScriptContext& context, const std::string&) {
+        std::shared_ptr<UserService> rules = context.Rules();
+        if (!rules) return ProbeReading::Unreadable("the rules service has not started");
+        return ProbeReading::Of(std::to_string(rules->UserStats()->StealCount()));
     });
     registry.AddProbe("steal-weight", "steal-weight", false, [](ScriptContext&, const std::string&) {
         return WithController([](StealControllerView& c) {

@@ -48,14 +48,16 @@ struct MoveSource {
     static constexpr std::string_view Social = "social";        // MarkFBEnergyEarned
     static constexpr std::string_view Maps = "maps";            // UpdatePendingUnlockUserMap: the pieces used
     static constexpr std::string_view Developer = "developer";  // the developer scripts' own steps
-    static constexpr std::string_view Steal = "steal";          // the steal panel's pay, one entry a visit
+    static constexpr std::string_view Attack = "attack";        // the attack panel's result
+    static constexpr std::string_view Steal = "steal";          // the steal panel's result
 };
 
-// One visit or event a source stands for (a steal visit: its target, weights and pay), as the ledger
-// lists it.
-struct MoveEntry {
-    std::string source;
-    std::string text;
+// A visit of a simulated player's map that paid coins: its source ("attack"), what happened ("Brienne (2)
+// won") and the coins paid.
+struct VisitMove {
+    std::string Source;
+    std::string Text;
+    std::int64_t Coins = 0;
 };
 
 // What an energy earn or spend moved: into (positive) or out of (negative) the energy and the stack.
@@ -74,13 +76,13 @@ public:
     // The sources of `balance` by name, with their sums.
     const SourceSums& Sources(Balance balance) const { return sums_[static_cast<std::size_t>(balance)]; }
     std::int64_t Of(Balance balance, std::string_view source) const;
-    // The entries, in the order they were added.
-    void AddEntry(std::string_view source, std::string text) { entries_.push_back({std::string(source), std::move(text)}); }
-    const std::vector<MoveEntry>& Entries() const { return entries_; }
+    // A visit that paid `coins` coins: recorded as a coin move of its source and listed.
+    void AddVisit(std::string_view source, std::string text, std::int64_t coins);
+    const std::vector<VisitMove>& Visits() const { return visits_; }
 
 private:
     std::array<SourceSums, kBalances.size()> sums_;
-    std::vector<MoveEntry> entries_;
+    std::vector<VisitMove> visits_;
 };
 
 }  // namespace kvx

@@ -6,6 +6,9 @@
 #include "map/effects/SlotEarnShieldView.h"
 #include "rules/UserService.h"
 #include "ui/Animators.h"
+#include "map/attack/AttackControllerView.h"
+#include "map/attack/AttackMapView.h"
+#include "rules/UserService.h"
 
 #include <fmt/format.h>
 
@@ -27,15 +30,26 @@ void AddAddressedByMap(AddressedContent& content) {
                               {"BG_map", "MapPanelView.UpdateFrenzyContainer"},
                               {std::string(SlotEarnEffect::kStartSound), "SlotEarnEffect.PlayStartSound"},
                               {std::string(SlotEarnShieldView::kRefillSound), "SlotEarnShieldView.PlayAnimation"},
+                              {"SFX_attack_success", "AttackControllerView.AttackAnimation"},
+                              {"SFX_attack_blocked", "AttackControllerView.AttackAnimation"},
+                              {"SFX_attacked_popup", "AttackNotificationPanelView.Init"},
                           });
     for (int rarity = 1; rarity <= 4; ++rarity)
         content.audio.push_back({fmt::format("SFX_slot_coin_{}", rarity), "MapPanelView.SlotEarnReward"});
     Append(content.resources, {
                                   {"Prefabs/World/Map/MapBall", ResourceKind::Prefab, "MapControllerView.Init"},
                                   {"Prefabs/World/Map/MapBall", ResourceKind::Prefab, "StealControllerView.Init"},
+                                  {"Animations/SkeletonData/UI/Attack_SkeletonData",
+                                   ResourceKind::Skeleton,
+                                   "AttackPanelView.TransitionInAnimation",
+                                   {"TransitionIn", "Attack"}},
+                                  {"Animations/SkeletonData/UI/ShieldBlocked_SkeletonData",
+                                   ResourceKind::Skeleton,
+                                   "AttackPanelView.ShieldBlockedAnimation",
+                                   {"TransitionIn", "TransitionOut"}},
                               });
-    // The steal mode: its launcher and panel with every field the code uses, and the launch-energy banners
-    // of its result (the map's table and launch plate are the map screen's, below).
+    // The steal mode: its launcher and panel with every field the code uses (the map's table and launch
+    // plate are the map screen's, the launch-energy banners of the result the attack's, below).
     content.fields.push_back({"Steal", "StealControllerView", {"ShootArrow", "MapParent"}, {}, "ViewManager.OnSceneLoaded"});
     content.fields.push_back({"Steal",
                               "StealPanelView",
@@ -67,10 +81,6 @@ void AddAddressedByMap(AddressedContent& content) {
                                "PerfectStealBannerText"},
                               {{"PerfectStealGlow", {}}},
                               "ViewManager.OnSceneLoaded"});
-    for (int launchEnergy : UserService::kLaunchEnergies)
-        if (launchEnergy > 1)
-            content.sprites.push_back({"ViewManager.UIAtlas", fmt::format("multiplier_{}_win", launchEnergy),
-                                       "StealPanelView.ShowResultAnimation"});
     // The rolling ball's frames of the default skin.
     for (int frame = 1; frame <= 36; ++frame)
         content.sprites.push_back({"ViewManager.MapAtlas", fmt::format("pinball_{:02}", frame), "MapBall.LateUpdate"});
@@ -112,13 +122,36 @@ void AddAddressedByMap(AddressedContent& content) {
     content.uiPoolTemplates.push_back({"UIEarnShieldView", "SlotEarnShieldView.PlayAnimation", {}, "Map"});
     content.resources.push_back({"Animations/SkeletonData/UI/LaunchEnergyEffect_SkeletonData", ResourceKind::Skeleton,
                                  "MapPanelView.ChangeLaunchEnergyAnimation", {"TransitionIn"}});
+    // The attack maps, the attack result's icons and banners, the history's icons.
+    for (int map = 1; map <= 5; ++map)
+        content.resources.push_back({std::string(AttackControllerView::kAttackMapPrefab) + std::to_string(map),
+                                     ResourceKind::Prefab, "AttackControllerView.Init"});
+    for (const char* icon : {"result_icon_attack", "result_icon_shield"})
+        content.sprites.push_back({"ViewManager.UIAtlas", icon, "AttackPanelView.ShowResultContainer"});
+    content.sprites.push_back({"ViewManager.UIAtlas", "result_icon_steal", "HistoryElementView.Init"});
+    for (int launchEnergy : UserService::kLaunchEnergies)
+        if (launchEnergy >= 2)
+            content.sprites.push_back({"ViewManager.UIAtlas", fmt::format("multiplier_{}_win", launchEnergy),
+                                       "AttackPanelView.ShowResultAnimation, StealPanelView.ShowResultAnimation"});
 }
 
 void AddConfiguredByMap(AddressedContent& content, const ConfiguredIds& ids) {
     for (int icon : ids.packIconIds)
         content.sprites.push_back({"ViewManager.IconAtlas", "pack_" + std::to_string(icon), "MapPanelView.OnPack1StoreProductIdChanged"});
+    // The icon of every simulated player: the map screen's steal target, the steal transition's bubble and
+    // the steal panel, the attack banner, the revenge rows, the history rows.
     for (const std::string& icon : ids.fakePlayerIcons)
-        content.sprites.push_back({"ViewManager.IconAtlas", icon, "MapPanelView.UpdateStealTarget"});
+        content.sprites.push_back({"ViewManager.IconAtlas", icon, "AttackPanelView.Init"});
+    // Every level's look of every building, as NodeAnimator.Init loads it (the map's generic look may
+    // stand in), with the two looks of the attack map.
+    for (const auto& n : ids.nodeLevels) {
+        AddressedResource look{fmt::format("Animations/SkeletonData/Map{}/{}_{}_SkeletonData", n.mapId, n.nodeId, n.level),
+                               ResourceKind::Skeleton,
+                               "AttackMapNodeView.Init",
+                               {"State1", "Damaged"}};
+        look.genericStandIn = true;
+        content.resources.push_back(std::move(look));
+    }
 }
 
 }  // namespace kvx

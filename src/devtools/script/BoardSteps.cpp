@@ -10,8 +10,9 @@
 //   autoplay on|off     while on, the run plays on through what automatic shooting leaves to the player:
 //                       every attack or steal panel that shows is confirmed (a tap of its confirm button
 //                       2 s after it showed, again every 2 s while it shows), during a frenzy the frenzy
-//                       shoot button is tapped whenever a frenzy ball waits, and in a steal the steal
-//                       launch button whenever the steal ball waits
+//                       shoot button is tapped whenever a frenzy ball waits, in an attack the first aim
+//                       shown (again every second), and in a steal the steal launch button whenever the
+//                       steal ball waits
 //   probes              map-ball ("waiting" while a map ball waits at the launcher, else "away"), shots
 //                       (map balls launched while the script ran), turn-ends (turns the board ended),
 //                       pockets-reached (how many pockets the shots have dropped through), auto ("on" or
@@ -34,6 +35,7 @@
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptContext.h"
 #include "engine/Platform.h"
+#include "engine/render/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Input.h"
@@ -41,6 +43,9 @@
 #include "framework/SC.h"
 #include "map/MapPanelView.h"
 #include "map/board/MapControllerView.h"
+#include "map/attack/AttackAim.h"
+#include "map/attack/AttackControllerView.h"
+#include "map/attack/AttackMapView.h"
 #include "map/attack/AttackPanelView.h"
 #include "map/board/MapView.h"
 #include "map/steal/StealControllerView.h"
@@ -332,6 +337,7 @@ class Autoplay final : public ScriptWatch {
 public:
     static constexpr double kConfirmEverySeconds = 2;
     static constexpr double kFrenzyTapEverySeconds = 0.3;
+    static constexpr double kAimTapEverySeconds = 1;
     bool on = false;
 
     std::optional<std::string> Poll(ScriptContext& context) override {
@@ -341,6 +347,7 @@ public:
         if (!on || !views || !input.Idle()) return std::nullopt;
         ConfirmVisit(*views, input, now);
         TapFrenzy(context, *views, input, now);
+        TapAttackAim(context, *views, input, now);
         LaunchStealBall(context, *views, input);
         return std::nullopt;
     }
@@ -376,6 +383,20 @@ private:
         }
     }
 
+    void TapAttackAim(ScriptContext& context, ViewManager& views, engine::ScriptedInput& input, double now) {
+        AttackControllerView* controller = views.AttackControllerView.Get();
+        AttackMapView* board = controller ? controller->MapView() : nullptr;
+        engine::Camera* camera = engine::Camera::Main(context.Platform());
+        if (!board || !camera || now - lastAimTap_ < kAimTapEverySeconds || !input.Idle()) return;
+        for (const auto& aim : board->AttackAims()) {
+            if (!aim || !aim->SpriteRenderer || aim->SpriteRenderer->GetColor().a < 1) continue;
+            const engine::Vec3 at = camera->WorldToScreenPoint(aim->GetTransform().Position());
+            input.Tap({at.x, at.y});
+            lastAimTap_ = now;
+            return;
+        }
+    }
+
     void LaunchStealBall(ScriptContext& context, ViewManager& views, engine::ScriptedInput& input) {
         StealControllerView* launcher = views.StealControllerView.Get();
         StealPanelView* panel = views.StealPanelView.Get();
@@ -386,6 +407,7 @@ private:
     engine::Ref<BasePanelView> shown_;
     double lastConfirm_ = 0;
     double lastFrenzyTap_ = 0;
+    double lastAimTap_ = 0;
 };
 
 }  // namespace

@@ -21,11 +21,31 @@
 //   steal           steal-log | open-steal BALLS | steal-launch [all] | steal-confirm; probes steal-balls, steal-ball,
 //                   steal-coin, steal-weight, steal-count;
 //                   the steal log
+//   attack          attack COUNT | wait-attack SECONDS [since-tap] | tap-aim NODE | tap-revenge PLAYER
+//                   | add-history TYPE PLAYER SECONDS_AGO [COINS]; probes aims, aims-shown, attack-scale, explosions,
+//                   damaged, revenge-rows, attack-target, attack-count, attack-queue, playing ID
 //   ledger          ledger; the ledger every run prints at its end
 
 #include "devtools/script/ScriptStep.h"
+#include "engine/core/Math.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
 
 namespace kvx::script {
+
+class ScriptContext;
+
+// A screen point, or why there is none (which stops the script).
+using ScreenPoint = std::variant<engine::Vec2, std::string>;
+// Where a gesture goes, found when its step runs.
+using ScreenLocator = std::function<ScreenPoint(ScriptContext&)>;
+// The screen point where the main camera shows `world`.
+ScreenPoint ScreenPointOfWorld(ScriptContext& context, engine::Vec2 world);
+// A tap at the point `locate` finds; passes once the scripted input has played it.
+std::unique_ptr<Step> TapAt(ScreenLocator locate);
 
 void AddTimeAndLogSteps(StepRegistry& registry);
 void AddInputSteps(StepRegistry& registry);
@@ -36,6 +56,7 @@ void AddNavigationSteps(StepRegistry& registry);
 void AddBoardSteps(StepRegistry& registry);
 void AddPurchaseSteps(StepRegistry& registry);
 void AddStealSteps(StepRegistry& registry);
+void AddAttackSteps(StepRegistry& registry);
 void AddLedgerSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
@@ -48,6 +69,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddBoardSteps(registry);
     AddPurchaseSteps(registry);
     AddStealSteps(registry);
+    AddAttackSteps(registry);
     AddLedgerSteps(registry);
 }
 

@@ -6,10 +6,9 @@
 //   ledger: coin start 100000 end 100450 buildings=450 balanced
 //   ledger: energy start 50 end 20 launch=-30 balanced
 //   ledger: gem start 100 end 90 UNBALANCED by -10
-//   ledger: steal: player 3 (Corwin), stolen weight 55 of 80, coins paid 1414
 //
-// The last kind of line lists the entries the sources recorded since the start, one per visit (each
-// steal visit), in order.
+// The coin line is followed by one line per visit of a simulated player's map that paid coins since the
+// start, in order: "ledger: attack Brienne (2) won 1000", "ledger: steal Corwin (3) stole 55 of 80 1414".
 //
 // The sources (name=amount, by name) are what the rules' own operations recorded since the start
 // (UserService.CurrencyMoveRecord: the rewards EarnNodeReward paid, the energy LaunchBall spent, ...),
@@ -50,7 +49,7 @@ private:
     struct Start {
         std::array<std::int64_t, kBalances.size()> balances{};
         std::array<CurrencyMoves::SourceSums, kBalances.size()> sources;
-        std::size_t entries = 0;
+        std::size_t visits = 0;
     };
     void TakeStart(UserService& rules);
 

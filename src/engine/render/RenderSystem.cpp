@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <string>
 
 namespace engine {
 
@@ -100,6 +101,59 @@ void RenderSystem::Label(std::string_view text, const Vec2 corners[4], float pix
     Vec2 size = backend_->MeasureText(text, pixels);
     Vec2 at{minX + (maxX - minX - size.x) * align.x, minY + (maxY - minY - size.y) * (1 - align.y)};
     backend_->DrawText(text, at, pixels, color);
+}
+
+void RenderSystem::TextLines(const std::vector<TextRun>& runs, const Vec2 corners[4], float scale, Vec2 align,
+                             float lineSpacing, const std::vector<std::pair<Vec2, Color>>& shadows) {
+    struct Line {
+        std::vector<TextRun> runs;
+        Vec2 size;
+    };
+    std::vector<Line> lines(1);
+    for (const auto& run : runs) {
+        std::string_view rest = run.text;
+        for (;;) {
+            const std::size_t cut = rest.find('\n');
+            TextRun piece = run;
+            piece.text = std::string(rest.substr(0, cut));
+            // A carriage return (of a "\r\n" break) takes no room.
+            std::erase(piece.text, '\r');
+            if (!piece.text.empty()) lines.back().runs.push_back(std::move(piece));
+            if (cut == std::string_view::npos) break;
+            lines.emplace_back();
+            rest.remove_prefix(cut + 1);
+        }
+    }
+    float total = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Line& line = lines[i];
+        line.size = {0, 0};
+        for (const auto& run : line.runs) {
+            Vec2 m = backend_->MeasureText(run.text, run.size * scale);
+            line.size = {line.size.x + m.x, std::max(line.size.y, m.y)};
+        }
+        // An empty line keeps the height of the label's first run.
+        if (line.runs.empty() && !runs.empty()) line.size.y = runs.front().size * scale;
+        total += i + 1 < lines.size() ? line.size.y * lineSpacing : line.size.y;
+    }
+    float minX = std::min(corners[0].x, corners[3].x), maxX = std::max(corners[1].x, corners[2].x);
+    float top = std::min(corners[0].y, corners[1].y), bottom = std::max(corners[2].y, corners[3].y);
+    auto draw = [&](Vec2 offset, const Color* shadow) {
+        float y = top + (bottom - top - total) * (1 - align.y);
+        for (const Line& line : lines) {
+            float x = minX + (maxX - minX - line.size.x) * align.x;
+            for (const auto& run : line.runs) {
+                float px = run.size * scale;
+                Vec2 m = backend_->MeasureText(run.text, px);
+                backend_->DrawText(run.text, Vec2{x, y + line.size.y - m.y} + offset, px, shadow ? *shadow : run.color);
+                ++texts_;
+                x += m.x;
+            }
+            y += line.size.y * lineSpacing;
+        }
+    };
+    for (const auto& [offset, colour] : shadows) draw(offset, &colour);
+    draw({0, 0}, nullptr);
 }
 
 void RenderSystem::DrawWorld() {
@@ -289,6 +343,21 @@ void RenderSystem::DrawGraphic(const Canvas& canvas, Graphic& graphic) {
         std::string plain;
         for (const auto& run : runs) plain += run.text;
         float pixels = static_cast<float>(text->fontSize) * scale;
+        if (plain.find_first_of("\r\n") != std::string::npos) {
+            std::vector<std::pair<Vec2, Color>> shadows;
+            for (Shadow* s : g->GetComponents<Shadow>()) {
+                if (!s->IsActiveAndEnabled()) continue;
+                Color ec = s->effectColor;
+                if (s->useGraphicAlpha) ec.a *= color.a;
+                Vec2 d = s->effectDistance * scale;
+                if (s->As<Outline>())
+                    for (Vec2 off : {Vec2{d.x, -d.y}, Vec2{-d.x, -d.y}, Vec2{d.x, d.y}, Vec2{-d.x, d.y}}) shadows.push_back({off, ec});
+                else
+                    shadows.push_back({{d.x, -d.y}, ec});
+            }
+            TextLines(runs, corners, scale, align, text->lineSpacing, shadows);
+            return;
+        }
         for (Shadow* s : g->GetComponents<Shadow>()) {
             if (!s->IsActiveAndEnabled()) continue;
             Color ec = s->effectColor;

@@ -14,6 +14,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/loop/Systems.h"
+#include "engine/ui/RichText.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -85,6 +88,10 @@ private:
     std::optional<Rect> ClipOf(const Canvas& canvas, const GameObject& object);
     void Quad(const Vec2 corners[4], Color color, std::string_view label, const std::string& texture, Rect source);
     void Label(std::string_view text, const Vec2 corners[4], float pixels, Color color, Vec2 align);
+    // The runs of a label over several lines (a "\n" starts the next): the block and each line placed by
+    // `align`, lines `lineSpacing` times their height apart. Each shadow (offset, colour) is drawn first.
+    void TextLines(const std::vector<TextRun>& runs, const Vec2 corners[4], float scale, Vec2 align, float lineSpacing,
+                   const std::vector<std::pair<Vec2, Color>>& shadows);
 
     Platform& platform_;
     std::unique_ptr<RenderBackend> backend_;

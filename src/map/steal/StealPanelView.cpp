@@ -8,10 +8,12 @@
 #include "framework/Constants.h"
 #include "framework/StatsType.h"
 #include "framework/TextFormat.h"
+#include "map/attack/AttackPanelView.h"
 #include "map/steal/StealControllerView.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/overlay/GameOverlayView.h"
+#include "ui/reveal/RewardIcon.h"
 #include "ui/sound/SoundManager.h"
 
 #include <fmt/format.h>
@@ -97,12 +99,11 @@ void Fade(const engine::Ref<engine::CanvasGroup>& group, float alpha, float seco
     if (group) engine::TweenAlpha(*group, alpha, seconds)->SetUpdate(UpdateType::Unscaled);
 }
 
-// `image` shows `name` of `atlas` at the sprite's own size; a name the atlas lacks is logged by it.
-void ShowAtlasSprite(const engine::Ref<engine::Image>& image, const engine::Ref<engine::Atlas>& atlas,
-                     const std::string& name, bool nativeSize) {
-    if (!image || !atlas) return;
-    image->SetSprite(atlas->GetSprite(name));
-    if (nativeSize) image->SetNativeSize();
+// `image` shows `name` of `atlas` at the sprite's own size.
+void ShowAtlasSpriteNative(const engine::Ref<engine::Image>& image, const engine::Ref<engine::Atlas>& atlas,
+                           const std::string& name) {
+    ShowAtlasSprite(image.Get(), atlas, name);
+    if (image) image->SetNativeSize();
 }
 
 }  // namespace
@@ -110,17 +111,6 @@ void ShowAtlasSprite(const engine::Ref<engine::Image>& image, const engine::Ref<
 std::int64_t StealPanelView::StealCoinOf(std::int64_t offer, int stolen, int total) {
     if (total == 0) return 0;
     return offer * stolen / total;
-}
-
-std::optional<engine::Color> StealPanelView::MultiplierShadowColor(int launchEnergy) {
-    auto bytes = [](int r, int g, int b) { return engine::Color{r / 255.0f, g / 255.0f, b / 255.0f, 1}; };
-    switch (launchEnergy) {
-        case 2: return bytes(3, 63, 32);
-        case 3: return bytes(11, 57, 118);
-        case 4: return bytes(155, 36, 15);
-        case 5: return bytes(71, 18, 117);
-        default: return std::nullopt;
-    }
 }
 
 std::string StealPanelView::ResultRichText(std::int64_t coins, std::string_view name) {
@@ -160,13 +150,13 @@ void StealPanelView::Init(std::shared_ptr<StealMapInfo> stealMapInfo) {
     const auto& target = _stealMapInfo ? _stealMapInfo->TargetPlayer : nullptr;
     if (!target) engine::Log::Warning("steal panel: the steal has no target player; its name and picture are left out");
     if (StealTargetContainerText) StealTargetContainerText->SetText(target ? target->Name + "'s Kingdom" : "");
-    if (target && views) ShowAtlasSprite(StealTargetIcon, views->IconAtlas, target->Icon, false);
+    if (target && views) ShowAtlasSprite(StealTargetIcon.Get(), views->IconAtlas, target->Icon);
     if (TotalStealCoinText) TotalStealCoinText->SetText(FormatGrouped(_stealMapInfo ? _stealMapInfo->TargetStealCoin : 0));
 
     if (views && _stealMapInfo) {
         const std::string map = "map_" + std::to_string(_stealMapInfo->MapId);
-        ShowAtlasSprite(Background, views->MapUIAtlas, map + "_table", true);
-        ShowAtlasSprite(LaunchButtonBase, views->MapUIAtlas, map + "_shoot_button_bg", true);
+        ShowAtlasSpriteNative(Background, views->MapUIAtlas, map + "_table");
+        ShowAtlasSpriteNative(LaunchButtonBase, views->MapUIAtlas, map + "_shoot_button_bg");
     }
 
     _currentStealCoin = _multiplierStealCoin = _resultStealCoin = 0;
@@ -249,11 +239,11 @@ void StealPanelView::ShowResultContainer() {
                                         static_cast<double>(static_cast<float>(_multiplierStealCoin)))
             : _multiplierStealCoin;
     rules->EarnCoin(_resultStealCoin);
-    rules->CurrencyMoveRecord.Add(Balance::Coin, MoveSource::Steal, _resultStealCoin);
-    rules->CurrencyMoveRecord.AddEntry(
-        MoveSource::Steal,
-        fmt::format("player {} ({}), stolen weight {} of {}, coins paid {}", _stealMapInfo ? _stealMapInfo->TargetPlayerId : 0,
-                    TargetName(), controller ? controller->GetStealWeight() : 0, _totalStealWeight, _resultStealCoin));
+    rules->CurrencyMoveRecord.AddVisit(MoveSource::Steal,
+                                       fmt::format("{} ({}) stole {} of {}", TargetName(),
+                                                   _stealMapInfo ? _stealMapInfo->TargetPlayerId : 0,
+                                                   controller ? controller->GetStealWeight() : 0, _totalStealWeight),
+                                       _resultStealCoin);
     rules->UpdateStealCount();
 
     const auto& stats = rules->UserStats();
@@ -330,11 +320,11 @@ engine::Task StealPanelView::ShowResultAnimation() {
     // 6 to 11. The launch-energy multiplier.
     if (launchEnergy > 1) {
         const std::string e = std::to_string(launchEnergy);
-        if (views) ShowAtlasSprite(EnergyMultiplierBackground, views->UIAtlas, "multiplier_" + e + "_win", false);
+        if (views) ShowAtlasSprite(EnergyMultiplierBackground.Get(), views->UIAtlas, "multiplier_" + e + "_win");
         if (EnergyMultiplierText) {
             EnergyMultiplierText->SetText("WIN x" + e);
             auto* shadow = EnergyMultiplierText->GetGameObject().GetComponent<engine::Shadow>();
-            if (auto color = MultiplierShadowColor(launchEnergy); color && shadow) shadow->SetEffectColor(*color);
+            if (auto color = AttackPanelView::MultiplierShadowColor(launchEnergy); color && shadow) shadow->SetEffectColor(*color);
         }
         co_await WaitRealtime(0.3);
         Fade(EnergyMultiplierContainer, 1, 0.2f);

@@ -103,8 +103,6 @@ public:
     bool ResultShown() const { return _resultShown; }
     // The coins on offer x `stolen` / `total` (64-bit product, truncated); 0 for a total of 0.
     static std::int64_t StealCoinOf(std::int64_t offer, int stolen, int total);
-    // The shadow of the multiplier text for `launchEnergy`, or none to leave it.
-    static std::optional<engine::Color> MultiplierShadowColor(int launchEnergy);
     // "You stole <color=#ff9f40>1,000</color> coins from <color=#e95aed>Name</color>".
     static std::string ResultRichText(std::int64_t coins, std::string_view name);
     static std::string ResultPlainText(std::int64_t coins, std::string_view name);

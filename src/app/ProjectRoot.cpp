@@ -265,10 +265,12 @@ void ProjectRoot::RegisterAdsService() {
     tavro::ClientIronSourceConfig config;
     config.UserId = sdk::DeviceUniqueIdentifier(platform.GetSettings());
     config.AppVersion = CurrentApplicationDetails()->ApplicationVersion;
-    const kvx::IronSourceInfo& info = ProjectApplicationDetails::CurrentDetails()->IronSourceInfo();
+    const std::shared_ptr<ProjectApplicationDetails> details = ProjectApplicationDetails::CurrentDetails();
+    const kvx::IronSourceInfo& info = details->IronSourceInfo();
     config.IronSourceAppKey = info.AppId;
     for (const IronSourceZoneInfo& zone : info.ZoneInfo) config.ZoneIdDictionary().Set(zone.Name, zone.ZoneID);
     ads.Init(config);
+    ads.WarnWhenNoZoneIsNamed(details->DefaultAdZoneKey());
     SC::RegisterSingleton(tavro::ShareComponent<tavro::IAdsService>(ads));
     engine::Log::Info("init adsservice");
     sdk::RewardedVideoSdk::Instance().ValidateIntegration();

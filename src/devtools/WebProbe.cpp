@@ -3,7 +3,9 @@
 #include "engine/Platform.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "data/IDataAccessObjectExtensionMethods.h"
 #include "framework/SC.h"
+#include "online/KVXServerService.h"
 #include "online/KVXFacebookService.h"
 #include "online/MakerWebClient.h"
 #include "rules/TimeManager.h"
@@ -122,12 +124,7 @@ bool WebProbe::Advance() {
             deadline_ = sentAt_ + std::chrono::seconds(10);
             std::weak_ptr<bool> alive = alive_;
             wrapper->Login([this, alive](bool ok) {
-                if (alive.expired()) return;
-                waiting_ = false;
-                if (!ok) {
-                    Print("web probe: login failed");
-                    End(1);
-                }
+                if (!alive.expired()) Settled(ok, "web probe: login failed");
             });
             break;
         }
@@ -146,6 +143,14 @@ bool WebProbe::Advance() {
     return step_ == Step::Ended;
 }
 
+void WebProbe::Await(const char* name, tavro::WebRequestTimeouts timeouts) {
+    waiting_ = true;
+    waitingFor_ = name;
+    sentAt_ = WallClock::now();
+    deadline_ = sentAt_ + std::chrono::duration_cast<WallClock::duration>(
+                              std::chrono::duration<double>(timeouts.Request + kAnswerGraceSeconds));
+}
+
 void WebProbe::Send() {
     tavro::FacebookService* service = Service();
     if (!service) {
@@ -153,24 +158,17 @@ void WebProbe::Send() {
         End(1);
         return;
     }
-    auto await = [this](const char* name, tavro::WebRequestTimeouts timeouts) {
-        waiting_ = true;
-        waitingFor_ = name;
-        sentAt_ = WallClock::now();
-        deadline_ = sentAt_ + std::chrono::duration_cast<WallClock::duration>(
-                                  std::chrono::duration<double>(timeouts.Request + kAnswerGraceSeconds));
-    };
     std::weak_ptr<bool> alive = alive_;
     switch (step_) {
         case Step::Save:
-            await("save", tavro::FacebookService::kSaveTimeouts);
+            Await("save", tavro::FacebookService::kSaveTimeouts);
             service->FBSave(std::string(kSaveText), [this, alive](bool ok, std::int64_t lastUpdate) {
                 if (alive.expired()) return;
                 Answered(ok, fmt::format("web probe: save ok={:d} last_update={} ({:.1f} ms)", ok, lastUpdate, ElapsedMs()));
             });
             break;
         case Step::GetSave:
-            await("get save", tavro::FacebookService::kGetSaveTimeouts);
+            Await("get save", tavro::FacebookService::kGetSaveTimeouts);
             service->FBGetSave([this, alive](bool ok, std::int64_t lastUpdate, const std::optional<tavro::FBSaveTable>& table) {
                 if (alive.expired()) return;
                 std::string keys;
@@ -181,14 +179,14 @@ void WebProbe::Send() {
             });
             break;
         case Step::SubmitScore:
-            await("submit score", tavro::FacebookService::kSubmitScoreTimeouts);
+            Await("submit score", tavro::FacebookService::kSubmitScoreTimeouts);
             service->SubmitScore(1234, 1, [this, alive](bool ok) {
                 if (alive.expired()) return;
                 Answered(ok, fmt::format("web probe: submit score ok={:d} ({:.1f} ms)", ok, ElapsedMs()));
             });
             break;
         case Step::GetRank:
-            await("get rank", tavro::FacebookService::kGetRankTimeouts);
+            Await("get rank", tavro::FacebookService::kGetRankTimeouts);
             service->GetRank(1, 1, 10, 10,
                              [this, alive](bool ok, const std::optional<tavro::FBRankList>& top,
                                            const std::optional<tavro::FBRankList>& current, std::int32_t currentRank) {
@@ -198,9 +196,97 @@ void WebProbe::Send() {
                                                           ElapsedMs()));
                              });
             break;
+        case Step::MailInit:
+        case Step::MailFetch:
+        case Step::MailRemove:
+            SendMail();
+            break;
+        case Step::GameServer:
+        case Step::GameServerAnswers:
+            SendGameServer();
+            break;
         default:
             break;
     }
+}
+
+void WebProbe::SendMail() {
+    std::weak_ptr<bool> alive = alive_;
+    tavro::MailService* mail = mail_.Get();
+    if (step_ == Step::MailInit) {
+        mail = &tavro::MailService::Instance();
+        mail->GetMailApiLink = url_ + "/getMail";
+        mail->RemoveMailApiLink = url_ + "/removeMail";
+        mail_ = mail;
+        Await("mail init", {kAnswerGraceSeconds, kAnswerGraceSeconds});
+        mail->Init(tavro::IDataAccessObjectExtensionMethods::Connection(), Service()->FbId(), "kvx", [this, alive](bool ok) {
+            if (!alive.expired() && Settled(ok, "web probe: mail init failed")) step_ = Step::MailFetch;
+        });
+        return;
+    }
+    if (!mail) {
+        Print("web probe: the mail service has gone");
+        End(1);
+        return;
+    }
+    if (step_ == Step::MailFetch) {
+        Await("get mail", tavro::MailService::kTimeouts);
+        mail->GetMailList(
+            [this, alive, mail](const tavro::MailList& mails) {
+                if (alive.expired()) return;
+                std::size_t rewards = 0;
+                for (const auto& m : mails) rewards += m->RewardList.size();
+                Answered(true, fmt::format("web probe: mails n={} highest={} rewards={} ({:.1f} ms)", mails.size(),
+                                           mail->HighestServerMailId(), rewards, ElapsedMs()));
+            },
+            true);
+        return;
+    }
+    const tavro::MailInfo* lowest = nullptr;
+    for (const auto& m : mail->Mails())
+        if (!lowest || m->ServerMailId < lowest->ServerMailId) lowest = m.get();
+    if (!lowest) {
+        Answered(true, "web probe: mail removed none");
+        return;
+    }
+    Await("remove mail", tavro::MailService::kTimeouts);
+    mail->RemoveMail(lowest->MailId, [this, alive](std::shared_ptr<tavro::MailInfo> removed) {
+        if (alive.expired()) return;
+        const std::string what = removed ? fmt::format("server_id={}", removed->ServerMailId) : std::string("none");
+        Answered(removed != nullptr, fmt::format("web probe: mail removed {} ({:.1f} ms)", what, ElapsedMs()));
+    });
+}
+
+void WebProbe::SendGameServer() {
+    if (step_ == Step::GameServerAnswers) {
+        // The answers came at the end of the frame the requests were asked in.
+        Answered(gameServerAnswers_ == 3, fmt::format("web probe: game server answers={} of 3", gameServerAnswers_));
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    gameServerAnswers_ = 0;
+    auto count = [this, alive] {
+        if (!alive.expired()) ++gameServerAnswers_;
+    };
+    IKVXServerService& server = KVXServerService::Instance();
+    server.Init([count](ServerReponseIndex index) {
+        if (index == ServerReponseIndex::SUCCESS) count();
+    });
+    auto success = [count](ServerReponseIndex index, const nlohmann::json&) {
+        if (index == ServerReponseIndex::SUCCESS) count();
+    };
+    server.LoginWithGuest(success);
+    server.OpenMap(1, success);
+    step_ = Step::GameServerAnswers;
+}
+
+bool WebProbe::Settled(bool ok, const char* failure) {
+    waiting_ = false;
+    if (!ok) {
+        Print(failure);
+        End(1);
+    }
+    return ok;
 }
 
 void WebProbe::Answered(bool ok, const std::string& line) {
@@ -214,6 +300,9 @@ void WebProbe::Answered(bool ok, const std::string& line) {
         case Step::Save: step_ = Step::GetSave; break;
         case Step::GetSave: step_ = Step::SubmitScore; break;
         case Step::SubmitScore: step_ = Step::GetRank; break;
+        case Step::GetRank: step_ = Step::MailInit; break;
+        case Step::MailFetch: step_ = Step::MailRemove; break;
+        case Step::MailRemove: step_ = Step::GameServer; break;
         default: End(0); break;
     }
 }

@@ -246,6 +246,12 @@ public:
     // True when it started the earn-card tutorial.
     bool CheckStartEarnCardTutorial();
 
+    // ---- after tutorial steps: the hints (for now each says it was called) --------------------------------
+    // The hints of the map screen, `delay` seconds of real time from now.
+    void CheckShowUIHint(float delay);
+    void CheckHideLaunchHint();
+    void CheckShowAutoShootHint();
+
     // ---- state, for the tests and the developer scripts ---------------------------------------------------
     int MapId() const { return _mapId; }
     const std::vector<std::shared_ptr<::kvx::UserSlot>>& UserSlotList() const { return _userSlotList; }

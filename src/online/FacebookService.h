@@ -110,14 +110,6 @@ public:
     static std::string GetIdsString(const std::vector<std::string>& ids);
 
 private:
-    // `handler` wrapped so that it is dropped when this component has gone meanwhile.
-    template <class F>
-    auto WhileAlive(F handler) const {
-        return [alive = std::weak_ptr<engine::ObjectToken>(Token()), handler = std::move(handler)](auto&&... args) {
-            auto token = alive.lock();
-            if (token && token->object) handler(std::forward<decltype(args)>(args)...);
-        };
-    }
     void DevLog(std::string_view line) const;
     void OnInitComplete();
     void OnLogin(const sdk::LoginResult& result);

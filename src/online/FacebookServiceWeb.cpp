@@ -13,14 +13,14 @@ using Json = nlohmann::ordered_json;
 
 // The log line of a request that did not finish: an error always, a time-out when `logTimeout`.
 void LogUnfinished(const WebRequestResult& result, bool logTimeout) {
-    const std::string details = result.Message.empty() ? std::string("No Exception") : result.Message + "\n";
+    const std::string details = UnfinishedDetails(result);
     if (result.State == WebRequestState::Error)
         engine::Log::Info("Request Finished with Error! " + details);
     else if (result.State == WebRequestState::TimedOut && logTimeout)
         engine::Log::Info("Request timeout! " + details);
 }
 
-constexpr std::string_view kFinished = "Request Finished Successfully!\n";
+constexpr std::string_view kFinished = kRequestFinished;
 
 // The steps every decoded answer shares: a JSON object, no failure code, and a "data" object. The
 // failure found is logged (a failure code after `errorCodeLine`) and `data` stays null.

@@ -41,6 +41,10 @@ WebRequestResult ResultOf(const engine::HttpResponse& response) {
 
 }  // namespace
 
+std::string UnfinishedDetails(const WebRequestResult& result) {
+    return result.Message.empty() ? std::string("No Exception") : result.Message + "\n";
+}
+
 std::string MakerWebClient::WriteJson(const nlohmann::ordered_json& value) {
     return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

@@ -35,6 +35,12 @@ struct WebRequestResult {
     std::string Message;  // error or time-out: what the client said (may be empty)
 };
 
+// The log line of a request that finished, before its body.
+inline constexpr std::string_view kRequestFinished = "Request Finished Successfully!\n";
+// What follows "Request Finished with Error! " (or "Request timeout! ") in the log of a request that did
+// not finish: the client's message and a line break, or "No Exception" when it said nothing.
+std::string UnfinishedDetails(const WebRequestResult& result);
+
 // Seconds for connecting and for the whole request.
 struct WebRequestTimeouts {
     double Connect = 10;

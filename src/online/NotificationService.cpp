@@ -6,17 +6,9 @@
 #include "rules/UserService.h"
 #include "sdk/LocalNotificationSdk.h"
 
-#include <chrono>
 #include <string>
 
 namespace kvx {
-
-namespace {
-std::int64_t UtcNowSeconds() {
-    using namespace std::chrono;
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-}
-}  // namespace
 
 void NotificationService::Init(std::shared_ptr<UserService> userService) {
     userService_ = std::move(userService);
@@ -50,7 +42,8 @@ void NotificationService::ScheduleLocalNotification() {
     const auto& data = rules.UserData();
     const auto& runtime = rules.UserRuntime;
     if (!rules.IsInitTutorialFinished()) return;
-    const std::int64_t now = UtcNowSeconds();
+    // Fire times count from the phone's clock.
+    const std::int64_t now = sdk::LocalNotificationSdk::Instance().UtcNow();
 
     // The next simulated attack (asking for the queue row only puts a cursor past its queue back to 1).
     rules.GetFakePlayerAttackQueue();

@@ -4,6 +4,8 @@
 #include "online/AppsFlyerService.h"
 #include "online/FacebookService.h"
 #include "online/IronSourceService.h"
+#include "online/KVXServerService.h"
+#include "online/MailService.h"
 
 namespace kvx {
 
@@ -11,6 +13,8 @@ void RegisterOnlineTypes(engine::TypeRegistry& types) {
     types.Register<tavro::FacebookService>();
     types.Register<tavro::IronSourceService>();
     types.Register<AppsFlyerService>();
+    types.Register<KVXServerService>();
+    types.Register<tavro::MailService>();
 }
 
 }  // namespace kvx

@@ -1,7 +1,7 @@
 #pragma once
 // Local stand-in of an install-attribution SDK client: started with its key (and, for some services, the
 // store's application id), told which device parameters to leave out, connected, and sent named events
-// with a text value or with a table of text values. It records everything and sends nothing anywhere.
+// alone, with a text value or with a table of text values. It records everything and sends nothing anywhere.
 
 #include <map>
 #include <string>
@@ -20,6 +20,7 @@ public:
     void OptOutParams(std::vector<std::string> params) { optedOut_ = std::move(params); }
     void Connect() { connected_ = true; }
     void Start() { started_ = true; }
+    void SendEvent(std::string name) { namedEvents_.push_back(std::move(name)); }
     void SendEvent(std::string name, std::string value) { events_.emplace_back(std::move(name), std::move(value)); }
     void SendEventWithTable(std::string name, std::map<std::string, std::string> values) {
         tableEvents_.emplace_back(std::move(name), std::move(values));
@@ -30,6 +31,8 @@ public:
     bool IsStarted() const { return started_; }
     // (name, value) of every event sent, in order.
     const std::vector<std::pair<std::string, std::string>>& SentEvents() const { return events_; }
+    // The names of the events sent without a value, in order.
+    const std::vector<std::string>& SentNamedEvents() const { return namedEvents_; }
     // (name, values) of every event sent with a table, in order.
     const std::vector<std::pair<std::string, std::map<std::string, std::string>>>& SentTableEvents() const {
         return tableEvents_;
@@ -42,6 +45,7 @@ private:
     bool connected_ = false;
     bool started_ = false;
     std::vector<std::pair<std::string, std::string>> events_;
+    std::vector<std::string> namedEvents_;
     std::vector<std::pair<std::string, std::map<std::string, std::string>>> tableEvents_;
 };
 

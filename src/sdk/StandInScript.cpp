@@ -35,6 +35,10 @@ public:
         }
         return value;
     }
+    bool Flag(const Json& value, const std::string& path) const {
+        if (!value.is_boolean()) Fail(path, "true or false");
+        return value.get<bool>();
+    }
     std::string Text(const Json& value, const std::string& path) const {
         if (!value.is_string()) Fail(path, "a text");
         return value.get<std::string>();
@@ -113,12 +117,36 @@ void ReadStore(const Json& section, StandInScript& script, Reader& reader) {
     script.Store = store;
 }
 
+void ReadAds(const Json& section, StandInScript& script, Reader& reader) {
+    RewardedVideoSdk::Script ads;
+    const std::string path = "ads";
+    reader.Object(section, path, {"available", "shows", "latency_frames"});
+    if (auto it = section.find("available"); it != section.end()) ads.available = reader.Flag(*it, path + ".available");
+    if (auto it = section.find("shows"); it != section.end()) {
+        constexpr std::string_view kListOfLists = "a list of event lists, such as [[\"rewarded\", \"closed\"]]";
+        if (!it->is_array() || it->empty()) reader.Fail(path + ".shows", kListOfLists);
+        ads.shows.clear();
+        for (const Json& show : *it) {
+            if (!show.is_array()) reader.Fail(path + ".shows", kListOfLists);
+            RewardedVideoSdk::Show& events = ads.shows.emplace_back();
+            for (const Json& event : show) {
+                const auto named = event.is_string() ? RewardedVideoSdk::EventNamed(event.get<std::string>()) : std::nullopt;
+                if (!named) reader.Fail(path + ".shows[][]", "one of \"rewarded\", \"ended\", \"closed\", \"show_failed\"");
+                events.push_back(*named);
+            }
+        }
+    }
+    if (auto it = section.find("latency_frames"); it != section.end())
+        ads.latencyFrames = reader.Count(*it, path + ".latency_frames");
+    script.Ads = std::move(ads);
+}
+
 // The stand-ins a script can set, by their key.
 struct Section {
     std::string_view key;
     void (*read)(const Json& section, StandInScript& script, Reader& reader);
 };
-constexpr Section kSections[] = {{"social", ReadSocial}, {"store", ReadStore}};
+constexpr Section kSections[] = {{"social", ReadSocial}, {"store", ReadStore}, {"ads", ReadAds}};
 
 }  // namespace
 
@@ -168,6 +196,7 @@ std::optional<StandInScript> StandInScript::Load(const std::filesystem::path& fi
 void StandInScript::Apply() const {
     if (Social) SocialNetworkSdk::Instance().Scripted() = *Social;
     if (Store) StorePurchaseSdk::Instance().Scripted() = *Store;
+    if (Ads) RewardedVideoSdk::Instance().Scripted() = *Ads;
 }
 
 }  // namespace sdk

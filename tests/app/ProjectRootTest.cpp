@@ -113,10 +113,11 @@ TEST(ProjectRoot, TheStartUpChainRegistersEveryServiceInOrderAndEndsWithTheViewM
 
     // What the neighbours were asked.
     const auto& ads = sdk::RewardedVideoSdk::Instance();
-    ASSERT_GE(ads.Calls().size(), 3u);
+    ASSERT_GE(ads.Calls().size(), 4u);
     EXPECT_EQ(ads.Calls()[0], "user id " + g.Settings().GetString("device_unique_identifier"));
     EXPECT_EQ(ads.Calls()[1], "init rewardedVideo");
-    EXPECT_EQ(ads.Calls()[2], "validate integration");
+    EXPECT_EQ(ads.Calls()[2], "track network state true");
+    EXPECT_EQ(ads.Calls()[3], "validate integration");
     EXPECT_EQ(sdk::SocialNetworkSdk::Instance().Calls(), (std::vector<std::string>{"init", "activate app"}));
     EXPECT_EQ(sdk::LocalNotificationSdk::Instance().Calls(),
               (std::vector<std::string>{"channel quorvell", "cancel all"}));

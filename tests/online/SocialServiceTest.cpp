@@ -221,6 +221,32 @@ TEST(SocialService, StoredEntriesThatAreNotIdsAreDroppedAndNeverReachAQuery) {
     EXPECT_EQ(w.settings().GetString("fbRequestKey"), "");
 }
 
+TEST(SocialService, ReceivedIdsThatAreNotNumbersAreDroppedAndNeverReachAQuery) {
+    {
+        // An invitation whose recipients include one that is not a number.
+        ServiceWorld w;
+        w.social().Scripted().chosenFriends = {"201", "2&method=delete"};
+        w.Init();
+        w.LogIn();
+        EXPECT_EQ(w.Invite(), true);
+        const std::string request = w.social().SentRequests()[0].Id;
+        EXPECT_EQ(w.service->RequestIds(), std::vector<std::string>{request + "_201"});
+        EXPECT_EQ(w.settings().GetString("fbRequestKey"), request + "_201");
+        EXPECT_TRUE(w.h.Log().Has(engine::LogLevel::Warning, "invitation: dropped a recipient id that is not a number"));
+        w.CheckInvites();
+        EXPECT_EQ(w.Calls("graph POST").back(), "graph POST /?ids=" + request + "_201&method=get");
+    }
+
+    // A received request whose id is not a request id is dropped: no DELETE asks for it.
+    ServiceWorld other;
+    other.social().Scripted().user.Id = "77x";
+    other.Init();
+    other.social().FriendSendsRequest("301");
+    other.LogIn();
+    EXPECT_TRUE(other.Calls("graph DELETE").empty());
+    EXPECT_TRUE(other.h.Log().Has(engine::LogLevel::Warning, "received request: dropped an id that is not a request id"));
+}
+
 TEST(SocialService, ARecipientAlreadyAcceptedLeavesTheAcceptedKeyUnwritten) {
     ServiceWorld w;
     w.settings().SetString("fbRequestKey", "7_202");

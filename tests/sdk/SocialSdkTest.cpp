@@ -193,7 +193,7 @@ TEST(StandInScript, TheSocialSectionScriptsTheStandInAndUnknownKeysWarn) {
     std::string error;
     auto script = sdk::StandInScript::Parse(R"({"social": {"init": "fail", "login": "cancel", "latency_frames": 3,
         "user": {"id": 1234567890, "name": "N", "email": "e@example.invalid", "picture": "p", "token": "t", "age": 3},
-        "friends": ["11", 12], "app_id": "77"}, "ads": {}})",
+        "friends": ["11", 12], "app_id": "77"}, "vibration": {}})",
                                             error);
     ASSERT_TRUE(script.has_value()) << error;
     ASSERT_TRUE(script->Social.has_value());
@@ -205,7 +205,7 @@ TEST(StandInScript, TheSocialSectionScriptsTheStandInAndUnknownKeysWarn) {
     EXPECT_EQ(social.user.Token, "t");
     EXPECT_EQ(social.friends, (std::vector<std::string>{"11", "12"}));
     EXPECT_EQ(social.appId, "77");
-    EXPECT_EQ(script->Warnings, (std::vector<std::string>{"unknown key \"ads\"", "unknown key \"social.user.age\""}));
+    EXPECT_EQ(script->Warnings, (std::vector<std::string>{"unknown key \"social.user.age\"", "unknown key \"vibration\""}));
 
     SocialWorld w;
     script->Apply();

@@ -317,7 +317,7 @@ TEST(SceneWiring, AnotherSceneOnlyClosesTheLoadingScreenAndTheTutorialAndIntroAr
 
     w.harness.LoadSceneAdditive("Tutorial");
     w.harness.LoadSceneAdditive("Intro");
-    EXPECT_EQ(w.harness.Log().Count("TutorialListView.Init()"), 1u);
+    EXPECT_TRUE(w.views->TutorialListView) << "found on its inactive object (its Init: TutorialTest.cpp)";
     ASSERT_TRUE(w.views->IntroPanelView);
     EXPECT_EQ(w.views->DisplayPanelList().size(), 1u) << "the intro panel is shown once";
     EXPECT_FALSE(w.views->ActiveUIPoolManager) << "the tutorial and the intro have no pool";

@@ -3,6 +3,7 @@
 #include "collections/CollectionsTypes.h"
 #include "collections/store/MapPackPanelView.h"
 #include "collections/store/PurchaseCurrencyPanelView.h"
+#include "collections/store/PurchaseMapPiecePanelView.h"
 #include "collections/store/StarterPackPanelView.h"
 #include "data/entities/UserPet.h"
 #include "engine/core/GameObject.h"
@@ -39,6 +40,42 @@ TEST(ViewManagerServices, TheGateRunsTheCallbackWhenThePlayerCanPayAndOtherwiseO
     EXPECT_TRUE(views.PurchaseCurrencyPanelView->IsShowing());
     EXPECT_TRUE(game.harness.LogContains("PurchaseCurrencyPanelView.Init(\"Gem\", 51)"));
     EXPECT_EQ(views.UserService()->UserData()->UserGem(), 50) << "the gate never spends";
+}
+
+// The map-piece offer of the map screen pays through the gate: bought, it closes, spends the gems,
+// grants the pieces and calls back; too dear, it stays with the top-up offer over it.
+TEST(ViewManagerServices, AMapPieceBuyPassesTheGemGateThenSpendsGrantsAndCallsBack) {
+    GameWorld game{true};
+    ASSERT_TRUE(game.Start("Map"));
+    game.harness.RunSeconds(3);  // the cover and the loading screen are gone
+    auto& views = game.Views();
+    auto rules = views.UserService();
+    auto& data = *rules->UserData();
+    ASSERT_TRUE(views.PurchaseMapPiecePanelView);
+    auto& panel = *views.PurchaseMapPiecePanelView;
+    const int price = rules->GetMapPiecePurchaseGem(2);
+    ASSERT_GT(price, 0);
+    ASSERT_LE(price, data.UserGem());
+    const auto gems = data.UserGem();
+    const auto pieces = data.UserMapPiece();
+    int called = 0;
+    panel.Init(2, [&] {
+        EXPECT_FALSE(panel.IsShowing()) << "closed before the callback";
+        EXPECT_EQ(data.UserMapPiece(), pieces + 2);
+        ++called;
+    });
+    game.harness.TapObject("UIRoot/PurchaseMapPiecePanel/Frame/BuyButton");
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(data.UserGem(), gems - price);
+    EXPECT_EQ(data.UserMapPiece(), pieces + 2);
+
+    rules->SpendGem(static_cast<int>(data.UserGem()));
+    panel.Init(2, [&] { ++called; });
+    game.harness.TapObject("UIRoot/PurchaseMapPiecePanel/Frame/BuyButton");
+    EXPECT_EQ(called, 1);
+    EXPECT_TRUE(panel.IsShowing());
+    EXPECT_TRUE(views.PurchaseCurrencyPanelView->IsShowing());
+    EXPECT_EQ(data.UserMapPiece(), pieces + 2);
 }
 
 TEST(ViewManagerServices, RewardTextsAreGroupedAndColouredByKindAndTheOutlineOnlyWhenAsked) {

@@ -21,6 +21,9 @@ namespace kvx::db {
     });                      \
     return desc;             \
     }
+#define KVX_EXPAND_CONFIG
+#define KVX_EXPAND_PLAYER
+#define KVX_EXPAND_SERVICE
 #include "data/rows/ExpandTables.inc"
 
 }  // namespace kvx::db

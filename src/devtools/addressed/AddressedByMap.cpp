@@ -47,6 +47,9 @@ void AddAddressedByMap(AddressedContent& content) {
                                    ResourceKind::Skeleton,
                                    "AttackPanelView.ShieldBlockedAnimation",
                                    {"TransitionIn", "TransitionOut"}},
+                                  // The buildings of map 1 load their looks from it (NodeAnimator.Init falls back to it).
+                                  {"Animations/SkeletonData/Map1/Generic_SkeletonData", ResourceKind::Skeleton,
+                                   "BaseNodeView and MapView (NodeAnimator)", {"State1", "Damaged", "Move", "MoveBack"}},
                               });
     // The steal mode: its launcher and panel with every field the code uses (the map's table and launch
     // plate are the map screen's, the launch-energy banners of the result the attack's, below).

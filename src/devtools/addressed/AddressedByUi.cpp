@@ -6,6 +6,8 @@
 #include "ui/effects/EarnStarView.h"
 #include "ui/effects/UIEarnQuestExpView.h"
 #include "ui/reveal/RewardIcon.h"
+#include "ui/tutorial/TutorialListView.h"
+#include "ui/tutorial/TutorialView.h"
 
 #include <string>
 #include <string_view>
@@ -41,6 +43,7 @@ void AddAddressedByUi(AddressedContent& content) {
                               {"SFX_star_rise_3a", "EarnStarView.PlayEarnAnimation3"},
                               {"SFX_star_rise_3b", "EarnStarView.PlayEarnAnimation3"},
                               {std::string(kCoinSound), "EarnCoinTextView.Init"},
+                              {std::string(TutorialView::kDialogSound), "TutorialView.StartTutorial"},
                           });
     // The steal transition and the steal-target refresh of the overlay.
     content.fields.push_back({"MainScene",
@@ -58,6 +61,10 @@ void AddAddressedByUi(AddressedContent& content) {
                                     EarnStarView::kTemplateName})
         content.uiPoolTemplates.push_back({std::string(effect), std::string(effect) + ".Init", {"TransitionIn"}});
     content.uiPoolTemplates.push_back({std::string(UIEarnQuestExpView::kTemplateName), "UIEarnQuestExpView.Init", {}});
+    // A template for every tutorial step.
+    for (int id : TutorialId::All)
+        content.resources.push_back({std::string(TutorialListView::kTemplatePath) + std::to_string(id),
+                                     ResourceKind::Prefab, "TutorialListView.UpdateTutorial"});
     // Every reward kind's picture and the card frames of the reward cells.
     for (std::string_view kind :
          {RewardType::Coin, RewardType::Gem, RewardType::Energy, RewardType::Food, RewardType::Chest, RewardType::Pet,

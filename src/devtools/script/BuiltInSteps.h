@@ -25,6 +25,8 @@
 //                   | add-history TYPE PLAYER SECONDS_AGO [COINS]; probes aims, aims-shown, attack-scale, explosions,
 //                   damaged, revenge-rows, attack-target, attack-count, attack-queue, playing ID
 //   ledger          ledger; the ledger every run prints at its end
+//   tutorial        tutorial-start ID | tutorial-finish ID | tutorial-continue; probes tutorial ID, tutorial-shown,
+//                   sound-playing ID
 
 #include "devtools/script/ScriptStep.h"
 #include "engine/core/Math.h"
@@ -58,6 +60,7 @@ void AddPurchaseSteps(StepRegistry& registry);
 void AddStealSteps(StepRegistry& registry);
 void AddAttackSteps(StepRegistry& registry);
 void AddLedgerSteps(StepRegistry& registry);
+void AddTutorialSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -71,6 +74,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddStealSteps(registry);
     AddAttackSteps(registry);
     AddLedgerSteps(registry);
+    AddTutorialSteps(registry);
 }
 
 }  // namespace kvx::script

@@ -8,15 +8,22 @@
 //   video watched|closed|fails|unavailable [after SECONDS]
 //                                             the next rewarded videos: watched through, closed early,
 //                                             failing to show, or none ready
+//   sdk-script JSON                           the stand-ins scripted by one JSON object, as the file of
+//                                             --sdk-script holds it (read when the script is read)
 // Answers come at the earliest in the next frame; "after" delays them.
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptContext.h"
 #include "devtools/script/ScriptHttpClient.h"
 #include "engine/Platform.h"
+#include "engine/core/Log.h"
 #include "sdk/RewardedVideoSdk.h"
 #include "sdk/SocialNetworkSdk.h"
+#include "sdk/StandInScript.h"
 
 #include <fmt/format.h>
+
+#include <optional>
+#include <string>
 
 namespace kvx::script {
 
@@ -69,15 +76,27 @@ void AddServiceSteps(StepRegistry& registry) {
             return StepResult::Passed();
         });
     });
+    registry.AddStep("sdk-script", "sdk-script JSON", [](StepArgs& args) {
+        std::string error;
+        std::optional<sdk::StandInScript> standIns = sdk::StandInScript::Parse(args.Text("JSON"), error);
+        if (!standIns) args.Fail(error);
+        return Do([standIns = std::move(*standIns)](ScriptContext&) {
+            for (const std::string& warning : standIns.Warnings) engine::Log::Warning("sdk-script: {}", warning);
+            standIns.Apply();
+            return StepResult::Passed();
+        });
+    });
     registry.AddStep("video", "video watched|closed|fails|unavailable [after SECONDS]", [](StepArgs& args) {
         const std::string word = args.Choice("OUTCOME", {"watched", "closed", "fails", "unavailable"});
         const double delay = args.SecondsAfter("after").value_or(0);
         return Do([word, delay](ScriptContext& context) {
-            using Outcome = sdk::RewardedVideoSdk::Outcome;
+            using Event = sdk::RewardedVideoSdk::VideoEvent;
             sdk::RewardedVideoSdk::Script& script = sdk::RewardedVideoSdk::Instance().Scripted();
             script.available = word != "unavailable";
             if (script.available)
-                script.outcome = word == "watched" ? Outcome::Watched : word == "closed" ? Outcome::Closed : Outcome::ShowFails;
+                script.shows = {word == "watched"  ? sdk::RewardedVideoSdk::Show{Event::Rewarded, Event::Ended, Event::Closed}
+                                : word == "closed" ? sdk::RewardedVideoSdk::Show{Event::Closed}
+                                                   : sdk::RewardedVideoSdk::Show{Event::ShowFailed}};
             script.latencyFrames = context.FramesFor(delay);
             return StepResult::Passed();
         });

@@ -62,6 +62,16 @@ public:
         }));
     }
 
+    // `handler` wrapped so that a call after this component has been destroyed does nothing (for
+    // answers that come later: network completions, SDK callbacks).
+    template <class F>
+    auto WhileAlive(F handler) const {
+        return [alive = std::weak_ptr<ObjectToken>(Token()), handler = std::move(handler)](auto&&... args) {
+            auto token = alive.lock();
+            if (token && token->object) handler(std::forward<decltype(args)>(args)...);
+        };
+    }
+
 private:
     friend class GameObject;
     friend class ObjectLifecycle;

@@ -72,6 +72,11 @@ std::string SkeletonLabel(SkeletonComponent& skeleton) {
     return skeleton.GetGameObject().Name();
 }
 
+Color Tinted(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// A UI skeleton's colour on top of its skeleton's own.
+Color SkeletonTint(UISkeletonComponent& skeleton) { return Tinted(skeleton.color, skeleton.GetSkeleton().GetColor()); }
+
 }  // namespace
 
 void RenderSystem::Quad(const Vec2 corners[4], Color color, std::string_view label, const std::string& texture, Rect source) {
@@ -90,6 +95,60 @@ void RenderSystem::Quad(const Vec2 corners[4], Color color, std::string_view lab
     }
 }
 
+std::vector<TextLine> LayOutText(const std::vector<TextRun>& runs, float scale, float maxWidth, RenderBackend& backend) {
+    std::vector<TextLine> lines(1);
+    auto measure = [&](std::string_view t, float px) { return backend.MeasureText(t, px); };
+    auto finishPiece = [&](TextLine& line, const TextRun& run, float px, std::string& pending) {
+        if (pending.empty()) return;
+        Vec2 m = measure(pending, px);
+        line.pieces.push_back({pending, run.color, px, m.x, m.y});
+        line.width += m.x;
+        line.height = std::max(line.height, m.y);
+        pending.clear();
+    };
+    for (const TextRun& run : runs) {
+        const float px = run.size * scale;
+        std::string pending;  // text of this run on the current line, not yet measured into a piece
+        std::size_t i = 0;
+        while (i < run.text.size()) {
+            // A carriage return (of a "\r\n" break) takes no room.
+            if (run.text[i] == '\r') {
+                ++i;
+                continue;
+            }
+            if (run.text[i] == '\n') {
+                finishPiece(lines.back(), run, px, pending);
+                if (lines.back().height == 0) lines.back().height = measure(" ", px).y;
+                lines.emplace_back();
+                ++i;
+                continue;
+            }
+            // A word with the spaces that follow it.
+            std::size_t end = run.text.find_first_of(" \r\n", i);
+            if (end == std::string::npos) end = run.text.size();
+            std::size_t after = run.text.find_first_not_of(' ', end);
+            if (after == std::string::npos) after = run.text.size();
+            std::string_view word(run.text.data() + i, end - i);
+            std::string_view spaced(run.text.data() + i, after - i);
+            if (maxWidth > 0) {
+                float lineSoFar = lines.back().width + (pending.empty() ? 0 : measure(pending, px).x);
+                bool lineHasText = lineSoFar > 0;
+                if (lineHasText && lineSoFar + measure(word, px).x > maxWidth) {
+                    // Trailing spaces do not count at a break.
+                    while (!pending.empty() && pending.back() == ' ') pending.pop_back();
+                    finishPiece(lines.back(), run, px, pending);
+                    lines.emplace_back();
+                }
+            }
+            pending += spaced;
+            i = after;
+        }
+        finishPiece(lines.back(), run, px, pending);
+    }
+    while (lines.size() > 1 && lines.back().pieces.empty() && lines.back().height == 0) lines.pop_back();
+    return lines;
+}
+
 void RenderSystem::Label(std::string_view text, const Vec2 corners[4], float pixels, Color color, Vec2 align) {
     if (text.empty() || pixels < 1) return;
     ++texts_;
@@ -101,59 +160,6 @@ void RenderSystem::Label(std::string_view text, const Vec2 corners[4], float pix
     Vec2 size = backend_->MeasureText(text, pixels);
     Vec2 at{minX + (maxX - minX - size.x) * align.x, minY + (maxY - minY - size.y) * (1 - align.y)};
     backend_->DrawText(text, at, pixels, color);
-}
-
-void RenderSystem::TextLines(const std::vector<TextRun>& runs, const Vec2 corners[4], float scale, Vec2 align,
-                             float lineSpacing, const std::vector<std::pair<Vec2, Color>>& shadows) {
-    struct Line {
-        std::vector<TextRun> runs;
-        Vec2 size;
-    };
-    std::vector<Line> lines(1);
-    for (const auto& run : runs) {
-        std::string_view rest = run.text;
-        for (;;) {
-            const std::size_t cut = rest.find('\n');
-            TextRun piece = run;
-            piece.text = std::string(rest.substr(0, cut));
-            // A carriage return (of a "\r\n" break) takes no room.
-            std::erase(piece.text, '\r');
-            if (!piece.text.empty()) lines.back().runs.push_back(std::move(piece));
-            if (cut == std::string_view::npos) break;
-            lines.emplace_back();
-            rest.remove_prefix(cut + 1);
-        }
-    }
-    float total = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        Line& line = lines[i];
-        line.size = {0, 0};
-        for (const auto& run : line.runs) {
-            Vec2 m = backend_->MeasureText(run.text, run.size * scale);
-            line.size = {line.size.x + m.x, std::max(line.size.y, m.y)};
-        }
-        // An empty line keeps the height of the label's first run.
-        if (line.runs.empty() && !runs.empty()) line.size.y = runs.front().size * scale;
-        total += i + 1 < lines.size() ? line.size.y * lineSpacing : line.size.y;
-    }
-    float minX = std::min(corners[0].x, corners[3].x), maxX = std::max(corners[1].x, corners[2].x);
-    float top = std::min(corners[0].y, corners[1].y), bottom = std::max(corners[2].y, corners[3].y);
-    auto draw = [&](Vec2 offset, const Color* shadow) {
-        float y = top + (bottom - top - total) * (1 - align.y);
-        for (const Line& line : lines) {
-            float x = minX + (maxX - minX - line.size.x) * align.x;
-            for (const auto& run : line.runs) {
-                float px = run.size * scale;
-                Vec2 m = backend_->MeasureText(run.text, px);
-                backend_->DrawText(run.text, Vec2{x, y + line.size.y - m.y} + offset, px, shadow ? *shadow : run.color);
-                ++texts_;
-                x += m.x;
-            }
-            y += line.size.y * lineSpacing;
-        }
-    };
-    for (const auto& [offset, colour] : shadows) draw(offset, &colour);
-    draw({0, 0}, nullptr);
 }
 
 void RenderSystem::DrawWorld() {
@@ -229,10 +235,14 @@ void RenderSystem::DrawWorld() {
 void RenderSystem::DrawCanvases() {
     for (Canvas* canvas : Canvas::SortedCanvases(platform_)) {
         Canvas::VisitObjects(*canvas, [this, canvas](const GameObject& o) {
-            for (Graphic* g : o.GetComponents<Graphic>())
-                if (g->IsActiveAndEnabled()) DrawGraphic(*canvas, *g);
+            // A skeleton seen through its object's image tints that image and draws nothing itself.
+            Color look;
             for (UISkeletonComponent* s : o.GetComponents<UISkeletonComponent>())
-                if (s->IsActiveAndEnabled()) DrawUiSkeleton(*canvas, *s);
+                if (s->IsActiveAndEnabled() && s->imageLook) look = Tinted(look, SkeletonTint(*s));
+            for (Graphic* g : o.GetComponents<Graphic>())
+                if (g->IsActiveAndEnabled()) DrawGraphic(*canvas, *g, g->As<Image>() ? look : Color{});
+            for (UISkeletonComponent* s : o.GetComponents<UISkeletonComponent>())
+                if (s->IsActiveAndEnabled() && !s->imageLook) DrawUiSkeleton(*canvas, *s);
         });
     }
     backend_->SetClip(std::nullopt);
@@ -254,9 +264,8 @@ std::optional<Rect> RenderSystem::ClipOf(const Canvas& canvas, const GameObject&
 void RenderSystem::DrawUiSkeleton(const Canvas& canvas, UISkeletonComponent& skeleton) {
     auto* rect = skeleton.GetTransform().As<RectTransform>();
     if (!rect) return;
-    const Color& own = skeleton.color;
-    const Color& tint = skeleton.GetSkeleton().GetColor();
-    Color color{own.r * tint.r, own.g * tint.g, own.b * tint.b, own.a * tint.a * CanvasGroup::AlphaOf(skeleton.GetGameObject())};
+    Color color = SkeletonTint(skeleton);
+    color.a *= CanvasGroup::AlphaOf(skeleton.GetGameObject());
     if (color.a <= 0) return;
     backend_->SetClip(ClipOf(canvas, skeleton.GetGameObject()));
     engine::Rect r = rect->GetRect();
@@ -266,11 +275,11 @@ void RenderSystem::DrawUiSkeleton(const Canvas& canvas, UISkeletonComponent& ske
     Quad(corners, color, SkeletonLabel(skeleton), "", {});
 }
 
-void RenderSystem::DrawGraphic(const Canvas& canvas, Graphic& graphic) {
+void RenderSystem::DrawGraphic(const Canvas& canvas, Graphic& graphic, Color tint) {
     Graphic* g = &graphic;
     auto* rect = g->GetTransform().As<RectTransform>();
     if (!rect) return;
-    Color color = g->EffectiveColor();
+    Color color = Tinted(g->EffectiveColor(), tint);
     if (color.a <= 0) return;
     auto screenOf = [&](const RectTransform& rt, Vec2 p) {
         return ToPixels(platform_, canvas.WorldToScreen(rt.TransformPoint({p.x, p.y, 0})));
@@ -340,24 +349,28 @@ void RenderSystem::DrawGraphic(const Canvas& canvas, Graphic& graphic) {
                            screenOf(*rect, {r.x + r.width, r.y}), screenOf(*rect, {r.x, r.y})};
         Vec2 align = AnchorFraction(text->alignment);
         auto runs = ParseRichText(text->text, color, static_cast<float>(text->fontSize), text->richText);
-        std::string plain;
-        for (const auto& run : runs) plain += run.text;
-        float pixels = static_cast<float>(text->fontSize) * scale;
-        if (plain.find_first_of("\r\n") != std::string::npos) {
-            std::vector<std::pair<Vec2, Color>> shadows;
-            for (Shadow* s : g->GetComponents<Shadow>()) {
-                if (!s->IsActiveAndEnabled()) continue;
-                Color ec = s->effectColor;
-                if (s->useGraphicAlpha) ec.a *= color.a;
-                Vec2 d = s->effectDistance * scale;
-                if (s->As<Outline>())
-                    for (Vec2 off : {Vec2{d.x, -d.y}, Vec2{-d.x, -d.y}, Vec2{d.x, d.y}, Vec2{-d.x, d.y}}) shadows.push_back({off, ec});
-                else
-                    shadows.push_back({{d.x, -d.y}, ec});
+        float minX = std::min(corners[0].x, corners[3].x), maxX = std::max(corners[1].x, corners[2].x);
+        float top = std::min(corners[0].y, corners[1].y), bottom = std::max(corners[2].y, corners[3].y);
+        const std::vector<TextLine> lines =
+            LayOutText(runs, scale, text->wrap ? maxX - minX : 0, *backend_);
+        float total = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            total += i + 1 < lines.size() ? lines[i].height * text->lineSpacing : lines[i].height;
+        // Lines are stacked from the label's aligned top; within a line, runs sit side by side from its
+        // aligned start, on a common bottom.
+        auto drawLines = [&](Vec2 offset, const Color* only) {
+            float y = top + (bottom - top - total) * (1 - align.y);
+            for (const TextLine& line : lines) {
+                float x = minX + (maxX - minX - line.width) * align.x;
+                for (const TextLine::Piece& piece : line.pieces) {
+                    backend_->DrawText(piece.text, {x + offset.x, y + (line.height - piece.height) + offset.y}, piece.pixels,
+                                       only ? *only : piece.color);
+                    ++texts_;
+                    x += piece.width;
+                }
+                y += line.height * text->lineSpacing;
             }
-            TextLines(runs, corners, scale, align, text->lineSpacing, shadows);
-            return;
-        }
+        };
         for (Shadow* s : g->GetComponents<Shadow>()) {
             if (!s->IsActiveAndEnabled()) continue;
             Color ec = s->effectColor;
@@ -365,29 +378,9 @@ void RenderSystem::DrawGraphic(const Canvas& canvas, Graphic& graphic) {
             Vec2 d = s->effectDistance * scale;
             std::vector<Vec2> offsets{{d.x, -d.y}};
             if (s->As<Outline>()) offsets = {{d.x, -d.y}, {-d.x, -d.y}, {d.x, d.y}, {-d.x, d.y}};
-            for (Vec2 off : offsets) {
-                Vec2 moved[4];
-                for (int i = 0; i < 4; ++i) moved[i] = corners[i] + off;
-                Label(plain, moved, pixels, ec, align);
-            }
+            for (Vec2 off : offsets) drawLines(off, &ec);
         }
-        // Runs are laid side by side from the label's aligned start.
-        Vec2 total{0, 0};
-        for (const auto& run : runs) {
-            Vec2 m = backend_->MeasureText(run.text, run.size * scale);
-            total = {total.x + m.x, std::max(total.y, m.y)};
-        }
-        float minX = std::min(corners[0].x, corners[3].x), maxX = std::max(corners[1].x, corners[2].x);
-        float top = std::min(corners[0].y, corners[1].y), bottom = std::max(corners[2].y, corners[3].y);
-        float x = minX + (maxX - minX - total.x) * align.x;
-        for (const auto& run : runs) {
-            float px = run.size * scale;
-            Vec2 m = backend_->MeasureText(run.text, px);
-            float y = top + (bottom - top - total.y) * (1 - align.y) + (total.y - m.y);
-            backend_->DrawText(run.text, {x, y}, px, run.color);
-            ++texts_;
-            x += m.x;
-        }
+        drawLines({0, 0}, nullptr);
     }
 }
 

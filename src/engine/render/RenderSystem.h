@@ -3,11 +3,13 @@
 // renderers and skeletons (sorting layer, order, creation), then the canvases bottom first with their
 // graphics and skeletons in hierarchy order, clipped by their masks. A skeleton is drawn as a
 // labelled rectangle showing the animation it plays (a world one 1 x 1 unit unless a mesh renderer on
-// its object gives the size, a UI one over its rectangle); a world skeleton whose object has a renderer
-// is drawn through it, the sprite tinted by the skeleton's colour. Sprites draw from their page or picture file
+// its object gives the size, a UI one over its rectangle, or, with `imageLook`, as the image of its
+// object tinted by the skeleton's colours); a world skeleton whose object has a renderer is drawn
+// through it, the sprite tinted by the skeleton's colour. Sprites draw from their page or picture file
 // (a placeholder sprite as a labelled rectangle); an image drawn sliced keeps its sprite's border
 // unstretched, a filled one shows that part of its picture, and `preserveAspect` fits the picture
-// into the rectangle. Drawing goes to a back end: the SDL window, the offscreen
+// into the rectangle. A label draws its lines (new lines, and with `wrap` words kept inside its
+// rectangle) aligned as a block. Drawing goes to a back end: the SDL window, the offscreen
 // surface of headless screenshots, or none (tests), in which case nothing is drawn.
 //
 // Back-end coordinates are screen pixels from the top-left corner, y down.
@@ -22,7 +24,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace engine {
@@ -62,6 +63,23 @@ public:
     virtual void ShowAlert(std::string_view /*title*/, std::string_view /*text*/) {}
 };
 
+// A label's text laid out in lines: its runs cut at new lines (a carriage return takes no room) and,
+// when `maxWidth` (pixels) is above 0, before a word that would pass it (a word wider than the line keeps
+// a line of its own). Each line holds pieces of one run each, measured by the back end.
+struct TextLine {
+    struct Piece {
+        std::string text;
+        Color color;
+        float pixels = 0;
+        float width = 0;
+        float height = 0;
+    };
+    std::vector<Piece> pieces;
+    float width = 0;
+    float height = 0;
+};
+std::vector<TextLine> LayOutText(const std::vector<TextRun>& runs, float scale, float maxWidth, RenderBackend& backend);
+
 class RenderSystem final : public LoopSystem {
 public:
     static RenderSystem& Of(Platform& platform);
@@ -82,17 +100,13 @@ public:
 private:
     void DrawWorld();
     void DrawCanvases();
-    void DrawGraphic(const Canvas& canvas, Graphic& graphic);
+    // `tint` multiplies the graphic's colour (a skeleton seen through an image).
+    void DrawGraphic(const Canvas& canvas, Graphic& graphic, Color tint = {});
     void DrawUiSkeleton(const Canvas& canvas, UISkeletonComponent& skeleton);
     // The box of the innermost active mask above `object`, in back-end pixels.
     std::optional<Rect> ClipOf(const Canvas& canvas, const GameObject& object);
     void Quad(const Vec2 corners[4], Color color, std::string_view label, const std::string& texture, Rect source);
     void Label(std::string_view text, const Vec2 corners[4], float pixels, Color color, Vec2 align);
-    // The runs of a label over several lines (a "\n" starts the next): the block and each line placed by
-    // `align`, lines `lineSpacing` times their height apart. Each shadow (offset, colour) is drawn first.
-    void TextLines(const std::vector<TextRun>& runs, const Vec2 corners[4], float scale, Vec2 align, float lineSpacing,
-                   const std::vector<std::pair<Vec2, Color>>& shadows);
-
     Platform& platform_;
     std::unique_ptr<RenderBackend> backend_;
     std::uint64_t quads_ = 0, texts_ = 0;

@@ -79,7 +79,7 @@ bool SceneManager::UnloadSceneAsync(std::string_view name) {
 Scene SceneManager::GetActiveScene() const { return Scene(active_.lock()); }
 
 bool SceneManager::SetActiveScene(const Scene& scene) {
-    if (!scene.IsLoaded()) return false;
+    if (!scene.IsLoaded() || scene.Data() == kept_.lock().get()) return false;
     for (const auto& s : scenes_)
         if (s.get() == scene.Data()) active_ = s;
     return true;
@@ -153,6 +153,29 @@ SceneData& SceneManager::ActiveSceneForNewObjects() {
     return *scene;
 }
 
+void SceneManager::DontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object;
+    while (root->Parent()) root = root->Parent();
+    if (!root->scene_) {
+        Log::Warning("\"{}\" is in no scene and cannot be kept across loads", root->Name());
+        return;
+    }
+    std::shared_ptr<SceneData> kept = kept_.lock();
+    if (kept && root->scene_ == kept.get()) return;
+    if (!kept) {
+        kept = std::make_shared<SceneData>();
+        kept->id = nextId_++;
+        kept->name = std::string(kKeptSceneName);
+        kept->loaded = true;
+        scenes_.push_back(kept);
+        kept_ = kept;
+    }
+    ObjectLifecycle& lifecycle = platform_.GetLifecycle();
+    std::unique_ptr<GameObject> owned = lifecycle.Detach(*root);
+    if (!owned) return;
+    lifecycle.AttachRoot(*kept, std::move(owned));
+}
+
 std::shared_ptr<SceneData> SceneManager::LoadNow(const std::string& name) {
     auto file = files_.find(name);
     if (file == files_.end()) return nullptr;
@@ -189,7 +212,14 @@ void SceneManager::UnloadNow(std::shared_ptr<SceneData> scene) {
     while (!scene->roots.empty()) lifecycle.DestroyNow(*scene->roots.back());
     scene->loaded = false;
     std::erase(scenes_, scene);
-    if (active_.lock() == scene) active_ = scenes_.empty() ? std::weak_ptr<SceneData>() : scenes_.front();
+    if (active_.lock() == scene) {
+        active_.reset();
+        for (const auto& s : scenes_)
+            if (s != kept_.lock()) {
+                active_ = s;
+                break;
+            }
+    }
     SceneUnloaded.Invoke(Scene(scene));
 }
 
@@ -203,7 +233,7 @@ void SceneManager::ProcessPending() {
         if (r.kind == Request::Single) {
             auto loaded = scenes_;
             for (const auto& s : loaded)
-                if (s->loaded) UnloadNow(s);
+                if (s->loaded && s != kept_.lock()) UnloadNow(s);
         }
         auto scene = LoadNow(r.name);
         if (!scene) continue;

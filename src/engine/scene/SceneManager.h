@@ -4,7 +4,8 @@
 //
 // Loads complete first, then unloads, each in the order requested. A load builds the objects, runs
 // Awake and then OnEnable over all of them, then raises SceneLoaded. An unload destroys the objects
-// (OnDisable, OnDestroy) and then raises SceneUnloaded. A single load unloads every loaded scene first.
+// (OnDisable, OnDestroy) and then raises SceneUnloaded. A single load unloads every loaded scene first,
+// except the scene of the objects kept across loads (DontDestroyOnLoad), which lasts until shutdown.
 
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
@@ -66,6 +67,22 @@ public:
     // is made when nothing is loaded).
     SceneData& ActiveSceneForNewObjects() override;
 
+    // The name of the scene that holds the objects kept across loads.
+    static constexpr std::string_view kKeptSceneName = "DontDestroyOnLoad";
+    // Moves the root of `object`'s hierarchy (the whole tree) into the scene of kept objects, which no
+    // single load unloads and which never becomes the active scene. Its objects stay findable like those
+    // of any loaded scene, and go at shutdown or when destroyed.
+    void DontDestroyOnLoad(GameObject& object);
+    // The first component of type T on an active object of the loaded scenes (scene order, then
+    // depth-first pre-order), or null.
+    template <class T>
+    T* FindFirstActive() const {
+        for (const auto& s : scenes_)
+            for (const auto& root : s->roots)
+                if (T* found = root->GetComponentInChildren<T>()) return found;
+        return nullptr;
+    }
+
     // The frame loop's scene phase.
     void ProcessPending();
     // Destroys every loaded scene (shutdown); raises SceneUnloaded for each.
@@ -88,6 +105,7 @@ private:
     std::map<std::string, std::filesystem::path, std::less<>> externalFiles_;
     std::vector<std::shared_ptr<SceneData>> scenes_;  // loaded, in load order
     std::weak_ptr<SceneData> active_;
+    std::weak_ptr<SceneData> kept_;  // made by the first DontDestroyOnLoad
     std::vector<Request> requests_;
     std::uint64_t nextId_ = 1;
 };

@@ -38,6 +38,7 @@ QV_DEFINE_COMPONENT(Text) {
     QV_FIELD(alignment);
     QV_FIELD(richText);
     QV_FIELD(lineSpacing);
+    QV_FIELD(wrap);
 }
 
 QV_DEFINE_COMPONENT(Shadow) {

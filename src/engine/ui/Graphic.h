@@ -82,6 +82,8 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = true;
     float lineSpacing = 1;
+    // Words that would pass the rectangle's width go to the next line (new lines always break).
+    bool wrap = false;
 
     const std::string& GetText() const { return text; }
     void SetText(std::string value) { text = std::move(value); }

@@ -212,7 +212,8 @@ TEST(ScriptRunner, ServiceStepsScriptTheNetworkAndTheSdkStandIns) {
     sdk::SocialNetworkSdk::ResetForTests();
     sdk::RewardedVideoSdk::ResetForTests();
     engine::Harness h;
-    using Outcome = sdk::RewardedVideoSdk::Outcome;
+    using Event = sdk::RewardedVideoSdk::VideoEvent;
+    using Shows = std::vector<sdk::RewardedVideoSdk::Show>;
     auto& social = sdk::SocialNetworkSdk::Instance().Scripted();
     auto& video = sdk::RewardedVideoSdk::Instance().Scripted();
 
@@ -221,14 +222,23 @@ TEST(ScriptRunner, ServiceStepsScriptTheNetworkAndTheSdkStandIns) {
     EXPECT_EQ(social.login, sdk::SocialNetworkSdk::LoginOutcome::Refuse);
     EXPECT_EQ(social.latencyFrames, 30);
     EXPECT_TRUE(video.available);
-    EXPECT_EQ(video.outcome, Outcome::Closed);
+    EXPECT_EQ(video.shows, (Shows{{Event::Closed}}));
     EXPECT_EQ(video.latencyFrames, 60);
 
     EXPECT_EQ(RunScript(h, "social-login succeed\nvideo fails\nvideo unavailable\n"), 0);
     EXPECT_EQ(social.login, sdk::SocialNetworkSdk::LoginOutcome::Accept);
     EXPECT_EQ(social.latencyFrames, 1);
     EXPECT_FALSE(video.available);
-    EXPECT_EQ(video.outcome, Outcome::ShowFails);
+    EXPECT_EQ(video.shows, (Shows{{Event::ShowFailed}})) << "an unavailable video keeps the events it had";
+
+    // The stand-ins from one JSON object, as --sdk-script reads it; an object that is not one is a line
+    // that cannot be read.
+    EXPECT_EQ(RunScript(h, R"(sdk-script "{\"social\": {\"login\": \"cancel\", \"latency_frames\": 4, \"friends\": [\"201\"]}, \"radio\": 1}")"), 0);
+    EXPECT_EQ(social.login, sdk::SocialNetworkSdk::LoginOutcome::Cancel);
+    EXPECT_EQ(social.latencyFrames, 4);
+    EXPECT_EQ(social.friends, std::vector<std::string>{"201"});
+    EXPECT_TRUE(h.Log().Has(engine::LogLevel::Warning, "sdk-script: unknown key \"radio\""));
+    EXPECT_EQ(RunScript(h, "sdk-script \"[1]\"\n"), 2);
     sdk::SocialNetworkSdk::ResetForTests();
     sdk::RewardedVideoSdk::ResetForTests();
 }

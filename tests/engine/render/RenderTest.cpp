@@ -34,15 +34,15 @@ public:
         Vec2 Size() const { return {corners[1].x - corners[0].x, corners[0].y - corners[3].y}; }
     };
     std::vector<Draw>* draws = nullptr;
-    std::vector<Color>* colors = nullptr;
+    std::vector<Color>* imageColors = nullptr;
     void Begin(Color) override {}
     void FillQuad(const Vec2[4], Color) override {}
     void OutlineQuad(const Vec2[4], Color) override {}
     bool DrawImage(const std::filesystem::path& file, Rect source, const Vec2 corners[4], Color color) override {
         if (images) images->push_back(file);
-        if (colors) colors->push_back(color);
+        if (imageColors) imageColors->push_back(color);
         if (draws) draws->push_back({source, {corners[0], corners[1], corners[2], corners[3]}});
-        return images != nullptr || draws != nullptr || colors != nullptr;
+        return images != nullptr || draws != nullptr || imageColors != nullptr;
     }
     void DrawText(std::string_view text, Vec2, float, Color) override {
         if (texts) texts->emplace_back(text);
@@ -92,6 +92,46 @@ TEST(Render, SkeletonsShowTheAnimationTheyPlayInTheWorldAndInCanvases) {
     EXPECT_EQ(render.QuadsDrawn(), 4u);
 }
 
+// A UI skeleton whose look is its object's image: the image in the skeleton's colours, no placeholder.
+TEST(Render, AUiSkeletonSeenThroughItsImageTintsItAndDrawsNoPlaceholder) {
+    Harness h;
+    auto& camera = MainCamera();
+    auto& root = GameObject::Create("Canvas", nullptr, TransformKind::Rect);
+    root.AddComponent<Canvas>().SetWorldCamera(&camera);
+    auto& hand = GameObject::Create("Hand", &root.GetTransform(), TransformKind::Rect);
+    static_cast<RectTransform&>(hand.GetTransform()).SetSizeDelta({80, 100});
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = "ui";
+    sprite->rect = {0, 0, 80, 100};
+    hand.AddComponent<Image>().SetSprite(sprite);
+    auto& skeleton = hand.AddComponent<UISkeletonComponent>();
+    skeleton.SetSkeletonData(SkeletonData::Parse(R"({"animations": [{"name": "Loop", "duration": 1}]})", "test"));
+    skeleton.GetAnimationState()->SetAnimation(0, "Loop", true);
+    skeleton.SetColor({1, 1, 1, 0.25f});
+
+    std::vector<std::string> texts;
+    std::vector<Color> colors;
+    auto backend = std::make_unique<TextRecorder>();
+    backend->texts = &texts;
+    backend->imageColors = &colors;
+    auto& render = RenderSystem::Of(h.GetPlatform());
+    render.SetBackend(std::move(backend));
+    render.Draw();
+    EXPECT_EQ(render.QuadsDrawn(), 2u) << "without imageLook: the image and the labelled placeholder";
+    EXPECT_EQ(texts, std::vector<std::string>{"Loop"});
+    ASSERT_EQ(colors.size(), 1u);
+    EXPECT_EQ(colors[0].a, 1.0f);
+
+    skeleton.imageLook = true;
+    texts.clear();
+    colors.clear();
+    render.Draw();
+    EXPECT_EQ(render.QuadsDrawn(), 1u);
+    EXPECT_TRUE(texts.empty());
+    ASSERT_EQ(colors.size(), 1u);
+    EXPECT_EQ(colors[0].a, 0.25f);
+}
+
 TEST(Render, SpritesDrawFromTheirAtlasPageOrTheirPictureFile) {
     TempDir content;
     using namespace std::string_view_literals;
@@ -135,7 +175,7 @@ TEST(Render, AWorldSkeletonDrawnThroughItsObjectsSpriteTintsIt) {
 
     std::vector<Color> colors;
     auto backend = std::make_unique<TextRecorder>();
-    backend->colors = &colors;
+    backend->imageColors = &colors;
     auto& render = RenderSystem::Of(h.GetPlatform());
     render.SetBackend(std::move(backend));
     render.Draw();
@@ -216,6 +256,67 @@ TEST(Render, ImagesDrawSlicedFilledAndFittedPartsOfTheirPicture) {
     ASSERT_EQ(fitted.size(), 1u);
     EXPECT_EQ(fitted[0].Size(), (Vec2{150, 100}));
     EXPECT_EQ(fitted[0].corners[0], (Vec2{245, 618}));
+}
+
+}  // namespace
+
+namespace {
+
+// The lines of a layout as texts, the pieces of a line joined by "|".
+std::vector<std::string> LineTexts(const std::vector<TextLine>& lines) {
+    std::vector<std::string> out;
+    for (const TextLine& line : lines) {
+        std::string text;
+        for (const TextLine::Piece& piece : line.pieces) text += (text.empty() ? "" : "|") + piece.text;
+        out.push_back(text);
+    }
+    return out;
+}
+
+TEST(Render, LabelsBreakAtNewLinesAndWrapWordsInsideTheirWidth) {
+    TextRecorder measure;  // one pixel per character at size 1
+    struct Case {
+        const char* text;
+        float width;  // 0: no wrapping
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"one two three", 0, {"one two three"}},
+        {"one two three", 10, {"one two", "three"}},
+        {"one two three", 13, {"one two three"}},
+        {"a\nb", 0, {"a", "b"}},
+        {"a\n\nb", 0, {"a", "", "b"}},
+        {"abcdefghijklmnop x", 5, {"abcdefghijklmnop", "x"}},
+        {"<color=#ff0000>red</color> blue", 4, {"red", "blue"}},
+        {"<color=#ff0000>red</color> blue", 8, {"red| blue"}},
+    };
+    for (const Case& c : cases) {
+        auto runs = ParseRichText(c.text, {1, 1, 1, 1}, 1);
+        auto lines = LayOutText(runs, 1, c.width, measure);
+        EXPECT_EQ(LineTexts(lines), c.lines) << c.text << " in " << c.width;
+        for (const TextLine& line : lines) EXPECT_TRUE(c.width == 0 || line.width <= c.width || line.pieces.size() == 1) << c.text;
+    }
+}
+
+TEST(Render, AWrappingLabelDrawsOneTextPerLineInsideItsRectangle) {
+    Harness h;
+    auto& camera = MainCamera();
+    auto& root = GameObject::Create("Canvas", nullptr, TransformKind::Rect);
+    root.AddComponent<Canvas>().SetWorldCamera(&camera);
+    auto& label = GameObject::Create("Label", &root.GetTransform(), TransformKind::Rect);
+    static_cast<RectTransform&>(label.GetTransform()).SetSizeDelta({200, 100});
+    auto& text = label.AddComponent<Text>();
+    text.text = "Tap the building to upgrade it";
+    text.fontSize = 20;  // 20 pixels a character on the recorder: ten characters a line at most
+    text.wrap = true;
+
+    std::vector<std::string> texts;
+    auto backend = std::make_unique<TextRecorder>();
+    backend->texts = &texts;
+    auto& render = RenderSystem::Of(h.GetPlatform());
+    render.SetBackend(std::move(backend));
+    render.Draw();
+    EXPECT_EQ(texts, (std::vector<std::string>{"Tap the", "building", "to upgrade", "it"}));
 }
 
 }  // namespace

@@ -150,6 +150,35 @@ TEST_F(SceneFixture, SingleLoadReplacesEverySceneAndBecomesActive) {
     EXPECT_EQ(scenes->LoadedScenes().size(), 1u);
 }
 
+TEST_F(SceneFixture, AnObjectKeptAcrossLoadsOutlivesSingleLoadsAndStaysFindable) {
+    h->LoadSceneAdditive("Map");
+    GameObject& kept = GameObject::Create("Kept");
+    GameObject& child = GameObject::Create("Child", &kept.GetTransform());
+    child.AddComponent<Pointer>();
+    engine::Ref<GameObject> world = h->Find("WorldRoot");
+    engine::Ref<GameObject> keptRef = &kept;
+    scenes->DontDestroyOnLoad(child);  // a child keeps its whole tree
+    EXPECT_EQ(kept.GetScene().Name(), "DontDestroyOnLoad");
+    EXPECT_EQ(scenes->GetActiveScene().Name(), "Map") << "the kept scene never becomes the active one";
+
+    for (const char* next : {"Main", "Map"}) {
+        scenes->LoadScene(next);
+        h->RunFrames(1);
+        EXPECT_TRUE(keptRef) << next;
+        EXPECT_EQ(GameObject::Find("Child"), &child) << next;
+        EXPECT_EQ(scenes->FindFirstActive<Pointer>(), child.GetComponent<Pointer>()) << next;
+        EXPECT_EQ(scenes->GetActiveScene().Name(), next);
+    }
+    EXPECT_FALSE(world) << "the other objects go with their scene";
+    EXPECT_FALSE(scenes->SetActiveScene(kept.GetScene()));
+    EXPECT_EQ(GameObject::Create("Spawned").GetScene(), scenes->GetActiveScene()) << "new objects go to the active one";
+
+    GameObject::Destroy(&kept);
+    h->RunFrames(1);
+    EXPECT_FALSE(keptRef) << "a kept object can still be destroyed";
+    EXPECT_EQ(scenes->FindFirstActive<Pointer>(), nullptr);
+}
+
 TEST_F(SceneFixture, RequestsMadeByALoadHandlerWaitForTheNextFrame) {
     auto sub = scenes->SceneLoaded.Subscribe([this](Scene s, LoadSceneMode) {
         if (s.Name() == "Map") scenes->LoadSceneAdditive("Main");

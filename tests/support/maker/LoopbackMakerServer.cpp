@@ -1,5 +1,7 @@
 #include "support/maker/LoopbackMakerServer.h"
 
+#include <httplib.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -42,15 +44,17 @@ nlohmann::ordered_json LoopbackMakerServer::Request::Inner() const {
     return inner.is_discarded() ? nlohmann::ordered_json() : inner;
 }
 
-LoopbackMakerServer::LoopbackMakerServer() {
-    server_.set_read_timeout(5, 0);
-    server_.set_write_timeout(5, 0);
-    server_.set_keep_alive_timeout(1);
+LoopbackMakerServer::LoopbackMakerServer() : server_(std::make_unique<httplib::Server>()) {
+    server_->set_read_timeout(5, 0);
+    server_->set_write_timeout(5, 0);
+    server_->set_keep_alive_timeout(1);
     Route(R"(/fbFunction/fbSave_(\w+))", Endpoint::Save, true);
     Route(R"(/fbFunction/fbGetSave_(\w+))", Endpoint::GetSave, true);
     Route(R"(/fbFunction/fbSubmitScore_(\w+))", Endpoint::SubmitScore, true);
     Route(R"(/fbFunction/fbGetRank_(\w+))", Endpoint::GetRank, true);
     Route("/1_0_0/", Endpoint::Time, false);
+    Route(R"(/getMail/(\w+)/?)", Endpoint::GetMail, true);
+    Route(R"(/removeMail/(\w+)/?)", Endpoint::RemoveMail, true);
 }
 
 LoopbackMakerServer::~LoopbackMakerServer() { Stop(); }
@@ -58,17 +62,17 @@ LoopbackMakerServer::~LoopbackMakerServer() { Stop(); }
 void LoopbackMakerServer::Route(const std::string& pattern, Endpoint endpoint, bool post) {
     auto handler = [this, endpoint](const httplib::Request& req, httplib::Response& res) { Serve(endpoint, req, res); };
     if (post)
-        server_.Post(pattern, handler);
+        server_->Post(pattern, handler);
     else
-        server_.Get(pattern, handler);
+        server_->Get(pattern, handler);
 }
 
 void LoopbackMakerServer::Start() {
-    port_ = server_.bind_to_any_port("127.0.0.1");
+    port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) return;
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
     // A stop before the server runs would be lost (and the thread would serve on): wait until it runs.
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void LoopbackMakerServer::Stop() {
@@ -78,7 +82,7 @@ void LoopbackMakerServer::Stop() {
     }
     stopped_.notify_all();
     if (!thread_.joinable()) return;
-    server_.stop();
+    server_->stop();
     thread_.join();
 }
 
@@ -148,6 +152,20 @@ void LoopbackMakerServer::StoreScore(std::int32_t leaderboardId, Score score) {
         board.push_back(std::move(score));
 }
 
+void LoopbackMakerServer::PutMail(nlohmann::json mail) {
+    if (!mail.is_object() || !mail.contains("mail_id") || !mail["mail_id"].is_number_integer()) return;
+    std::lock_guard lock(mutex_);
+    const auto id = mail["mail_id"].get<std::int64_t>();
+    mailbox_[id] = std::move(mail);
+}
+
+std::vector<nlohmann::json> LoopbackMakerServer::Mails() const {
+    std::lock_guard lock(mutex_);
+    std::vector<nlohmann::json> mails;
+    for (const auto& [id, mail] : mailbox_) mails.push_back(mail);
+    return mails;
+}
+
 bool LoopbackMakerServer::Wait(double seconds) {
     std::unique_lock lock(mutex_);
     return !stopped_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping_; });
@@ -191,6 +209,7 @@ void LoopbackMakerServer::Serve(Endpoint endpoint, const httplib::Request& req, 
     const nlohmann::ordered_json inner = InnerOf(req.body);
     Json answer = inner.is_discarded() ? Json{{"error_code", 2}, {"message", "the body is no envelope"}} : Answer(endpoint, inner);
     if (fault.errorCode) answer["error_code"] = *fault.errorCode;
+    if (fault.noErrorCode) answer.erase("error_code");
     if (fault.noData) answer.erase("data");
     if (fault.data) answer["data"] = *fault.data;
     res.set_content(answer.dump(), "application/json");
@@ -219,9 +238,24 @@ Json LoopbackMakerServer::Answer(Endpoint endpoint, const nlohmann::ordered_json
             return {{"error_code", 0}, {"data", Json::object()}};
         }
         case Endpoint::GetRank: return Ranking(inner);
+        case Endpoint::GetMail: return MailsAbove(inner);
+        case Endpoint::RemoveMail: return Remove(inner);
         case Endpoint::Time: break;
     }
     return {{"error_code", 2}};
+}
+
+Json LoopbackMakerServer::MailsAbove(const nlohmann::ordered_json& inner) const {
+    const std::int64_t above = Field<std::int64_t>(inner, "mail_id", 0);
+    Json mails = Json::array();
+    for (auto it = mailbox_.upper_bound(above); it != mailbox_.end(); ++it) mails.push_back(it->second);
+    return {{"error_code", 0}, {"data", mails}};
+}
+
+Json LoopbackMakerServer::Remove(const nlohmann::ordered_json& inner) {
+    if (mailbox_.erase(Field<std::int64_t>(inner, "mail_id", 0)) == 0)
+        return {{"error_code", 1}, {"message", "no such mail"}};
+    return {{"error_code", 0}};
 }
 
 Json LoopbackMakerServer::Ranking(const nlohmann::ordered_json& inner) {

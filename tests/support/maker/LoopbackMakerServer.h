@@ -2,19 +2,21 @@
 // A stand-in of the maker's web functions for tests, the benchmark and the web-probe check: the HTTP
 // library's server on an ephemeral port of 127.0.0.1, started and stopped by its owner. It answers the
 // four social functions ("/fbFunction/fbSave_W", "fbGetSave_W", "fbSubmitScore_W", "fbGetRank_W" for any
-// version word W) from an in-memory save store and leaderboard, and the web time ("/1_0_0/"). Every raw
-// request is recorded (method, path, headers, body). Per endpoint, a fault switch makes it answer late,
-// with a body that is not JSON, with an "error_code", without "data" or with "data" of another type,
-// with HTTP 500 and an HTML page, with a body given as it is, or close the connection before the
-// answer. Every request is bounded: the server's own time-outs, and delays cut short by Stop.
+// version word W) from an in-memory save store and leaderboard, the two mail functions ("/getMail/W/":
+// the mails whose "mail_id" is above the request's; "/removeMail/W/": deletes the request's mail) from an
+// in-memory mailbox, and the web time ("/1_0_0/"). Every raw request is recorded (method, path, headers,
+// body). Per endpoint, a fault switch makes it answer late, with a body that is not JSON, with an
+// "error_code" or without one, without "data" or with "data" of another type, with HTTP 500 and an HTML
+// page, with a body given as it is, or close the connection before the answer. Every request is bounded:
+// the server's own time-outs, and delays cut short by Stop.
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -22,16 +24,23 @@
 #include <thread>
 #include <vector>
 
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
 namespace testing_support {
 
 class LoopbackMakerServer {
 public:
-    enum class Endpoint { Save, GetSave, SubmitScore, GetRank, Time };
+    enum class Endpoint { Save, GetSave, SubmitScore, GetRank, Time, GetMail, RemoveMail };
 
     struct Fault {
         double delaySeconds = 0;                  // answer this much later
         bool nonJson = false;                     // a body that is not JSON
         std::optional<nlohmann::json> errorCode;  // "error_code" set to this value (a number, a text, ...)
+        bool noErrorCode = false;                 // no "error_code" member
         bool noData = false;                      // no "data" member
         std::optional<nlohmann::json> data;       // "data" replaced by this value
         bool http500 = false;                     // status 500 with an HTML page
@@ -71,6 +80,9 @@ public:
     std::string BaseUrl() const;
     // The web functions' base address: BaseUrl() + "/fbFunction".
     std::string FunctionLink() const { return BaseUrl() + "/fbFunction"; }
+    // The mail functions' hosts: BaseUrl() + "/getMail" and BaseUrl() + "/removeMail".
+    std::string GetMailLink() const { return BaseUrl() + "/getMail"; }
+    std::string RemoveMailLink() const { return BaseUrl() + "/removeMail"; }
 
     void SetFault(Endpoint endpoint, Fault fault);
     void ClearFaults();
@@ -88,6 +100,12 @@ public:
     void PutSave(const std::string& fbid, const std::string& text, std::int64_t lastUpdate);
     std::optional<std::string> SavedText(const std::string& fbid) const;
     void PutScore(std::int32_t leaderboardId, Score score);
+    // A mail for the mailbox: an object with an integer "mail_id" (replacing a mail of that id) and the
+    // members it is answered with ("title", "message", "mail_type", "display_icon", "sender_info",
+    // "reward_detail", or anything else); anything else is ignored (fault switches answer odd mails).
+    void PutMail(nlohmann::json mail);
+    // The mailbox, in ascending "mail_id".
+    std::vector<nlohmann::json> Mails() const;
 
 private:
     struct Saved {
@@ -100,12 +118,14 @@ private:
     // The answer object of a working function, from the request's inner object.
     nlohmann::json Answer(Endpoint endpoint, const nlohmann::ordered_json& inner);
     nlohmann::json Ranking(const nlohmann::ordered_json& inner);
+    nlohmann::json MailsAbove(const nlohmann::ordered_json& inner) const;
+    nlohmann::json Remove(const nlohmann::ordered_json& inner);
     // Keeps `score` as the user's entry of the board (the lock is held).
     void StoreScore(std::int32_t leaderboardId, Score score);
     // False when Stop came first.
     bool Wait(double seconds);
 
-    httplib::Server server_;
+    std::unique_ptr<httplib::Server> server_;  // the HTTP library stays in the source file
     std::thread thread_;
     int port_ = 0;
     mutable std::mutex mutex_;
@@ -118,6 +138,7 @@ private:
     std::int64_t saves_ = 0;
     std::map<std::string, Saved> savedById_;
     std::map<std::int32_t, std::vector<Score>> boards_;
+    std::map<std::int64_t, nlohmann::json> mailbox_;
 };
 
 }  // namespace testing_support

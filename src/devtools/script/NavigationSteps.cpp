@@ -4,14 +4,12 @@
 //   cheats on|off        the current skin's cheat switch, as a developer build's skin sets it: the map
 //                        screen shows its cheat button when it opens with cheats on
 //   probes               scenes (the loaded scenes, in load order, joined by ","), music (the music
-//                        the sound manager last started, or "none"), sound-plays ID (how often the sound
-//                        or music ID was started; headless runs only), exists PATH ("true" while an
+//                        the sound manager last started, or "none"), exists PATH ("true" while an
 //                        object is at PATH, "false" once it is gone), picture PATH (the resource path
 //                        of the picture an image shows, or "none"), time-scale (the game's time scale)
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptContext.h"
 #include "engine/Platform.h"
-#include "engine/audio/AudioBackend.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "framework/ProjectApplicationDetails.h"
@@ -21,8 +19,6 @@
 #include "ui/sound/SoundManager.h"
 
 #include <fmt/format.h>
-
-#include <algorithm>
 
 namespace kvx::script {
 
@@ -60,15 +56,6 @@ void AddNavigationSteps(StepRegistry& registry) {
         if (!tavro::SC::TryResolve(sound) || !sound) return ProbeReading::Unreadable("no sound manager");
         const auto& music = sound->CurrentMusic();
         return ProbeReading::Of(music ? *music : "none");
-    });
-    registry.AddProbe("sound-plays", "sound-plays ID", true, [](ScriptContext& context, const std::string& id) {
-        auto* audio = dynamic_cast<engine::NullAudioBackend*>(&context.Platform().GetAudioBackend());
-        if (!audio) return ProbeReading::Unreadable("the sounds played are known in headless runs only");
-        const auto& calls = audio->Calls();
-        const auto plays = std::count_if(calls.begin(), calls.end(), [&](const auto& call) {
-            return (call.op == "play" || call.op == "music") && call.id == id;
-        });
-        return ProbeReading::Of(std::to_string(plays));
     });
     registry.AddProbe("exists", "exists PATH", true, [](ScriptContext& context, const std::string& path) {
         return ProbeReading::Of(context.Platform().GetScenes().FindPath(path, true) ? "true" : "false");

@@ -56,4 +56,12 @@ std::int64_t CurrencyMoves::Of(Balance balance, std::string_view source) const {
     return it == sums.end() ? 0 : it->second;
 }
 
+void RecordMoves(CurrencyMoves& moves, const UserData& data, std::string_view source, const std::function<void()>& action) {
+    std::array<std::int64_t, kBalances.size()> before{};
+    for (Balance balance : kBalances) before[static_cast<std::size_t>(balance)] = BalanceOf(data, balance);
+    action();
+    for (Balance balance : kBalances)
+        moves.Add(balance, source, SaturatingSubtract(BalanceOf(data, balance), before[static_cast<std::size_t>(balance)]));
+}
+
 }  // namespace kvx

@@ -48,6 +48,7 @@ struct MoveSource {
     static constexpr std::string_view Social = "social";        // MarkFBEnergyEarned
     static constexpr std::string_view Maps = "maps";            // UpdatePendingUnlockUserMap: the pieces used
     static constexpr std::string_view Developer = "developer";  // the developer scripts' own steps
+    static constexpr std::string_view Store = "store";          // the reward group a bought product grants
     static constexpr std::string_view Attack = "attack";        // the attack panel's result
     static constexpr std::string_view Steal = "steal";          // the steal panel's result
 };
@@ -84,5 +85,9 @@ private:
     std::array<SourceSums, kBalances.size()> sums_;
     std::vector<VisitMove> visits_;
 };
+
+// Runs `action`, then records under `source` in `moves` what it moved in each balance of `data` (for
+// callers of operations that record nothing themselves).
+void RecordMoves(CurrencyMoves& moves, const UserData& data, std::string_view source, const std::function<void()>& action);
 
 }  // namespace kvx

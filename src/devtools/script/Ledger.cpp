@@ -79,12 +79,7 @@ std::optional<std::string> Ledger::Finish(ScriptContext& context) {
 }
 
 void RecordDeveloperMoves(UserService& rules, const std::function<void()>& action) {
-    std::array<std::int64_t, kBalances.size()> before{};
-    for (Balance balance : kBalances) before[IndexOf(balance)] = BalanceOf(*rules.UserData(), balance);
-    action();
-    for (Balance balance : kBalances)
-        rules.CurrencyMoveRecord.Add(balance, MoveSource::Developer,
-                                     SaturatingSubtract(BalanceOf(*rules.UserData(), balance), before[IndexOf(balance)]));
+    RecordMoves(rules.CurrencyMoveRecord, *rules.UserData(), MoveSource::Developer, action);
 }
 
 void AddLedgerSteps(StepRegistry& registry) {

@@ -272,6 +272,15 @@ void StealPanelView::PulseResultTexts(float scale, Ease ease, float coverAlpha) 
     Fade(ResultCover, coverAlpha, 0.2f);
 }
 
+engine::Task StealPanelView::RaiseResultTexts(engine::Ref<engine::CanvasGroup> badge, std::int64_t coins) {
+    Fade(badge, 0, 0.05f);
+    PulseResultTexts(kTextPulseScale, Ease::OutQuad, 1);
+    co_await WaitRealtime(0.05);
+    SetResultTexts(coins);
+    co_await WaitRealtime(0.4);
+    PulseResultTexts(1, Ease::InQuad, 0);
+}
+
 engine::Task StealPanelView::ShowResultAnimation() {
     auto rules = UserService();
     auto* views = ViewManager();
@@ -332,12 +341,8 @@ engine::Task StealPanelView::ShowResultAnimation() {
         if (engine::RectTransform* background = RectOf(EnergyMultiplierBackground.Get()))
             RealTime(engine::TweenAnchorPosY(*background, kMultiplierRiseY, 0.55f), Ease::InBack, kBackOvershoot);
         co_await WaitRealtime(0.5);
-        Fade(EnergyMultiplierContainer, 0, 0.05f);
-        PulseResultTexts(kTextPulseScale, Ease::OutQuad, 1);
-        co_await WaitRealtime(0.05);
-        SetResultTexts(_multiplierStealCoin);
-        co_await WaitRealtime(0.4);
-        PulseResultTexts(1, Ease::InQuad, 0);
+        engine::Task raise = RaiseResultTexts(EnergyMultiplierContainer, _multiplierStealCoin);
+        co_await raise;
     }
 
     // 12 to 17. The steal pet's bonus.
@@ -351,12 +356,8 @@ engine::Task StealPanelView::ShowResultAnimation() {
                                         0.55f),
                      Ease::InBack, kBackOvershoot);
         co_await WaitRealtime(0.5);
-        Fade(PetBonusContainer, 0, 0.05f);
-        PulseResultTexts(kTextPulseScale, Ease::OutQuad, 1);
-        co_await WaitRealtime(0.05);
-        SetResultTexts(_resultStealCoin);
-        co_await WaitRealtime(0.4);
-        PulseResultTexts(1, Ease::InQuad, 0);
+        engine::Task raise = RaiseResultTexts(PetBonusContainer, _resultStealCoin);
+        co_await raise;
         co_await WaitRealtime(0.2);
     } else {
         co_await WaitRealtime(0.2);

@@ -110,6 +110,9 @@ public:
 private:
     engine::Task TransitionInAnimation();
     engine::Task ShowResultAnimation();
+    // The badge (the multiplier or the pet bonus) goes, the texts swell, show `coins` and settle again
+    // (0.45 s; the settling takes 0.2 s more).
+    engine::Task RaiseResultTexts(engine::Ref<engine::CanvasGroup> badge, std::int64_t coins);
     StealControllerView* Controller();
     // Both result texts with `coins`.
     void SetResultTexts(std::int64_t coins);

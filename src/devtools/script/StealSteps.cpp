@@ -17,8 +17,9 @@
 // mode set up T s into the black-out", "... the steal layer off T s into the black-out", "... the board
 // uncovered T s into the black-out". Then one line per ball when it leaves the board, "steal ball N:
 // angle A, hits [node ids], stolen S of T, coins C, balls left B", and once the steal has ended "steal
-// ended: player P (NAME), stolen S of T, coins C, paid R". It fails the run when a launch does not lower
-// the count by one, or when the coins shown differ from trunc(offer x stolen / total).
+// ended: player P (NAME), stolen S of T, coins C, paid R, node-weight code N". It fails the run when a
+// launch does not lower the count by one, when the coins shown differ from trunc(offer x stolen / total),
+// or when the node-weight code is below 900000000.
 #include "data/entities/Entities.h"
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptContext.h"
@@ -79,11 +80,14 @@ public:
             endLogged_ = true;
             StealPanelView* panel = Panel();
             const auto& info = controller->GetStealMapInfo();
-            engine::Log::Info("steal ended: player {} ({}), stolen {} of {}, coins {}, paid {}",
+            const int code = controller->GetResultNodeWeightSequence();
+            engine::Log::Info("steal ended: player {} ({}), stolen {} of {}, coins {}, paid {}, node-weight code {}",
                               info ? info->TargetPlayerId : 0,
                               info && info->TargetPlayer ? info->TargetPlayer->Name : std::string(),
                               controller->GetStealWeight(), controller->GetTotalStealWeight(),
-                              panel ? panel->_currentStealCoin : 0, panel ? panel->_resultStealCoin : 0);
+                              panel ? panel->_currentStealCoin : 0, panel ? panel->_resultStealCoin : 0, code);
+            if (code < StealControllerView::kSequenceStart && !failure_)
+                failure_ = fmt::format("the node-weight code {} is below {}", code, StealControllerView::kSequenceStart);
         }
         return std::exchange(failure_, std::nullopt);
     }

@@ -20,8 +20,17 @@ using maptest::BoardWorld;
 
 // The board's four buildings (101, 102, 103 and the dungeon entrance 109) with the steal weights given,
 // the steal launcher over it and the steal panel with the labels it writes, known to the view manager.
+// A quest event whose tasks pay 10 for a perfect steal and 5 for another.
+const std::string kQuestSeed = std::string(maptest::kBoardSeed) + R"(
+INSERT INTO server_event (event_id, event_type, duration) VALUES (1, 2, 3600);
+INSERT INTO quest_task (event_id, quest_task_group, quest_task_type, earn_exp) VALUES
+  (1, 1, 'StealPerfect', 10), (1, 2, 'StealNotPerfect', 5);
+INSERT INTO quest_reward (event_id, level, require_exp, reward_type, reward_amount) VALUES (1, 1, 100, 'Coin', 500);
+)";
+
 struct StealWorld {
-    explicit StealWorld(std::vector<int> weights, std::int64_t offer = 10000) {
+    explicit StealWorld(std::vector<int> weights, std::int64_t offer = 10000) : w(kQuestSeed) {
+        w.rules().InitUserQuest();
         board = &w.MakeBoard();
         const int ids[] = {101, 102, 103, 109};
         info = std::make_shared<kvx::StealMapInfo>();
@@ -209,6 +218,13 @@ TEST(StealPanel, TheCoinsOfTheStolenWeightTickUpTruncated) {
 }
 
 TEST(StealPanel, APerfectStealShowsItsBannerAndTheResultEndsAFifthOfASecondAfterItsText) {
+    {
+        StealWorld missed({3, 2, 2});
+        missed.SetUp(1);
+        missed.Shoot({0, 1});
+        missed.w.harness().RunSeconds(1);
+        EXPECT_EQ(missed.rules().TypeBQuest->PendingExp(), 5) << "StealNotPerfect";
+    }
     StealWorld s({3, 2, 2});
     s.SetUp(3);
     s.rules().UserData()->SetLaunchEnergy(1);
@@ -225,6 +241,7 @@ TEST(StealPanel, APerfectStealShowsItsBannerAndTheResultEndsAFifthOfASecondAfter
         return ended >= 0;
     }));
     EXPECT_NEAR(ended - textShown, 0.2, 1.0 / 60 + 1e-9);
+    EXPECT_EQ(s.rules().TypeBQuest->PendingExp(), 10) << "StealPerfect";
     EXPECT_EQ(s.panel->PerfectStealBannerRect->SizeDelta(), (engine::Vec2{540, 110}));
     EXPECT_EQ(s.rules().UserData()->UserCoin(), coins + 10000);
     EXPECT_EQ(s.Text(s.panel->ResultCoverText), "You stole 10,000 coins from Gideon");

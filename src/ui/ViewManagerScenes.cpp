@@ -215,7 +215,13 @@ void ViewManager::WireSteal(engine::GameObject* uiRoot, engine::GameObject* worl
                   ? InstantiateBoard(BoardPath(mapId), StealControllerView->MapParent.Get())
                   : nullptr;
     if (!StealPanelView || !StealControllerView || !MapView || !info) {
-        engine::Log::Error("ViewManager: the steal scene lacks its panel, controller, pool, board or target");
+        // Nothing to steal from: the cover is lifted on the way back to the map, not kept for ever.
+        engine::Log::Error("ViewManager: the steal scene lacks its panel, controller, pool, board or target; the map opens again");
+        Action back = WhileAlive([this] { CloseStealMap(); });
+        if (GameOverlayView)
+            GameOverlayView->CheckShowStealTransitionOut(info, std::move(back));
+        else
+            back();
         return;
     }
     engine::Ref<::kvx::MapView> board = MapView;

@@ -135,6 +135,19 @@ TEST_F(StealVisit, AStealPlayedToItsEndPaysOnceAndASecondConfirmDoesNothing) {
     EXPECT_EQ(rules().UserData()->UserCoin(), coins + panel._currentStealCoin);
 }
 
+TEST_F(StealVisit, AStealTargetTheConfigurationDoesNotHoldLeadsBackToTheMapUncovered) {
+    rules().UserFakePlayer()->SetNextStealPlayerId(999);
+    views().OpenStealMap(1, 3);
+    ASSERT_TRUE(game.RunUntilSeen("loaded Steal"));
+    ASSERT_TRUE(game.RunUntilSeen("loaded Map"));
+    game.harness.RunSeconds(3);
+    EXPECT_EQ(game.events, (std::vector<std::string>{"loaded Steal", "unloaded Map", "unloaded Steal", "loaded Map"}));
+    EXPECT_TRUE(game.harness.Log().Has(engine::LogLevel::Warning, "steal target player 999 not found"));
+    EXPECT_FALSE(StealLayerShown());
+    EXPECT_FALSE(overlay().TransitionOverlay->GetGameObject().ActiveSelf());
+    EXPECT_EQ(rules().UserStats()->StealCount(), 0);
+}
+
 TEST_F(StealVisit, TheStealTransitionOnItsOwn) {
     int calls = 0;
     auto count = [&] { ++calls; };

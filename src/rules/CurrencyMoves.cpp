@@ -1,5 +1,6 @@
 #include "rules/CurrencyMoves.h"
 
+#include "framework/Constants.h"
 #include "framework/Numeric.h"
 
 namespace kvx {
@@ -16,6 +17,15 @@ std::string_view BalanceName(Balance balance) {
         case Balance::Food: return "food";
     }
     return "?";
+}
+
+std::optional<Balance> BalanceOfCurrency(std::string_view currencyType) {
+    if (currencyType == CurrencyType::Coin) return Balance::Coin;
+    if (currencyType == CurrencyType::Gem) return Balance::Gem;
+    if (currencyType == CurrencyType::Food) return Balance::Food;
+    if (currencyType == CurrencyType::Shield) return Balance::Shield;
+    if (currencyType == CurrencyType::MapPiece) return Balance::MapPiece;
+    return std::nullopt;
 }
 
 std::int64_t BalanceOf(const UserData& data, Balance balance) {
@@ -54,14 +64,6 @@ std::int64_t CurrencyMoves::Of(Balance balance, std::string_view source) const {
     const SourceSums& sums = Sources(balance);
     auto it = sums.find(source);
     return it == sums.end() ? 0 : it->second;
-}
-
-void RecordMoves(CurrencyMoves& moves, const UserData& data, std::string_view source, const std::function<void()>& action) {
-    std::array<std::int64_t, kBalances.size()> before{};
-    for (Balance balance : kBalances) before[static_cast<std::size_t>(balance)] = BalanceOf(data, balance);
-    action();
-    for (Balance balance : kBalances)
-        moves.Add(balance, source, SaturatingSubtract(BalanceOf(data, balance), before[static_cast<std::size_t>(balance)]));
 }
 
 }  // namespace kvx

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,9 @@ inline constexpr std::array<Balance, 8> kBalances{Balance::Coin,   Balance::Gem,
                                                   Balance::StackEnergy, Balance::Shield, Balance::MapPiece,
                                                   Balance::Star,   Balance::Food};
 
+// The balance of a plain currency type: "Coin", "Gem", "Food", "Shield", "MapPiece"; none for another
+// type (energy is split between two balances).
+std::optional<Balance> BalanceOfCurrency(std::string_view currencyType);
 // "coin", "gem", "energy", "stack energy", "shield", "map piece", "star", "food".
 std::string_view BalanceName(Balance balance);
 // The balance as the player record holds it now.
@@ -47,8 +51,9 @@ struct MoveSource {
     static constexpr std::string_view Frenzy = "frenzy";        // the coins of a frenzy, paid at its end
     static constexpr std::string_view Social = "social";        // MarkFBEnergyEarned
     static constexpr std::string_view Maps = "maps";            // UpdatePendingUnlockUserMap: the pieces used
+    static constexpr std::string_view Upgrades = "upgrades";    // UpgradeUserNode, RepairUserNode: prices, stars
+    static constexpr std::string_view Rewards = "rewards";      // EarnRewardGroup: currencies, a pet's star
     static constexpr std::string_view Developer = "developer";  // the developer scripts' own steps
-    static constexpr std::string_view Store = "store";          // the reward group a bought product grants
     static constexpr std::string_view Attack = "attack";        // the attack panel's result
     static constexpr std::string_view Steal = "steal";          // the steal panel's result
 };
@@ -85,9 +90,5 @@ private:
     std::array<SourceSums, kBalances.size()> sums_;
     std::vector<VisitMove> visits_;
 };
-
-// Runs `action`, then records under `source` in `moves` what it moved in each balance of `data` (for
-// callers of operations that record nothing themselves).
-void RecordMoves(CurrencyMoves& moves, const UserData& data, std::string_view source, const std::function<void()>& action);
 
 }  // namespace kvx

@@ -93,9 +93,7 @@ void ViewManager::OnPurchaseSuccess(const std::string& productId) {
 
     // The granted group is the one revealed and tested for a single chest.
     const int rewardGroup = rules->GetStoreProductRewardGroup(product);
-    std::vector<std::shared_ptr<Reward>> rewards;
-    RecordMoves(rules->CurrencyMoveRecord, *rules->UserData(), MoveSource::Store,
-                [&] { rewards = rules->EarnRewardGroup(rewardGroup); });
+    const std::vector<std::shared_ptr<Reward>> rewards = rules->EarnRewardGroup(rewardGroup);
     rules->CheckStartIAPSlotRewardQueue(product->IAPSlotRewardQueue);
     rules->CheckIAPUpdateChangeSteal(product);
     if (isBundlePack) rules->OnBundlePackPurchased(storeProductId);

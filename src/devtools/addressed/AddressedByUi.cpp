@@ -40,6 +40,7 @@ void AddAddressedByUi(AddressedContent& content) {
                               {"SFX_star_rise", "EarnStarView.PlayEarnAnimation2"},
                               {"SFX_steal_transition", "GameOverlayView.ShowStealTransitionIn"},
                               {"SFX_steal_target_refresh", "GameOverlayView.ShowRefreshStealTargetOverlay"},
+                              {std::string(TutorialView::kDialogSound), "TutorialView.StartTutorial"},
                               {"SFX_star_rise_3a", "EarnStarView.PlayEarnAnimation3"},
                               {"SFX_star_rise_3b", "EarnStarView.PlayEarnAnimation3"},
                               {std::string(kCoinSound), "EarnCoinTextView.Init"},
@@ -55,16 +56,16 @@ void AddAddressedByUi(AddressedContent& content) {
                               {{"StealTransitionAnimator", {"TransitionIn", "Loop", "TransitionOut"}},
                                {"RefreshStealTargetAnimator", {"TransitionIn"}}},
                               "GameOverlayView.ShowStealTransitionIn"});
+    // A template for every tutorial step.
+    for (int id : TutorialId::All)
+        content.resources.push_back({std::string(TutorialListView::kTemplatePath) + std::to_string(id),
+                                     ResourceKind::Prefab, "TutorialListView.UpdateTutorial"});
     // The pooled earn effects, spawned from the UI pool of the loaded mode.
     for (std::string_view effect : {EarnCoinView::kTemplateName, EarnCoin2View::kTemplateName,
                                     EarnCoinTextView::kTemplateName, EarnCoinText2View::kTemplateName,
                                     EarnStarView::kTemplateName})
         content.uiPoolTemplates.push_back({std::string(effect), std::string(effect) + ".Init", {"TransitionIn"}});
     content.uiPoolTemplates.push_back({std::string(UIEarnQuestExpView::kTemplateName), "UIEarnQuestExpView.Init", {}});
-    // A template for every tutorial step.
-    for (int id : TutorialId::All)
-        content.resources.push_back({std::string(TutorialListView::kTemplatePath) + std::to_string(id),
-                                     ResourceKind::Prefab, "TutorialListView.UpdateTutorial"});
     // Every reward kind's picture and the card frames of the reward cells.
     for (std::string_view kind :
          {RewardType::Coin, RewardType::Gem, RewardType::Energy, RewardType::Food, RewardType::Chest, RewardType::Pet,

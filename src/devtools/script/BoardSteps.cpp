@@ -13,6 +13,9 @@
 //                       shoot button is tapped whenever a frenzy ball waits, in an attack the first aim
 //                       shown (again every second), and in a steal the steal launch button whenever the
 //                       steal ball waits
+//   upgrade NODE        the board's upgrade of building NODE, as the upgrade panel's confirm starts it
+//                       (MapView.InitHandleNodeAction): the rules take the price, unchecked, and the
+//                       building plays its upgrade with the star
 //   probes              map-ball ("waiting" while a map ball waits at the launcher, else "away"), shots
 //                       (map balls launched while the script ran), turn-ends (turns the board ended),
 //                       pockets-reached (how many pockets the shots have dropped through), auto ("on" or
@@ -29,6 +32,8 @@
 // it: "ledger: slot reward of shot S: pocket P, slot N, rarity R, TYPE AMOUNT, final F, launch energy E"
 // (S the player's shot count) as each pocket pays, and "ledger: frenzy N paid C coins" as a frenzy pays
 // its coins at its end.
+// (none for other rewards) and the count left. A payment is also logged when it happens, "building 101
+// pays Coin 30 in shot N", so a script can wait for it.
 // It also guards the turns: a ball still in flight 60 s of game time after its launch fails the run,
 // naming where the ball is.
 #include "data/entities/Entities.h"
@@ -57,6 +62,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -186,6 +192,9 @@ private:
         }
         for (Flight& flight : flights_)
             if (flight.type == BallType::Map) {
+                if (hit.Paid)
+                    engine::Log::Info("building {} pays {} {} in {}", hit.NodeId, hit.Paid->NodeRewardType, paid,
+                                      flight.label);
                 flight.counted.push_back(std::move(entry));
                 return;
             }
@@ -461,6 +470,21 @@ void AddBoardSteps(StepRegistry& registry) {
                 views->SetMapAutoLaunch(on);
             if (on && launcher.HasMapBall()) return Launch(launcher, log);
             return StepResult::Passed();
+        });
+    });
+    registry.AddStep("upgrade", "upgrade NODE", [](StepArgs& args) {
+        const std::int64_t nodeId = args.Integer("NODE");
+        return Do([nodeId](ScriptContext& context) {
+            ViewManager* views = Views();
+            MapView* board = views ? views->MapView.Get() : nullptr;
+            std::shared_ptr<UserService> rules = context.Rules();
+            if (!board || !rules) return StepResult::Failed("no map board is loaded");
+            const std::shared_ptr<UserNode> row =
+                nodeId > 0 && nodeId <= std::numeric_limits<int>::max() ? rules->GetUserNode(static_cast<int>(nodeId)) : nullptr;
+            if (!row) return StepResult::Failed(fmt::format("the player has no building {}", nodeId));
+            if (!row->NextNodeLevel()) return StepResult::Failed(fmt::format("building {} is at its top level", nodeId));
+            board->InitHandleNodeAction(row->NodeId(), NodeActionType::Upgrade);
+            return StepResult::Passed(fmt::format("to level {}", row->Level() + 1));
         });
     });
     registry.AddProbe("map-ball", "map-ball", false, [](ScriptContext&, const std::string&) {

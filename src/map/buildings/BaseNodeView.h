@@ -12,8 +12,11 @@
 //   Steal            | either       | any                         | HandleStealCollision
 //
 // Objects whose names do not contain "Ball" are ignored before anything happens. The building kinds
-// override the handlers and the look. The bounce and the move animations run in game time; the
-// upgrade/repair sequence (2.1 s) runs in real time.
+// override the handlers and the look. A frenzy contact pops a coin ("EarnCoinView") over the map
+// screen's slot effects, a steal contact that counts pops one ("EarnCoin2View") beside the steal panel;
+// an upgrade sends a star ("EarnStarView", from the first view of the node only) to the map screen's
+// star icon, whose arrival shows the star earned. The bounce and the move animations run in game time;
+// the upgrade/repair sequence (2.1 s) runs in real time.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"

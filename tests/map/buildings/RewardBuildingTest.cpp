@@ -164,4 +164,27 @@ TEST(RewardCart, ADamagedCartKeepsItsDirectionAndResumesItsMoveWhenRepaired) {
     EXPECT_EQ(b.Look(), "MoveBackWithReward");
 }
 
+TEST(RewardCart, OnAMovingGroupEveryLegShowsTheLoadInItsDirection) {
+    BoardWorld w;
+    auto& board = w.MakeBoard();
+    auto& cart = w.MakeNode<kvx::EarnOnceRewardNodeView>(board, 101, {0, 0});
+    kvx::MovingNodeConfig group;
+    group.NodePath = &w.MakePath(board, {{0, 0}, {0, 2}});  // up, then down again, 1 s a leg
+    group.NodeMoveDuration = 2;
+    group.NodeList.push_back({&cart, 1});
+    board.MovingNodeConfigList.push_back(group);
+    board.Init(kvx::MapMode::Normal, nullptr);
+    auto look = [&] {
+        w.harness().RunFrames(1);
+        return cart.NodeAnimator->CurrentAnimation.value_or("none");
+    };
+    EXPECT_EQ(look(), "MoveBack") << "climbing, empty";
+    cart.UpdateHasReward(true);
+    EXPECT_EQ(look(), "MoveBackWithReward");
+    w.harness().RunSeconds(1);
+    EXPECT_EQ(look(), "MoveWithReward") << "on its way down";
+    cart.OnObjectEnter2D(BoardWorld::MakeBall("MapBall", {-3, -3}));
+    EXPECT_EQ(look(), "Move") << "paid and empty";
+}
+
 }  // namespace

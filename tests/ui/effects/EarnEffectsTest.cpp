@@ -2,6 +2,7 @@
 // pops in game time, and their return to the pool that spawned them (or their end when it has gone).
 #include "engine/anim/SkeletonComponent.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Atlas.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/ObjectPool.h"
@@ -16,6 +17,7 @@
 #include "ui/UiWorld.h"
 #include "ui/effects/EarnCoinViews.h"
 #include "ui/effects/EarnStarView.h"
+#include "ui/effects/UIEarnQuestExpView.h"
 #include "ui/pool/SpawnPoolManager.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +244,17 @@ TEST(EarnEffects, AnEffectWhosePoolHasGoneIsDestroyedWhenItEnds) {
     e.Run(2);
     EXPECT_FALSE(text) << "destroyed, not returned";
     EXPECT_FALSE(star);
+}
+
+TEST(UIEarnQuestExp, ShowsTheIconOfItsQuestEventFromTheIconAtlas) {
+    EffectWorld e;
+    e.w.views->IconAtlas = &engine::GameObject::Create("IconAtlas").AddComponent<engine::Atlas>();
+    auto& o = engine::GameObject::Create("UIEarnQuestExpView", nullptr, engine::TransformKind::Rect);
+    auto& view = o.AddComponent<kvx::UIEarnQuestExpView>();
+    view.QuestExpIcon = &o.AddComponent<engine::Image>();
+    view.Init(2);
+    ASSERT_TRUE(view.QuestExpIcon->GetSprite());
+    EXPECT_EQ(view.QuestExpIcon->GetSprite()->name, "reward_quest_exp_2") << "the headless placeholder of that name";
 }
 
 }  // namespace

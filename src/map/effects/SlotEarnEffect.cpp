@@ -10,27 +10,17 @@
 
 namespace kvx {
 
-QV_DEFINE_COMPONENT(SlotEarnEffect) { QV_BASE(BaseView); }
-
-void ReturnOrDestroy(engine::GameObject& object, UISpawnPoolManager* pool) {
-    if (pool)
-        pool->Despawn(object, 0);
-    else
-        engine::GameObject::Destroy(&object);
-}
+QV_DEFINE_COMPONENT(SlotEarnEffect) { QV_BASE(PooledEffectView); }
 
 void SlotEarnEffect::Begin(Callback callback) {
     StopAllTasks();
     callback_ = std::move(callback);
-    auto* views = ViewManager();
-    pool_ = views ? views->ActiveUIPoolManager.Get() : nullptr;
+    KeepPool();
 }
 
 void SlotEarnEffect::CallBack() {
     if (Callback callback = std::exchange(callback_, nullptr)) callback();
 }
-
-void SlotEarnEffect::ReturnToPool() { ReturnOrDestroy(GetGameObject(), pool_.Get()); }
 
 void SlotEarnEffect::End() {
     // The callback may leave the map; the effect is held so it still finds its way back afterwards.
@@ -64,9 +54,9 @@ void SlotEarnEffect::Pulse(TransitionAnimator* glow, float scale) {
 void SlotEarnEffect::FlyIcon(std::string_view iconTemplate, float offsetY, engine::GameObject* target,
                              Callback grant) {
     auto* views = ViewManager();
-    UISpawnPoolManager* pool = pool_.Get();
+    engine::Ref<UISpawnPoolManager> pool = views ? views->ActiveUIPoolManager : engine::Ref<UISpawnPoolManager>();
     engine::GameObject* icon =
-        pool && target && views && views->Depth3 ? pool->Spawn(iconTemplate, views->Depth3.Get()) : nullptr;
+        pool && target && views->Depth3 ? pool->Spawn(iconTemplate, views->Depth3.Get()) : nullptr;
     if (!icon) {
         if (grant) grant();
         return;
@@ -80,13 +70,12 @@ void SlotEarnEffect::FlyIcon(std::string_view iconTemplate, float offsetY, engin
         ->SetEase(engine::Ease::OutQuad)
         ->SetUpdate(engine::UpdateType::Unscaled);
     engine::Ref<engine::GameObject> held(icon);
-    engine::Ref<UISpawnPoolManager> iconPool(pool);
     engine::TweenMove(t, target->GetTransform().Position(), kFlightSeconds)
         ->SetEase(engine::Ease::OutQuad)
         ->SetUpdate(engine::UpdateType::Unscaled)
-        ->OnComplete([held, iconPool, grant = std::move(grant)] {
+        ->OnComplete([held, pool, grant = std::move(grant)] {
             if (grant) grant();
-            if (held) ReturnOrDestroy(*held, iconPool.Get());
+            if (held) ::kvx::ReturnToPool(*held, pool);
         });
 }
 

@@ -5,7 +5,7 @@
 //
 // What the five effects share:
 // - Begin (every Init): stops the play of an earlier use of the object, keeps the callback (replacing
-//   the earlier one) and remembers the UI pool the object came from (the loaded mode's, at Init).
+//   the earlier one) and the UI pool the object came from (the loaded mode's, at Init).
 // - Glow in / glow out of the glow behind the reward: scale 0.2 -> 1 in 0.4 s (OutBack, overshoot 2),
 //   and -> 0 in 0.3 s (InBack, overshoot 2), both in game time.
 // - The flight of an icon to an object of the screen: the icon template spawned from that pool under
@@ -21,16 +21,14 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "ui/Animators.h"
-#include "ui/base/BaseView.h"
+#include "ui/effects/PooledEffectView.h"
 
 #include <functional>
 #include <string_view>
 
 namespace kvx {
 
-class UISpawnPoolManager;
-
-class SlotEarnEffect : public BaseView {
+class SlotEarnEffect : public PooledEffectView {
     QV_COMPONENT(SlotEarnEffect)
 
 public:
@@ -49,19 +47,14 @@ public:
     static constexpr float kAfterGlowOutSeconds = 0.5f;
     static constexpr std::string_view kStartSound = "SFX_slot_coin_1";
 
-    // The pool the object returns to (none before the first Init, or once that pool has gone).
-    UISpawnPoolManager* Pool() const { return pool_.Get(); }
-
 protected:
     SlotEarnEffect() = default;
 
-    // Stops an earlier play, keeps `callback`, takes the loaded mode's UI pool.
+    // Stops an earlier play, keeps `callback`, keeps the loaded mode's UI pool to go back to.
     void Begin(Callback callback);
     // Runs the kept callback, once.
     void CallBack();
-    // Back to the pool taken at Begin, or destroyed when that pool has gone.
-    void ReturnToPool();
-    // CallBack, then ReturnToPool.
+    // CallBack, then back to the pool (destroyed when that pool has gone).
     void End();
     void PlayStartSound();
 
@@ -69,17 +62,13 @@ protected:
     static void GlowOut(TransitionAnimator* glow);
     // The glow's scale to `scale` in 0.1 s, game time.
     static void Pulse(TransitionAnimator* glow, float scale);
-    // One icon of `iconTemplate` flying to `target`, starting `offsetY` world units off the layer's
-    // origin; `grant` runs on arrival. Without a pool, a layer or a target nothing flies and `grant` runs
-    // at once.
+    // One icon of `iconTemplate` from the loaded mode's UI pool flying to `target`, starting `offsetY`
+    // world units off the layer's origin; `grant` runs on arrival. Without a pool, a layer or a target
+    // nothing flies and `grant` runs at once.
     void FlyIcon(std::string_view iconTemplate, float offsetY, engine::GameObject* target, Callback grant);
 
 private:
     Callback callback_;
-    engine::Ref<UISpawnPoolManager> pool_;
 };
-
-// `object` back to `pool`, or destroyed when the pool has gone.
-void ReturnOrDestroy(engine::GameObject& object, UISpawnPoolManager* pool);
 
 }  // namespace kvx

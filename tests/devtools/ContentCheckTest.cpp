@@ -178,7 +178,7 @@ INSERT INTO node_level (node_id, "level") VALUES (101, 1), (102, 1), (201, 1), (
     kvx::AddConfiguredByMap(addressed, ids);
     const std::string looks = "Animations/SkeletonData/";
     const std::vector<std::string> expected{
-        "sprite \"player_icon_9\" (asked by AttackPanelView.Init) is not in atlas ViewManager.IconAtlas "
+        "sprite \"player_icon_9\" (asked by MapPanelView.UpdateStealTarget, AttackPanelView.Init) is not in atlas ViewManager.IconAtlas "
         "(scenes/Main.json: ViewManager/IconAtlas Atlas)",
         "skeleton \"" + looks + "Map1/Generic_SkeletonData\" (played by AttackMapNodeView.Init, standing in for " + looks +
             "Map1/101_1_SkeletonData) has no animation \"Damaged\"",

@@ -1,6 +1,7 @@
 // The content that src/map addresses.
 #include "devtools/AddressedContent.h"
 #include "map/MapPanelView.h"
+#include "map/attack/AttackControllerView.h"
 #include "map/SlotLookView.h"
 #include "map/effects/SlotEarnEffect.h"
 #include "map/effects/SlotEarnShieldView.h"
@@ -125,6 +126,7 @@ void AddAddressedByMap(AddressedContent& content) {
     content.uiPoolTemplates.push_back({"UIEarnShieldView", "SlotEarnShieldView.PlayAnimation", {}, "Map"});
     content.resources.push_back({"Animations/SkeletonData/UI/LaunchEnergyEffect_SkeletonData", ResourceKind::Skeleton,
                                  "MapPanelView.ChangeLaunchEnergyAnimation", {"TransitionIn"}});
+
     // The attack maps, the attack result's icons and banners, the history's icons.
     for (int map = 1; map <= 5; ++map)
         content.resources.push_back({std::string(AttackControllerView::kAttackMapPrefab) + std::to_string(map),
@@ -142,9 +144,9 @@ void AddConfiguredByMap(AddressedContent& content, const ConfiguredIds& ids) {
     for (int icon : ids.packIconIds)
         content.sprites.push_back({"ViewManager.IconAtlas", "pack_" + std::to_string(icon), "MapPanelView.OnPack1StoreProductIdChanged"});
     // The icon of every simulated player: the map screen's steal target, the steal transition's bubble and
-    // the steal panel, the attack banner, the revenge rows, the history rows.
+    // the steal panel, the attack banner, the revenge and history rows.
     for (const std::string& icon : ids.fakePlayerIcons)
-        content.sprites.push_back({"ViewManager.IconAtlas", icon, "AttackPanelView.Init"});
+        content.sprites.push_back({"ViewManager.IconAtlas", icon, "MapPanelView.UpdateStealTarget, AttackPanelView.Init"});
     // Every level's look of every building, as NodeAnimator.Init loads it (the map's generic look may
     // stand in), with the two looks of the attack map.
     for (const auto& n : ids.nodeLevels) {

@@ -16,13 +16,12 @@
 //                                damaged (the node ids the attack map shows damaged, in view order),
 //                                revenge-rows ("Name:Random,Name:Revenge", in list order, or "none"),
 //                                attack-target (the target player of the loaded attack, or "none"),
-//                                attack-count (UserStats.AttackCount), attack-queue (UserFakePlayer.AttackQueue),
-//                                playing ID (whether the sound ID plays now: "true" or "false")
+//                                attacks-left (the attacks the loaded visit has left),
+//                                attack-count (UserStats.AttackCount), attack-queue (UserFakePlayer.AttackQueue)
 #include "data/entities/Entities.h"
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptContext.h"
 #include "engine/Platform.h"
-#include "engine/audio/AudioManager.h"
 #include "engine/ui/Canvas.h"
 #include "framework/SC.h"
 #include "map/attack/AttackControllerView.h"
@@ -181,9 +180,7 @@ void AddAttackSteps(StepRegistry& registry) {
                 damaged.push_back(view->NodeId);
         return ProbeReading::Of(JoinedIds(damaged));
     });
-    registry.AddProbe("playing", "playing ID", true, [](ScriptContext& context, const std::string& id) {
-        return ProbeReading::Of(context.Platform().GetAudio().IsPlaying(id) ? "true" : "false");
-    });
+
     registry.AddProbe("revenge-rows", "revenge-rows", false, [](ScriptContext&, const std::string&) {
         std::vector<std::string> rows;
         if (AttackPanelView* panel = AttackPanel())
@@ -196,6 +193,12 @@ void AddAttackSteps(StepRegistry& registry) {
         AttackPanelView* panel = AttackPanel();
         if (!panel || !panel->Info()) return ProbeReading::Of("none");
         return ProbeReading::Of(std::to_string(panel->Info()->TargetPlayerId));
+    });
+    registry.AddProbe("attacks-left", "attacks-left", false, [](ScriptContext&, const std::string&) {
+        ViewManager* views = Views();
+        AttackControllerView* controller = views ? views->AttackControllerView.Get() : nullptr;
+        if (!controller) return ProbeReading::Unreadable("no attack scene is loaded");
+        return ProbeReading::Of(std::to_string(controller->AttackCount()));
     });
     registry.AddProbe("attack-count", "attack-count", false, [](ScriptContext& context, const std::string&) {
         std::shared_ptr<UserService> rules = context.Rules();

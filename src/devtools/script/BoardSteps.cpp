@@ -9,10 +9,9 @@
 //   wait-map-ball [timeout SECONDS]  waits (default 30 s) until the map ball waits at the launcher
 //   autoplay on|off     while on, the run plays on through what automatic shooting leaves to the player:
 //                       every attack or steal panel that shows is confirmed (a tap of its confirm button
-//                       2 s after it showed, again every 2 s while it shows), during a frenzy the frenzy
-//                       shoot button is tapped whenever a frenzy ball waits, in an attack the first aim
-//                       shown (again every second), and in a steal the steal launch button whenever the
-//                       steal ball waits
+//                       2 s after it showed, again every 2 s while it shows; an attack's first aim before
+//                       that), during a frenzy the frenzy shoot button is tapped whenever a frenzy ball
+//                       waits, and in a steal the steal launch button whenever the steal ball waits
 //   upgrade NODE        the board's upgrade of building NODE, as the upgrade panel's confirm starts it
 //                       (MapView.InitHandleNodeAction): the rules take the price, unchecked, and the
 //                       building plays its upgrade with the star
@@ -28,10 +27,6 @@
 // towards its reward is one entry of "counted", in order: "101 1/2" (the count it reached of the
 // trigger count), and for a hit that paid "101 2/2 paid Coin 30 of 10 shows "30" now 0": the reward's
 // type, what the rules recorded as paid under "buildings", the reward row's amount, the coin text shown
-// (none for other rewards) and the count left. The ledger's lines of the map screen's payouts go with
-// it: "ledger: slot reward of shot S: pocket P, slot N, rarity R, TYPE AMOUNT, final F, launch energy E"
-// (S the player's shot count) as each pocket pays, and "ledger: frenzy N paid C coins" as a frenzy pays
-// its coins at its end.
 // (none for other rewards) and the count left. A payment is also logged when it happens, "building 101
 // pays Coin 30 in shot N", so a script can wait for it. A frenzy ball's line is "frenzy ball N: hits
 // [node ids], pocket P". The ledger's lines of the map screen's payouts go with it: "ledger: slot reward
@@ -43,15 +38,14 @@
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptContext.h"
 #include "engine/Platform.h"
-#include "engine/render/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "framework/SC.h"
 #include "map/MapPanelView.h"
 #include "map/board/MapControllerView.h"
-#include "map/attack/AttackAim.h"
 #include "map/attack/AttackControllerView.h"
 #include "map/attack/AttackMapView.h"
 #include "map/attack/AttackPanelView.h"
@@ -343,15 +337,15 @@ engine::GameObject* FrenzyShootButton(MapPanelView& panel) {
     return panel.FrenzyLaunchButtonBase ? &panel.FrenzyLaunchButtonBase->GetGameObject() : nullptr;
 }
 
-// Plays on through what automatic shooting leaves to the player: an attack or steal panel is confirmed
-// (a tap of its confirm button) once it has shown for a while, as the scene transition uncovers it
-// first, and again every while as long as it still shows; during a frenzy the frenzy shoot button is
-// tapped whenever a frenzy ball waits.
+// Plays on through what automatic shooting leaves to the player: an attack's first aim is tapped once
+// its aims show; an attack or steal panel is confirmed (a tap of its confirm button) once it has shown
+// for a while, as the scene transition uncovers it first, and again every while as long as it still
+// shows; during a frenzy the frenzy shoot button is tapped whenever a frenzy ball waits, and in a steal
+// the steal launch button whenever the steal ball waits.
 class Autoplay final : public ScriptWatch {
 public:
     static constexpr double kConfirmEverySeconds = 2;
     static constexpr double kFrenzyTapEverySeconds = 0.3;
-    static constexpr double kAimTapEverySeconds = 1;
     bool on = false;
 
     std::optional<std::string> Poll(ScriptContext& context) override {
@@ -361,7 +355,6 @@ public:
         if (!on || !views || !input.Idle()) return std::nullopt;
         ConfirmVisit(*views, input, now);
         TapFrenzy(context, *views, input, now);
-        TapAttackAim(context, *views, input, now);
         LaunchStealBall(context, *views, input);
         return std::nullopt;
     }
@@ -376,6 +369,10 @@ private:
             lastConfirm_ = now;
         }
         if (!panel || now - lastConfirm_ < kConfirmEverySeconds) return;
+        if (StrikeAim(views, input)) {
+            lastConfirm_ = now;
+            return;
+        }
         for (engine::Button* button : panel->GetComponentsInChildren<engine::Button>()) {
             if (button->GetGameObject().Name().find("Confirm") == std::string::npos) continue;
             input.TapObject(button->GetGameObject().Path());
@@ -383,6 +380,20 @@ private:
             engine::Log::Info("script: confirming the {} panel", panel->GetGameObject().Name());
             return;
         }
+    }
+
+    // An attack waits for its tap: the first aim shown is tapped.
+    static bool StrikeAim(ViewManager& views, engine::ScriptedInput& input) {
+        AttackControllerView* controller = views.AttackControllerView.Get();
+        AttackMapView* board = controller ? controller->MapView() : nullptr;
+        engine::Camera* camera = controller ? engine::Camera::Main(controller->GetPlatform()) : nullptr;
+        if (!board || !camera || controller->IsAttacking() || board->AttackAims().empty()) return false;
+        const auto& aim = board->AttackAims().front();
+        if (!aim) return false;
+        const engine::Vec3 screen = camera->WorldToScreenPoint(aim->GetTransform().Position());
+        input.Tap({screen.x, screen.y});
+        engine::Log::Info("script: attacking building {}", aim->NodeId);
+        return true;
     }
 
     void TapFrenzy(ScriptContext& context, ViewManager& views, engine::ScriptedInput& input, double now) {
@@ -397,20 +408,6 @@ private:
         }
     }
 
-    void TapAttackAim(ScriptContext& context, ViewManager& views, engine::ScriptedInput& input, double now) {
-        AttackControllerView* controller = views.AttackControllerView.Get();
-        AttackMapView* board = controller ? controller->MapView() : nullptr;
-        engine::Camera* camera = engine::Camera::Main(context.Platform());
-        if (!board || !camera || now - lastAimTap_ < kAimTapEverySeconds || !input.Idle()) return;
-        for (const auto& aim : board->AttackAims()) {
-            if (!aim || !aim->SpriteRenderer || aim->SpriteRenderer->GetColor().a < 1) continue;
-            const engine::Vec3 at = camera->WorldToScreenPoint(aim->GetTransform().Position());
-            input.Tap({at.x, at.y});
-            lastAimTap_ = now;
-            return;
-        }
-    }
-
     void LaunchStealBall(ScriptContext& context, ViewManager& views, engine::ScriptedInput& input) {
         StealControllerView* launcher = views.StealControllerView.Get();
         StealPanelView* panel = views.StealPanelView.Get();
@@ -421,7 +418,6 @@ private:
     engine::Ref<BasePanelView> shown_;
     double lastConfirm_ = 0;
     double lastFrenzyTap_ = 0;
-    double lastAimTap_ = 0;
 };
 
 }  // namespace

@@ -24,7 +24,7 @@
 //                   the steal log
 //   attack          attack COUNT | wait-attack SECONDS [since-tap] | tap-aim NODE | tap-revenge PLAYER
 //                   | add-history TYPE PLAYER SECONDS_AGO [COINS]; probes aims, aims-shown, attack-scale, explosions,
-//                   damaged, revenge-rows, attack-target, attack-count, attack-queue, playing ID
+//                   damaged, revenge-rows, attack-target, attacks-left, attack-count, attack-queue
 //   ledger          ledger; the ledger every run prints at its end
 //   tutorial        tutorial-start ID | tutorial-finish ID | tutorial-continue; probes tutorial ID, tutorial-shown,
 //                   sound-playing ID

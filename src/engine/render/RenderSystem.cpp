@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
-#include <string>
 
 namespace engine {
 

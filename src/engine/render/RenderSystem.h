@@ -107,6 +107,7 @@ private:
     std::optional<Rect> ClipOf(const Canvas& canvas, const GameObject& object);
     void Quad(const Vec2 corners[4], Color color, std::string_view label, const std::string& texture, Rect source);
     void Label(std::string_view text, const Vec2 corners[4], float pixels, Color color, Vec2 align);
+
     Platform& platform_;
     std::unique_ptr<RenderBackend> backend_;
     std::uint64_t quads_ = 0, texts_ = 0;

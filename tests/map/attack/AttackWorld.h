@@ -22,7 +22,7 @@
 #include "map/attack/AttackMapView.h"
 #include "map/attack/AttackPanelView.h"
 #include "map/attack/RevengeElementView.h"
-#include "support/AssetFile.h"
+#include "map/ShippedContent.h"
 #include "support/RulesWorld.h"
 #include "ui/UiTypes.h"
 #include "ui/ViewManager.h"
@@ -110,20 +110,16 @@ struct AttackWorld {
         rules().UpdateGameProgress(0, tavro::DateTime::FromParts(2024, 5, 1, 12, 0, 0));
         if (initialTutorialFinished) rules().SkipInitTutorial();
         rules().UserData()->SetLaunchEnergy(1);
-        for (const char* shipped : {"Prefabs/UI/Attack/AttackPanel", "Prefabs/UI/Attack/RevengeElement",
-                                    "Prefabs/UI/Attack/AttackFailExplosion", "Prefabs/World/Attack/AttackAim",
-                                    "Prefabs/World/Attack/AttackExplosion"})
-            Write(std::string(shipped) + ".json", testing_support::ReadAssetFile(std::string(shipped) + ".json").value_or(""));
+        maptest::CopyShippedPrefabs(w.package, {"Prefabs/UI/Attack/AttackPanel", "Prefabs/UI/Attack/RevengeElement",
+                                                "Prefabs/UI/Attack/AttackFailExplosion", "Prefabs/World/Attack/AttackAim",
+                                                "Prefabs/World/Attack/AttackExplosion"});
         Write("Animations/SkeletonData/Generic_SkeletonData.json", kNodeLooks);
         Write("Animations/SkeletonData/UI/Attack_SkeletonData.json", kEffectLooks);
         Write("Animations/SkeletonData/UI/ShieldBlocked_SkeletonData.json", kEffectLooks);
 
-        views = &engine::GameObject::Create("ViewManager").AddComponent<kvx::ViewManager>();
-        sound = &engine::GameObject::Create("SoundManager").AddComponent<kvx::SoundManager>();
-        tavro::SC::RegisterSingleton(tavro::ShareComponent(*views));
-        tavro::SC::RegisterSingleton(tavro::ShareComponent(*sound));
-        views->UIAtlas = &engine::GameObject::Create("UIAtlas").AddComponent<engine::Atlas>();
-        views->IconAtlas = &engine::GameObject::Create("IconAtlas").AddComponent<engine::Atlas>();
+        const maptest::ViewServices services = maptest::MakeViewServices();
+        views = services.views;
+        sound = services.sound;
 
         auto& camera = engine::GameObject::Create("Main Camera");
         camera.SetTag("MainCamera");
@@ -205,15 +201,8 @@ struct AttackWorld {
     }
     bool Blocked() { return views->GameOverlayView->UIBlocker->ActiveSelf(); }
     bool ResultShown() { return panel->ResultContainer->GetGameObject().ActiveSelf(); }
-    long Sounds(std::string_view line) {
-        auto lines = harness().Audio().Lines();
-        return std::count(lines.begin(), lines.end(), std::string(line));
-    }
-    long Logged(std::string_view part) {
-        long n = 0;
-        for (const auto& text : harness().Log().Texts()) n += text.find(part) != std::string::npos;
-        return n;
-    }
+    long Sounds(std::string_view line) { return maptest::SoundCount(harness(), line); }
+    long Logged(std::string_view part) { return maptest::LogCount(harness(), part); }
     // The attack explosions shown now.
     int Explosions() {
         int shown = 0;
@@ -232,15 +221,9 @@ struct AttackWorld {
     double opened = 0;
 
 private:
-    void Write(const std::string& path, std::string_view text) {
-        const auto file = w.package.Content() / path;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
-    }
+    void Write(const std::string& path, std::string_view text) { maptest::WriteContent(w.package, path, text); }
     engine::GameObject& Instantiate(const std::string& path, engine::Transform* parent) {
-        engine::GameObject* original = platform().GetResources().Load(path);
-        if (!original) throw std::runtime_error("no prefab " + path);
-        return engine::GameObject::Instantiate(*original, parent);
+        return maptest::InstantiateResource(platform(), path, parent);
     }
     // A pool registered as `name` whose templates are the shipped prefabs, under an inactive holder.
     template <class Manager>

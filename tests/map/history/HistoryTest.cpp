@@ -3,27 +3,21 @@
 // are hidden.
 #include "data/entities/Entities.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Atlas.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "map/MapTypes.h"
+#include "map/ShippedContent.h"
 #include "map/history/AttackNotificationPanelView.h"
 #include "map/history/HistoryElementView.h"
 #include "map/history/HistoryPanelView.h"
 #include "rules/TimeManager.h"
-#include "support/AssetFile.h"
 #include "support/RulesWorld.h"
 #include "ui/UiTypes.h"
-#include "ui/ViewManager.h"
-#include "ui/sound/SoundManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -44,16 +38,9 @@ struct HistoryWorld {
         kvx::RegisterUiTypes(platform().GetTypes());
         kvx::RegisterMapTypes(platform().GetTypes());
         if (auto failure = w.rules->InitialisePlayerRows(w.db.Connection())) ADD_FAILURE() << *failure;
-        for (const char* shipped : {"Prefabs/UI/Main/HistoryPanel", "Prefabs/UI/Main/HistoryElement",
-                                    "Prefabs/UI/Map/AttackNotificationPanel"})
-            Write(std::string(shipped) + ".json", testing_support::ReadAssetFile(std::string(shipped) + ".json").value_or(""));
-
-        views = &engine::GameObject::Create("ViewManager").AddComponent<kvx::ViewManager>();
-        sound = &engine::GameObject::Create("SoundManager").AddComponent<kvx::SoundManager>();
-        tavro::SC::RegisterSingleton(tavro::ShareComponent(*views));
-        tavro::SC::RegisterSingleton(tavro::ShareComponent(*sound));
-        views->UIAtlas = &engine::GameObject::Create("UIAtlas").AddComponent<engine::Atlas>();
-        views->IconAtlas = &engine::GameObject::Create("IconAtlas").AddComponent<engine::Atlas>();
+        maptest::CopyShippedPrefabs(w.package, {"Prefabs/UI/Main/HistoryPanel", "Prefabs/UI/Main/HistoryElement",
+                                                "Prefabs/UI/Map/AttackNotificationPanel"});
+        maptest::MakeViewServices();
 
         clock = &engine::GameObject::Create("TimeManager").AddComponent<kvx::TimeManager>();
         clock->UTCTimestampLink = "http://time.test";
@@ -65,8 +52,10 @@ struct HistoryWorld {
         auto& canvas = engine::GameObject::Create("Canvas", nullptr, engine::TransformKind::Rect);
         canvas.AddComponent<engine::Canvas>();
         static_cast<engine::RectTransform&>(canvas.GetTransform()).SetSizeDelta({640, 1136});
-        history = Instantiate("Prefabs/UI/Main/HistoryPanel", canvas).GetComponent<kvx::HistoryPanelView>();
-        notice = Instantiate("Prefabs/UI/Map/AttackNotificationPanel", canvas).GetComponent<kvx::AttackNotificationPanelView>();
+        history = maptest::InstantiateResource(platform(), "Prefabs/UI/Main/HistoryPanel", &canvas.GetTransform())
+                      .GetComponent<kvx::HistoryPanelView>();
+        notice = maptest::InstantiateResource(platform(), "Prefabs/UI/Map/AttackNotificationPanel", &canvas.GetTransform())
+                     .GetComponent<kvx::AttackNotificationPanelView>();
     }
 
     engine::Platform& platform() { return w.harness.GetPlatform(); }
@@ -97,30 +86,12 @@ struct HistoryWorld {
         return std::count_if(history->Elements().begin(), history->Elements().end(),
                              [](const auto& view) { return !view->GetGameObject().ActiveSelf(); });
     }
-    long Logged(std::string_view part) {
-        long n = 0;
-        for (const auto& text : w.harness.Log().Texts()) n += text.find(part) != std::string::npos;
-        return n;
-    }
+    long Logged(std::string_view part) { return maptest::LogCount(w.harness, part); }
 
     rulestest::RulesWorld w;
-    kvx::ViewManager* views = nullptr;
-    kvx::SoundManager* sound = nullptr;
     kvx::TimeManager* clock = nullptr;
     kvx::HistoryPanelView* history = nullptr;
     kvx::AttackNotificationPanelView* notice = nullptr;
-
-private:
-    void Write(const std::string& path, std::string_view text) {
-        const auto file = w.package.Content() / path;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
-    }
-    engine::GameObject& Instantiate(const std::string& path, engine::GameObject& parent) {
-        engine::GameObject* original = platform().GetResources().Load(path);
-        if (!original) throw std::runtime_error("no prefab " + path);
-        return engine::GameObject::Instantiate(*original, &parent.GetTransform());
-    }
 };
 
 TEST(AttackNotice, ClosesAfterTwoPointTwoSecondsOfRealTimeRunningItsCallbackFirst) {
@@ -153,8 +124,7 @@ TEST(AttackNotice, ClosesAfterTwoPointTwoSecondsOfRealTimeRunningItsCallbackFirs
         EXPECT_EQ(showingWhenCalled, withCallback) << "the callback runs before the close";
         h.notice->Close();
         EXPECT_EQ(called, withCallback ? 1 : 0) << "once";
-        auto lines = h.w.harness.Audio().Lines();
-        EXPECT_EQ(std::count(lines.begin(), lines.end(), "play SFX_attacked_popup 1"), 1);
+        EXPECT_EQ(maptest::SoundCount(h.w.harness, "play SFX_attacked_popup 1"), 1);
     }
 }
 

@@ -5,11 +5,13 @@
 #include "collections/dailyspin/DailySpinMapControllerView.h"
 #include "collections/dailyspin/DailySpinPanelView.h"
 #include "collections/pets/PetPanelView.h"
+#include "data/entities/UserTutorial.h"
 #include "devtools/cheat/CheatPanelView.h"
 #include "map/board/MapControllerView.h"
 #include "map/board/MapView.h"
 #include "dungeons/DungeonPanelView.h"
 #include "engine/render/Sprite.h"
+#include "framework/Constants.h"
 #include "ui/panels/LoadingScreenView.h"
 #include "engine/ui/Canvas.h"
 #include "map/MapPanelView.h"
@@ -52,6 +54,8 @@ bool TransitionShown(kvx::ViewManager& views) {
 struct OnTheMap : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(game.Start("Map"));
+        // A player past the tutorials: the intro dialog the map screen starts would cover the map.
+        views().UserService()->SkipAllTutorial();
         ASSERT_TRUE(game.harness.RunUntil("the loading screen", [&] { return !views().LoadingScreenView; }));
         game.events.clear();
     }
@@ -83,7 +87,9 @@ TEST(Start, WithTheSocialLoginActiveTheMapAndTheTutorialOpenWithoutTheIntro) {
     EXPECT_EQ(&v.MapView->GetTransform().Parent()->GetGameObject(), &v.MapControllerView->MapParent->GetGameObject());
     EXPECT_NE(fresh.harness.Get<engine::Canvas>("UIRoot")->WorldCamera(), nullptr);
     EXPECT_EQ(v.MapControllerView->DisposableCount(), 1u) << "the launcher was set up after the transition out";
-    EXPECT_EQ(fresh.TimeScale(), 1.0f);
+    EXPECT_EQ(v.UserService()->GetUserTutorial(kvx::TutorialId::IntroDialog)->ActionType(), "Started")
+        << "the map screen starts the intro dialog as it opens";
+    EXPECT_EQ(fresh.TimeScale(), 0.0f) << "its bubble stops the game";
 }
 
 TEST_F(OnTheMap, ReloadMapReopensTheCurrentMapOrTheOneGiven) {

@@ -26,6 +26,11 @@ struct TutorialWorld {
         started = game.StartAndSettle("Map", false);
         if (started) started = game.RunUntilSeen("loaded Tutorial");
         if (started) rules = game.Views().UserService();
+        // The map screen starts the intro dialog as it opens; the tests start their own steps (and count
+        // the sounds of those).
+        if (started) rules->CheckFinishTutorial(TutorialId::IntroDialog);
+        game.harness.RunFrames(1);
+        game.harness.Audio().Clear();
         SetCheats(false);
     }
     ~TutorialWorld() { SetCheats(false); }
@@ -72,7 +77,8 @@ TEST(Tutorial, AStartedStepComesOnScreenAfterItsDelayAndOnlyABubbleStopsTheGame)
         int before;  // the step finished first, so that `id` may start
         bool bubble;
     };
-    for (const Case c : {Case{TutorialId::IntroDialog, 0, true}, Case{TutorialId::AttackArrow, TutorialId::AttackDialog, false}}) {
+    for (const Case c : {Case{TutorialId::LaunchDialog, TutorialId::UpgradeNodeDialog, true},
+                         Case{TutorialId::AttackArrow, TutorialId::AttackDialog, false}}) {
         SCOPED_TRACE(c.id);
         TutorialWorld w;
         ASSERT_TRUE(w.started);
@@ -186,14 +192,15 @@ TEST(Tutorial, TheSkipButtonsShowWithDeveloperCheatsAndFinishTheInitialOrEveryTu
     TutorialWorld w;
     ASSERT_TRUE(w.started);
     TutorialWorld::SetCheats(true);
-    ASSERT_TRUE(w.rules->CheckStartTutorial(TutorialId::IntroDialog));
+    w.FinishUpTo(TutorialId::UpgradeNodeDialog);
+    ASSERT_TRUE(w.rules->CheckStartTutorial(TutorialId::LaunchDialog));
     w.game.harness.RunSeconds(2);
-    kvx::TutorialView& view = *w.View(TutorialId::IntroDialog);
+    kvx::TutorialView& view = *w.View(TutorialId::LaunchDialog);
     ASSERT_EQ(view.CheatButtonList.size(), 2u);
     for (const auto& button : view.CheatButtonList) EXPECT_TRUE(button->GetGameObject().ActiveSelf());
     EXPECT_EQ(w.game.TimeScale(), 0.0f);
 
-    w.game.harness.TapObject(w.Path(101, "SkipInitTutorialButton"));
+    w.game.harness.TapObject(w.Path(103, "SkipInitTutorialButton"));
     for (int id : kvx::TutorialId::All) EXPECT_EQ(w.Action(id), id < 502 ? "Finished" : "None") << id;
     EXPECT_TRUE(w.Shown().empty());
     EXPECT_EQ(w.game.TimeScale(), 1.0f);

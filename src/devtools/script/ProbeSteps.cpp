@@ -37,15 +37,6 @@ ProbeReading ReadRules(ScriptContext& context, const std::function<std::string(U
     return ProbeReading::Of(read(*rules));
 }
 
-// The whole of `text` read as a T, or none.
-template <class T>
-std::optional<T> Parsed(const std::string& text) {
-    T value{};
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 // What an expectation of a probe reads: PROBE [ARGUMENT] VALUE.
 struct ProbeExpectation {
     StepRegistry::ProbeRead read;

@@ -53,6 +53,7 @@ struct MoveSource {
     static constexpr std::string_view Frenzy = "frenzy";        // the coins of a frenzy, paid at its end
     static constexpr std::string_view Social = "social";        // MarkFBEnergyEarned
     static constexpr std::string_view Maps = "maps";            // UpdatePendingUnlockUserMap: the pieces used
+    static constexpr std::string_view Videos = "videos";        // WatchVideoEarnCoin, WatchVideoEarnEnergy
     static constexpr std::string_view Developer = "developer";  // the developer scripts' own steps
     static constexpr std::string_view Attack = "attack";        // the attack panel's result
     static constexpr std::string_view Steal = "steal";          // the steal panel's result

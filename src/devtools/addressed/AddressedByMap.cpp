@@ -2,14 +2,12 @@
 #include "devtools/AddressedContent.h"
 #include "map/MapPanelView.h"
 #include "map/attack/AttackControllerView.h"
+#include "map/attack/AttackMapView.h"
 #include "map/SlotLookView.h"
 #include "map/effects/SlotEarnEffect.h"
 #include "map/effects/SlotEarnShieldView.h"
 #include "rules/UserService.h"
 #include "ui/Animators.h"
-#include "map/attack/AttackControllerView.h"
-#include "map/attack/AttackMapView.h"
-#include "rules/UserService.h"
 
 #include <fmt/format.h>
 
@@ -18,9 +16,21 @@
 namespace kvx {
 
 void AddAddressedByMap(AddressedContent& content) {
+    // The upgrade panel's looks: tiles and buttons of the general atlas, the icon frames of each map.
+    for (const char* sprite : {"build_frame_box", "build_frame_box_disable"})
+        content.sprites.push_back({"ViewManager.UIAtlas", sprite, "UpgradeNodeElementView.OnNeedRepairChanged"});
+    for (const char* sprite : {"button_build_green", "button_build_grey"})
+        content.sprites.push_back({"ViewManager.UIAtlas", sprite, "UpgradeNodeElementView.OnNodeLevelChanged"});
+    for (const char* sprite : {"build_dungeon_bg_1", "build_dungeon_bg_2"})
+        content.sprites.push_back({"ViewManager.UIAtlas", sprite, "UpgradeNodePanelView.OnDungeonLevelChanged"});
+    for (int map = 1; map <= 5; ++map)
+        for (const char* look : {"_build_frame", "_build_frame_disable"})
+            content.sprites.push_back({"ViewManager.MapUIAtlas", fmt::format("map_{}{}", map, look),
+                                       "UpgradeNodeElementView.OnNeedRepairChanged"});
     Append(content.audio, {
                               {"SFX_node_hit", "BaseNodeView.OnObjectEnter2D"},
                               {"SFX_upgrade_node", "BaseNodeView.NodeActionAnimation"},
+                              {"SFX_upgrade_kaching", "UpgradeNodeElementView.OnUpgradeButtonClick"},
                               {"SFX_star_count", "MapPanelView.OnDisplayStarChanged"},
                               {"SFX_slot_energy", "MapPanelView.SlotEarnReward"},
                               {"SFX_slot_shield", "MapPanelView.SlotEarnReward"},
@@ -37,21 +47,18 @@ void AddAddressedByMap(AddressedContent& content) {
                           });
     for (int rarity = 1; rarity <= 4; ++rarity)
         content.audio.push_back({fmt::format("SFX_slot_coin_{}", rarity), "MapPanelView.SlotEarnReward"});
-    Append(content.resources, {
-                                  {"Prefabs/World/Map/MapBall", ResourceKind::Prefab, "MapControllerView.Init"},
-                                  {"Prefabs/World/Map/MapBall", ResourceKind::Prefab, "StealControllerView.Init"},
-                                  {"Animations/SkeletonData/UI/Attack_SkeletonData",
-                                   ResourceKind::Skeleton,
-                                   "AttackPanelView.TransitionInAnimation",
-                                   {"TransitionIn", "Attack"}},
-                                  {"Animations/SkeletonData/UI/ShieldBlocked_SkeletonData",
-                                   ResourceKind::Skeleton,
-                                   "AttackPanelView.ShieldBlockedAnimation",
-                                   {"TransitionIn", "TransitionOut"}},
-                                  // The buildings of map 1 load their looks from it (NodeAnimator.Init falls back to it).
-                                  {"Animations/SkeletonData/Map1/Generic_SkeletonData", ResourceKind::Skeleton,
-                                   "BaseNodeView and MapView (NodeAnimator)", {"State1", "Damaged", "Move", "MoveBack"}},
-                              });
+    Append(content.resources,
+           {
+               {"Prefabs/World/Map/MapBall", ResourceKind::Prefab, "MapControllerView.Init"},
+               {"Prefabs/World/Map/MapBall", ResourceKind::Prefab, "StealControllerView.Init"},
+               // The buildings of map 1 load their looks from it (NodeAnimator.Init falls back to it).
+               {"Animations/SkeletonData/Map1/Generic_SkeletonData", ResourceKind::Skeleton,
+                "BaseNodeView and MapView (NodeAnimator)", {"State1", "Damaged", "Move", "MoveBack"}},
+               {"Animations/SkeletonData/UI/Attack_SkeletonData", ResourceKind::Skeleton,
+                "AttackPanelView.TransitionInAnimation", {"TransitionIn", "Attack"}},
+               {"Animations/SkeletonData/UI/ShieldBlocked_SkeletonData", ResourceKind::Skeleton,
+                "AttackPanelView.ShieldBlockedAnimation", {"TransitionIn", "TransitionOut"}},
+           });
     // The steal mode: its launcher and panel with every field the code uses (the map's table and launch
     // plate are the map screen's, the launch-energy banners of the result the attack's, below).
     content.fields.push_back({"Steal", "StealControllerView", {"ShootArrow", "MapParent"}, {}, "ViewManager.OnSceneLoaded"});
@@ -147,9 +154,14 @@ void AddConfiguredByMap(AddressedContent& content, const ConfiguredIds& ids) {
     // the steal panel, the attack banner, the revenge and history rows.
     for (const std::string& icon : ids.fakePlayerIcons)
         content.sprites.push_back({"ViewManager.IconAtlas", icon, "MapPanelView.UpdateStealTarget, AttackPanelView.Init"});
-    // Every level's look of every building, as NodeAnimator.Init loads it (the map's generic look may
-    // stand in), with the two looks of the attack map.
+    // The upgrade panel's icon of every building level (the dungeon tiles show the dungeon building's).
+    for (const auto& n : ids.nodeLevels)
+        content.sprites.push_back({"ViewManager.MapUIAtlas", fmt::format("icon_node_{}_{}", n.nodeId, n.level),
+                                   "UpgradeNodeElementView.OnNodeLevelChanged"});
+    // Every level's look of every building on a map, as NodeAnimator.Init loads it (the map's generic look
+    // may stand in), with the two looks of the attack map.
     for (const auto& n : ids.nodeLevels) {
+        if (n.mapId == 0) continue;
         AddressedResource look{fmt::format("Animations/SkeletonData/Map{}/{}_{}_SkeletonData", n.mapId, n.nodeId, n.level),
                                ResourceKind::Skeleton,
                                "AttackMapNodeView.Init",

@@ -44,7 +44,6 @@ void AddAddressedByUi(AddressedContent& content) {
                               {"SFX_star_rise_3a", "EarnStarView.PlayEarnAnimation3"},
                               {"SFX_star_rise_3b", "EarnStarView.PlayEarnAnimation3"},
                               {std::string(kCoinSound), "EarnCoinTextView.Init"},
-                              {std::string(TutorialView::kDialogSound), "TutorialView.StartTutorial"},
                           });
     // The steal transition and the steal-target refresh of the overlay.
     content.fields.push_back({"MainScene",

@@ -18,13 +18,14 @@
 //   navigation      check-host HOST; probes scenes, music, exists PATH
 //   board           launch [hold SECONDS] | frenzy-launch | aim DEGREES | auto on|off | upgrade NODE
 //                   | wait-map-ball | autoplay on|off; probes map-ball, shots, turn-ends, auto; the shot log
-//   purchases       buy SKU [completed|failed|cancelled] [after SECONDS]; probes purchasing, purchase-count PRODUCT
-//   steal           steal-log | open-steal BALLS | steal-launch [all] | steal-confirm; probes steal-balls, steal-ball,
-//                   steal-coin, steal-weight, steal-count;
-//                   the steal log
 //   attack          attack COUNT | wait-attack SECONDS [since-tap] | tap-aim NODE | tap-revenge PLAYER
 //                   | add-history TYPE PLAYER SECONDS_AGO [COINS]; probes aims, aims-shown, attack-scale, explosions,
 //                   damaged, revenge-rows, attack-target, attacks-left, attack-count, attack-queue
+//   steal           steal-log | open-steal BALLS | steal-launch [all] | steal-confirm; probes steal-balls, steal-ball,
+//                   steal-coin, steal-weight, steal-count; the steal log
+//   purchases       buy SKU [completed|failed|cancelled] [after SECONDS]; probes purchasing, purchase-count PRODUCT
+//   progress        activate-launch-energy 5|10 SECONDS | unlock-map MAP | pending-attack; probes node-level NODE,
+//                   node-damaged NODE, node-skeleton NODE, node-look NODE, stars, display-star, scroll PATH
 //   ledger          ledger; the ledger every run prints at its end
 //   tutorial        tutorial-start ID | tutorial-finish ID | tutorial-continue; probes tutorial ID, tutorial-shown,
 //                   sound-playing ID
@@ -57,9 +58,10 @@ void AddServiceSteps(StepRegistry& registry);
 void AddDeveloperSteps(StepRegistry& registry);
 void AddNavigationSteps(StepRegistry& registry);
 void AddBoardSteps(StepRegistry& registry);
-void AddPurchaseSteps(StepRegistry& registry);
-void AddStealSteps(StepRegistry& registry);
 void AddAttackSteps(StepRegistry& registry);
+void AddPurchaseSteps(StepRegistry& registry);
+void AddProgressSteps(StepRegistry& registry);
+void AddStealSteps(StepRegistry& registry);
 void AddLedgerSteps(StepRegistry& registry);
 void AddTutorialSteps(StepRegistry& registry);
 
@@ -71,9 +73,10 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddDeveloperSteps(registry);
     AddNavigationSteps(registry);
     AddBoardSteps(registry);
-    AddPurchaseSteps(registry);
-    AddStealSteps(registry);
     AddAttackSteps(registry);
+    AddPurchaseSteps(registry);
+    AddProgressSteps(registry);
+    AddStealSteps(registry);
     AddLedgerSteps(registry);
     AddTutorialSteps(registry);
 }

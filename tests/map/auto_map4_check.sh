@@ -20,13 +20,9 @@ fail() {
     exit 1
 }
 
-rm -rf "$work"
-mkdir -p "$work"
+source "$(dirname "$0")/../support/script_runs.sh"
+run_script_twice "$game" "$script" "$work"
 for run in 1 2; do
-    code=0
-    "$game" --headless --script "$script" --seed 1 --data-dir "$work/data$run" > "$work/run$run.out" 2>&1 || code=$?
-    [[ $code -eq 0 ]] || { tail -40 "$work/run$run.out" >&2; fail "run $run exited with $code"; }
-    grep -q "script: [0-9]* passed, 0 failed" "$work/run$run.out" || fail "run $run: a step failed"
     grep -E "\] (ledger: |shot [0-9]+: |water slide launch angle: )" "$work/run$run.out" | sed 's/^\[[a-z]*\] //' \
         > "$work/lines$run.txt"
 done

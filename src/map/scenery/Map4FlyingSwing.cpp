@@ -60,12 +60,16 @@ void Map4FlyingSwing::HandleNormalCollision(engine::GameObject& other) {
     BaseNodeView::HandleNormalCollision(other);
     if (_activeRemainTime > 0) return;
     _activeRemainTime = ActiveDuration;
-    ScaleEffector(ActiveScale, true);
-    if (PointEffector) PointEffector->SetForceMagnitude(static_cast<float>(ActiveBouncingForce));
-    if (NodeAnimator) {
-        NodeAnimator->PlayAnimation(NodeAnimationType::State1To2, false);
-        NodeAnimator->AppendAnimation(NodeAnimationType::State2, true);
-    }
+    Grow(true);
+}
+
+void Map4FlyingSwing::Grow(bool grown) {
+    ScaleEffector(grown ? ActiveScale : OriginalScale, true);
+    if (PointEffector)
+        PointEffector->SetForceMagnitude(static_cast<float>(grown ? ActiveBouncingForce : OriginalBouncingForce));
+    if (!NodeAnimator) return;
+    NodeAnimator->PlayAnimation(grown ? NodeAnimationType::State1To2 : NodeAnimationType::State2Collect, false);
+    NodeAnimator->AppendAnimation(grown ? NodeAnimationType::State2 : NodeAnimationType::State1, true);
 }
 
 void Map4FlyingSwing::FixedUpdate() {
@@ -79,12 +83,7 @@ void Map4FlyingSwing::FixedUpdate() {
     }
     if (_activeRemainTime > 0) return;
     _activeRemainTime = 0;
-    ScaleEffector(OriginalScale, true);
-    if (PointEffector) PointEffector->SetForceMagnitude(static_cast<float>(OriginalBouncingForce));
-    if (NodeAnimator) {
-        NodeAnimator->PlayAnimation(NodeAnimationType::State2Collect, false);
-        NodeAnimator->AppendAnimation(NodeAnimationType::State1, true);
-    }
+    Grow(false);
 }
 
 void Map4FlyingSwing::PayOneSecond() {

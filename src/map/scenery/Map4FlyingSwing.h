@@ -48,6 +48,9 @@ protected:
 private:
     engine::Transform* EffectorObject() const;
     void ScaleEffector(engine::Vec3 scale, bool tween);
+    // Grown: the field tweens to the active scale and force, "State1To2" then "State2"; back at rest: to
+    // the rest scale and force, "State2Collect" then "State1".
+    void Grow(bool grown);
     void PayOneSecond();
     std::shared_ptr<engine::Tweener> _scaleTween;
 };

@@ -6,7 +6,8 @@
 # - the flying swing paid by the second, and no building of the scenery (401 to 404) fell back to a
 #   generic look or missed its reward;
 # - the screenshot is a 640 x 1136 PNG picture;
-# and the content check of a package copy whose map atlas lacks "map_4_tube_3" fails naming the sprite.
+# and the content check of a package copy whose map atlas lacks "map_4_tube_3" fails naming the sprite, as
+# it does for a track look without "State1To2" and a scenery look that is missing.
 #
 #   auto_map4_check.sh GAME SCRIPT WORK_DIR
 set -euo pipefail
@@ -44,13 +45,21 @@ head -c 8 "$picture" | od -An -tx1 | grep -q "89 50 4e 47 0d 0a 1a 0a" || fail "
 size=$(od -An -tu1 -j16 -N8 "$picture" | awk '{ print $1*16777216 + $2*65536 + $3*256 + $4 "x" $5*16777216 + $6*65536 + $7*256 + $8 }')
 [[ $size == "640x1136" ]] || fail "auto_map4.png is $size, not 640x1136"
 
-# The content check of a package copy without the tube of level 3.
+# The content check of a package copy without the tube of level 3, with a track look of 402 that lacks
+# "State1To2" and without the ship's look of level 2.
 package="$(dirname "$game")/package"
+looks="Animations/SkeletonData/Map4"
 cp -r "$package" "$work/package"
 sed -i 's/"map_4_tube_3"/"map_4_tube_gone"/' "$work/package/assets/Atlases/map_atlas.json"
+sed -i 's/"State1To2"/"State1ToTwo"/' "$work/package/assets/$looks/402_3_track_SkeletonData.json"
+rm "$work/package/assets/$looks/403_2_SkeletonData.json"
 code=0
 "$game" --check-content --package-dir "$work/package" > "$work/check.out" 2>&1 || code=$?
-[[ $code -ne 0 ]] || fail "the content check passed without map_4_tube_3"
-grep -q 'sprite "map_4_tube_3"' "$work/check.out" || { cat "$work/check.out" >&2; fail "no problem names map_4_tube_3"; }
+[[ $code -ne 0 ]] || fail "the content check passed the broken package"
+for problem in 'sprite "map_4_tube_3" (asked by Map4WaterSlide (node 404) WaterSlideTube)' \
+               "skeleton \"$looks/402_3_track_SkeletonData\" (played by Map4RollerCoaster (node 402) RollerCoasterTop) has no animation \"State1To2\"" \
+               "resource \"$looks/403_2_SkeletonData\" (loaded by Map4VikingShip (node 403)) has no file"; do
+    grep -qF "$problem" "$work/check.out" || { cat "$work/check.out" >&2; fail "no problem: $problem"; }
+done
 rm -rf "$work/package"
 echo "auto_map4 check: $angles slide passes, both runs alike"

@@ -21,6 +21,7 @@ ConfiguredIds ReadConfiguredIds(const std::filesystem::path& appFile) {
             ids.chestIconIds.push_back(chest->IconId);
     for (const auto& card : connection.Table<db::Card>()) ids.cardIds.push_back(card->CardId);
     for (const auto& pet : connection.Table<db::Pet>()) ids.petIds.push_back(pet->PetId);
+    for (const auto& event : connection.Table<db::ServerEvent>()) ids.questEventIds.push_back(event->EventId);
     for (const auto& pack : connection.Table<db::BundlePackConfig>()) {
         if (pack->PackType == PackType::Starter) ids.starterPackIds.push_back(pack->StoreProductId);
         if (pack->PackType == PackType::Map) ids.mapPackIds.push_back(pack->StoreProductId);

@@ -54,24 +54,36 @@ struct AddressedResource {
     std::vector<std::string> animations;  // a skeleton's: the names the code plays on it
 };
 
+// A template the code spawns by name from the UI pool of a mode scene: every UI pool of the content
+// (an object pool that a UISpawnPoolManager names) must hold it, and each skeleton of the template must
+// have the animations listed.
+struct AddressedPoolTemplate {
+    std::string name;
+    std::string by;
+    std::vector<std::string> animations;
+};
+
 struct AddressedContent {
     std::vector<AddressedAudio> audio;
     std::vector<AddressedSprite> sprites;
     std::vector<AddressedScene> scenes;
     std::vector<AddressedSceneRoot> sceneRoots;
     std::vector<AddressedResource> resources;
+    std::vector<AddressedPoolTemplate> uiPoolTemplates;
     // Names that could not be listed (a configuration that cannot be read): problems of the check.
     std::vector<std::string> problems;
 };
 
 // The rows of the configuration (app.gamedata) that the code composes content names from: "chest_" +
-// a chest's IconId, "card_" + a CardId, a pet's skeleton file, a pack product's template.
+// a chest's IconId, "card_" + a CardId, a pet's skeleton file, a pack product's template, a quest
+// event's icon.
 struct ConfiguredIds {
     std::vector<int> chestIconIds;  // every chest's IconId, once each
     std::vector<int> cardIds;
     std::vector<int> petIds;
     std::vector<int> starterPackIds;  // bundle-pack products of type "Starter"
     std::vector<int> mapPackIds;      // and "Map"
+    std::vector<int> questEventIds;   // every server (quest) event
 };
 
 // Read from the configuration file `appFile`; throws (std::exception) when it cannot be read.

@@ -3,6 +3,7 @@
 #include "devtools/BoardCheck.h"
 #include "devtools/CheckReport.h"
 #include "engine/Platform.h"
+#include "engine/anim/SkeletonComponent.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/core/ContentProblem.h"
@@ -13,8 +14,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteSheet.h"
 #include "engine/scene/ContentLoader.h"
+#include "engine/scene/ObjectPool.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Graphic.h"
+#include "ui/pool/SpawnPoolManager.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -84,6 +87,7 @@ public:
         CheckAddressedSprites();
         CheckAddressedScenes();
         CheckAddressedResources();
+        CheckUIPoolTemplates();
         for (auto& problem : CheckBoards(root_, configFile_, platform_.GetTypes()))
             problems_.push_back(std::move(problem));
         return std::move(problems_);
@@ -375,6 +379,57 @@ private:
                 TakeLogged();
             }
             if (r.kind == ResourceKind::Skeleton) CheckSkeleton(r, *text);
+        }
+    }
+
+    // Every UI pool of the content (the object pool of its file that a UISpawnPoolManager names) holds
+    // each template the code spawns from it, and each skeleton of that template has the animations the
+    // effect plays.
+    void CheckUIPoolTemplates() {
+        if (addressed_.uiPoolTemplates.empty()) return;
+        ForEachComponent([this](const BuiltFile& built, engine::Component& c) {
+            auto* manager = dynamic_cast<UISpawnPoolManager*>(&c);
+            if (!manager) return;
+            const engine::ObjectPool* pool = nullptr;
+            for (const auto& root : built.roots)
+                for (engine::ObjectPool* candidate : root->GetComponentsInChildren<engine::ObjectPool>(true))
+                    if (candidate->PoolName() == manager->PoolName) pool = candidate;
+            if (!pool) {
+                Problem("{}: {} UISpawnPoolManager: its file has no pool \"{}\"", built.file,
+                        manager->GetGameObject().Path(), manager->PoolName);
+                return;
+            }
+            for (const auto& t : addressed_.uiPoolTemplates) {
+                const engine::GameObject* found = nullptr;
+                for (const auto& candidate : pool->templates)
+                    if (candidate && candidate->Name() == t.name) found = candidate.Get();
+                if (!found)
+                    Problem("{}: UI pool \"{}\" has no template \"{}\" (spawned by {})", built.file, pool->PoolName(),
+                            t.name, t.by);
+                else if (!t.animations.empty())
+                    CheckTemplateSkeletons(built, *pool, *found, t);
+            }
+        });
+    }
+
+    void CheckTemplateSkeletons(const BuiltFile& built, const engine::ObjectPool& pool, const engine::GameObject& found,
+                                const AddressedPoolTemplate& t) {
+        const auto skeletons = found.GetComponentsInChildren<engine::SkeletonComponent>(true);
+        const std::string where =
+            fmt::format("{}: UI pool \"{}\": template \"{}\" (spawned by {})", built.file, pool.PoolName(), t.name, t.by);
+        if (skeletons.empty()) Problem("{} has no skeleton to play \"{}\"", where, t.animations.front());
+        for (const engine::SkeletonComponent* skeleton : skeletons) {
+            const std::string& path = skeleton->skeletonDataPath;
+            auto text = Resources().ReadFile(path + ".json");
+            auto data = text ? engine::SkeletonData::Parse(*text, path) : nullptr;
+            TakeLogged();
+            if (!data) {
+                Problem("{}: skeleton \"{}\" has no skeleton data file", where, path);
+                continue;
+            }
+            for (const auto& animation : t.animations)
+                if (!data->HasAnimation(animation))
+                    Problem("{}: skeleton \"{}\" has no animation \"{}\"", where, path, animation);
         }
     }
 

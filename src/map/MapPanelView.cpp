@@ -15,6 +15,8 @@ QV_DEFINE_COMPONENT(MapPanelView) {
     QV_BASE(BasePanelView);
     QV_FIELD(MapNameText);
     QV_FIELD(CheatButton);
+    QV_FIELD(StarIconGlow);
+    QV_FIELD(SlotEarnEffectParent);
     QV_METHOD(OnCheatButtonClick);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "framework/SC.h"
 #include "rules/ClockServices.h"
@@ -30,6 +31,11 @@ public:
     // Set in the scene.
     engine::Ref<engine::Text> MapNameText;
     engine::Ref<engine::GameObject> CheatButton;
+
+    // Where the pooled earn effects of the board go (set in the scene): the star of an upgraded building
+    // flies to the star icon's glow; the coin pops of frenzy hits are spawned under the slot effect parent.
+    engine::Ref<engine::Transform> StarIconGlow;
+    engine::Ref<engine::Transform> SlotEarnEffectParent;
 
     // Shows the screen on map `mapId`.
     void Init(int mapId);

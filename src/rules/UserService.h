@@ -15,6 +15,7 @@
 #include "data/entities/Records.h"
 #include "framework/DateTime.h"
 #include "framework/OrderedMap.h"
+#include "rules/CurrencyMoves.h"
 #include "rules/InfoRecords.h"
 
 #include <algorithm>
@@ -320,13 +321,15 @@ public:
     // and changes nothing. A spend does not test the balance (callers test first). Sums saturate.
     void SpendCoin(std::int64_t amount);
     void SpendGem(int amount);
-    void SpendEnergy(int amount);  // stacked energy first, then energy; starts the recharge timer at 0
+    // Stacked energy first, then energy; starts the recharge timer at 0. Answers what it took from each.
+    EnergyMove SpendEnergy(int amount);
     void SpendFood(int amount);
     void SpendShield(int amount);
     void SpendMapPiece(int amount);
     void EarnCoin(std::int64_t amount);
     void EarnGem(int amount);
-    void EarnEnergy(int amount);  // above the cap into StackEnergy; at the cap the timer is a full period
+    // Above the cap into StackEnergy; at the cap the timer is a full period. Answers what it added to each.
+    EnergyMove EarnEnergy(int amount);
     void EarnFood(int amount);
     void EarnShield(int amount);  // capped at MaxShieldCount()
     void EarnMapPiece(int amount);
@@ -357,6 +360,9 @@ public:
     std::int64_t ShootEarnCoin = 0;
     // Developer switch: the map screen skips slot rewards while it is set.
     bool DisableSlotReward = false;
+    // What the operations paid into and took out of the player record's balances, by source: memory
+    // only, never stored (the developer scripts' ledger reads it).
+    CurrencyMoves CurrencyMoveRecord;
 
 private:
     // The amount for a 32-bit currency: amounts above INT32_MAX become INT32_MAX with a warning naming the
@@ -1077,8 +1083,8 @@ public:
 //   [currencies], EarnStar, TrackStats [analytics], UpdateAvailableExp, CheckUpdateMap; RepairUserNode ->
 //   CheckCompleteQuestTask("UpgradeRepair"), SpendCoin, TrackStats, UpdateAvailableExp, CheckUpdateMap;
 //   CheckUpdateMap -> TrackStats, UpdatePendingUnlockUserMap, GetDungeonNode, GetDungeonConfig [dungeons],
-//   IsTutorialFinished [tutorial]; EarnNodeReward -> GetNodeCoinReward, EarnCurrency, AddNodeCoinRecord
-//   [currencies], AddShootEarnCoin; GetNodeCoinReward -> GetActiveSkillAmount(105) [pets].
+//   IsTutorialFinished [tutorial]; EarnNodeReward -> GetNodeCoinReward, EarnCurrency, EarnEnergy,
+//   AddNodeCoinRecord [currencies], AddShootEarnCoin; GetNodeCoinReward -> GetActiveSkillAmount(105) [pets].
 // Dungeon rules: InitDungeon -> GetDungeonNode (-> GetUserNodesOnMap [maps]), GetUserPetByActiveSkillId(109)
 //   [pets].
 // Tutorial state: CheckFinishTutorial -> TrackStats [analytics]; for step 501, and in SkipInitTutorial and

@@ -70,6 +70,10 @@ std::shared_ptr<ChestInfo> UserService::EarnChest(int chestId, int mapId) {
         engine::Log::Info("earn card {} , rarity {} , isNew = {}", card.Card->CardId, card.Card->Rarity,
                           FormatBool(card.IsNew));
     engine::Log::Info("=========================");
+    CurrencyMoveRecord.Add(Balance::Gem, MoveSource::Chests, std::max(info->RewardGem, 0));
+    CurrencyMoveRecord.Add(Balance::Food, MoveSource::Chests, std::max(info->RewardFood, 0));
+    for (const auto& card : cards)
+        if (card.IsNew) CurrencyMoveRecord.Add(Balance::Star, MoveSource::Chests, card.Card->Rarity);
 
     std::vector<std::shared_ptr<::kvx::Card>> cardList;
     cardList.reserve(cards.size());

@@ -155,32 +155,38 @@ void UserService::EarnShield(int amount) {
     UserDataDao::Save(*data);
 }
 
-void UserService::SpendEnergy(int amount) {
+EnergyMove UserService::SpendEnergy(int amount) {
     std::lock_guard lock(_dataLock);
-    if (RefuseNegative("spend", "energy", amount)) return;
+    if (RefuseNegative("spend", "energy", amount)) return {};
     const auto& data = UserData();
+    EnergyMove move;
     // Stacked energy goes first; a spend the stack covers leaves the recharge timer alone.
     if (data->StackEnergy() > 0) {
         if (data->StackEnergy() >= amount) {
             data->SetStackEnergy(data->StackEnergy() - amount);
             UserDataDao::Save(*data);
-            return;
+            return {0, -amount};
         }
         amount -= data->StackEnergy();
+        move.Stack = -data->StackEnergy();
         data->SetStackEnergy(0);
     }
     if (amount > 0) {
-        data->SetUserEnergy(SaturatingSubtract(data->UserEnergy(), amount));
+        const int before = data->UserEnergy();
+        data->SetUserEnergy(SaturatingSubtract(before, amount));
+        move.Energy = data->UserEnergy() - before;
         if (data->NextEnergyRemainTime() == 0) data->SetNextEnergyRemainTime(Runtime().EnergyRechargeTime());
     }
     UserDataDao::Save(*data);
+    return move;
 }
 
-void UserService::EarnEnergy(int amount) {
+EnergyMove UserService::EarnEnergy(int amount) {
     std::lock_guard lock(_dataLock);
-    if (RefuseNegative("earn", "energy", amount)) return;
+    if (RefuseNegative("earn", "energy", amount)) return {};
     const auto& data = UserData();
     const auto& runtime = Runtime();
+    const EnergyMove before{data->UserEnergy(), data->StackEnergy()};
     const std::int64_t total = runtime.TotalEnergy();
     const std::int64_t energy = std::int64_t{data->UserEnergy()} + amount;
     if (energy < total) {
@@ -192,6 +198,7 @@ void UserService::EarnEnergy(int amount) {
         data->SetNextEnergyRemainTime(runtime.EnergyRechargeTime());
     }
     UserDataDao::Save(*data);
+    return {data->UserEnergy() - before.Energy, data->StackEnergy() - before.Stack};
 }
 
 // --- Others --------------------------------------------------------------------------------------------------
@@ -212,11 +219,13 @@ void UserService::RechargeEnergy(int count) {
     const auto& runtime = Runtime();
     const int add = SaturatingMultiply(count, GetGeneralConfigInt(GeneralConfigKey::EnergyRechargeAmount));
     const int total = runtime.TotalEnergy();
+    const int before = data->UserEnergy();
     // A recharge fills up to the cap and never adds to the stack.
     if (std::int64_t{data->UserEnergy()} + add < total)
         data->SetUserEnergy(SaturatingAdd(data->UserEnergy(), add));
     else if (data->UserEnergy() < total)
         data->SetUserEnergy(total);
+    CurrencyMoveRecord.Add(Balance::Energy, MoveSource::Recharge, std::int64_t{data->UserEnergy()} - before);
     data->SetNextEnergyRemainTime(runtime.EnergyRechargeTime());
     UserDataDao::Save(*data);
 }

@@ -55,7 +55,7 @@ bool UserService::CanLaunchBall() {
 }
 
 void UserService::LaunchBall() {
-    SpendEnergy(UserData()->LaunchEnergy());
+    CurrencyMoveRecord.Add(MoveSource::Launch, SpendEnergy(UserData()->LaunchEnergy()));
     const auto& stats = UserStats();
     stats->SetShootCount(SaturatingAdd(stats->ShootCount(), 1));
     UserStatsDao::Save(*stats);

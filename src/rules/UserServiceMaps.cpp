@@ -333,8 +333,12 @@ void UserService::EarnNodeReward(const std::shared_ptr<::kvx::NodeReward>& nodeR
         EarnCurrency(CurrencyType::Coin, coins);
         AddNodeCoinRecord(nodeReward->NodeId, coins);
         AddShootEarnCoin(coins);
-    } else if (type == CurrencyType::Gem || type == CurrencyType::Energy || type == CurrencyType::Food) {
+        CurrencyMoveRecord.Add(Balance::Coin, MoveSource::Buildings, coins);
+    } else if (type == CurrencyType::Energy) {
+        CurrencyMoveRecord.Add(MoveSource::Buildings, EarnEnergy(amount));
+    } else if (type == CurrencyType::Gem || type == CurrencyType::Food) {
         EarnCurrency(type, amount);
+        CurrencyMoveRecord.Add(type == CurrencyType::Gem ? Balance::Gem : Balance::Food, MoveSource::Buildings, amount);
     }
 }
 

@@ -18,7 +18,9 @@
 #include "ui/menu/LeftMenuPanelView.h"
 #include "ui/overlay/GameOverlayView.h"
 #include "ui/pool/SpawnPoolManager.h"
+#include "ui/effects/EarnCoinViews.h"
 #include "ui/effects/EarnStarView.h"
+#include "ui/effects/UIEarnQuestExpView.h"
 #include "ui/reveal/EarnPetPanelView.h"
 #include "ui/reveal/EarnQuestRewardPanelView.h"
 #include "ui/reveal/EarnRewardElementView.h"
@@ -60,6 +62,11 @@ void RegisterUiTypes(engine::TypeRegistry& types) {
     types.Register<EarnQuestRewardPanelView>();
     types.Register<EarnPetPanelView>();
     types.Register<EarnStarView>();
+    types.Register<EarnCoinTextView>();
+    types.Register<EarnCoinText2View>();
+    types.Register<EarnCoinView>();
+    types.Register<EarnCoin2View>();
+    types.Register<UIEarnQuestExpView>();
     types.Register<TutorialListView>();
 }
 

@@ -124,6 +124,7 @@ INSERT INTO chest (chest_id, icon_id) VALUES (1, 7), (2, 8), (3, 7);
 INSERT INTO card (card_id, card_set_id, map_id, rarity) VALUES (101, 1, 0, 3), (102, 1, 0, 5);
 INSERT INTO pet (pet_id) VALUES (3), (4);
 INSERT INTO bundle_pack_config (store_product_id, pack_type) VALUES (601, 'Starter'), (611, 'Map'), (900, 'Event');
+INSERT INTO server_event (event_id, event_type, duration) VALUES (1, 2, 60), (2, 1, 60);
 )";
 
 kvx::ContentCheckResult CheckRevealFixture(const kvx::AddressedContent& addressed) {
@@ -145,12 +146,34 @@ TEST(ContentCheck, EveryChestCardPetAndPackOfTheConfigurationNeedsItsSpriteSkele
     const std::vector<std::string> expected{
         "sprite \"card_102\"" + by + "is not in atlas ViewManager.CardAtlas (scenes/Main.json: ViewManager/CardAtlas Atlas)",
         "sprite \"chest_8\"" + by + "is not in atlas ViewManager.IconAtlas (scenes/Main.json: ViewManager/IconAtlas Atlas)",
+        "sprite \"reward_quest_exp_2\" (asked by UIEarnQuestExpView.Init) is not in atlas ViewManager.IconAtlas "
+        "(scenes/Main.json: ViewManager/IconAtlas Atlas)",
         "skeleton \"" + pet + "3_SkeletonData\" (played by PetAnimator.Init) has no animation \"Active\"",
         "resource \"" + pet + "4_SkeletonData\" (loaded by PetAnimator.Init) has no file " + pet + "4_SkeletonData.json",
         "resource \"Prefabs/UI/BundlePack/MapPackPanelView611\" (loaded by ViewManager.ShowBundlePack) has no file "
         "Prefabs/UI/BundlePack/MapPackPanelView611.json",
     };
     EXPECT_EQ(CheckRevealFixture(addressed).Problems, expected);
+}
+
+TEST(ContentCheck, EveryUIPoolHoldsTheTemplatesTheCodeSpawnsWithTheAnimationsTheyPlay) {
+    kvx::AddressedContent addressed;
+    addressed.uiPoolTemplates = {{"EarnStarView", "EarnStarView.Init", {"TransitionIn"}},
+                                 {"EarnCoinView", "EarnCoinView.Init", {"TransitionIn"}},
+                                 {"EarnCoinTextView", "EarnCoinTextView.Init", {"TransitionIn"}}};
+    const std::string pool = "scenes/Pools.json: UI pool \"FixtureUIPool\"";
+    const std::vector<std::string> expected{
+        "scenes/Pools.json: UIRoot/OtherPool UISpawnPoolManager: its file has no pool \"Elsewhere\"",
+        pool + ": template \"EarnStarView\" (spawned by EarnStarView.Init): skeleton "
+               "\"Animations/SkeletonData/UI/Plain_SkeletonData\" has no animation \"TransitionIn\"",
+        pool + ": template \"EarnCoinView\" (spawned by EarnCoinView.Init) has no skeleton to play \"TransitionIn\"",
+        pool + " has no template \"EarnCoinTextView\" (spawned by EarnCoinTextView.Init)",
+    };
+    auto problems = CheckRevealFixture(addressed).Problems;
+    std::sort(problems.begin(), problems.end());
+    auto sorted = expected;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(problems, sorted);
 }
 
 TEST(ContentCheck, AConfigurationThatCannotBeReadIsAProblemNotAPass) {

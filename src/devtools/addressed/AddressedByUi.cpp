@@ -2,6 +2,9 @@
 #include "devtools/AddressedContent.h"
 #include "framework/Constants.h"
 #include "ui/ViewManager.h"
+#include "ui/effects/EarnCoinViews.h"
+#include "ui/effects/EarnStarView.h"
+#include "ui/effects/UIEarnQuestExpView.h"
 #include "ui/reveal/RewardIcon.h"
 
 #include <string>
@@ -33,7 +36,16 @@ void AddAddressedByUi(AddressedContent& content) {
                               {"SFX_earn_pet", "EarnPetPanelView.Init"},
                               {"SFX_star_rise_2", "EarnStarView.PlayEarnAnimation"},
                               {"SFX_star_rise", "EarnStarView.PlayEarnAnimation2"},
+                              {"SFX_star_rise_3a", "EarnStarView.PlayEarnAnimation3"},
+                              {"SFX_star_rise_3b", "EarnStarView.PlayEarnAnimation3"},
+                              {std::string(kCoinSound), "EarnCoinTextView.Init"},
                           });
+    // The pooled earn effects, spawned from the UI pool of the loaded mode.
+    for (std::string_view effect : {EarnCoinView::kTemplateName, EarnCoin2View::kTemplateName,
+                                    EarnCoinTextView::kTemplateName, EarnCoinText2View::kTemplateName,
+                                    EarnStarView::kTemplateName})
+        content.uiPoolTemplates.push_back({std::string(effect), std::string(effect) + ".Init", {"TransitionIn"}});
+    content.uiPoolTemplates.push_back({std::string(UIEarnQuestExpView::kTemplateName), "UIEarnQuestExpView.Init", {}});
     // Every reward kind's picture and the card frames of the reward cells.
     for (std::string_view kind :
          {RewardType::Coin, RewardType::Gem, RewardType::Energy, RewardType::Food, RewardType::Chest, RewardType::Pet,
@@ -80,6 +92,8 @@ void AddConfiguredByUi(AddressedContent& content, const ConfiguredIds& ids) {
     for (int pack : ids.mapPackIds)
         content.resources.push_back({std::string(ViewManager::kMapPackPrefab) + std::to_string(pack),
                                      ResourceKind::Prefab, "ViewManager.ShowBundlePack"});
+    for (int event : ids.questEventIds)
+        content.sprites.push_back({"ViewManager.IconAtlas", UIEarnQuestExpView::IconName(event), "UIEarnQuestExpView.Init"});
 }
 
 }  // namespace kvx

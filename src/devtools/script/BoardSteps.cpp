@@ -9,8 +9,9 @@
 //                       pockets-reached (how many pockets the shots have dropped through)
 //
 // The first of these steps starts the shot log: one line per map ball when it drops through a pocket,
-// "shot N: launch energy E, angle A, hits [node ids], pocket P" (N counts the shots of the run; the hits
-// are the buildings it touched, in order), and at the end of the run "pockets: 1=a 2=b 3=c 4=d 5=e".
+// "shot N: launch energy E, angle A, hits [node ids], pocket P, ShootEarnCoin C" (N counts the shots of
+// the run; the hits are the buildings it touched, in order; C the coins the rules counted for the shot),
+// and at the end of the run "pockets: 1=a 2=b 3=c 4=d 5=e".
 // It also guards the turns: a ball still in flight 60 s of game time after its launch fails the run,
 // naming where the ball is.
 #include "data/entities/Entities.h"
@@ -74,10 +75,11 @@ public:
         return std::nullopt;
     }
 
-    void Finish(ScriptContext&) override {
+    std::optional<std::string> Finish(ScriptContext&) override {
         std::string line = "pockets:";
         for (const auto& [index, count] : pockets_) line += fmt::format(" {}={}", index, count);
         engine::Log::Info(line);
+        return std::nullopt;
     }
 
     // Subscribes to the launcher and the board of the map scene loaded now.
@@ -141,8 +143,11 @@ private:
         for (auto it = flights_.begin(); it != flights_.end(); ++it) {
             if (it->ball != &ball) continue;
             if (type == BallType::Map) {
-                engine::Log::Info("{}: launch energy {}, angle {:.1f}, hits [{}], pocket {}", it->label, it->launchEnergy,
-                                  it->angle, fmt::join(it->hits, ", "), index);
+                // The shot's coins as the rules counted them (LaunchBall starts them again at 0).
+                std::shared_ptr<UserService> rules;
+                const std::int64_t coins = tavro::SC::TryResolve(rules) && rules ? rules->ShootEarnCoin : 0;
+                engine::Log::Info("{}: launch energy {}, angle {:.1f}, hits [{}], pocket {}, ShootEarnCoin {}", it->label,
+                                  it->launchEnergy, it->angle, fmt::join(it->hits, ", "), index, coins);
                 ++pockets_[index];
             }
             flights_.erase(it);

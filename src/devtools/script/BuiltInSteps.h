@@ -18,6 +18,7 @@
 //   navigation      check-host HOST; probes scenes, music, exists PATH
 //   board           launch | aim DEGREES | auto on|off; probes map-ball, shots, turn-ends; the shot log
 //   purchases       buy SKU [completed|failed|cancelled] [after SECONDS]; probes purchasing, purchase-count PRODUCT
+//   ledger          ledger; the ledger every run prints at its end
 
 #include "devtools/script/ScriptStep.h"
 
@@ -31,6 +32,7 @@ void AddDeveloperSteps(StepRegistry& registry);
 void AddNavigationSteps(StepRegistry& registry);
 void AddBoardSteps(StepRegistry& registry);
 void AddPurchaseSteps(StepRegistry& registry);
+void AddLedgerSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -41,6 +43,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddNavigationSteps(registry);
     AddBoardSteps(registry);
     AddPurchaseSteps(registry);
+    AddLedgerSteps(registry);
 }
 
 }  // namespace kvx::script

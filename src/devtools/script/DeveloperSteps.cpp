@@ -10,7 +10,9 @@
 //                            grants the reward groups (UserService.EarnRewardGroup) and opens one reveal of
 //                            all their rows, as a card-set reward or a bought product does; with `paused`
 //                            the reveal stops game time. Its callback logs "reveal: the chain has ended".
+// What these steps move in the player record is recorded under "developer" for the ledger.
 #include "devtools/script/BuiltInSteps.h"
+#include "devtools/script/Ledger.h"
 #include "devtools/script/ScriptContext.h"
 #include "engine/Platform.h"
 #include "engine/render/RenderSystem.h"
@@ -38,12 +40,15 @@ bool IsPlainFileName(const std::string& name) {
     return true;
 }
 
-// A step that runs `action` on the rules service; it fails while start-up has not made the player.
+// A step that runs `action` on the rules service, what it moves in the player record recorded for the
+// ledger; it fails while start-up has not made the player.
 std::unique_ptr<Step> WithRules(std::function<StepResult(UserService&)> action) {
     return Do([action = std::move(action)](ScriptContext& context) {
         std::shared_ptr<UserService> rules = context.Rules();
         if (!rules) return StepResult::Failed("the rules service has not started");
-        return action(*rules);
+        StepResult result;
+        RecordDeveloperMoves(*rules, [&] { result = action(*rules); });
+        return result;
     });
 }
 
@@ -100,11 +105,14 @@ void AddDeveloperSteps(StepRegistry& registry) {
             if (!tavro::SC::TryResolve(views) || !views || !views->EarnRewardPanelView)
                 return StepResult::Failed("the view manager has no reward panel");
             std::vector<std::shared_ptr<Reward>> rewards;
-            for (int group : groups) {
-                auto rows = rules->EarnRewardGroup(group);
-                rewards.insert(rewards.end(), rows.begin(), rows.end());
-            }
-            views->EarnRewardPanelView->Init(rewards, paused, [] { engine::Log::Info("reveal: the chain has ended"); });
+            RecordDeveloperMoves(*rules, [&] {
+                for (int group : groups) {
+                    auto rows = rules->EarnRewardGroup(group);
+                    rewards.insert(rewards.end(), rows.begin(), rows.end());
+                }
+                views->EarnRewardPanelView->Init(rewards, paused,
+                                                 [] { engine::Log::Info("reveal: the chain has ended"); });
+            });
             return StepResult::Passed(fmt::format("{} rewards", rewards.size()));
         });
     });

@@ -51,14 +51,16 @@ private:
 
 class ScriptContext;
 
-// Something that follows the whole run beside the steps (the map board's shot log, say): made by the
-// steps that need it, polled before every frame, and told when the run ends.
+// Something that follows the whole run beside the steps (the map board's shot log, the ledger): made by
+// the steps that need it (the ledger by the runner, for every run), polled before every frame, and told
+// when the run ends, the watch made last first.
 class ScriptWatch {
 public:
     virtual ~ScriptWatch() = default;
     // A failure stops the script; the runner reports it.
     virtual std::optional<std::string> Poll(ScriptContext& context) = 0;
-    virtual void Finish(ScriptContext&) {}
+    // A failure at the end fails the run; the runner reports it.
+    virtual std::optional<std::string> Finish(ScriptContext&) { return std::nullopt; }
 };
 
 class ScriptContext {

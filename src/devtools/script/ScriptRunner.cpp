@@ -1,5 +1,6 @@
 #include "devtools/script/ScriptRunner.h"
 
+#include "devtools/script/Ledger.h"
 #include "devtools/script/ScriptHttpClient.h"
 #include "engine/Platform.h"
 #include "engine/core/Log.h"
@@ -62,6 +63,7 @@ ScriptRunner::ScriptRunner(engine::Platform& platform, std::vector<ScriptLine> l
     ScriptHttpClient& scripted = *http;
     network.SetHttp(std::move(http));
     context_ = std::make_unique<ScriptContext>(platform, log_, scripted);
+    context_->Watch<Ledger>();
     engine::SceneManager& scenes = platform.GetScenes();
     sceneLoaded_ = scenes.SceneLoaded.Subscribe([this](engine::Scene scene, engine::LoadSceneMode) {
         engine::Log::Info("scene loaded: {} ({})", scene.Name(), context_->Stamp());
@@ -114,7 +116,12 @@ int ScriptRunner::Finish() {
             Report(lines_[current_], StepResult::Failed("the run ended before this step did"));
             stopped_ = true;
         }
-        for (const auto& watch : context_->Watches()) watch->Finish(*context_);
+        const auto& watches = context_->Watches();
+        for (auto watch = watches.rbegin(); watch != watches.rend(); ++watch)
+            if (std::optional<std::string> failure = (*watch)->Finish(*context_)) {
+                ++failed_;
+                engine::Log::Error("{}FAILED ({}): {}", ScriptLog::kOwnPrefix, context_->Stamp(), *failure);
+            }
         engine::Log::Info("{}{} passed, {} failed", ScriptLog::kOwnPrefix, passed_, failed_);
     }
     return failed_ == 0 ? 0 : 1;

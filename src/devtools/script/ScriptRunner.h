@@ -8,7 +8,8 @@
 // event, one "script: line N passed|FAILED (...)" line per step, and at the end "script: N passed,
 // M failed". A failed expectation lets the script go on; a time-out or a missing target stops it. The
 // watches some steps start (ScriptContext::Watch) are polled before the steps; a watch's failure counts
-// as a failed step and stops the script.
+// as a failed step and stops the script. Every run has the ledger (Ledger.h) among its watches: at the
+// end it prints the ledger of the player record, and a ledger that does not balance fails the run.
 //
 // The runner puts a ScriptHttpClient in front of the platform's HTTP client for the `http` steps.
 
@@ -55,8 +56,9 @@ public:
     // True once the script has ended (every step done, or a step stopped it).
     bool Advance();
     bool Ended() const { return stopped_ || current_ >= lines_.size(); }
-    // After the run: a step the run ended in the middle of counts as failed; logs "script: N passed,
-    // M failed" and answers the exit code, 0 when every step ran and passed.
+    // After the run: a step the run ended in the middle of counts as failed; the watches end (the one
+    // made last first, so the ledger is the last), each failure of theirs counted; logs "script: N
+    // passed, M failed" and answers the exit code, 0 when every step ran and passed.
     int Finish();
 
     int PassedCount() const { return passed_; }

@@ -3,8 +3,8 @@
 #include "engine/anim/ObjectTweens.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "map/MapPanelView.h"
 #include "ui/ViewManager.h"
-#include "ui/pool/SpawnPoolManager.h"
 #include "ui/sound/SoundManager.h"
 
 #include <utility>
@@ -12,7 +12,7 @@
 namespace kvx {
 
 QV_DEFINE_COMPONENT(EarnStarView) {
-    QV_BASE(BaseView);
+    QV_BASE(PooledEffectView);
     QV_FIELD(TransitionAnimator);
 }
 
@@ -20,6 +20,8 @@ namespace {
 
 constexpr std::string_view kRiseSound = "SFX_star_rise_2";
 constexpr std::string_view kBigRiseSound = "SFX_star_rise";
+constexpr std::string_view kIconRiseSound = "SFX_star_rise_3a";
+constexpr std::string_view kIconArriveSound = "SFX_star_rise_3b";
 
 }  // namespace
 
@@ -39,8 +41,12 @@ void EarnStarView::Init(engine::Vec3 spawnPos, float scale, float delay, int ani
     _scale = scale;
     _delay = delay;
     _callback = std::move(callback);
+    KeepPool();
     if (animation == 2) {
         PlayEarnAnimation2();
+    } else if (animation == 3) {
+        ShowStar(false);
+        PlayEarnAnimation3();
     } else {
         ShowStar(false);
         PlayEarnAnimation();
@@ -51,20 +57,57 @@ void EarnStarView::ShowStar(bool shown) {
     if (TransitionAnimator) TransitionAnimator->GetGameObject().SetActive(shown);
 }
 
-void EarnStarView::PlayEarnAnimation() { StartTask(RiseAndFly()); }
+void EarnStarView::PlayEarnAnimation() { StartTask(RiseAndFly(kRiseSound, &EarnStarView::FlyToCounter)); }
 
-engine::Task EarnStarView::RiseAndFly() {
+void EarnStarView::PlayEarnAnimation3() {
+    if (!StarIcon()) {
+        ArriveNowhere();
+        return;
+    }
+    StartTask(RiseAndFly(kIconRiseSound, &EarnStarView::FlyToStarIcon));
+}
+
+engine::Task EarnStarView::RiseAndFly(std::string_view sound, void (EarnStarView::*fly)()) {
     if (_delay > 0) co_await engine::WaitRealtime(_delay);
     ShowStar(true);
     if (TransitionAnimator) TransitionAnimator->PlayAnimation(TransitionAnimationType::TransitionIn, false);
-    if (auto* sound = SoundManager()) sound->Play(kRiseSound);
+    if (auto* sounds = SoundManager()) sounds->Play(sound);
     engine::Transform& star = GetTransform();
     engine::Ref<EarnStarView> self(this);
     engine::TweenMoveY(star, star.Position().y + kRiseHeight, kRiseSeconds)
         ->SetEase(engine::Ease::OutBack)
         ->SetUpdate(engine::UpdateType::Unscaled)
+        ->OnComplete([self, fly] {
+            if (self) (self.Get()->*fly)();
+        });
+}
+
+engine::Transform* EarnStarView::StarIcon() {
+    auto* views = ViewManager();
+    return views && views->MapPanelView ? views->MapPanelView->StarIconGlow.Get() : nullptr;
+}
+
+void EarnStarView::ArriveNowhere() {
+    if (auto callback = _callback) callback();
+    ReturnToPool();
+}
+
+void EarnStarView::FlyToStarIcon() {
+    engine::Transform* icon = StarIcon();
+    if (!icon) {
+        ArriveNowhere();
+        return;
+    }
+    engine::Ref<EarnStarView> self(this);
+    engine::TweenMove(GetTransform(), icon->Position(), kIconFlySeconds)
+        ->SetEase(engine::Ease::OutQuad)
+        ->SetUpdate(engine::UpdateType::Unscaled)
         ->OnComplete([self] {
-            if (self) self->FlyToCounter();
+            if (!self) return;
+            if (auto callback = self->_callback) callback();
+            if (!self) return;
+            if (auto* sounds = self->SoundManager()) sounds->Play(kIconArriveSound);
+            self->ReturnToPool();
         });
 }
 
@@ -77,7 +120,7 @@ void EarnStarView::FlyToCounter() {
         ->SetEase(engine::Ease::InBack, kFlyOvershoot)
         ->SetUpdate(engine::UpdateType::Unscaled)
         ->OnComplete([self] {
-            if (self) self->Return();
+            if (self) self->ReturnToPool();
         });
 }
 
@@ -100,7 +143,7 @@ void EarnStarView::PlayEarnAnimation2() {
 void EarnStarView::LeaveUpwards() {
     const float seconds = (kExitTopY - GetTransform().Position().y) / kExitSpeed;
     if (seconds <= 0) {
-        Return();
+        ReturnToPool();
         return;
     }
     engine::Ref<EarnStarView> self(this);
@@ -109,16 +152,8 @@ void EarnStarView::LeaveUpwards() {
         ->SetEase(engine::Ease::InBack, kExitOvershoot * _scale)
         ->SetUpdate(engine::UpdateType::Unscaled)
         ->OnComplete([self] {
-            if (self) self->Return();
+            if (self) self->ReturnToPool();
         });
-}
-
-void EarnStarView::Return() {
-    auto* views = ViewManager();
-    if (views && views->ActiveUIPoolManager)
-        views->ActiveUIPoolManager->Despawn(GetGameObject(), 0);
-    else
-        GetGameObject().SetActive(false);
 }
 
 }  // namespace kvx

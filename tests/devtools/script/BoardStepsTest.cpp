@@ -1,5 +1,6 @@
 // The board steps of developer scripts on a small board: launching at an aimed angle, the shot log and
-// its pocket summary, automatic shooting, the energy steps, and the guard against a turn that never ends.
+// its pocket summary, automatic shooting, the energy steps, the guard against a turn that never ends, and
+// the ledger every run ends with.
 #include "devtools/script/ScriptRunner.h"
 #include "map/BoardWorld.h"
 #include "map/board/SlotIndexZone.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -31,11 +33,15 @@ struct ScriptBoard {
         zone.AddComponent<kvx::SlotIndexZone>().Index = 2;
     }
 
-    int Run(std::string_view text, int maxFrames = 6000) {
+    // `between(frame)` runs after each frame of the run.
+    int Run(std::string_view text, int maxFrames = 6000, const std::function<void(int)>& between = {}) {
         auto lines = kvx::script::ParseScript(text, "test");
         if (!lines) return 2;
         kvx::script::ScriptRunner runner(w.platform(), std::move(*lines));
-        for (int i = 0; i < maxFrames && !runner.Advance(); ++i) w.harness().RunFrames(1);
+        for (int i = 0; i < maxFrames && !runner.Advance(); ++i) {
+            w.harness().RunFrames(1);
+            if (between) between(i);
+        }
         return runner.Finish();
     }
     bool Has(std::string_view line) { return w.Logged(line) > 0; }
@@ -101,6 +107,25 @@ TEST(BoardSteps, BoardStepsFailWithoutALauncherAndAimStaysWithinTheSwing) {
     b.w.views->MapControllerView = nullptr;
     EXPECT_EQ(b.Run("launch\n"), 1);
     EXPECT_TRUE(b.Has("no map launcher is loaded"));
+}
+
+TEST(Ledger, EveryRunEndsWithTheLedgerOfTheRulesRecordsAndABalanceWrittenBehindThemFailsIt) {
+    ScriptBoard b;
+    EXPECT_EQ(b.Run("set-energy 5\nset-launch-energy 1\naim 270\nlaunch\nwait-log \"shot 1:\"\nledger\n"), 0);
+    EXPECT_EQ(b.w.Logged("ledger: coin start 100000 end 100000 balanced"), 2) << "the step's and the run's";
+    EXPECT_EQ(b.w.Logged("ledger: energy start 10 end 4 developer=-5 launch=-1 balanced"), 2);
+    EXPECT_EQ(b.w.Logged("ledger: stack energy start 0 end 0 balanced"), 2);
+    EXPECT_TRUE(b.Has("script: 6 passed, 0 failed"));
+
+    // Coins that reach the record behind the rules.
+    ScriptBoard c;
+    const int code = c.Run("wait 0.2\nledger\n", 6000, [&](int frame) {
+        if (frame == 3) c.w.rules().UserData()->SetUserCoin(100007);
+    });
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(c.w.Logged("ledger: coin start 100000 end 100007 UNBALANCED by 7"), 2);
+    EXPECT_EQ(c.w.Logged("the ledger does not balance: coin by 7"), 2);
+    EXPECT_TRUE(c.Has("script: 1 passed, 2 failed")) << "the step and the run";
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+// The ledger of every scripted run and its step:
+//   ledger    prints the ledger lines now; fails when a line does not balance
+#include "devtools/script/Ledger.h"
+
+#include "devtools/script/BuiltInSteps.h"
+#include "engine/core/Log.h"
+#include "framework/Numeric.h"
+#include "rules/UserService.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+namespace kvx::script {
+
+namespace {
+
+std::size_t IndexOf(Balance balance) { return static_cast<std::size_t>(balance); }
+
+}  // namespace
+
+void Ledger::TakeStart(UserService& rules) {
+    Start start;
+    for (Balance balance : kBalances) {
+        start.balances[IndexOf(balance)] = BalanceOf(*rules.UserData(), balance);
+        start.sources[IndexOf(balance)] = rules.CurrencyMoveRecord.Sources(balance);
+    }
+    start_ = std::move(start);
+}
+
+std::optional<std::string> Ledger::Poll(ScriptContext& context) {
+    if (!start_)
+        if (std::shared_ptr<UserService> rules = context.Rules()) TakeStart(*rules);
+    return std::nullopt;
+}
+
+std::vector<std::string> Ledger::Print(ScriptContext& context) {
+    std::shared_ptr<UserService> rules = context.Rules();
+    if (!rules) {
+        engine::Log::Info("ledger: no player record (the rules have not started)");
+        return {};
+    }
+    if (!start_) TakeStart(*rules);
+    std::vector<std::string> unbalanced;
+    for (Balance balance : kBalances) {
+        const std::size_t i = IndexOf(balance);
+        const std::int64_t start = start_->balances[i];
+        const std::int64_t end = BalanceOf(*rules->UserData(), balance);
+        std::string line = fmt::format("ledger: {} start {} end {}", BalanceName(balance), start, end);
+        std::int64_t accounted = 0;
+        for (const auto& [source, sum] : rules->CurrencyMoveRecord.Sources(balance)) {
+            const auto before = start_->sources[i].find(source);
+            const std::int64_t moved =
+                SaturatingSubtract(sum, before == start_->sources[i].end() ? std::int64_t{0} : before->second);
+            if (moved == 0) continue;
+            line += fmt::format(" {}={}", source, moved);
+            accounted = SaturatingAdd(accounted, moved);
+        }
+        const std::int64_t difference = SaturatingSubtract(SaturatingSubtract(end, start), accounted);
+        if (difference == 0) {
+            line += " balanced";
+        } else {
+            line += fmt::format(" UNBALANCED by {}", difference);
+            unbalanced.push_back(fmt::format("{} by {}", BalanceName(balance), difference));
+        }
+        engine::Log::Write(difference == 0 ? engine::LogLevel::Info : engine::LogLevel::Error, line);
+    }
+    return unbalanced;
+}
+
+std::optional<std::string> Ledger::Finish(ScriptContext& context) {
+    const std::vector<std::string> unbalanced = Print(context);
+    if (unbalanced.empty()) return std::nullopt;
+    return fmt::format("the ledger does not balance: {}", fmt::join(unbalanced, ", "));
+}
+
+void RecordDeveloperMoves(UserService& rules, const std::function<void()>& action) {
+    std::array<std::int64_t, kBalances.size()> before{};
+    for (Balance balance : kBalances) before[IndexOf(balance)] = BalanceOf(*rules.UserData(), balance);
+    action();
+    for (Balance balance : kBalances)
+        rules.CurrencyMoveRecord.Add(balance, MoveSource::Developer,
+                                     SaturatingSubtract(BalanceOf(*rules.UserData(), balance), before[IndexOf(balance)]));
+}
+
+void AddLedgerSteps(StepRegistry& registry) {
+    registry.AddStep("ledger", "ledger", [](StepArgs&) {
+        return Do([](ScriptContext& context) {
+            const std::vector<std::string> unbalanced = context.Watch<Ledger>().Print(context);
+            if (!unbalanced.empty())
+                return StepResult::Failed(fmt::format("the ledger does not balance: {}", fmt::join(unbalanced, ", ")));
+            return StepResult::Passed();
+        });
+    });
+}
+
+}  // namespace kvx::script

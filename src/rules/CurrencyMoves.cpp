@@ -1,0 +1,54 @@
+#include "rules/CurrencyMoves.h"
+
+#include "framework/Numeric.h"
+
+namespace kvx {
+
+std::string_view BalanceName(Balance balance) {
+    switch (balance) {
+        case Balance::Coin: return "coin";
+        case Balance::Gem: return "gem";
+        case Balance::Energy: return "energy";
+        case Balance::StackEnergy: return "stack energy";
+        case Balance::Shield: return "shield";
+        case Balance::MapPiece: return "map piece";
+        case Balance::Star: return "star";
+        case Balance::Food: return "food";
+    }
+    return "?";
+}
+
+std::int64_t BalanceOf(const UserData& data, Balance balance) {
+    switch (balance) {
+        case Balance::Coin: return data.UserCoin();
+        case Balance::Gem: return data.UserGem();
+        case Balance::Energy: return data.UserEnergy();
+        case Balance::StackEnergy: return data.StackEnergy();
+        case Balance::Shield: return data.UserShield();
+        case Balance::MapPiece: return data.UserMapPiece();
+        case Balance::Star: return data.UserStar();
+        case Balance::Food: return data.UserFood();
+    }
+    return 0;
+}
+
+void CurrencyMoves::Add(Balance balance, std::string_view source, std::int64_t amount) {
+    if (amount == 0) return;
+    SourceSums& sums = sums_[static_cast<std::size_t>(balance)];
+    auto it = sums.find(source);
+    if (it == sums.end()) it = sums.emplace(std::string(source), 0).first;
+    it->second = SaturatingAdd(it->second, amount);
+}
+
+void CurrencyMoves::Add(std::string_view source, EnergyMove move) {
+    Add(Balance::Energy, source, move.Energy);
+    Add(Balance::StackEnergy, source, move.Stack);
+}
+
+std::int64_t CurrencyMoves::Of(Balance balance, std::string_view source) const {
+    const SourceSums& sums = Sources(balance);
+    auto it = sums.find(source);
+    return it == sums.end() ? 0 : it->second;
+}
+
+}  // namespace kvx

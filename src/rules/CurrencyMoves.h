@@ -1,0 +1,67 @@
+#pragma once
+// What the rules' own operations moved into and out of the balances of the player record, summed by
+// balance and by source: the building rewards they paid ("buildings"), the launch energy they spent
+// ("launch"), the energy the timer recharged ("recharge"), ... Memory only, never stored. The developer
+// scripts' ledger compares these sums with the balances of the player record: a balance that moved by
+// more or less than its sources is a fault of the rules or of a caller that writes the record behind
+// their back.
+//
+// Each operation records the amount it paid or spent, as it computed it (the coins a building reward
+// pays are the coins it also adds to the building's coin record and the shot's coins); only where a
+// balance rule splits an amount (energy above the cap goes to the stack, a spend takes the stack first)
+// does it record the split the balance rule reports.
+
+#include "data/entities/UserData.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace kvx {
+
+// The balances of the player record a ledger follows.
+enum class Balance { Coin, Gem, Energy, StackEnergy, Shield, MapPiece, Star, Food };
+
+inline constexpr std::array<Balance, 8> kBalances{Balance::Coin,   Balance::Gem,      Balance::Energy,
+                                                  Balance::StackEnergy, Balance::Shield, Balance::MapPiece,
+                                                  Balance::Star,   Balance::Food};
+
+// "coin", "gem", "energy", "stack energy", "shield", "map piece", "star", "food".
+std::string_view BalanceName(Balance balance);
+// The balance as the player record holds it now.
+std::int64_t BalanceOf(const UserData& data, Balance balance);
+
+// The sources the rules record moves under.
+struct MoveSource {
+    static constexpr std::string_view Buildings = "buildings";  // EarnNodeReward
+    static constexpr std::string_view Launch = "launch";        // LaunchBall
+    static constexpr std::string_view Recharge = "recharge";    // RechargeEnergy
+    static constexpr std::string_view Chests = "chests";        // EarnChest: gems, food, stars of new cards
+    static constexpr std::string_view Developer = "developer";  // the developer scripts' own steps
+};
+
+// What an energy earn or spend moved: into (positive) or out of (negative) the energy and the stack.
+struct EnergyMove {
+    int Energy = 0;
+    int Stack = 0;
+};
+
+class CurrencyMoves {
+public:
+    using SourceSums = std::map<std::string, std::int64_t, std::less<>>;
+
+    // Adds `amount` (saturating) to the sum of `source` for `balance`; 0 is not recorded.
+    void Add(Balance balance, std::string_view source, std::int64_t amount);
+    void Add(std::string_view source, EnergyMove move);
+    // The sources of `balance` by name, with their sums.
+    const SourceSums& Sources(Balance balance) const { return sums_[static_cast<std::size_t>(balance)]; }
+    std::int64_t Of(Balance balance, std::string_view source) const;
+
+private:
+    std::array<SourceSums, kBalances.size()> sums_;
+};
+
+}  // namespace kvx

@@ -1,0 +1,36 @@
+#pragma once
+// The base of the pooled earn effects: a view on a template of the loaded mode's UI pool, spawned by
+// its caller (UISpawnPoolManager.SpawnWorldPos on ViewManager.ActiveUIPoolManager) and given back to
+// that pool when it has played.
+//
+// The effects live under objects of the main scene (Depth3, the overlay's effect parent, ...) while their
+// pool belongs to the mode scene, so an effect may outlive its pool: one still playing when its mode
+// scene unloads finds no pool to go back to when it ends, and destroys its object instead of staying
+// behind for ever. The pool is the one active when the effect starts (its spawner's).
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
+#include "ui/base/BaseView.h"
+
+namespace kvx {
+
+class UISpawnPoolManager;
+
+class PooledEffectView : public BaseView {
+    QV_COMPONENT(PooledEffectView)
+
+protected:
+    // Keeps the loaded mode's UI pool as the one to go back to.
+    void KeepPool();
+    // Back to the kept pool; destroyed when that pool has gone (or none was kept).
+    void ReturnToPool();
+
+private:
+    engine::Ref<UISpawnPoolManager> _pool;
+};
+
+// `object` back to `pool`, or destroyed when the pool has gone.
+void ReturnToPool(engine::GameObject& object, const engine::Ref<UISpawnPoolManager>& pool);
+
+}  // namespace kvx

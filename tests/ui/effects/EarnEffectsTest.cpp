@@ -1,0 +1,275 @@
+// The pooled earn effects: the star's three flights in real time, the floating coin amounts and the coin
+// pops in game time, and their return to the pool that spawned them (or their end when it has gone).
+#include "engine/anim/SkeletonComponent.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/ObjectPool.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "map/MapPanelView.h"
+#include "support/TempDir.h"
+#include "ui/Animators.h"
+#include "ui/UiTypes.h"
+#include "ui/UiWorld.h"
+#include "ui/effects/EarnCoinViews.h"
+#include "ui/effects/EarnStarView.h"
+#include "ui/pool/SpawnPoolManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kSkeletonPath = "Animations/SkeletonData/Effect_SkeletonData";
+
+engine::HarnessOptions WithSkeleton(const engine::TempDir& content) {
+    content.Write(std::string(kSkeletonPath) + ".json", R"({"animations": [{"name": "TransitionIn", "duration": 0.3}]})");
+    engine::HarnessOptions options;
+    options.content = content.Path();
+    return options;
+}
+
+// A UI pool "EffectPool" with a template of every coin effect and the star, the manager the view manager
+// knows as the active UI pool, and an effect parent at the origin (so a returned effect keeps its place).
+struct EffectWorld {
+    EffectWorld() : w(WithSkeleton(content)) {
+        kvx::RegisterUiTypes(w.Platform().GetTypes());  // the pool clones its templates through them
+        auto& camera = engine::GameObject::Create("Main Camera");
+        camera.SetTag("MainCamera");
+        camera.AddComponent<engine::Camera>();
+        auto& poolObject = engine::GameObject::Create("EffectPool");
+        auto& holder = engine::GameObject::Create("Templates", &poolObject.GetTransform());
+        holder.SetActive(false);
+        pool = &poolObject.AddComponent<engine::ObjectPool>();
+        Text<kvx::EarnCoinTextView>(holder);
+        Text<kvx::EarnCoinText2View>(holder);
+        Animated<kvx::EarnCoinView>(holder);
+        Animated<kvx::EarnCoin2View>(holder);
+        Animated<kvx::EarnStarView>(holder);
+        manager = &engine::GameObject::Create("PoolManager").AddComponent<kvx::UISpawnPoolManager>();
+        manager->PoolName = "EffectPool";
+        manager->Init();
+        w.views->ActiveUIPoolManager = manager;
+        parent = &engine::GameObject::Create("EffectParent").GetTransform();
+    }
+
+    template <class Effect>
+    Effect& Spawn(engine::Vec3 at = {}) {
+        engine::GameObject* o = manager->SpawnWorldPos(Effect::kTemplateName, parent, at);
+        EXPECT_NE(o, nullptr);
+        return *o->GetComponent<Effect>();
+    }
+    void Run(double seconds) { w.harness.RunFrames(static_cast<int>(seconds * 60 + 0.5)); }
+    bool Pooled(const engine::Component& effect) { return pool->IsPooled(effect.GetGameObject()); }
+    long Sounds(const std::string& line) { return w.Count(line); }
+
+    // The map screen with its star icon glow at (-2.1, 5).
+    kvx::MapPanelView& MakeMapScreen() {
+        auto& screen = engine::GameObject::Create("MapPanel").AddComponent<kvx::MapPanelView>();
+        auto& glow = engine::GameObject::Create("StarIconGlow", &screen.GetTransform());
+        glow.GetTransform().SetPosition({-2.1f, 5, 0});
+        screen.StarIconGlow = &glow.GetTransform();
+        w.views->MapPanelView = &screen;
+        return screen;
+    }
+
+    engine::TempDir content;
+    ui_testing::UiWorld w;
+    engine::ObjectPool* pool = nullptr;
+    kvx::UISpawnPoolManager* manager = nullptr;
+    engine::Transform* parent = nullptr;
+
+private:
+    // A template of `Effect` whose "TransitionIn" plays on its child "Look".
+    template <class Effect>
+    Effect& Animated(engine::GameObject& holder) {
+        auto& o = engine::GameObject::Create(std::string(Effect::kTemplateName), &holder.GetTransform());
+        auto& look = engine::GameObject::Create("Look", &o.GetTransform());
+        look.AddComponent<engine::WorldSkeletonComponent>().skeletonDataPath = kSkeletonPath;
+        auto& effect = o.AddComponent<Effect>();
+        effect.TransitionAnimator = &look.AddComponent<kvx::TransitionAnimator>();
+        pool->templates.push_back(&o);
+        return effect;
+    }
+    // The same with a canvas group and the coin text on a child rect.
+    template <class Effect>
+    void Text(engine::GameObject& holder) {
+        Effect& effect = Animated<Effect>(holder);
+        effect.CanvasGroup = &effect.GetGameObject().template AddComponent<engine::CanvasGroup>();
+        auto& text = engine::GameObject::Create("CoinText", &effect.GetTransform(), engine::TransformKind::Rect);
+        effect.CoinText = &text.template AddComponent<engine::Text>();
+    }
+};
+
+float Y(const engine::Component& c) { return c.GetTransform().Position().y; }
+
+TEST(EarnStar, Pattern1StaysHiddenForItsDelayInRealTimeAndFliesToTheCounterOfTheScreensAspect) {
+    for (int width : {568, 640}) {  // aspect 0.5, 9:16
+        SCOPED_TRACE(width);
+        EffectWorld e;
+        engine::Screen::Of(e.w.Platform()).SetSize(width, 1136);
+        e.w.SetTimeScale(0);
+        auto& star = e.Spawn<kvx::EarnStarView>();
+        star.Init({0, 0, 0}, 0.65f, 0.35f, 1);
+        engine::GameObject& look = star.TransitionAnimator->GetGameObject();
+        e.Run(0.33);
+        EXPECT_FALSE(look.ActiveSelf());
+        EXPECT_EQ(e.Sounds("play SFX_star_rise_2 1"), 0);
+        e.Run(0.03);
+        EXPECT_TRUE(look.ActiveSelf());
+        EXPECT_EQ(e.Sounds("play SFX_star_rise_2 1"), 1);
+        e.Run(0.5 + 0.8 - 0.07);  // within a frame or two of the tweens' ends
+        EXPECT_FALSE(e.Pooled(star));
+        e.Run(0.07);
+        ASSERT_TRUE(e.Pooled(star));
+        const engine::Vec3 end = star.GetTransform().Position();
+        EXPECT_NEAR(end.x, width == 568 ? -1.86375f : -2.1f, 1e-4);
+        EXPECT_NEAR(end.y, 6.0f, 1e-4) << "0.5 above the counter";
+    }
+}
+
+TEST(EarnStar, Pattern2CallsBackAfterItsRiseAndLeavesUpwards03SecondsLaterOrAtOnceFromTheTop) {
+    struct Case {
+        float spawnY;  // the rise adds 1.5
+        double exitStarts, exitSeconds;
+    };
+    for (const Case& c : {Case{1.0f, 0.8, 0.4}, Case{5.5f, 0.5, 0}}) {
+        SCOPED_TRACE(c.spawnY);
+        EffectWorld e;
+        e.w.SetTimeScale(0);
+        int calls = 0;
+        auto& star = e.Spawn<kvx::EarnStarView>();
+        star.Init({0, c.spawnY, 0}, 1, 0, 2, [&] { ++calls; });
+        e.Run(0.49);
+        EXPECT_EQ(calls, 0);
+        e.Run(0.02);
+        EXPECT_EQ(calls, 1);
+        if (c.exitSeconds == 0) {
+            EXPECT_TRUE(e.Pooled(star)) << "at or above 6.5 the exit is over at once";
+            continue;
+        }
+        EXPECT_NEAR(Y(star), c.spawnY + 1.5f, 1e-4);
+        e.Run(c.exitStarts - 0.51 - 0.01);
+        EXPECT_NEAR(Y(star), c.spawnY + 1.5f, 1e-4) << "still waiting";
+        e.Run(0.02 + c.exitSeconds - 0.02);
+        EXPECT_FALSE(e.Pooled(star));
+        e.Run(0.02);
+        EXPECT_TRUE(e.Pooled(star));
+        EXPECT_NEAR(Y(star), 6.5f, 1e-4);
+    }
+}
+
+TEST(EarnStar, Pattern3CallsBackOnlyOnArrivalAtTheStarIconAndAtOnceWithoutAMapScreen) {
+    EffectWorld e;
+    e.MakeMapScreen();
+    e.w.SetTimeScale(0);
+    int calls = 0;
+    auto& star = e.Spawn<kvx::EarnStarView>();
+    star.Init({1, 0.5f, 0}, 0.75f, 0, 3, [&] { ++calls; });
+    EXPECT_FLOAT_EQ(star.GetTransform().LocalScale().x, 0.75f);
+    EXPECT_EQ(e.Sounds("play SFX_star_rise_3a 1"), 1);
+    e.Run(0.5 + 0.8 - 0.02);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(e.Sounds("play SFX_star_rise_3b 1"), 0);
+    e.Run(0.03);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(e.Sounds("play SFX_star_rise_3b 1"), 1) << "on arrival";
+    ASSERT_TRUE(e.Pooled(star));
+    EXPECT_NEAR(star.GetTransform().Position().x, -2.1f, 1e-4);
+    EXPECT_NEAR(Y(star), 5.0f, 1e-4);
+
+    // The map screen goes during the rise: nothing to fly to when it ends.
+    auto& rising = e.Spawn<kvx::EarnStarView>();
+    rising.Init({1, 0.5f, 0}, 0.75f, 0, 3, [&] { ++calls; });
+    e.Run(0.25);
+    engine::GameObject::Destroy(&e.w.views->MapPanelView->GetGameObject());
+    e.Run(0.27);
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(e.Pooled(rising));
+
+    // No map screen at all (the report tool): at once.
+    auto& lone = e.Spawn<kvx::EarnStarView>();
+    lone.Init({1, 0.5f, 0}, 0.75f, 0, 3, [&] { ++calls; });
+    EXPECT_EQ(calls, 3);
+    EXPECT_TRUE(e.Pooled(lone));
+    EXPECT_EQ(e.Sounds("play SFX_star_rise_3b 1"), 1);
+}
+
+TEST(EarnCoinText, ShowsTheAmountGroupedAndCallsBackOnceItIsBackInThePool) {
+    EffectWorld e;
+    auto& text = e.Spawn<kvx::EarnCoinTextView>();
+    bool pooledAtCallback = false;
+    int calls = 0;
+    text.Init(1500, [&] {
+        ++calls;
+        pooledAtCallback = e.Pooled(text);
+    });
+    EXPECT_EQ(text.CoinText->GetText(), "1,500");
+    EXPECT_EQ(text.CanvasGroup->Alpha(), 0);
+    EXPECT_EQ(e.Sounds("play SFX_coin 1"), 1);
+    e.Run(0.1);
+    EXPECT_EQ(text.CanvasGroup->Alpha(), 1);
+    e.Run(0.49);
+    EXPECT_EQ(calls, 0);
+    e.Run(0.02);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(pooledAtCallback);
+    EXPECT_NEAR(text.GetTransform().LocalPosition().y, 40, 1e-3);
+
+    // The text of a reward that needs several hits rises from 40 to 100 in 1.1 s.
+    auto& text2 = e.Spawn<kvx::EarnCoinText2View>();
+    text2.Init(25);
+    auto& rect = dynamic_cast<engine::RectTransform&>(text2.CoinText->GetTransform());
+    EXPECT_EQ(text2.CoinText->GetText(), "25");
+    EXPECT_EQ(rect.AnchoredPosition().y, 40);
+    e.Run(1.08);
+    EXPECT_FALSE(e.Pooled(text2));
+    e.Run(0.03);
+    EXPECT_TRUE(e.Pooled(text2));
+    EXPECT_NEAR(rect.AnchoredPosition().y, 100, 1e-3);
+}
+
+TEST(EarnCoin, ACoinSpawnedWhileGameTimeStandsWaitsAndAReturnedEffectIsTheNextSpawn) {
+    EffectWorld e;
+    e.w.SetTimeScale(0);
+    auto& coin = e.Spawn<kvx::EarnCoinView>();
+    coin.Init({1, 1, 0});
+    e.Run(1);
+    EXPECT_FLOAT_EQ(Y(coin), 1) << "no move while game time stands";
+    e.w.SetTimeScale(1);
+    e.Run(0.4);
+    EXPECT_NEAR(Y(coin), 1.8f, 1e-4);
+    EXPECT_FALSE(e.Pooled(coin)) << "it fades out first, in real time";
+    e.Run(0.07);
+    EXPECT_TRUE(e.Pooled(coin));
+    EXPECT_EQ(&e.Spawn<kvx::EarnCoinView>(), &coin);
+
+    auto& pop = e.Spawn<kvx::EarnCoin2View>();
+    pop.Init();
+    e.Run(0.32);
+    EXPECT_TRUE(e.Pooled(pop)) << "once \"TransitionIn\" has played";
+    EXPECT_EQ(&e.Spawn<kvx::EarnCoin2View>(), &pop);
+    EXPECT_EQ(e.pool->InstanceCount("EarnCoin2View"), 1);
+}
+
+TEST(EarnEffects, AnEffectWhosePoolHasGoneIsDestroyedWhenItEnds) {
+    EffectWorld e;
+    engine::Ref<kvx::EarnCoinTextView> text = &e.Spawn<kvx::EarnCoinTextView>();
+    engine::Ref<kvx::EarnStarView> star = &e.Spawn<kvx::EarnStarView>();
+    text->Init(10);
+    star->Init({0, 0, 0}, 1, 0, 2);
+    // The mode scene unloads: its pool and manager go, the effects under the effect parent stay.
+    engine::GameObject::Destroy(&e.pool->GetGameObject());
+    engine::GameObject::Destroy(&e.manager->GetGameObject());
+    e.Run(0.1);
+    ASSERT_TRUE(text && star);
+    e.Run(2);
+    EXPECT_FALSE(text) << "destroyed, not returned";
+    EXPECT_FALSE(star);
+}
+
+}  // namespace

@@ -19,6 +19,8 @@
 #include "map/buildings/NodeActionView.h"
 #include "map/buildings/NodeContactRelays.h"
 #include "map/buildings/ObstacleView.h"
+#include "map/buildings/RotateNodeView.h"
+#include "map/buildings/SpawnNodeView.h"
 #include "map/history/AttackNotificationPanelView.h"
 #include "map/history/HistoryPanelView.h"
 #include "map/panels/SelectMapPanelView.h"
@@ -41,6 +43,10 @@ void RegisterMapTypes(engine::TypeRegistry& types) {
     types.Register<GroupToggleNodeView>();
     types.Register<DropRewardNodeView>();
     types.Register<DungeonNodeView>();
+    types.Register<RotateNodeView>();
+    types.Register<SpawnNodeView>();
+    types.Register<SpawnNodeChildView>();
+    types.Register<DropCoinView>();
     types.Register<MapBallImpact>();
     types.Register<NodeActionView>();
     types.Register<RefEnterNodeView>();

@@ -10,22 +10,31 @@
 
 namespace kvx {
 
+namespace {
+
+template <class T>
+void AddOnce(std::vector<T>& list, const T& value) {
+    if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
+}
+
+}  // namespace
+
 ConfiguredIds ReadConfiguredIds(const std::filesystem::path& appFile) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(appFile, ec))
         throw std::runtime_error("no configuration file " + appFile.string());
     tavro::SQLiteConnection connection(appFile.string(), tavro::SQLiteConnection::kExistingFileFlags);
     ConfiguredIds ids;
-    for (const auto& chest : connection.Table<db::Chest>())
-        if (std::find(ids.chestIconIds.begin(), ids.chestIconIds.end(), chest->IconId) == ids.chestIconIds.end())
-            ids.chestIconIds.push_back(chest->IconId);
+    for (const auto& chest : connection.Table<db::Chest>()) AddOnce(ids.chestIconIds, chest->IconId);
     for (const auto& card : connection.Table<db::Card>()) ids.cardIds.push_back(card->CardId);
     for (const auto& pet : connection.Table<db::Pet>()) ids.petIds.push_back(pet->PetId);
     for (const auto& event : connection.Table<db::ServerEvent>()) ids.questEventIds.push_back(event->EventId);
     for (const auto& pack : connection.Table<db::BundlePackConfig>()) {
         if (pack->PackType == PackType::Starter) ids.starterPackIds.push_back(pack->StoreProductId);
         if (pack->PackType == PackType::Map) ids.mapPackIds.push_back(pack->StoreProductId);
+        AddOnce(ids.packIconIds, pack->IconId);
     }
+    for (const auto& player : connection.Table<db::FakePlayer>()) AddOnce(ids.fakePlayerIcons, player->Icon);
     return ids;
 }
 
@@ -40,7 +49,9 @@ AddressedContent GameAddressedContent() {
 AddressedContent GameAddressedContent(const std::filesystem::path& appFile) {
     AddressedContent content = GameAddressedContent();
     try {
-        AddConfiguredByUi(content, ReadConfiguredIds(appFile));
+        const ConfiguredIds ids = ReadConfiguredIds(appFile);
+        AddConfiguredByUi(content, ids);
+        AddConfiguredByMap(content, ids);
     } catch (const std::exception& e) {
         content.problems.push_back("the names composed from the configuration cannot be listed: " +
                                    std::string(e.what()));

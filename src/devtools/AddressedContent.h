@@ -55,12 +55,13 @@ struct AddressedResource {
 };
 
 // A template the code spawns by name from the UI pool of a mode scene: every UI pool of the content
-// (an object pool that a UISpawnPoolManager names) must hold it, and each skeleton of the template must
-// have the animations listed.
+// (an object pool that a UISpawnPoolManager names), or only that of the scene `scene` when one is
+// named, must hold it, and each skeleton of the template must have the animations listed.
 struct AddressedPoolTemplate {
     std::string name;
     std::string by;
     std::vector<std::string> animations;
+    std::string scene;  // a name of scenes/scenes.json; empty: every UI pool
 };
 
 struct AddressedContent {
@@ -83,6 +84,8 @@ struct ConfiguredIds {
     std::vector<int> petIds;
     std::vector<int> starterPackIds;  // bundle-pack products of type "Starter"
     std::vector<int> mapPackIds;      // and "Map"
+    std::vector<int> packIconIds;     // every bundle pack's IconId, once each
+    std::vector<std::string> fakePlayerIcons;  // every simulated player's Icon, once each
     std::vector<int> questEventIds;   // every server (quest) event
 };
 
@@ -100,6 +103,7 @@ void AddAddressedByApp(AddressedContent& content);
 void AddAddressedByUi(AddressedContent& content);
 void AddAddressedByMap(AddressedContent& content);
 void AddConfiguredByUi(AddressedContent& content, const ConfiguredIds& ids);
+void AddConfiguredByMap(AddressedContent& content, const ConfiguredIds& ids);
 
 // Every library's table, in one list.
 AddressedContent GameAddressedContent();

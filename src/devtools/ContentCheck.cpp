@@ -382,9 +382,9 @@ private:
         }
     }
 
-    // Every UI pool of the content (the object pool of its file that a UISpawnPoolManager names) holds
-    // each template the code spawns from it, and each skeleton of that template has the animations the
-    // effect plays.
+    // Every UI pool of the content (the object pool of its file that a UISpawnPoolManager names), or that
+    // of the one scene a template is spawned in, holds each template the code spawns from it, and each
+    // skeleton of that template has the animations the effect plays.
     void CheckUIPoolTemplates() {
         if (addressed_.uiPoolTemplates.empty()) return;
         ForEachComponent([this](const BuiltFile& built, engine::Component& c) {
@@ -400,6 +400,7 @@ private:
                 return;
             }
             for (const auto& t : addressed_.uiPoolTemplates) {
+                if (!t.scene.empty() && built.file != "scenes/" + t.scene + ".json") continue;
                 const engine::GameObject* found = nullptr;
                 for (const auto& candidate : pool->templates)
                     if (candidate && candidate->Name() == t.name) found = candidate.Get();

@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "map/board/MapControllerView.h"
 #include "map/MapPanelView.h"
+#include "map/SlotLookView.h"
 #include "map/attack/AttackControllerView.h"
 #include "map/attack/AttackPanelView.h"
 #include "map/board/MapBall.h"
@@ -21,6 +22,11 @@
 #include "map/buildings/ObstacleView.h"
 #include "map/buildings/RotateNodeView.h"
 #include "map/buildings/SpawnNodeView.h"
+#include "map/effects/SlotEarnAnimationView.h"
+#include "map/effects/SlotEarnCoinView.h"
+#include "map/effects/SlotEarnEnergyView.h"
+#include "map/effects/SlotEarnFrenzyView.h"
+#include "map/effects/SlotEarnShieldView.h"
 #include "map/history/AttackNotificationPanelView.h"
 #include "map/history/HistoryPanelView.h"
 #include "map/panels/SelectMapPanelView.h"
@@ -33,6 +39,7 @@ namespace kvx {
 
 void RegisterMapTypes(engine::TypeRegistry& types) {
     types.Register<MapPanelView>();
+    types.Register<SlotLookView>();
     types.Register<MapControllerView>();
     types.Register<MapView>();
     types.Register<MapBall>();
@@ -53,6 +60,11 @@ void RegisterMapTypes(engine::TypeRegistry& types) {
     types.Register<RefExitNodeView>();
     types.Register<ObstacleView>();
     types.Register<ApplyTorque>();
+    types.Register<SlotEarnAnimationView>();
+    types.Register<SlotEarnCoinView>();
+    types.Register<SlotEarnEnergyView>();
+    types.Register<SlotEarnShieldView>();
+    types.Register<SlotEarnFrenzyView>();
     types.Register<UpgradeNodePanelView>();
     types.Register<ToggleEnergyPanelView>();
     types.Register<SelectMapPanelView>();

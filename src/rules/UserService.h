@@ -331,7 +331,8 @@ public:
     // Above the cap into StackEnergy; at the cap the timer is a full period. Answers what it added to each.
     EnergyMove EarnEnergy(int amount);
     void EarnFood(int amount);
-    void EarnShield(int amount);  // capped at MaxShieldCount()
+    // Capped at MaxShieldCount(); answers the shields it added.
+    int EarnShield(int amount);
     void EarnMapPiece(int amount);
 
     // The shield cap "MaxShieldCount", read once it is non-zero.

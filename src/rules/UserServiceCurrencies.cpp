@@ -145,14 +145,16 @@ void UserService::EarnMapPiece(int amount) {
     EarnBalance("map piece", &UserDataColumns::UserMapPiece, &UserDataColumns::SetUserMapPiece, amount);
 }
 
-void UserService::EarnShield(int amount) {
+int UserService::EarnShield(int amount) {
     std::lock_guard lock(_dataLock);
-    if (RefuseNegative("earn", "shield", amount)) return;
+    if (RefuseNegative("earn", "shield", amount)) return 0;
     const auto& data = UserData();
+    const int before = data->UserShield();
     const int cap = MaxShieldCount();
-    const int sum = SaturatingAdd(data->UserShield(), amount);
+    const int sum = SaturatingAdd(before, amount);
     data->SetUserShield(cap < sum ? cap : sum);
     UserDataDao::Save(*data);
+    return data->UserShield() - before;
 }
 
 EnergyMove UserService::SpendEnergy(int amount) {

@@ -225,6 +225,7 @@ void UserService::UpdatePendingUnlockUserMap(const std::shared_ptr<::kvx::UserMa
         marked = true;
     }
     if (!marked) return;
+    CurrencyMoveRecord.Add(Balance::MapPiece, MoveSource::Maps, -std::int64_t{data->UserMapPiece()});
     data->SetUserMapPiece(0);
     UserDataDao::Save(*data);
 }

@@ -49,7 +49,7 @@ void UserService::MarkFBConnected(bool flag) {
 void UserService::MarkFBEnergyEarned() {
     const auto& stats = UserStats();
     if (stats->FBEnergyEarned()) return;
-    EarnEnergy(GetGeneralConfigInt(GeneralConfigKey::FBLoginEarnEnergy));
+    CurrencyMoveRecord.Add(MoveSource::Social, EarnEnergy(GetGeneralConfigInt(GeneralConfigKey::FBLoginEarnEnergy)));
     stats->SetFBEnergyEarned(true);
     UserStatsDao::Save(*stats);
 }

@@ -16,6 +16,11 @@
 #include "engine/render/Atlas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/ObjectPool.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/ProjectApplicationDetails.h"
 #include "map/MapPanelView.h"
 #include "map/MapTypes.h"
 #include "map/board/MapBall.h"
@@ -83,6 +88,9 @@ struct BoardWorld {
         rules().InitUserMap();
         rules().InitUserTutorial();
         rules().InitUserLaunchEnergyConfig();
+        // The game's skin, cheats off (the map screen reads it at set-up).
+        tavro::ApplicationDetails::Add(tavro::ApplicationSkin::E0_KVX, std::make_shared<kvx::ProjectApplicationDetails>());
+        tavro::ApplicationDetails::CurrentSkin = tavro::ApplicationSkin::E0_KVX;
 
         views = &engine::GameObject::Create("ViewManager").AddComponent<kvx::ViewManager>();
         sound = &engine::GameObject::Create("SoundManager").AddComponent<kvx::SoundManager>();
@@ -135,6 +143,21 @@ struct BoardWorld {
         views->MapControllerView = &controller;
         controller.Init();
         return controller;
+    }
+
+    // The map screen's shoot button: an image in the middle of a screen-space canvas whose press and
+    // release reach the map screen, as the scene binds them.
+    engine::GameObject& MakeShootButton() {
+        auto& root = engine::GameObject::Create("ShootCanvas", nullptr, engine::TransformKind::Rect);
+        root.AddComponent<engine::Canvas>().renderMode = engine::RenderMode::ScreenSpaceOverlay;
+        auto& button = engine::GameObject::Create("ShootButton", &root.GetTransform(), engine::TransformKind::Rect);
+        static_cast<engine::RectTransform&>(button.GetTransform()).SetSizeDelta({120, 120});
+        kvx::MapPanelView* panel = views->MapPanelView.Get();
+        panel->LaunchButtonBase = &button.AddComponent<engine::Image>();
+        auto& trigger = button.AddComponent<engine::PointerTrigger>();
+        trigger.SubscribeWhileAlive(trigger.Pressed, [panel] { panel->OnLaunchButtonDown(); });
+        trigger.SubscribeWhileAlive(trigger.Released, [panel] { panel->OnLaunchButtonUp(); });
+        return button;
     }
 
     // A board with no buildings yet, known to the view manager.

@@ -15,13 +15,16 @@ TEST(MapPanelView, AutoLaunchSwitchesTheButtonAndTheViewManagerAndADestroyedPane
     tavro::SC::RegisterSingleton(tavro::ShareComponent(views));
     auto& panel = engine::GameObject::Create("MapPanel").AddComponent<kvx::MapPanelView>();
     views.MapPanelView = &panel;
+    panel.LaunchUp = &engine::GameObject::Create("LaunchUp");
+    panel.LaunchDown = &engine::GameObject::Create("LaunchDown");
 
     panel.UpdateAutoLaunch(true);
     EXPECT_TRUE(views.MapAutoLaunch());
-    EXPECT_EQ(panel.LaunchButtonLabel(), "shoot_button_stop_en");
+    EXPECT_TRUE(panel.LaunchDown->ActiveSelf());
+    EXPECT_FALSE(panel.LaunchUp->ActiveSelf());
     views.AutoLaunchPanel()->UpdateAutoLaunch(false);
     EXPECT_FALSE(views.MapAutoLaunch());
-    EXPECT_EQ(panel.LaunchButtonLabel(), "shoot_button_en");
+    EXPECT_FALSE(panel.LaunchDown->ActiveSelf());
 
     engine::GameObject::Destroy(&panel.GetGameObject());
     h.RunFrames(1);

@@ -1,7 +1,15 @@
 // The content that src/map addresses.
 #include "devtools/AddressedContent.h"
+#include "map/MapPanelView.h"
+#include "map/SlotLookView.h"
+#include "map/effects/SlotEarnEffect.h"
+#include "map/effects/SlotEarnShieldView.h"
+#include "rules/UserService.h"
+#include "ui/Animators.h"
 
 #include <fmt/format.h>
+
+#include <string>
 
 namespace kvx {
 
@@ -9,13 +17,70 @@ void AddAddressedByMap(AddressedContent& content) {
     Append(content.audio, {
                               {"SFX_node_hit", "BaseNodeView.OnObjectEnter2D"},
                               {"SFX_upgrade_node", "BaseNodeView.NodeActionAnimation"},
+                              {"SFX_star_count", "MapPanelView.OnDisplayStarChanged"},
+                              {"SFX_slot_energy", "MapPanelView.SlotEarnReward"},
+                              {"SFX_slot_shield", "MapPanelView.SlotEarnReward"},
+                              {"SFX_slot_frenzy", "MapPanelView.SlotEarnReward"},
+                              {"SFX_slot_attack", "MapPanelView.SlotEarnReward"},
+                              {"SFX_slot_steal", "MapPanelView.SlotEarnReward"},
+                              {"BG_frenzy", "MapPanelView.SlotEarnReward"},
+                              {"BG_map", "MapPanelView.UpdateFrenzyContainer"},
+                              {std::string(SlotEarnEffect::kStartSound), "SlotEarnEffect.PlayStartSound"},
+                              {std::string(SlotEarnShieldView::kRefillSound), "SlotEarnShieldView.PlayAnimation"},
                           });
+    for (int rarity = 1; rarity <= 4; ++rarity)
+        content.audio.push_back({fmt::format("SFX_slot_coin_{}", rarity), "MapPanelView.SlotEarnReward"});
     Append(content.resources, {
                                   {"Prefabs/World/Map/MapBall", ResourceKind::Prefab, "MapControllerView.Init"},
                               });
     // The rolling ball's frames of the default skin.
     for (int frame = 1; frame <= 36; ++frame)
         content.sprites.push_back({"ViewManager.MapAtlas", fmt::format("pinball_{:02}", frame), "MapBall.LateUpdate"});
+
+    // The map screen's skin of each map, its launch-energy icons and shoot labels, the pockets' looks.
+    for (int map = 1; map <= 5; ++map)
+        for (const char* part : {"_table", "_shoot_button_bg", "_multiplier_button_bg"})
+            content.sprites.push_back({"ViewManager.MapUIAtlas", fmt::format("map_{}{}", map, part), "MapPanelView.Init"});
+    for (int launchEnergy : UserService::kLaunchEnergies)
+        content.sprites.push_back(
+            {"ViewManager.UIAtlas", fmt::format("multiplier_{}_button", launchEnergy), "MapPanelView.OnLaunchEnergyChanged"});
+    content.sprites.push_back({"ViewManager.UIAtlas", std::string(MapPanelView::kLaunchLabelReleased), "MapPanelView.UpdateAutoLaunch"});
+    content.sprites.push_back({"ViewManager.UIAtlas", std::string(MapPanelView::kLaunchLabelPressed), "MapPanelView.UpdateAutoLaunch"});
+    for (const char* animation : {"Idle1", "Idle2", "Idle3", "Idle4", "MPIdle2", "MPIdle3", "MPIdle4"})
+        content.sprites.push_back({"ViewManager.MapUIAtlas", SlotLookView::SpriteOf(animation), "SlotLookView.LateUpdate"});
+
+    // The skeletons the map screen plays on: the pockets (every look), the frenzy banner, the
+    // launch-energy effect.
+    std::vector<std::string> slotAnimations;
+    for (std::string_view name :
+         {SlotAnimationType::None, SlotAnimationType::Idle, SlotAnimationType::TransitionIn,
+          SlotAnimationType::TransitionOut, SlotAnimationType::Idle1, SlotAnimationType::TransitionIn2,
+          SlotAnimationType::Idle2, SlotAnimationType::TransitionOut2, SlotAnimationType::TransitionIn3,
+          SlotAnimationType::Idle3, SlotAnimationType::TransitionOut3, SlotAnimationType::TransitionIn4,
+          SlotAnimationType::Idle4, SlotAnimationType::TransitionOut4, SlotAnimationType::MPTransitionIn2,
+          SlotAnimationType::MPIdle2, SlotAnimationType::MPTransitionOut2, SlotAnimationType::MPTransitionIn3,
+          SlotAnimationType::MPIdle3, SlotAnimationType::MPTransitionOut3, SlotAnimationType::MPTransitionIn4,
+          SlotAnimationType::MPIdle4, SlotAnimationType::MPTransitionOut4})
+        slotAnimations.emplace_back(name);
+    content.resources.push_back({"Animations/SkeletonData/UI/Slot_SkeletonData", ResourceKind::Skeleton,
+                                 "MapPanelView.BallReachSlotIndexZone", slotAnimations});
+    // The slot effects of the map scene's UI pool.
+    for (const char* effect : {"SlotEarnCoin1", "SlotEarnCoin2", "SlotEarnCoin3", "SlotEarnEnergy", "SlotEarnShield",
+                               "SlotEarnAttack", "SlotEarnSteal", "SlotEarnGem", "SlotEarnMapPiece"})
+        content.uiPoolTemplates.push_back({effect, "MapPanelView.SlotEarnReward", {}, "Map"});
+    content.uiPoolTemplates.push_back({"SlotEarnFrenzy", "MapPanelView.SlotEarnReward", {"TransitionIn"}, "Map"});
+    content.uiPoolTemplates.push_back({"FrenzyComplete", "MapPanelView.UpdateFrenzyContainer", {}, "Map"});
+    content.uiPoolTemplates.push_back({"UIEarnEnergyView", "SlotEarnEnergyView.PlayAnimation", {}, "Map"});
+    content.uiPoolTemplates.push_back({"UIEarnShieldView", "SlotEarnShieldView.PlayAnimation", {}, "Map"});
+    content.resources.push_back({"Animations/SkeletonData/UI/LaunchEnergyEffect_SkeletonData", ResourceKind::Skeleton,
+                                 "MapPanelView.ChangeLaunchEnergyAnimation", {"TransitionIn"}});
+}
+
+void AddConfiguredByMap(AddressedContent& content, const ConfiguredIds& ids) {
+    for (int icon : ids.packIconIds)
+        content.sprites.push_back({"ViewManager.IconAtlas", "pack_" + std::to_string(icon), "MapPanelView.OnPack1StoreProductIdChanged"});
+    for (const std::string& icon : ids.fakePlayerIcons)
+        content.sprites.push_back({"ViewManager.IconAtlas", icon, "MapPanelView.UpdateStealTarget"});
 }
 
 }  // namespace kvx

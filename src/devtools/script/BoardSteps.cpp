@@ -1,17 +1,28 @@
 // What scripts do on the map board:
-//   launch              the map screen's shoot button: MapControllerView.CheckLaunchMapBall() (with the
-//                       angle of a preceding `aim`)
-//   aim DEGREES         the arrow's angle (180 to 360) for the next launch
+//   launch [hold SECONDS]  presses and releases the map screen's shoot button (a tap, or a press held
+//                       that long: 1 s switches automatic shooting on), at the angle of a preceding `aim`
+//   frenzy-launch       a tap of the map screen's frenzy shoot button
+//   aim DEGREES         the arrow's angle (180 to 360) for the next launch: the arrow stops there until
+//                       that launch, then sweeps on
 //   auto on|off         automatic shooting (ViewManager.MapAutoLaunch) through the map screen's switch; on,
 //                       a waiting ball is launched as the held shoot button does
+//   wait-map-ball [timeout SECONDS]  waits (default 30 s) until the map ball waits at the launcher
+//   autoplay on|off     while on, the run plays on through what automatic shooting leaves to the player:
+//                       every attack or steal panel that shows is confirmed (a tap of its confirm button
+//                       2 s after it showed, again every 2 s while it shows), and during a frenzy the
+//                       frenzy shoot button is tapped whenever a frenzy ball waits
 //   probes              map-ball ("waiting" while a map ball waits at the launcher, else "away"), shots
 //                       (map balls launched while the script ran), turn-ends (turns the board ended),
-//                       pockets-reached (how many pockets the shots have dropped through)
+//                       pockets-reached (how many pockets the shots have dropped through), auto ("on" or
+//                       "off")
 //
 // The first of these steps starts the shot log: one line per map ball when it drops through a pocket,
 // "shot N: launch energy E, angle A, hits [node ids], pocket P, ShootEarnCoin C" (N counts the shots of
 // the run; the hits are the buildings it touched, in order; C the coins the rules counted for the shot),
-// and at the end of the run "pockets: 1=a 2=b 3=c 4=d 5=e".
+// and at the end of the run "pockets: 1=a 2=b 3=c 4=d 5=e". The ledger's lines of the map screen's
+// payouts go with it: "ledger: slot reward of shot S: pocket P, slot N, rarity R, TYPE AMOUNT, final F,
+// launch energy E" (S the player's shot count) as each pocket pays, and "ledger: frenzy N paid C coins"
+// as a frenzy pays its coins at its end.
 // It also guards the turns: a ball still in flight 60 s of game time after its launch fails the run,
 // naming where the ball is.
 #include "data/entities/Entities.h"
@@ -20,10 +31,14 @@
 #include "engine/Platform.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "framework/SC.h"
 #include "map/MapPanelView.h"
 #include "map/board/MapControllerView.h"
+#include "map/attack/AttackPanelView.h"
 #include "map/board/MapView.h"
+#include "map/steal/StealPanelView.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 
@@ -31,8 +46,10 @@
 #include <fmt/ranges.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kvx::script {
@@ -54,7 +71,12 @@ MapControllerView* Launcher() {
 
 class ShotLog final : public ScriptWatch {
 public:
-    std::optional<float> aim;
+    // Stops the arrow's sweep at `degrees` until the next map ball is launched.
+    void Aim(MapControllerView& launcher, float degrees) {
+        if (const auto& sweep = launcher.ShootArrowSequence()) sweep->Pause();
+        if (launcher.ShootArrow) launcher.ShootArrow->SetLocalEulerAngles({0, 0, degrees});
+        aimed_ = true;
+    }
     int Shots() const { return shots_; }
     int TurnEnds() const { return turnEnds_; }
     int PocketsReached() const {
@@ -102,6 +124,16 @@ public:
                     [this](int index, BallType type, engine::GameObject& ball) { OnPocketed(index, type, ball); });
             }
         }
+        MapPanelView* screen = views ? views->MapPanelView.Get() : nullptr;
+        if (screen != followedScreen_.Get()) {
+            followedScreen_ = screen;
+            paid_.Dispose();
+            frenzyPaid_.Dispose();
+            if (screen) {
+                paid_ = screen->SlotRewardPaid.Subscribe([](const MapPanelView::SlotPayout& p) { LogPayout(p); });
+                frenzyPaid_ = screen->FrenzyCoinPaid.Subscribe([](std::int64_t coins) { LogFrenzyCoins(coins); });
+            }
+        }
         if (board != followedBoard_.Get()) {
             followedBoard_ = board;
             hit_.Dispose();
@@ -129,6 +161,9 @@ private:
 
     void OnLaunched(engine::Platform& platform, BallType type, engine::GameObject& ball, float angle) {
         Flight flight{&ball, type, {}, 0, angle, platform.GetClock().Time(), {}};
+        if (type == BallType::Map && std::exchange(aimed_, false))
+            if (MapControllerView* launcher = followedLauncher_.Get(); launcher && launcher->ShootArrowSequence())
+                launcher->ShootArrowSequence()->Play();
         if (type == BallType::Map) {
             flight.label = fmt::format("shot {}", ++shots_);
             std::shared_ptr<UserService> rules;
@@ -155,14 +190,30 @@ private:
         }
     }
 
+    static int ShotCount() {
+        std::shared_ptr<UserService> rules;
+        return tavro::SC::TryResolve(rules) && rules ? rules->UserStats()->ShootCount() : 0;
+    }
+    static void LogPayout(const MapPanelView::SlotPayout& p) {
+        engine::Log::Info("ledger: slot reward of shot {}: pocket {}, slot {}, rarity {}, {} {}, final {}, launch energy {}",
+                          ShotCount(), p.Pocket, p.Slot, p.Rarity, p.Type, p.Amount, p.FinalAmount, p.LaunchEnergy);
+    }
+    static void LogFrenzyCoins(std::int64_t coins) {
+        std::shared_ptr<UserService> rules;
+        const int frenzies = tavro::SC::TryResolve(rules) && rules ? rules->UserStats()->FrenzyCount() : 0;
+        engine::Log::Info("ledger: frenzy {} paid {} coins", frenzies, coins);
+    }
+
     engine::Ref<MapControllerView> followedLauncher_;
     engine::Ref<MapView> followedBoard_;
-    engine::Subscription launched_, pocketed_, hit_, turnEnded_;
+    engine::Ref<MapPanelView> followedScreen_;
+    engine::Subscription launched_, pocketed_, hit_, turnEnded_, paid_, frenzyPaid_;
     std::vector<Flight> flights_;
     std::map<int, int> pockets_{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}};
     int shots_ = 0;
     int frenzyBalls_ = 0;
     int turnEnds_ = 0;
+    bool aimed_ = false;
 };
 
 // A step on the map launcher, with the shot log following it; it fails while no map is loaded.
@@ -176,28 +227,159 @@ std::unique_ptr<Step> OnLauncher(std::function<StepResult(ScriptContext&, MapCon
     });
 }
 
-// The launch of the waiting map ball, at the aimed angle when one was given.
+// The launch of the waiting map ball by the launcher itself (automatic shooting switched on).
 StepResult Launch(MapControllerView& launcher, ShotLog& log) {
-    if (log.aim && launcher.ShootArrow) launcher.ShootArrow->SetLocalEulerAngles({0, 0, *log.aim});
-    log.aim.reset();
     const int before = log.Shots();
     launcher.CheckLaunchMapBall();
     return StepResult::Passed(log.Shots() > before ? fmt::format("shot {}", log.Shots()) : "nothing launched");
 }
 
+// A press of a button of the map screen (`button` picks it), released at once or after `holdSeconds`:
+// queued on the scripted input at the first poll, passed once the input has played it.
+class ButtonStep final : public Step {
+public:
+    using Pick = engine::GameObject* (*)(MapPanelView&);
+
+    ButtonStep(Pick pick, std::string what, std::optional<double> holdSeconds)
+        : pick_(pick), what_(std::move(what)), holdSeconds_(holdSeconds) {}
+
+    StepResult Poll(ScriptContext& context) override {
+        engine::ScriptedInput& input = engine::Input::Of(context.Platform()).Script();
+        if (!queued_) {
+            ShotLog& log = context.Watch<ShotLog>();
+            log.Follow(context);
+            ViewManager* views = Views();
+            if (!Launcher()) return StepResult::Stop("no map launcher is loaded");
+            MapPanelView* panel = views ? views->MapPanelView.Get() : nullptr;
+            engine::GameObject* button = panel && panel->IsShowing() ? pick_(*panel) : nullptr;
+            if (!button) return StepResult::Stop(fmt::format("no map screen shows its {}", what_));
+            std::optional<engine::Vec2> at =
+                engine::ScriptedInput::ScreenCenterOfPath(context.Platform(), button->Path());
+            if (!at) return StepResult::Stop(fmt::format("the {} is not on the screen", what_));
+            if (holdSeconds_)
+                input.Hold(*at, *holdSeconds_);
+            else
+                input.Tap(*at);
+            before_ = log.Shots();
+            queued_ = true;
+        }
+        if (!input.Idle()) return StepResult::Running();
+        const int shots = context.Watch<ShotLog>().Shots();
+        return StepResult::Passed(shots > before_ ? fmt::format("shot {}", shots) : "no map ball launched");
+    }
+
+private:
+    Pick pick_;
+    std::string what_;
+    std::optional<double> holdSeconds_;
+    bool queued_ = false;
+    int before_ = 0;
+};
+
+engine::GameObject* ShootButton(MapPanelView& panel) {
+    return panel.LaunchButtonBase ? &panel.LaunchButtonBase->GetGameObject() : nullptr;
+}
+
+engine::GameObject* FrenzyShootButton(MapPanelView& panel) {
+    return panel.FrenzyLaunchButtonBase ? &panel.FrenzyLaunchButtonBase->GetGameObject() : nullptr;
+}
+
+// Plays on through what automatic shooting leaves to the player: an attack or steal panel is confirmed
+// (a tap of its confirm button) once it has shown for a while, as the scene transition uncovers it
+// first, and again every while as long as it still shows; during a frenzy the frenzy shoot button is
+// tapped whenever a frenzy ball waits.
+class Autoplay final : public ScriptWatch {
+public:
+    static constexpr double kConfirmEverySeconds = 2;
+    static constexpr double kFrenzyTapEverySeconds = 0.3;
+    bool on = false;
+
+    std::optional<std::string> Poll(ScriptContext& context) override {
+        ViewManager* views = Views();
+        engine::ScriptedInput& input = engine::Input::Of(context.Platform()).Script();
+        const double now = context.Platform().GetClock().UnscaledTime();
+        if (!on || !views || !input.Idle()) return std::nullopt;
+        ConfirmVisit(*views, input, now);
+        TapFrenzy(context, *views, input, now);
+        return std::nullopt;
+    }
+
+private:
+    void ConfirmVisit(ViewManager& views, engine::ScriptedInput& input, double now) {
+        BasePanelView* panel = nullptr;
+        if (views.AttackPanelView && views.AttackPanelView->IsShowing()) panel = views.AttackPanelView.Get();
+        if (views.StealPanelView && views.StealPanelView->IsShowing()) panel = views.StealPanelView.Get();
+        if (panel != shown_.Get()) {
+            shown_ = panel;
+            lastConfirm_ = now;
+        }
+        if (!panel || now - lastConfirm_ < kConfirmEverySeconds) return;
+        for (engine::Button* button : panel->GetComponentsInChildren<engine::Button>()) {
+            if (button->GetGameObject().Name().find("Confirm") == std::string::npos) continue;
+            input.TapObject(button->GetGameObject().Path());
+            lastConfirm_ = now;
+            engine::Log::Info("script: confirming the {} panel", panel->GetGameObject().Name());
+            return;
+        }
+    }
+
+    void TapFrenzy(ScriptContext& context, ViewManager& views, engine::ScriptedInput& input, double now) {
+        MapPanelView* panel = views.MapPanelView.Get();
+        MapControllerView* launcher = views.MapControllerView.Get();
+        if (!panel || !launcher || !launcher->SpawnedFrenzyBall() || now - lastFrenzyTap_ < kFrenzyTapEverySeconds) return;
+        engine::GameObject* button = FrenzyShootButton(*panel);
+        if (!button || !button->ActiveInHierarchy()) return;
+        if (auto at = engine::ScriptedInput::ScreenCenterOfPath(context.Platform(), button->Path())) {
+            input.Tap(*at);
+            lastFrenzyTap_ = now;
+        }
+    }
+
+    engine::Ref<BasePanelView> shown_;
+    double lastConfirm_ = 0;
+    double lastFrenzyTap_ = 0;
+};
+
 }  // namespace
 
 void AddBoardSteps(StepRegistry& registry) {
-    registry.AddStep("launch", "launch", [](StepArgs&) {
-        return OnLauncher([](ScriptContext&, MapControllerView& launcher, ShotLog& log) { return Launch(launcher, log); });
+    registry.AddStep("launch", "launch [hold SECONDS]", [](StepArgs& args) -> std::unique_ptr<Step> {
+        std::optional<double> hold = args.SecondsAfter("hold");
+        args.End();
+        return std::make_unique<ButtonStep>(&ShootButton, "shoot button", hold);
+    });
+    registry.AddStep("frenzy-launch", "frenzy-launch", [](StepArgs& args) -> std::unique_ptr<Step> {
+        args.End();
+        return std::make_unique<ButtonStep>(&FrenzyShootButton, "frenzy shoot button", std::nullopt);
     });
     registry.AddStep("aim", "aim DEGREES", [](StepArgs& args) {
         const double degrees = args.Number("DEGREES");
         if (degrees < 180 || degrees > 360) args.Fail("DEGREES must be within the arrow's swing, 180 to 360");
-        return OnLauncher([degrees](ScriptContext&, MapControllerView&, ShotLog& log) {
-            log.aim = static_cast<float>(degrees);
+        return OnLauncher([degrees](ScriptContext&, MapControllerView& launcher, ShotLog& log) {
+            log.Aim(launcher, static_cast<float>(degrees));
             return StepResult::Passed();
         });
+    });
+    registry.AddStep("wait-map-ball", "wait-map-ball [timeout SECONDS]", [](StepArgs& args) {
+        const double timeout = args.SecondsAfter("timeout").value_or(30);
+        args.End();
+        return Until(timeout, [](ScriptContext&) {
+            MapControllerView* launcher = Launcher();
+            if (launcher && launcher->HasMapBall()) return StepResult::Passed("the map ball waits");
+            return StepResult::Running(launcher ? "the map ball is away" : "no map launcher is loaded");
+        });
+    });
+    registry.AddStep("autoplay", "autoplay on|off", [](StepArgs& args) {
+        const bool on = args.Choice("SWITCH", {"on", "off"}) == "on";
+        return Do([on](ScriptContext& context) {
+            context.Watch<Autoplay>().on = on;
+            return StepResult::Passed();
+        });
+    });
+    registry.AddProbe("auto", "auto", false, [](ScriptContext&, const std::string&) {
+        ViewManager* views = Views();
+        if (!views) return ProbeReading::Unreadable("no view manager");
+        return ProbeReading::Of(views->MapAutoLaunch() ? "on" : "off");
     });
     registry.AddStep("auto", "auto on|off", [](StepArgs& args) {
         const bool on = args.Choice("SWITCH", {"on", "off"}) == "on";

@@ -6,6 +6,11 @@
 //   set-energy AMOUNT        the energy made exactly AMOUNT (none stacked above the cap), saved
 //   set-launch-energy AMOUNT the launch energy (UserService.UpdateLaunchEnergy); an amount without a
 //                            launch-energy row fails
+//   slot-rewards on|off      the slot pockets pay their rewards, or (off: UserService.DisableSlotReward) are
+//                            only refilled, so a run can follow the board alone
+//   set-slot SLOT|all TYPE AMOUNT RARITY
+//                            the slot's current reward (type, amount, rarity), saved; the pocket shows its
+//                            new look. SLOT is the slot number (1 to 5), not the pocket
 //   reveal-rewards GROUP... [paused]
 //                            grants the reward groups (UserService.EarnRewardGroup) and opens one reveal of
 //                            all their rows, as a card-set reward or a bought product does; with `paused`
@@ -136,6 +141,40 @@ void AddDeveloperSteps(StepRegistry& registry) {
             data->SetStackEnergy(0);
             UserDataDao::Save(*data);
             return StepResult::Passed();
+        });
+    });
+    registry.AddStep("slot-rewards", "slot-rewards on|off", [](StepArgs& args) {
+        const bool on = args.Choice("SWITCH", {"on", "off"}) == "on";
+        return WithRules([on](UserService& rules) {
+            if (rules.DisableSlotReward == on) rules.ToggleDisableSlotReward();
+            return StepResult::Passed();
+        });
+    });
+    registry.AddStep("set-slot", "set-slot SLOT|all TYPE AMOUNT RARITY", [](StepArgs& args) {
+        int slot = 0;
+        if (!args.Keyword("all")) {
+            const std::int64_t number = args.Integer("SLOT");
+            if (number < 1 || number > UserService::kSlotCount)
+                args.Fail(fmt::format("SLOT must be 1 to {}, or all", UserService::kSlotCount));
+            slot = static_cast<int>(number);
+        }
+        const std::string type = args.Text("TYPE");
+        const int amount = SmallAmount(args);
+        const std::int64_t rarity = args.Integer("RARITY");
+        if (rarity < 1 || rarity > 4) args.Fail("RARITY must be 1 to 4");
+        args.End();
+        return WithRules([slot, type, amount, rarity](UserService& rules) {
+            int set = 0;
+            for (const auto& userSlot : rules.UserSlotList()) {
+                if (slot != 0 && userSlot->Slot() != slot) continue;
+                userSlot->SetCurrentSlotRewardType(type);
+                userSlot->SetCurrentRewardAmount(amount);
+                userSlot->SetCurrentRarity(static_cast<int>(rarity));
+                UserSlotDao::Save(*userSlot);
+                ++set;
+            }
+            if (set == 0) return StepResult::Failed("the player has no such slot");
+            return StepResult::Passed(fmt::format("{} slots", set));
         });
     });
     registry.AddStep("set-launch-energy", "set-launch-energy AMOUNT", [](StepArgs& args) {

@@ -109,6 +109,9 @@ void MapControllerView::CheckSpawnMapBall() {
     _spawnedMapBall = _mapBallObject;
     ++_mapBallPlacements;
     PlaceAtLauncher(*_mapBallObject, true);
+    // A timed launch energy that ran out while the ball flew ends now, before the next shot.
+    auto* views = ViewManager();
+    if (views && views->MapPanelView) views->MapPanelView->OnMapBallPlaced();
 }
 
 void MapControllerView::CheckLaunchMapBall() {

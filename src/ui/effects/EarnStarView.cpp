@@ -84,7 +84,8 @@ engine::Task EarnStarView::RiseAndFly(std::string_view sound, void (EarnStarView
 
 engine::Transform* EarnStarView::StarIcon() {
     auto* views = ViewManager();
-    return views && views->MapPanelView ? views->MapPanelView->StarIconGlow.Get() : nullptr;
+    engine::Image* glow = views && views->MapPanelView ? views->MapPanelView->StarIconGlow.Get() : nullptr;
+    return glow ? &glow->GetTransform() : nullptr;
 }
 
 void EarnStarView::ArriveNowhere() {

@@ -22,6 +22,7 @@ struct ScriptBoard {
         tavro::SC::RegisterSingleton(
             tavro::ShareComponent(engine::GameObject::Create("TimeManager").AddComponent<kvx::TimeManager>()));
         launcher = &w.MakeLauncher(3);
+        w.MakeShootButton();
         auto& board = w.MakeBoard();
         w.MakeNode(board, 101, {0.35f, 1});
         board.Init(kvx::MapMode::Normal, nullptr);

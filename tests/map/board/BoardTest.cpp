@@ -232,11 +232,18 @@ TEST(Board, ATapOnTheDungeonEntranceShowsTheDungeonProgressUnlessAnInterfaceElem
     auto& cam = camera.AddComponent<engine::Camera>();
     engine::GameObject::Create("EventSystem").AddComponent<engine::EventSystem>();
     g.board.Init(kvx::MapMode::Normal, nullptr);
+    // The map screen shows the progress of a dungeon building above level 1 for 2 s.
+    kvx::MapPanelView& screen = *g.w.views->MapPanelView;
+    screen.Init(1);
+    g.w.Node(109)->SetLevel(2);
+    auto shown = [&] { return screen.DungeonCountCountdown() > 0; };
 
     g.w.harness().TapWorld({3, 3});
-    EXPECT_EQ(g.w.Logged("MapPanelView.ShowDungeonHitCount()"), 1);
+    EXPECT_TRUE(shown());
+    g.w.harness().RunSeconds(2.1);
+    EXPECT_FALSE(shown());
     g.w.harness().TapWorld({-3, -3});
-    EXPECT_EQ(g.w.Logged("MapPanelView.ShowDungeonHitCount()"), 1) << "nothing there";
+    EXPECT_FALSE(shown()) << "nothing there";
 
     auto& root = engine::GameObject::Create("Canvas", nullptr, engine::TransformKind::Rect);
     root.AddComponent<engine::Canvas>().SetWorldCamera(&cam);
@@ -244,7 +251,7 @@ TEST(Board, ATapOnTheDungeonEntranceShowsTheDungeonProgressUnlessAnInterfaceElem
     static_cast<engine::RectTransform&>(panel.GetTransform()).SetSizeDelta({2000, 2000});
     panel.AddComponent<engine::Image>();
     g.w.harness().TapWorld({3, 3});
-    EXPECT_EQ(g.w.Logged("MapPanelView.ShowDungeonHitCount()"), 1) << "the panel took the tap";
+    EXPECT_FALSE(shown()) << "the panel took the tap";
 }
 
 }  // namespace

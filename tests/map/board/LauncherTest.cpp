@@ -151,11 +151,12 @@ TEST(Launcher, FrenzyBallsComeAfterEachLaunchAndTheFrenzyEndsWithTheLastLanding)
     EXPECT_EQ(launcher.SpawnedFrenzyBall(), nullptr) << "none after the end";
 
     // The screen returns to normal only with the last ball in flight.
+    // (Ending the frenzy, the map screen plays the map's music again.)
     launcher.CheckRespawnBall(kvx::BallType::Frenzy);
-    EXPECT_EQ(w.Logged("MapPanelView.UpdateFrenzyContainer"), 0);
+    EXPECT_NE(w.sound->CurrentMusic(), std::optional<std::string>("BG_map"));
     EXPECT_FALSE(launcher.HasMapBall());
     launcher.CheckRespawnBall(kvx::BallType::Frenzy);
-    EXPECT_EQ(w.Logged("MapPanelView.UpdateFrenzyContainer(false, true)"), 1);
+    EXPECT_EQ(w.sound->CurrentMusic(), std::optional<std::string>("BG_map"));
     EXPECT_TRUE(launcher.HasMapBall());
 }
 

@@ -32,7 +32,8 @@ TEST(PocketRouting, ABallGoesToTheLauncherAndThePanelOfTheLoadedMode) {
         std::vector<std::string> calls;  // in this order; no other pocket call
     };
     const std::vector<Case> cases = {
-        {"MapBall", kMap | kSteal, {"MapPanelView.BallReachSlotIndexZone(3, 0)"}},
+        // The map screen pays the pocket: on this board it has no slot for it, and says so.
+        {"MapBall", kMap | kSteal, {"map screen: no slot for pocket 3"}},
         {"MapBall", kReport | kReportPanel, {"MapReportControllerView.DespawnBall(\"MapBall\")",
                                              "MapReportPanelView.BallReachSlotIndexZone(3)"}},
         {"MapBall", kSteal | kDailySpin, {"StealControllerView.DespawnBall(\"MapBall\")"}},
@@ -41,14 +42,15 @@ TEST(PocketRouting, ABallGoesToTheLauncherAndThePanelOfTheLoadedMode) {
         {"MapBall", kDailySpin | kReportPanel,
          {"DailySpinMapControllerView.DespawnBall(\"MapBall\")", "MapReportPanelView.BallReachSlotIndexZone(3)",
           "DailySpinMapControllerView.CheckSpawnBall()"}},
-        {"FrenzyBall", kMap, {"MapPanelView.BallReachSlotIndexZone(3, 1)"}},
+        // The map screen hands a frenzy ball back to the launcher (checked below).
+        {"FrenzyBall", kMap, {}},
         {"FrenzyBall", kSteal, {}},
         {"Rock", kMap | kSteal, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.ball) + " in modes " + std::to_string(c.modes));
         BoardWorld w;
-        if (c.modes & kMap) w.MakeLauncher();
+        kvx::MapControllerView* launcher = c.modes & kMap ? &w.MakeLauncher() : nullptr;
         if (c.modes & kReport) w.views->MapReportControllerView = Add<kvx::MapReportControllerView>("Report");
         if (c.modes & kReportPanel) w.views->MapReportPanelView = Add<kvx::MapReportPanelView>("ReportPanel");
         if (c.modes & kSteal) w.views->StealControllerView = Add<kvx::StealControllerView>("Steal");
@@ -64,9 +66,12 @@ TEST(PocketRouting, ABallGoesToTheLauncherAndThePanelOfTheLoadedMode) {
         const auto texts = w.harness().Log().Texts();
         for (std::size_t i = before; i < texts.size(); ++i)
             if (texts[i].find("DespawnBall") != std::string::npos || texts[i].find("SlotIndexZone") != std::string::npos ||
-                texts[i].find("CheckSpawnBall") != std::string::npos)
+                texts[i].find("CheckSpawnBall") != std::string::npos || texts[i].find("pocket") != std::string::npos)
                 calls.push_back(texts[i]);
         EXPECT_EQ(calls, c.calls);
+        if (launcher && std::string(c.ball) == "FrenzyBall") {
+            EXPECT_EQ(launcher->FrenzyBallCount(), -1) << "the frenzy ball was counted off as landed";
+        }
         if (c.modes & kMap && c.calls.size() == 1) {
             EXPECT_EQ(ball.GetComponent<engine::Rigidbody2D>()->BodyType(), engine::RigidbodyType2D::Static)
                 << "the map launcher stops the ball where it is";

@@ -87,7 +87,8 @@ TEST(Building, AContactGetsTheSharedEffectsAndTheHandlerOfItsModeRepairStateAndB
         EXPECT_NEAR(ball.GetComponent<engine::Rigidbody2D>()->Velocity().x, c.shared ? 0.6f : 0.0f, 1e-4f)
             << "30 N for one step on 1 kg";
         EXPECT_EQ(Scale(b.view) > 1.0f, !c.handled.empty()) << "only a handled contact bounces";
-        EXPECT_EQ(b.w.Logged("MapPanelView.UpdateFrenzyCoinText(5)"), c.handled == std::vector<std::string>{"frenzy"});
+        EXPECT_EQ(b.w.views->MapPanelView->FrenzyCoin(), c.handled == std::vector<std::string>{"frenzy"} ? 5 : 0)
+            << "a frenzy hit adds its level's frenzy coins to the map screen's counter";
     }
 }
 

@@ -72,7 +72,7 @@ struct EffectWorld {
         auto& screen = engine::GameObject::Create("MapPanel").AddComponent<kvx::MapPanelView>();
         auto& glow = engine::GameObject::Create("StarIconGlow", &screen.GetTransform());
         glow.GetTransform().SetPosition({-2.1f, 5, 0});
-        screen.StarIconGlow = &glow.GetTransform();
+        screen.StarIconGlow = &glow.AddComponent<engine::Image>();
         w.views->MapPanelView = &screen;
         return screen;
     }

@@ -14,6 +14,7 @@
 #include "map/buildings/BaseNodeView.h"
 #include "map/buildings/DropRewardNodeView.h"
 #include "map/buildings/DungeonNodeView.h"
+#include "map/buildings/EarnOnceRewardNodeView.h"
 #include "map/buildings/GroupToggleNodeView.h"
 #include "map/buildings/MapBallImpact.h"
 #include "map/buildings/MultiplierNodeView.h"
@@ -27,6 +28,7 @@
 #include "map/effects/SlotEarnEnergyView.h"
 #include "map/effects/SlotEarnFrenzyView.h"
 #include "map/effects/SlotEarnShieldView.h"
+#include "map/buildings/RewardNodeView.h"
 #include "map/history/AttackNotificationPanelView.h"
 #include "map/history/HistoryPanelView.h"
 #include "map/panels/SelectMapPanelView.h"
@@ -46,6 +48,8 @@ void RegisterMapTypes(engine::TypeRegistry& types) {
     types.Register<SlotIndexZone>();
     types.Register<WaypointPath>();
     types.Register<BaseNodeView>();
+    types.Register<RewardNodeView>();
+    types.Register<EarnOnceRewardNodeView>();
     types.Register<MultiplierNodeView>();
     types.Register<GroupToggleNodeView>();
     types.Register<DropRewardNodeView>();

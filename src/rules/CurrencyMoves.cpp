@@ -1,5 +1,6 @@
 #include "rules/CurrencyMoves.h"
 
+#include "framework/Constants.h"
 #include "framework/Numeric.h"
 
 namespace kvx {
@@ -16,6 +17,15 @@ std::string_view BalanceName(Balance balance) {
         case Balance::Food: return "food";
     }
     return "?";
+}
+
+std::optional<Balance> BalanceOfCurrency(std::string_view currencyType) {
+    if (currencyType == CurrencyType::Coin) return Balance::Coin;
+    if (currencyType == CurrencyType::Gem) return Balance::Gem;
+    if (currencyType == CurrencyType::Food) return Balance::Food;
+    if (currencyType == CurrencyType::Shield) return Balance::Shield;
+    if (currencyType == CurrencyType::MapPiece) return Balance::MapPiece;
+    return std::nullopt;
 }
 
 std::int64_t BalanceOf(const UserData& data, Balance balance) {

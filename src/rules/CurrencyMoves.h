@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,9 @@ inline constexpr std::array<Balance, 8> kBalances{Balance::Coin,   Balance::Gem,
                                                   Balance::StackEnergy, Balance::Shield, Balance::MapPiece,
                                                   Balance::Star,   Balance::Food};
 
+// The balance of a plain currency type: "Coin", "Gem", "Food", "Shield", "MapPiece"; none for another
+// type (energy is split between two balances).
+std::optional<Balance> BalanceOfCurrency(std::string_view currencyType);
 // "coin", "gem", "energy", "stack energy", "shield", "map piece", "star", "food".
 std::string_view BalanceName(Balance balance);
 // The balance as the player record holds it now.
@@ -53,6 +57,7 @@ struct MoveSource {
     static constexpr std::string_view Frenzy = "frenzy";        // the coins of a frenzy, paid at its end
     static constexpr std::string_view Social = "social";        // MarkFBEnergyEarned
     static constexpr std::string_view Maps = "maps";            // UpdatePendingUnlockUserMap: the pieces used
+    static constexpr std::string_view Upgrades = "upgrades";    // UpgradeUserNode, RepairUserNode: prices, stars
     static constexpr std::string_view Developer = "developer";  // the developer scripts' own steps
 };
 

@@ -275,9 +275,12 @@ bool UserService::UpgradeUserNode(const std::shared_ptr<::kvx::UserNode>& userNo
 
     CheckCompleteQuestTask(QuestTaskType::UpgradeRepair);
     SpendCurrency(next->UnlockType, next->UnlockAmount);
+    if (const auto balance = BalanceOfCurrency(next->UnlockType))
+        CurrencyMoveRecord.Add(*balance, MoveSource::Upgrades, -std::int64_t{next->UnlockAmount});
     userNode->SetLevel(userNode->Level() + 1);
     UserNodeDao::Save(*userNode);
     EarnStar(1);
+    CurrencyMoveRecord.Add(Balance::Star, MoveSource::Upgrades, 1);
     UpdateNodeLevel(userNode);
 
     const auto& current = userNode->CurrentNodeLevel();
@@ -294,7 +297,10 @@ bool UserService::RepairUserNode(const std::shared_ptr<::kvx::UserNode>& userNod
     if (!userMap) return false;
 
     CheckCompleteQuestTask(QuestTaskType::UpgradeRepair);
-    if (const auto& level = userNode->CurrentNodeLevel()) SpendCoin(level->RepairCoin);
+    if (const auto& level = userNode->CurrentNodeLevel()) {
+        SpendCoin(level->RepairCoin);
+        CurrencyMoveRecord.Add(Balance::Coin, MoveSource::Upgrades, -std::int64_t{level->RepairCoin});
+    }
     userNode->SetNeedRepair(false);
     UserNodeDao::Save(*userNode);
 

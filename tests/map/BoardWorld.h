@@ -1,10 +1,13 @@
 #pragma once
 // The world of the board tests: a rules world on a small configuration (map 1 with the buildings 101 to
-// 103 and the dungeon entrance 109; 102 starts damaged), the view manager and the sound manager
-// registered as start-up registers them, the overlay with its blocker, the no-connection panel, the map
-// screen, the map atlas and a world pool with the templates the board spawns ("FrenzyBall",
-// "MapBallImpact", "NodeActionView"). Content files the board loads (the map ball, a generic skeleton)
-// are written into the package. Launchers, boards, buildings, balls and paths are built in code.
+// 103 and the dungeon entrance 109; 102 starts damaged; 101 pays 10 coins a hit, 102 20 coins every
+// second hit, 103 2.7 coins every third hit at level 1 and nothing at level 2), the view manager and the
+// sound manager registered as start-up registers them, the overlay with its blocker and effect parent,
+// the no-connection panel, the map screen with its star icon glow and slot effect parent, Depth3, the
+// map atlas, a world pool with the templates the board spawns ("FrenzyBall", "MapBallImpact",
+// "NodeActionView") and a UI pool with the earn effects. Content files the board loads (the map ball, a
+// generic skeleton) are written into the package. Launchers, boards, buildings, balls and paths are
+// built in code.
 
 #include "data/entities/Entities.h"
 #include "engine/core/GameObject.h"
@@ -31,6 +34,7 @@
 #include "map/buildings/MapBallImpact.h"
 #include "map/buildings/NodeActionView.h"
 #include "support/RulesWorld.h"
+#include "ui/EffectPool.h"
 #include "ui/Animators.h"
 #include "ui/UiTypes.h"
 #include "ui/ViewManager.h"
@@ -42,6 +46,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,7 +56,8 @@ namespace maptest {
 inline constexpr std::string_view kBoardSeed = R"(
 INSERT INTO general_config ("key", "value") VALUES ('InitialCoin', 100000), ('InitialGem', 100), ('InitialEnergy', 10);
 INSERT INTO map (map_id, require_map_id, require_map_piece_count, event_id) VALUES (1, 0, 3, 0), (2, 1, 0, 0);
-INSERT INTO node (node_id, map_id, init_need_repair) VALUES (101, 1, 0), (102, 1, 1), (103, 1, 0), (109, 1, 0);
+INSERT INTO node (node_id, map_id, init_need_repair, trigger_hit_count) VALUES
+  (101, 1, 0, 1), (102, 1, 1, 2), (103, 1, 0, 3), (109, 1, 0, 30);
 INSERT INTO node_level (node_id, "level", unlock_type, unlock_amount, unlock_exp, frenzy_coin, repair_coin, display_type) VALUES
   (101, 1, '', 0, 0, 5, 10, 'Normal'), (101, 2, 'Coin', 100, 10, 7, 10, 'Normal'),
   (102, 1, '', 0, 0, 5, 10, 'Normal'), (102, 2, 'Coin', 100, 1, 7, 10, 'Normal'),
@@ -59,7 +65,9 @@ INSERT INTO node_level (node_id, "level", unlock_type, unlock_amount, unlock_exp
   (109, 1, 'MapExp', 0, 0, 0, 0, 'Dungeon'), (109, 2, 'MapExp', 10, 0, 0, 0, 'Dungeon');
 INSERT INTO dungeon_config (dungeon_config_id, map_id, "level", total_hp, dungeon_duration) VALUES
   (1, 1, 0, 50, 30), (2, 1, 1, 100, 60);
-INSERT INTO launch_energy_config (launch_energy, require_activate) VALUES (1, 0);
+INSERT INTO node_reward (node_id, "level", node_reward_type, reward_amount, weight) VALUES
+  (101, 1, 'Coin', 10, 1), (101, 2, 'Gem', 5, 1), (102, 1, 'Coin', 20, 1), (102, 2, 'Coin', 30, 1), (103, 1, 'Coin', 2.7, 1);
+INSERT INTO launch_energy_config (launch_energy, require_activate) VALUES (1, 0), (3, 0);
 INSERT INTO tutorial (tutorial_id) VALUES (103), (601);
 )";
 
@@ -73,6 +81,8 @@ inline constexpr std::string_view kMapBallPrefab = R"({"objects": [{"name": "Map
 inline constexpr std::string_view kGenericSkeleton = R"({"animations": [
   {"name": "State1", "duration": 1, "loop": true}, {"name": "Damaged", "duration": 1, "loop": true},
   {"name": "Move", "duration": 1, "loop": true}, {"name": "MoveBack", "duration": 1, "loop": true},
+  {"name": "MoveWithReward", "duration": 1, "loop": true}, {"name": "MoveBackWithReward", "duration": 1, "loop": true},
+  {"name": "State1To2", "duration": 0.5}, {"name": "State2Collect", "duration": 0.6},
   {"name": "TransitionIn", "duration": 0.3}, {"name": "Upgrade", "duration": 1}, {"name": "Repair", "duration": 1}]})";
 
 inline const std::string kGenericSkeletonPath = "Animations/SkeletonData/Generic_SkeletonData";
@@ -102,12 +112,20 @@ struct BoardWorld {
         auto& blocker = engine::GameObject::Create("UIBlocker", &overlay.GetTransform());
         blocker.SetActive(false);
         views->GameOverlayView->UIBlocker = &blocker;
+        views->GameOverlayView->EffectParent = &engine::GameObject::Create("EffectParent", &overlay.GetTransform()).GetTransform();
+        views->Depth3 = &engine::GameObject::Create("Depth3").GetTransform();
         auto& noInternet = engine::GameObject::Create("NoInternetPanel");
         views->NoInternetPanelView = &noInternet.AddComponent<kvx::NoInternetPanelView>();
         noInternet.SetActive(false);
         views->MapPanelView = &engine::GameObject::Create("MapPanel").AddComponent<kvx::MapPanelView>();
+        auto& glow = engine::GameObject::Create("StarIconGlow", &views->MapPanelView->GetTransform());
+        glow.GetTransform().SetPosition({-2.1f, 5, 0});
+        views->MapPanelView->StarIconGlow = &glow.AddComponent<engine::Image>();
+        views->MapPanelView->SlotEarnEffectParent =
+            &engine::GameObject::Create("SlotEarnEffectParent", &views->MapPanelView->GetTransform()).GetTransform();
         views->MapAtlas = &engine::GameObject::Create("MapAtlas").AddComponent<engine::Atlas>();
         MakePool();
+        effects.emplace(*views, kGenericSkeletonPath);
     }
 
     kvx::UserService& rules() { return *w.rules; }
@@ -207,6 +225,7 @@ struct BoardWorld {
 
     rulestest::RulesWorld w;
     kvx::ViewManager* views = nullptr;
+    std::optional<ui_testing::EffectPool> effects;
     kvx::SoundManager* sound = nullptr;
     engine::ObjectPool* pool = nullptr;
 

@@ -250,6 +250,13 @@ TEST(MapsPrices, UpgradesAndRepairsPayTheirPricesAndRewardsArePaid) {
         EXPECT_EQ(data.UserCoin(), steps[i].coins) << "step " << i;
         EXPECT_EQ(data.UserGem(), steps[i].gems) << "step " << i;
     }
+    // What the scripts' ledger reads: each price and reward under its source.
+    const kvx::CurrencyMoves& moves = w.rules->CurrencyMoveRecord;
+    EXPECT_EQ(moves.Of(kvx::Balance::Coin, kvx::MoveSource::Upgrades), -600);
+    EXPECT_EQ(moves.Of(kvx::Balance::Gem, kvx::MoveSource::Upgrades), -20);
+    EXPECT_EQ(moves.Of(kvx::Balance::Star, kvx::MoveSource::Upgrades), 2);
+    EXPECT_EQ(moves.Of(kvx::Balance::Coin, kvx::MoveSource::Buildings), 10);
+    EXPECT_EQ(moves.Of(kvx::Balance::Gem, kvx::MoveSource::Buildings), 2);
 }
 
 TEST(NodeRewards, CoinsScaleByLaunchEnergyMultiplierAndPetSkillInSinglePrecision) {

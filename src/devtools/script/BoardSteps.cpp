@@ -11,18 +11,26 @@
 //                       every attack or steal panel that shows is confirmed (a tap of its confirm button
 //                       2 s after it showed, again every 2 s while it shows), and during a frenzy the
 //                       frenzy shoot button is tapped whenever a frenzy ball waits
+//   upgrade NODE        the board's upgrade of building NODE, as the upgrade panel's confirm starts it
+//                       (MapView.InitHandleNodeAction): the rules take the price, unchecked, and the
+//                       building plays its upgrade with the star
 //   probes              map-ball ("waiting" while a map ball waits at the launcher, else "away"), shots
 //                       (map balls launched while the script ran), turn-ends (turns the board ended),
 //                       pockets-reached (how many pockets the shots have dropped through), auto ("on" or
 //                       "off")
 //
 // The first of these steps starts the shot log: one line per map ball when it drops through a pocket,
-// "shot N: launch energy E, angle A, hits [node ids], pocket P, ShootEarnCoin C" (N counts the shots of
-// the run; the hits are the buildings it touched, in order; C the coins the rules counted for the shot),
-// and at the end of the run "pockets: 1=a 2=b 3=c 4=d 5=e". The ledger's lines of the map screen's
-// payouts go with it: "ledger: slot reward of shot S: pocket P, slot N, rarity R, TYPE AMOUNT, final F,
-// launch energy E" (S the player's shot count) as each pocket pays, and "ledger: frenzy N paid C coins"
-// as a frenzy pays its coins at its end.
+// "shot N: launch energy E, angle A, hits [node ids], pocket P, counted [...], ShootEarnCoin C" (N counts
+// the shots of the run; the hits are the buildings it touched, in order; C the coins the rules counted
+// for the shot), and at the end of the run "pockets: 1=a 2=b 3=c 4=d 5=e". Each hit a building counted
+// towards its reward is one entry of "counted", in order: "101 1/2" (the count it reached of the
+// trigger count), and for a hit that paid "101 2/2 paid Coin 30 of 10 shows "30" now 0": the reward's
+// type, what the rules recorded as paid under "buildings", the reward row's amount, the coin text shown
+// (none for other rewards) and the count left. A payment is also logged when it happens, "building 101
+// pays Coin 30 in shot N", so a script can wait for it.
+// The ledger's lines of the map screen's payouts go with it: "ledger: slot reward of shot S: pocket P,
+// slot N, rarity R, TYPE AMOUNT, final F, launch energy E" (S the player's shot count) as each pocket
+// pays, and "ledger: frenzy N paid C coins" as a frenzy pays its coins at its end.
 // It also guards the turns: a ball still in flight 60 s of game time after its launch fails the run,
 // naming where the ball is.
 #include "data/entities/Entities.h"
@@ -39,12 +47,14 @@
 #include "map/attack/AttackPanelView.h"
 #include "map/board/MapView.h"
 #include "map/steal/StealPanelView.h"
+#include "rules/CurrencyMoves.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -137,12 +147,15 @@ public:
         if (board != followedBoard_.Get()) {
             followedBoard_ = board;
             hit_.Dispose();
+            counted_.Dispose();
             turnEnded_.Dispose();
             if (board) {
                 hit_ = board->NodeHit.Subscribe([this](int nodeId, engine::GameObject& ball) {
                     for (Flight& flight : flights_)
                         if (flight.ball == &ball) flight.hits.push_back(nodeId);
                 });
+                counted_ = board->HitCounted.Subscribe([this](const CountedHit& hit) { OnCounted(hit); });
+                PaidByBuildings();  // what was paid before is no hit's
                 turnEnded_ = board->TurnEnded.Subscribe([this] { ++turnEnds_; });
             }
         }
@@ -157,10 +170,41 @@ private:
         float angle = 0;
         double launchTime = 0;
         std::vector<int> hits;
+        std::vector<std::string> counted;
     };
 
+    // Only the map ball's hits are counted, and one map ball flies at a time.
+    void OnCounted(const CountedHit& hit) {
+        std::string entry = fmt::format("{} {}/{}", hit.NodeId, hit.Count, hit.TriggerHitCount);
+        const std::int64_t paid = PaidByBuildings();
+        if (hit.Paid) {
+            entry += fmt::format(" paid {} {} of {}", hit.Paid->NodeRewardType, paid, hit.Paid->RewardAmount);
+            if (!hit.CoinTextShown.empty()) entry += fmt::format(" shows \"{}\"", hit.CoinTextShown);
+            entry += fmt::format(" now {}", hit.CountAfter);
+        }
+        for (Flight& flight : flights_)
+            if (flight.type == BallType::Map) {
+                if (hit.Paid)
+                    engine::Log::Info("building {} pays {} {} in {}", hit.NodeId, hit.Paid->NodeRewardType, paid,
+                                      flight.label);
+                flight.counted.push_back(std::move(entry));
+                return;
+            }
+    }
+
+    // What the rules recorded under "buildings" since the last call, over every balance.
+    std::int64_t PaidByBuildings() {
+        std::shared_ptr<UserService> rules;
+        if (!tavro::SC::TryResolve(rules) || !rules) return 0;
+        std::int64_t total = 0;
+        for (Balance balance : kBalances) total += rules->CurrencyMoveRecord.Of(balance, MoveSource::Buildings);
+        const std::int64_t paid = total - paidSoFar_;
+        paidSoFar_ = total;
+        return paid;
+    }
+
     void OnLaunched(engine::Platform& platform, BallType type, engine::GameObject& ball, float angle) {
-        Flight flight{&ball, type, {}, 0, angle, platform.GetClock().Time(), {}};
+        Flight flight{&ball, type, {}, 0, angle, platform.GetClock().Time(), {}, {}};
         if (type == BallType::Map && std::exchange(aimed_, false))
             if (MapControllerView* launcher = followedLauncher_.Get(); launcher && launcher->ShootArrowSequence())
                 launcher->ShootArrowSequence()->Play();
@@ -181,8 +225,9 @@ private:
                 // The shot's coins as the rules counted them (LaunchBall starts them again at 0).
                 std::shared_ptr<UserService> rules;
                 const std::int64_t coins = tavro::SC::TryResolve(rules) && rules ? rules->ShootEarnCoin : 0;
-                engine::Log::Info("{}: launch energy {}, angle {:.1f}, hits [{}], pocket {}, ShootEarnCoin {}", it->label,
-                                  it->launchEnergy, it->angle, fmt::join(it->hits, ", "), index, coins);
+                engine::Log::Info("{}: launch energy {}, angle {:.1f}, hits [{}], pocket {}, counted [{}], ShootEarnCoin {}",
+                                  it->label, it->launchEnergy, it->angle, fmt::join(it->hits, ", "), index,
+                                  fmt::join(it->counted, ", "), coins);
                 ++pockets_[index];
             }
             flights_.erase(it);
@@ -207,7 +252,8 @@ private:
     engine::Ref<MapControllerView> followedLauncher_;
     engine::Ref<MapView> followedBoard_;
     engine::Ref<MapPanelView> followedScreen_;
-    engine::Subscription launched_, pocketed_, hit_, turnEnded_, paid_, frenzyPaid_;
+    engine::Subscription launched_, pocketed_, hit_, counted_, turnEnded_, paid_, frenzyPaid_;
+    std::int64_t paidSoFar_ = 0;
     std::vector<Flight> flights_;
     std::map<int, int> pockets_{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}};
     int shots_ = 0;
@@ -391,6 +437,21 @@ void AddBoardSteps(StepRegistry& registry) {
                 views->SetMapAutoLaunch(on);
             if (on && launcher.HasMapBall()) return Launch(launcher, log);
             return StepResult::Passed();
+        });
+    });
+    registry.AddStep("upgrade", "upgrade NODE", [](StepArgs& args) {
+        const std::int64_t nodeId = args.Integer("NODE");
+        return Do([nodeId](ScriptContext& context) {
+            ViewManager* views = Views();
+            MapView* board = views ? views->MapView.Get() : nullptr;
+            std::shared_ptr<UserService> rules = context.Rules();
+            if (!board || !rules) return StepResult::Failed("no map board is loaded");
+            const std::shared_ptr<UserNode> row =
+                nodeId > 0 && nodeId <= std::numeric_limits<int>::max() ? rules->GetUserNode(static_cast<int>(nodeId)) : nullptr;
+            if (!row) return StepResult::Failed(fmt::format("the player has no building {}", nodeId));
+            if (!row->NextNodeLevel()) return StepResult::Failed(fmt::format("building {} is at its top level", nodeId));
+            board->InitHandleNodeAction(row->NodeId(), NodeActionType::Upgrade);
+            return StepResult::Passed(fmt::format("to level {}", row->Level() + 1));
         });
     });
     registry.AddProbe("map-ball", "map-ball", false, [](ScriptContext&, const std::string&) {

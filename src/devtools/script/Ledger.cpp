@@ -73,13 +73,25 @@ std::optional<std::string> Ledger::Finish(ScriptContext& context) {
     return fmt::format("the ledger does not balance: {}", fmt::join(unbalanced, ", "));
 }
 
+namespace {
+
+// A balance less what its sources have recorded so far.
+std::int64_t Unrecorded(UserService& rules, Balance balance) {
+    std::int64_t unrecorded = BalanceOf(*rules.UserData(), balance);
+    for (const auto& [source, sum] : rules.CurrencyMoveRecord.Sources(balance))
+        unrecorded = SaturatingSubtract(unrecorded, sum);
+    return unrecorded;
+}
+
+}  // namespace
+
 void RecordDeveloperMoves(UserService& rules, const std::function<void()>& action) {
     std::array<std::int64_t, kBalances.size()> before{};
-    for (Balance balance : kBalances) before[IndexOf(balance)] = BalanceOf(*rules.UserData(), balance);
+    for (Balance balance : kBalances) before[IndexOf(balance)] = Unrecorded(rules, balance);
     action();
     for (Balance balance : kBalances)
         rules.CurrencyMoveRecord.Add(balance, MoveSource::Developer,
-                                     SaturatingSubtract(BalanceOf(*rules.UserData(), balance), before[IndexOf(balance)]));
+                                     SaturatingSubtract(Unrecorded(rules, balance), before[IndexOf(balance)]));
 }
 
 void AddLedgerSteps(StepRegistry& registry) {

@@ -52,7 +52,8 @@ private:
     std::optional<Start> start_;
 };
 
-// Runs `action`, then records under "developer" what it moved in each balance of the player record.
+// Runs `action`, then records under "developer" what it moved in each balance of the player record
+// beyond what the rules' operations it called recorded themselves.
 void RecordDeveloperMoves(UserService& rules, const std::function<void()>& action);
 
 }  // namespace kvx::script

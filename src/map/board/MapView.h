@@ -20,6 +20,7 @@
 // Moving legs run in game time: a moving group stands still while game time is stopped. A group that
 // holds a damaged building stands from set-up until an upgrade or repair of one of its members.
 
+#include "data/entities/Records.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -31,12 +32,23 @@
 #include "ui/base/BaseView.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kvx {
 
 class BaseNodeView;
 class UserNode;
+
+// A hit a building counted towards its reward, as its board reports it.
+struct CountedHit {
+    int NodeId = 0;
+    int Count = 0;  // the count the hit reached
+    int TriggerHitCount = 0;
+    int CountAfter = 0;                         // the row's count once the hit is done (0 after a payment)
+    std::shared_ptr<const NodeReward> Paid;     // the reward the hit paid; none
+    std::string CoinTextShown;                  // the text of the coin amount shown for it; empty for none
+};
 
 class MapView : public BaseView {
     QV_COMPONENT(MapView)
@@ -54,9 +66,10 @@ public:
     // The mode the board was set up in.
     ::kvx::MapMode MapMode = ::kvx::MapMode::Normal;
 
-    // Notices for observers (the developer scripts' shot log): a ball touched a bound building, and a
-    // ball's turn has ended on the board.
+    // Notices for observers (the developer scripts' shot log): a ball touched a bound building, a
+    // building counted a hit towards its reward, and a ball's turn has ended on the board.
     engine::Event<int, engine::GameObject&> NodeHit;
+    engine::Event<const CountedHit&> HitCounted;
     engine::Event<> TurnEnded;
 
     // `targetNodeList`: the steal target's node rows in Steal mode; none otherwise.

@@ -14,6 +14,9 @@
 #include "map/steal/StealPanelView.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
+#include "ui/effects/EarnCoinViews.h"
+#include "ui/effects/EarnStarView.h"
+#include "ui/overlay/GameOverlayView.h"
 #include "ui/pool/SpawnPoolManager.h"
 #include "ui/sound/SoundManager.h"
 
@@ -120,13 +123,17 @@ void BaseNodeView::HandleNormalCollision(engine::GameObject&) { CheckPlayBounceA
 
 void BaseNodeView::HandleFrenzyCollision(engine::GameObject&) {
     // Frenzy balls earn the level's frenzy coins, never the building's reward.
+    auto* views = ViewManager();
+    ::kvx::MapPanelView* screen = views ? views->MapPanelView.Get() : nullptr;
     if (const auto& level = UserNode->CurrentNodeLevel()) {
-        auto* views = ViewManager();
-        if (views && views->MapPanelView) views->MapPanelView->UpdateFrenzyCoinText(level->FrenzyCoin);
+        if (screen) screen->UpdateFrenzyCoinText(level->FrenzyCoin);
     } else {
         engine::Log::Warning("node {} level {} has no configuration row; no frenzy coins", UserNode->NodeId(),
                              UserNode->Level());
     }
+    if (engine::GameObject* coin =
+            SpawnEarnEffect(EarnCoinView::kTemplateName, screen ? screen->SlotEarnEffectParent.Get() : nullptr))
+        if (auto* effect = coin->GetComponent<EarnCoinView>()) effect->Init(EarnEffectPosition());
     CheckPlayBounceAnimation();
 }
 
@@ -136,7 +143,20 @@ void BaseNodeView::HandleStealCollision(engine::GameObject&) {
     auto* views = ViewManager();
     if (views && views->StealPanelView) views->StealPanelView->UpdateCurrentStealCoin();
     CheckPlayBounceAnimation();
+    engine::Transform* parent = views && views->StealPanelView ? views->StealPanelView->GetTransform().Parent() : nullptr;
+    if (engine::GameObject* coin = SpawnEarnEffect(EarnCoin2View::kTemplateName, parent))
+        if (auto* effect = coin->GetComponent<EarnCoin2View>()) effect->Init();
     UpdateStolenAppearance(kStolenColor);
+}
+
+engine::Vec3 BaseNodeView::EarnEffectPosition() const {
+    return (EarnEffectSpot ? *EarnEffectSpot : GetTransform()).Position();
+}
+
+engine::GameObject* BaseNodeView::SpawnEarnEffect(std::string_view templateName, engine::Transform* parent) {
+    auto* views = ViewManager();
+    if (!views || !views->ActiveUIPoolManager) return nullptr;
+    return views->ActiveUIPoolManager->SpawnWorldPos(templateName, parent, EarnEffectPosition());
 }
 
 // ---- looks ------------------------------------------------------------------------------------------------
@@ -193,8 +213,20 @@ engine::Task BaseNodeView::NodeActionAnimation(NodeActionType nodeActionType, bo
             NodeAnimator->Init(UserNode->Node()->MapId, UserNode->Node()->NodeId, UserNode->Level());
         UpdateNodeAppearance(false);
     } else if (nodeActionType == NodeActionType::Upgrade && showEarnStar) {
-        // The star the upgrade earned shows in the stars the player sees.
-        UserService()->UpdateDisplayStar();
+        // The star the upgrade earned flies to the star icon; on arrival it shows in the stars the player
+        // sees (at once when there is no star to fly).
+        std::shared_ptr<::kvx::UserService> rules = UserService();
+        const engine::Vec3 spot = (EarnStarSpot ? *EarnStarSpot : GetTransform()).Position();
+        views = ViewManager();
+        engine::Transform* parent = views && views->GameOverlayView ? views->GameOverlayView->EffectParent.Get() : nullptr;
+        engine::GameObject* star =
+            views && views->ActiveUIPoolManager
+                ? views->ActiveUIPoolManager->SpawnWorldPos(EarnStarView::kTemplateName, parent, spot)
+                : nullptr;
+        if (auto* view = star ? star->GetComponent<EarnStarView>() : nullptr)
+            view->Init(spot + kEarnStarLift, kEarnStarScale, 0, 3, [rules] { rules->UpdateDisplayStar(); });
+        else
+            rules->UpdateDisplayStar();
     }
     engine::TweenScale(GetTransform(), _originalScale, kActionScaleSeconds)->SetUpdate(engine::UpdateType::Unscaled);
     co_await engine::WaitRealtime(kActionSettleSeconds);

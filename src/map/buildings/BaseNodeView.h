@@ -12,8 +12,11 @@
 //   Steal            | either       | any                         | HandleStealCollision
 //
 // Objects whose names do not contain "Ball" are ignored before anything happens. The building kinds
-// override the handlers and the look. The bounce and the move animations run in game time; the
-// upgrade/repair sequence (2.1 s) runs in real time.
+// override the handlers and the look. A frenzy contact pops a coin ("EarnCoinView") over the map
+// screen's slot effects, a steal contact that counts pops one ("EarnCoin2View") beside the steal panel;
+// an upgrade sends a star ("EarnStarView", from the first view of the node only) to the map screen's
+// star icon, whose arrival shows the star earned. The bounce and the move animations run in game time;
+// the upgrade/repair sequence (2.1 s) runs in real time.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -51,6 +54,9 @@ public:
     static constexpr float kActionScaleSeconds = 0.2f;
     static constexpr double kActionEffectSeconds = 1.1;
     static constexpr double kActionSettleSeconds = 1.0;
+    // The upgrade star: 0.5 above the star spot, at three quarters of its size.
+    static constexpr engine::Vec3 kEarnStarLift{0, 0.5f, 0};
+    static constexpr float kEarnStarScale = 0.75f;
 
     // Set in the scene.
     int NodeId = 0;
@@ -94,6 +100,11 @@ public:
     // Every contact that reaches the building's own collider.
     void OnCollisionEnter2D(engine::GameObject& other) override;
     void OnTriggerEnter2D(engine::GameObject& other) override;
+
+    // Spawns `templateName` from the loaded mode's UI pool under `parent` where the world position of
+    // EarnEffectSpot shows; none without a pool.
+    engine::GameObject* SpawnEarnEffect(std::string_view templateName, engine::Transform* parent);
+    engine::Vec3 EarnEffectPosition() const;
 
     // Whether the board that bound the view is in `mode`.
     bool InMode(::kvx::MapMode mode) const;

@@ -4,6 +4,7 @@
 #include "devtools/script/ScriptRunner.h"
 #include "map/BoardWorld.h"
 #include "map/board/SlotIndexZone.h"
+#include "map/buildings/RewardNodeView.h"
 #include "rules/TimeManager.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace {
 using maptest::BoardWorld;
 
 // The board world with the game clock registered (scripts act on the rules once it runs), a launcher
-// over a board with building 101 under the arrow, and pocket 2 below it.
+// over a board with the reward building 101 (10 coins a hit) under the arrow, and pocket 2 below it.
 struct ScriptBoard {
     ScriptBoard() {
         tavro::SC::RegisterSingleton(
@@ -24,7 +25,7 @@ struct ScriptBoard {
         launcher = &w.MakeLauncher(3);
         w.MakeShootButton();
         auto& board = w.MakeBoard();
-        w.MakeNode(board, 101, {0.35f, 1});
+        w.MakeNode<kvx::RewardNodeView>(board, 101, {0.35f, 1});
         board.Init(kvx::MapMode::Normal, nullptr);
         auto& zone = engine::GameObject::Create("SlotZone2");
         zone.GetTransform().SetPosition({0, -3, 0});
@@ -75,8 +76,9 @@ expect shots 2
 expect shoot-count 2
 )");
     EXPECT_EQ(code, 0);
-    EXPECT_TRUE(b.Has("shot 1: launch energy 1, angle 270.0, hits [101], pocket 2"));
-    EXPECT_TRUE(b.Has("shot 2: launch energy 1, angle 300.0, hits [], pocket 2"));
+    EXPECT_TRUE(b.Has("shot 1: launch energy 1, angle 270.0, hits [101], pocket 2, "
+                      "counted [101 1/1 paid Coin 10 of 10 shows \"10\" now 0], ShootEarnCoin 10"));
+    EXPECT_TRUE(b.Has("shot 2: launch energy 1, angle 300.0, hits [], pocket 2, counted [], ShootEarnCoin 0"));
     EXPECT_FALSE(b.w.views->MapAutoLaunch()) << "off once the next shot could not be paid";
     EXPECT_TRUE(b.Has("pockets: 1=0 2=2 3=0 4=0 5=0"));
     EXPECT_TRUE(b.Has("script: 19 passed, 0 failed"));
@@ -113,7 +115,7 @@ TEST(BoardSteps, BoardStepsFailWithoutALauncherAndAimStaysWithinTheSwing) {
 TEST(Ledger, EveryRunEndsWithTheLedgerOfTheRulesRecordsAndABalanceWrittenBehindThemFailsIt) {
     ScriptBoard b;
     EXPECT_EQ(b.Run("set-energy 5\nset-launch-energy 1\naim 270\nlaunch\nwait-log \"shot 1:\"\nledger\n"), 0);
-    EXPECT_EQ(b.w.Logged("ledger: coin start 100000 end 100000 balanced"), 2) << "the step's and the run's";
+    EXPECT_EQ(b.w.Logged("ledger: coin start 100000 end 100010 buildings=10 balanced"), 2) << "the step's and the run's";
     EXPECT_EQ(b.w.Logged("ledger: energy start 10 end 4 developer=-5 launch=-1 balanced"), 2);
     EXPECT_EQ(b.w.Logged("ledger: stack energy start 0 end 0 balanced"), 2);
     EXPECT_TRUE(b.Has("script: 6 passed, 0 failed"));

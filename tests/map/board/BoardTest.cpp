@@ -18,6 +18,7 @@
 namespace {
 
 using maptest::BoardWorld;
+using ui_testing::EffectPool;
 
 constexpr engine::Vec2 kW0{-2, 0}, kW1{0, 0}, kW2{2, 0};
 
@@ -222,6 +223,48 @@ TEST(Board, AnUpgradeKeepsTheBlockerUpInRealTimeForItsSequencesThenStartsTheTuto
         EXPECT_TRUE(tutorialStarted(103));
         EXPECT_EQ(tutorialStarted(601), c.dungeonFollows);
     }
+}
+
+TEST(Board, AnUpgradeSendsOneStarFromTheFirstViewOfItsNodeAndTheShownStarsCatchUpWhenItArrives) {
+    BoardWorld w;
+    auto& board = w.MakeBoard();
+    auto& first = w.MakeNode(board, 103, {1, 1});
+    w.MakeNode(board, 103, {-1, 1}, "Node103Again");
+    auto& dungeon = w.MakeNode<kvx::DungeonNodeView>(board, 109, {3, 3}, "DungeonNode");
+    board.Init(kvx::MapMode::Normal, nullptr);
+    w.SetTimeScale(0);  // as under the upgrade panel
+    kvx::UserData& data = *w.rules().UserData();
+    const int shown = data.DisplayStar();
+    auto stars = [&w] { return EffectPool::Playing<kvx::EarnStarView>(*w.views->GameOverlayView->EffectParent); };
+
+    board.InitHandleNodeAction(103, kvx::NodeActionType::Upgrade);
+    ASSERT_EQ(data.UserStar(), shown + 1);
+    w.harness().RunSeconds(1.05);
+    EXPECT_TRUE(stars().empty());
+    ASSERT_TRUE(w.harness().RunUntil("the star", [&] { return !stars().empty(); }));  // 1.1 s: the effect has played
+    const auto flying = stars();
+    ASSERT_EQ(flying.size(), 1u) << "from the first view only";
+    const engine::Vec3 spot = first.EarnStarSpot->Position();
+    EXPECT_NEAR(flying[0]->GetTransform().Position().x, spot.x, 1e-4);
+    const float y = flying[0]->GetTransform().Position().y;
+    EXPECT_TRUE(y >= spot.y + 0.5f && y < spot.y + 0.7f) << "rising from 0.5 above the star spot, at " << y;
+    EXPECT_FLOAT_EQ(flying[0]->GetTransform().LocalScale().x, 0.75f);
+    EXPECT_EQ(data.DisplayStar(), shown);
+    w.harness().RunSeconds(1.25);
+    EXPECT_EQ(data.DisplayStar(), shown) << "not before the star arrives";
+    w.harness().RunSeconds(0.1);
+    EXPECT_EQ(data.DisplayStar(), shown + 1);
+    EXPECT_TRUE(stars().empty());
+    EXPECT_EQ(w.effects->pool->InstanceCount("EarnStarView"), 1);
+
+    // A repair and the dungeon entrance's own upgrade send none.
+    w.Node(103)->SetNeedRepair(true);
+    board.InitHandleNodeAction(103, kvx::NodeActionType::Repair);
+    w.harness().RunSeconds(1.12);
+    EXPECT_TRUE(stars().empty());
+    dungeon.PlayNodeActionAnimation(kvx::NodeActionType::Upgrade, true);
+    w.harness().RunSeconds(1.12);
+    EXPECT_TRUE(stars().empty());
 }
 
 TEST(Board, ATapOnTheDungeonEntranceShowsTheDungeonProgressUnlessAnInterfaceElementTakesIt) {

@@ -89,6 +89,10 @@ TEST(Building, AContactGetsTheSharedEffectsAndTheHandlerOfItsModeRepairStateAndB
         EXPECT_EQ(Scale(b.view) > 1.0f, !c.handled.empty()) << "only a handled contact bounces";
         EXPECT_EQ(b.w.views->MapPanelView->FrenzyCoin(), c.handled == std::vector<std::string>{"frenzy"} ? 5 : 0)
             << "a frenzy hit adds its level's frenzy coins to the map screen's counter";
+        // The coin pops: a frenzy coin over the slot effects, a stolen coin on a building that carries weight.
+        const auto coins = ui_testing::EffectPool::Playing<kvx::EarnCoinView>(*b.w.views->MapPanelView->SlotEarnEffectParent);
+        EXPECT_EQ(coins.size(), c.handled == std::vector<std::string>{"frenzy"} ? 1u : 0u);
+        EXPECT_EQ(b.w.effects->pool->InstanceCount("EarnCoin2View"), c.handled == std::vector<std::string>{"steal"});
     }
 }
 

@@ -2,6 +2,7 @@
 // pops in game time, and their return to the pool that spawned them (or their end when it has gone).
 #include "engine/anim/SkeletonComponent.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Atlas.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/ObjectPool.h"
@@ -11,14 +12,17 @@
 #include "map/MapPanelView.h"
 #include "support/TempDir.h"
 #include "ui/Animators.h"
+#include "ui/EffectPool.h"
 #include "ui/UiTypes.h"
 #include "ui/UiWorld.h"
 #include "ui/effects/EarnCoinViews.h"
 #include "ui/effects/EarnStarView.h"
+#include "ui/effects/UIEarnQuestExpView.h"
 #include "ui/pool/SpawnPoolManager.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,27 +37,17 @@ engine::HarnessOptions WithSkeleton(const engine::TempDir& content) {
     return options;
 }
 
-// A UI pool "EffectPool" with a template of every coin effect and the star, the manager the view manager
-// knows as the active UI pool, and an effect parent at the origin (so a returned effect keeps its place).
+// The effect pool of the tests with an effect parent at the origin (so a returned effect keeps its place)
+// and a main camera for the star's counter point.
 struct EffectWorld {
     EffectWorld() : w(WithSkeleton(content)) {
-        kvx::RegisterUiTypes(w.Platform().GetTypes());  // the pool clones its templates through them
+        kvx::RegisterUiTypes(w.Platform().GetTypes());
         auto& camera = engine::GameObject::Create("Main Camera");
         camera.SetTag("MainCamera");
         camera.AddComponent<engine::Camera>();
-        auto& poolObject = engine::GameObject::Create("EffectPool");
-        auto& holder = engine::GameObject::Create("Templates", &poolObject.GetTransform());
-        holder.SetActive(false);
-        pool = &poolObject.AddComponent<engine::ObjectPool>();
-        Text<kvx::EarnCoinTextView>(holder);
-        Text<kvx::EarnCoinText2View>(holder);
-        Animated<kvx::EarnCoinView>(holder);
-        Animated<kvx::EarnCoin2View>(holder);
-        Animated<kvx::EarnStarView>(holder);
-        manager = &engine::GameObject::Create("PoolManager").AddComponent<kvx::UISpawnPoolManager>();
-        manager->PoolName = "EffectPool";
-        manager->Init();
-        w.views->ActiveUIPoolManager = manager;
+        effects.emplace(*w.views, kSkeletonPath);
+        pool = effects->pool;
+        manager = effects->manager;
         parent = &engine::GameObject::Create("EffectParent").GetTransform();
     }
 
@@ -64,7 +58,7 @@ struct EffectWorld {
         return *o->GetComponent<Effect>();
     }
     void Run(double seconds) { w.harness.RunFrames(static_cast<int>(seconds * 60 + 0.5)); }
-    bool Pooled(const engine::Component& effect) { return pool->IsPooled(effect.GetGameObject()); }
+    bool Pooled(const engine::Component& effect) { return effects->Pooled(effect); }
     long Sounds(const std::string& line) { return w.Count(line); }
 
     // The map screen with its star icon glow at (-2.1, 5).
@@ -79,30 +73,10 @@ struct EffectWorld {
 
     engine::TempDir content;
     ui_testing::UiWorld w;
+    std::optional<ui_testing::EffectPool> effects;
     engine::ObjectPool* pool = nullptr;
     kvx::UISpawnPoolManager* manager = nullptr;
     engine::Transform* parent = nullptr;
-
-private:
-    // A template of `Effect` whose "TransitionIn" plays on its child "Look".
-    template <class Effect>
-    Effect& Animated(engine::GameObject& holder) {
-        auto& o = engine::GameObject::Create(std::string(Effect::kTemplateName), &holder.GetTransform());
-        auto& look = engine::GameObject::Create("Look", &o.GetTransform());
-        look.AddComponent<engine::WorldSkeletonComponent>().skeletonDataPath = kSkeletonPath;
-        auto& effect = o.AddComponent<Effect>();
-        effect.TransitionAnimator = &look.AddComponent<kvx::TransitionAnimator>();
-        pool->templates.push_back(&o);
-        return effect;
-    }
-    // The same with a canvas group and the coin text on a child rect.
-    template <class Effect>
-    void Text(engine::GameObject& holder) {
-        Effect& effect = Animated<Effect>(holder);
-        effect.CanvasGroup = &effect.GetGameObject().template AddComponent<engine::CanvasGroup>();
-        auto& text = engine::GameObject::Create("CoinText", &effect.GetTransform(), engine::TransformKind::Rect);
-        effect.CoinText = &text.template AddComponent<engine::Text>();
-    }
 };
 
 float Y(const engine::Component& c) { return c.GetTransform().Position().y; }
@@ -270,6 +244,17 @@ TEST(EarnEffects, AnEffectWhosePoolHasGoneIsDestroyedWhenItEnds) {
     e.Run(2);
     EXPECT_FALSE(text) << "destroyed, not returned";
     EXPECT_FALSE(star);
+}
+
+TEST(UIEarnQuestExp, ShowsTheIconOfItsQuestEventFromTheIconAtlas) {
+    EffectWorld e;
+    e.w.views->IconAtlas = &engine::GameObject::Create("IconAtlas").AddComponent<engine::Atlas>();
+    auto& o = engine::GameObject::Create("UIEarnQuestExpView", nullptr, engine::TransformKind::Rect);
+    auto& view = o.AddComponent<kvx::UIEarnQuestExpView>();
+    view.QuestExpIcon = &o.AddComponent<engine::Image>();
+    view.Init(2);
+    ASSERT_TRUE(view.QuestExpIcon->GetSprite());
+    EXPECT_EQ(view.QuestExpIcon->GetSprite()->name, "reward_quest_exp_2") << "the headless placeholder of that name";
 }
 
 }  // namespace

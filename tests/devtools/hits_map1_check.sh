@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The building payments of map 1 as the scripted run tests/scripts/hits_map1 prints them, run twice with
+# seed 1 on fresh data folders:
+# - both runs pass and print the same ledger;
+# - every counted hit of a shot line follows its building's count (1, 2, ... up to the trigger count,
+#   then 0 again); only the hit that reaches the trigger count pays, and its count is 0 afterwards;
+# - a coin payment is the reward row's amount (cut to an integer) times the shot's launch energy (map 1
+#   has no coin multiplier and the player no coin pet), and its coin text shows it in "n0" form; a shot's
+#   coin payments add up to its ShootEarnCoin;
+# - the ledger taken after the launches balances, its coins having grown by the sum of the ShootEarnCoin
+#   of the shots; the coins stored in user.gamedata are the last ledger's end;
+# - the screenshots are PNG pictures.
+#
+#   hits_map1_check.sh GAME SCRIPT WORK_DIR
+set -euo pipefail
+
+game=$1
+script=$2
+work=$3
+
+fail() {
+    echo "hits_map1 check: $*" >&2
+    exit 1
+}
+
+rm -rf "$work"
+mkdir -p "$work"
+for run in 1 2; do
+    code=0
+    "$game" --headless --script "$script" --seed 1 --data-dir "$work/data$run" > "$work/run$run.out" 2>&1 || code=$?
+    [[ $code -eq 0 ]] || { tail -40 "$work/run$run.out" >&2; fail "run $run exited with $code"; }
+    grep -q "script: [0-9]* passed, 0 failed" "$work/run$run.out" || fail "run $run: a step failed"
+    grep "ledger: " "$work/run$run.out" | sed 's/^\[[a-z]*\] //' > "$work/ledger$run.txt"
+done
+[[ -s "$work/ledger1.txt" ]] || fail "no ledger printed"
+cmp -s "$work/ledger1.txt" "$work/ledger2.txt" || { diff "$work/ledger1.txt" "$work/ledger2.txt" >&2; fail "the two runs print different ledgers"; }
+
+stored=$(sqlite3 "$work/data1/user.gamedata" "SELECT user_coin FROM user_data")
+for picture in hits_coin_text hits_coin_text_3 hits_upgrade_star; do
+    head -c 8 "$work/data1/$picture.png" | od -An -tx1 | grep -q "89 50 4e 47 0d 0a 1a 0a" || fail "$picture.png is not a PNG picture"
+done
+
+perl -e '
+use strict;
+use warnings;
+my $stored = shift;
+sub fail { print STDERR "hits_map1 check: @_\n"; exit 1; }
+sub grouped { my $n = reverse shift; $n =~ s/(\d{3})(?=\d)/$1,/g; return scalar reverse $n; }
+my (%count, $shots, $sum, @ledgers);
+while (my $line = <STDIN>) {
+    if ($line =~ /ledger: coin start (-?\d+) end (-?\d+)(.*)$/) { push @ledgers, [$1, $2, $3]; next; }
+    next unless $line =~ /\] (shot \d+): launch energy (\d+), .*, counted \[(.*)\], ShootEarnCoin (-?\d+)$/;
+    my ($shot, $energy, $counted, $coins) = ($1, $2, $3, $4);
+    my $paidCoins = 0;
+    ++$shots;
+    for my $entry (split /, (?=\d+ \d+\/)/, $counted) {
+        $entry =~ /^(\d+) (\d+)\/(\d+)(?: paid (\w+) (-?\d+) of ([0-9.]+)(?: shows "([^"]*)")? now (\d+))?$/
+            or fail "$shot: cannot read the counted hit \"$entry\"";
+        my ($node, $reached, $trigger, $type, $paid, $amount, $shows, $now) = ($1, $2, $3, $4, $5, $6, $7, $8);
+        my $expected = ($count{$node} // 0) + 1;
+        $reached == $expected or fail "$shot: building $node counted $reached, not $expected";
+        if ($reached == $trigger) {
+            defined $type or fail "$shot: building $node reached its trigger count $trigger and paid nothing";
+            $now == 0 or fail "$shot: building $node has $now hits left after paying";
+            if ($type eq "Coin") {
+                $paid == int($amount) * $energy or fail "$shot: building $node paid $paid, not $amount x $energy";
+                defined $shows && $shows eq grouped($paid) or fail "$shot: building $node paid $paid and showed \"" . ($shows // "") . "\"";
+                $paidCoins += $paid;
+            }
+            $count{$node} = 0;
+        } else {
+            !defined $type or fail "$shot: building $node paid at $reached of $trigger";
+            $count{$node} = $reached;
+        }
+    }
+    $paidCoins == $coins or fail "$shot: its payments add up to $paidCoins, its ShootEarnCoin is $coins";
+    $sum += $coins;
+}
+$shots == 30 or fail "$shots shot lines, not 30";
+@ledgers == 2 or fail scalar(@ledgers) . " coin ledger lines, not 2 (the step and the end)";
+my ($start, $end, $rest) = @{$ledgers[0]};
+$rest eq " buildings=$sum balanced" or fail "the coin ledger after the launches reads \"$rest\", its buildings should be $sum";
+$end == $start + $sum or fail "the coins went from $start to $end, not by the $sum of the shots";
+$end > $start or fail "the coins did not grow";
+for my $ledger (@ledgers) { $ledger->[2] =~ / balanced$/ or fail "a coin ledger does not balance"; }
+$ledgers[1][1] == $stored or fail "user.gamedata holds $stored coins, the ledger ends at $ledgers[1][1]";
+print "hits_map1 check: 30 shots, $sum coins paid, the ledger balances\n";
+' "$stored" < "$work/run1.out"

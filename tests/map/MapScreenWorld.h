@@ -38,7 +38,7 @@ namespace maptest {
 inline constexpr std::string_view kScreenSeed = R"(
 INSERT INTO general_config ("key", "value") VALUES ('TotalEnergy', 40), ('EnergyRechargeTime', 300),
   ('EnergyRechargeAmount', 5), ('MaxShieldCount', 5), ('ShowVideoButtonEnergyLessThan', 10), ('FBLoginEarnEnergy', 50);
-INSERT INTO launch_energy_config (launch_energy, require_activate) VALUES (2, 0), (3, 0), (5, 1), (10, 1);
+INSERT INTO launch_energy_config (launch_energy, require_activate) VALUES (2, 0), (5, 1), (10, 1);
 INSERT INTO slot_config (slot, no_fb_reward_queue, reward_queue, no_fb_stack_energy_reward_queue, stack_energy_reward_queue)
   VALUES (1, 11, 11, 11, 11), (2, 12, 12, 12, 12), (3, 13, 13, 13, 13), (4, 14, 14, 14, 14), (5, 15, 15, 15, 15);
 INSERT INTO slot_index (map_id, slot, "index") VALUES (1, 1, 2), (1, 2, 4), (1, 3, 1), (1, 4, 5), (1, 5, 3);

@@ -35,6 +35,9 @@
 #include "map/panels/ToggleEnergyPanelView.h"
 #include "map/panels/UpgradeNodePanelView.h"
 #include "map/steal/StealControllerView.h"
+#include "map/scenery/Map1Blacksmith.h"
+#include "map/scenery/Map1Farm.h"
+#include "map/scenery/Map1Jester.h"
 #include "map/steal/StealPanelView.h"
 
 namespace kvx {
@@ -58,6 +61,9 @@ void RegisterMapTypes(engine::TypeRegistry& types) {
     types.Register<SpawnNodeView>();
     types.Register<SpawnNodeChildView>();
     types.Register<DropCoinView>();
+    types.Register<Map1Blacksmith>();
+    types.Register<Map1Farm>();
+    types.Register<Map1Jester>();
     types.Register<MapBallImpact>();
     types.Register<NodeActionView>();
     types.Register<RefEnterNodeView>();

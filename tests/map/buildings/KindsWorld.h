@@ -1,19 +1,14 @@
 #pragma once
 // The world of the building-kind tests: the board world (BoardWorld.h) on a configuration whose map 1
 // has a building of every kind with reward rows, a skeleton for every node and level with every look the
-// kinds play, the "DropCoinView" template in the world pool, and a UI pool with the floating coin text
-// (its spawns are counted).
+// kinds play and the "DropCoinView" template in the world pool.
 
 #include "map/BoardWorld.h"
 
 #include "engine/anim/SkeletonComponent.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/ObjectPool.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Graphic.h"
 #include "map/buildings/DropRewardNodeView.h"
-#include "ui/effects/EarnCoinViews.h"
-#include "ui/pool/SpawnPoolManager.h"
 
 #include <filesystem>
 #include <fstream>
@@ -70,7 +65,6 @@ struct KindsWorld : BoardWorld {
                       kKindsSkeleton);
         Write("Animations/SkeletonData/Kinds_SkeletonData.json", kKindsSkeleton);
         MakeDropCoinTemplate();
-        MakeUiPool();
         rules().UpdateLaunchEnergy(1);
     }
 
@@ -90,8 +84,6 @@ struct KindsWorld : BoardWorld {
         view.OnObjectEnter2D(MakeBall(ball, {50, 50}));
     }
 
-    engine::ObjectPool* uiPool = nullptr;
-
 private:
     void Write(const std::string& path, std::string_view text) {
         const auto file = w.package.Content() / path;
@@ -108,27 +100,6 @@ private:
         coin.AddComponent<engine::WorldSkeletonComponent>().skeletonDataPath = "Animations/SkeletonData/Kinds_SkeletonData";
         coin.AddComponent<kvx::DropCoinView>().TransitionAnimator = &coin.AddComponent<kvx::TransitionAnimator>();
         pool->templates.push_back(&coin);
-    }
-
-    void MakeUiPool() {
-        auto& o = engine::GameObject::Create("KindsUiPool");
-        auto& holder = engine::GameObject::Create("Templates", &o.GetTransform());
-        holder.SetActive(false);
-        uiPool = &o.AddComponent<engine::ObjectPool>();
-        auto& text = engine::GameObject::Create(std::string(kvx::EarnCoinTextView::kTemplateName), &holder.GetTransform());
-        auto& look = engine::GameObject::Create("Look", &text.GetTransform());
-        look.AddComponent<engine::WorldSkeletonComponent>().skeletonDataPath = "Animations/SkeletonData/Kinds_SkeletonData";
-        auto& view = text.AddComponent<kvx::EarnCoinTextView>();
-        view.TransitionAnimator = &look.AddComponent<kvx::TransitionAnimator>();
-        view.CanvasGroup = &text.AddComponent<engine::CanvasGroup>();
-        auto& label = engine::GameObject::Create("CoinText", &text.GetTransform(), engine::TransformKind::Rect);
-        view.CoinText = &label.AddComponent<engine::Text>();
-        uiPool->templates.push_back(&text);
-        auto& manager = o.AddComponent<kvx::UISpawnPoolManager>();
-        manager.PoolName = "KindsUiPool";
-        manager.Init();
-        views->ActiveUIPoolManager = &manager;
-        views->Depth3 = &engine::GameObject::Create("Depth3").GetTransform();
     }
 };
 

@@ -35,7 +35,18 @@ const char* const kDescriptionFormat =
                  "HorizontalAddForce", "BounceOnCollision", "NeedRepairModifyForce"}]
                             the building views in NodeViewList order: the solid collider on the building, the
                             look (NodeAnimator, skeleton, sprite) on its child "Look", the bumper field on its
-                            child "Effector", the spots as children at those offsets
+                            child "Effector", the spots as children at those offsets. The building kinds add:
+                 "blade": {"size": [w, h], "at": [dx, dy]}, "InitialSpeed", "MaxSpeed", "MaxSpeedDuration"
+                            a blade (RotateBlade) on the child "Blade", drawn over the look with the sprite
+                            <NodeId>_1_rotate (the view takes its level's at binding)
+                 "paths": [[[x, y], ...], ...], "dropSpots": [[dx, dy], ...], "MovementSpeed", "DropCount",
+                 "ActiveTurnCount", "Collider": true
+                            a walker: one path per level (PathList; objects <name>Level<n>Path of "Paths"), it
+                            starts on the first waypoint of the first path (no "at"); its drop spots are its
+                            children DropSpot<k>; "Collider" names its own collider in the view's Collider
+                 "collectibles": [{"collider", "sprite", "size"}], "spawnSpots": [[x, y], ...]
+                            a spawn building: its collectibles (SpawnNodeChildView, trigger, hidden) under
+                            "Collectibles" and their spots under "SpawnSpots", one spot per collectible
   "movingGroups": [{"name", "waypoints": [[x, y], ...], "NodeMoveDuration", "ResetIndexWaitTime",
                     "nodes": [{"NodeId", "InitWaypoint": 1}]}]
                             MovingNodeConfigList; the path is an object of "Paths" with one child per waypoint;
@@ -45,6 +56,8 @@ const char* const kDescriptionFormat =
                             balls pass through an obstacle: its collider is a trigger
   "movingObstacles": [{"name", "waypoints", "MoveDuration", "obstacles": [{"name", "InitWaypoint": 1}]}]
                             MovingObstacleConfigList
+  "toggleGroups": [{"nodes": [NodeId, ...], "RewardCount": n}]
+                            GroupToggleNodeConfigList: the toggle groups whose rewards the board deals
 
 Positions are world units (metres; 100 px = 1 unit at 640 x 1136, the screen spans x -3.2 to 3.2 and
 y -5.68 to 5.68). Unknown members, missing values, unknown materials, pockets without an Index, moving

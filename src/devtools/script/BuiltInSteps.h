@@ -19,7 +19,9 @@
 //   board           launch | aim DEGREES | auto on|off | upgrade NODE; probes map-ball, shots, turn-ends;
 //                   the shot log
 //   purchases       buy SKU [completed|failed|cancelled] [after SECONDS]; probes purchasing, purchase-count PRODUCT
-//   ledger          ledger; the ledger every run prints at its end
+//   ledger          ledger; the ledger every run prints at its end, the payments as they happen
+//   kinds           hit-node NODE | set-node-hits NODE COUNT | set-dungeon-level LEVEL; probes node-hits
+//                   NODE, ball-body
 
 #include "devtools/script/ScriptStep.h"
 
@@ -34,6 +36,7 @@ void AddNavigationSteps(StepRegistry& registry);
 void AddBoardSteps(StepRegistry& registry);
 void AddPurchaseSteps(StepRegistry& registry);
 void AddLedgerSteps(StepRegistry& registry);
+void AddKindSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -45,6 +48,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddBoardSteps(registry);
     AddPurchaseSteps(registry);
     AddLedgerSteps(registry);
+    AddKindSteps(registry);
 }
 
 }  // namespace kvx::script

@@ -35,6 +35,16 @@ void FadeGroup(engine::CanvasGroup& group, float alpha, float seconds, bool hide
     });
 }
 
+// `from` faded away and deactivated, `to` activated and faded in, in `seconds` of real time.
+void CrossFade(engine::CanvasGroup* from, engine::CanvasGroup* to, float seconds) {
+    if (from) FadeGroup(*from, 0, seconds, true);
+    if (to) {
+        to->GetGameObject().SetActive(true);
+        to->SetAlpha(0);
+        FadeGroup(*to, 1, seconds, false);
+    }
+}
+
 }  // namespace
 
 // ---- shoot button -----------------------------------------------------------------------------------------------
@@ -173,12 +183,7 @@ void MapPanelView::UpdateFrenzyContainer(bool isFrenzy, bool animate) {
     ShowUIBlocker();
     if (isFrenzy) {
         if (auto rules = UserService()) rules->CheckCompleteQuestTask(QuestTaskType::Frenzy);
-        if (MapContainer) FadeGroup(*MapContainer, 0, kFrenzyFadeInSeconds, true);
-        if (FrenzyContainer) {
-            FrenzyContainer->GetGameObject().SetActive(true);
-            FrenzyContainer->SetAlpha(0);
-            FadeGroup(*FrenzyContainer, 1, kFrenzyFadeInSeconds, false);
-        }
+        CrossFade(MapContainer.Get(), FrenzyContainer.Get(), kFrenzyFadeInSeconds);
         if (board) board->UpdateFrenzyMode(true, kFrenzyBoardSeconds);
         _frenzyCoin = 0;
         if (FrenzyCoinTextMesh) FrenzyCoinTextMesh->SetText("");
@@ -191,12 +196,7 @@ void MapPanelView::UpdateFrenzyContainer(bool isFrenzy, bool animate) {
         HideUIBlocker();
         return;
     }
-    if (FrenzyContainer) FadeGroup(*FrenzyContainer, 0, kFrenzyFadeOutSeconds, true);
-    if (MapContainer) {
-        MapContainer->GetGameObject().SetActive(true);
-        MapContainer->SetAlpha(0);
-        FadeGroup(*MapContainer, 1, kFrenzyFadeOutSeconds, false);
-    }
+    CrossFade(FrenzyContainer.Get(), MapContainer.Get(), kFrenzyFadeOutSeconds);
     if (board) board->UpdateFrenzyMode(false, kFrenzyBoardSeconds);
     engine::GameObject* effect = SpawnEffect(kFrenzyCompleteTemplate, views ? views->Depth3.Get() : nullptr);
     engine::Ref<MapPanelView> self(this);

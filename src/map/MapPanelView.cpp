@@ -121,26 +121,20 @@ void SetSprite(engine::Image* image, const engine::Ref<engine::Atlas>& atlas, co
     if (nativeSize) image->SetNativeSize();
 }
 
-// The resting look of a pocket: "Idle1" to "Idle4", with the map-piece look "Idle1", "MPIdle2" to "MPIdle4".
-std::string_view IdleAnimation(bool mapPiece, int rarity) {
-    switch (rarity) {
-        case 1: return SlotAnimationType::Idle1;
-        case 2: return mapPiece ? SlotAnimationType::MPIdle2 : SlotAnimationType::Idle2;
-        case 3: return mapPiece ? SlotAnimationType::MPIdle3 : SlotAnimationType::Idle3;
-        case 4: return mapPiece ? SlotAnimationType::MPIdle4 : SlotAnimationType::Idle4;
-        default: return {};
-    }
+// A pocket's look of `rarity`: "Idle1" for rarity 1 (with either look), `name` + the rarity for 2 to 4,
+// prefixed "MP" with the map-piece look; none for another rarity.
+std::string LookAnimation(std::string_view name, bool mapPiece, int rarity) {
+    if (rarity == 1) return std::string(SlotAnimationType::Idle1);
+    if (rarity < 2 || rarity > 4) return {};
+    return (mapPiece ? "MP" : "") + std::string(name) + std::to_string(rarity);
 }
 
-// The entry of a refilled pocket: "Idle1" for rarity 1, else "TransitionIn2" to "4" or their map-piece forms.
-std::string_view EntryAnimation(bool mapPiece, int rarity) {
-    switch (rarity) {
-        case 1: return SlotAnimationType::Idle1;
-        case 2: return mapPiece ? SlotAnimationType::MPTransitionIn2 : SlotAnimationType::TransitionIn2;
-        case 3: return mapPiece ? SlotAnimationType::MPTransitionIn3 : SlotAnimationType::TransitionIn3;
-        case 4: return mapPiece ? SlotAnimationType::MPTransitionIn4 : SlotAnimationType::TransitionIn4;
-        default: return {};
-    }
+// The resting look: "Idle1" to "Idle4", with the map-piece look "Idle1", "MPIdle2" to "MPIdle4".
+std::string IdleAnimation(bool mapPiece, int rarity) { return LookAnimation(SlotAnimationType::Idle, mapPiece, rarity); }
+
+// The entry of a refilled pocket: "Idle1", "TransitionIn2" to "4", or their map-piece forms.
+std::string EntryAnimation(bool mapPiece, int rarity) {
+    return LookAnimation(SlotAnimationType::TransitionIn, mapPiece, rarity);
 }
 
 }  // namespace
@@ -239,7 +233,7 @@ void MapPanelView::Init(int mapId) {
         AddDisposable(Subscribe(slot, ::kvx::UserSlot::CurrentRarityProperty,
                                 [this, index] { OnCurrentRarityChanged(index); }));
         const SlotLook look = LookOf(*slot);
-        const std::string_view idle = IdleAnimation(look.mapPiece, look.rarity);
+        const std::string idle = IdleAnimation(look.mapPiece, look.rarity);
         if (i < SlotAnimatorList.size() && SlotAnimatorList[i] && !idle.empty())
             SlotAnimatorList[i]->PlayAnimation(idle, false);
     }
@@ -562,7 +556,7 @@ void MapPanelView::OnCurrentRarityChanged(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= _userSlotList.size()) return;
     const auto i = static_cast<std::size_t>(index);
     const SlotLook look = LookOf(*_userSlotList[i]);
-    const std::string_view entry = EntryAnimation(look.mapPiece, look.rarity);
+    const std::string entry = EntryAnimation(look.mapPiece, look.rarity);
     if (i < SlotAnimatorList.size() && SlotAnimatorList[i] && !entry.empty()) SlotAnimatorList[i]->PlayAnimation(entry, false);
 }
 

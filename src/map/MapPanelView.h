@@ -1,6 +1,7 @@
 #pragma once
 // The map screen: the heads-up display of the "Map" scene and the operations that run one launch from
-// the shoot button to the next ball. Its parts live in four source files:
+// the shoot button to the next ball. Its parts live in three source files, beside the buttons that open
+// the panels around play:
 //
 // - MapPanelView.cpp: set-up for a map (Init) and the HUD. Every counter is bound to one property of a
 //   player entity through a property subscription and redrawn by its change handler: coins (a 0.1 s
@@ -15,7 +16,6 @@
 //   placed. An attack or a steal leaves the map for its mode; a frenzy starts free balls.
 // - MapPanelShoot.cpp: the shoot button with its 1 s hold to automatic shooting, the frenzy button and
 //   display (clock, coin counter, one payment at the end), the dungeon progress text.
-// - The buttons that open the panels around play.
 //
 // Timed launch energies: when the x10 (x5) activation runs out while the ball waits at the launcher and
 // launch energy 10 (5) is selected, the launch energy drops by the energy held. An activation that runs
@@ -99,7 +99,7 @@ public:
     engine::Ref<engine::GameObject> PackButton2;
     engine::Ref<engine::Image> PackIcon2;
     engine::Ref<engine::Text> PackButtonDurationText2;
-    // The glow the upgrade star flies to.
+    // The glow of the star counter (the upgrade star flies to it).
     engine::Ref<engine::Image> StarIconGlow;
     engine::Ref<engine::Text> StarText;
     engine::Ref<engine::GameObject> StealTargetContainer;
@@ -132,6 +132,7 @@ public:
     engine::Ref<::kvx::ScaleObject> UpgradeScaleObject;
     engine::Ref<engine::GameObject> UpgradeCountFrame;
     engine::Ref<engine::Text> UpgradeCountText;
+    // The parent of the coin plates and of the coin pops of frenzy hits.
     engine::Ref<engine::Transform> SlotEarnEffectParent;
     engine::Ref<engine::CanvasGroup> FrenzyContainer;
     engine::Ref<engine::Image> FrenzyBackground;

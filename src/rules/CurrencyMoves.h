@@ -51,13 +51,14 @@ struct MoveSource {
     static constexpr std::string_view Launch = "launch";        // LaunchBall
     static constexpr std::string_view Recharge = "recharge";    // RechargeEnergy
     static constexpr std::string_view Chests = "chests";        // EarnChest: gems, food, stars of new cards
+    static constexpr std::string_view Upgrades = "upgrades";    // UpgradeUserNode, RepairUserNode: prices, stars
+    static constexpr std::string_view Rewards = "rewards";      // EarnRewardGroup: currencies, a pet's star
     // The map screen's pockets: the coins, gems and map pieces it pays, the energy and shields its
     // effects grant.
     static constexpr std::string_view Slots = "slots";
     static constexpr std::string_view Frenzy = "frenzy";        // the coins of a frenzy, paid at its end
     static constexpr std::string_view Social = "social";        // MarkFBEnergyEarned
     static constexpr std::string_view Maps = "maps";            // UpdatePendingUnlockUserMap: the pieces used
-    static constexpr std::string_view Upgrades = "upgrades";    // UpgradeUserNode, RepairUserNode: prices, stars
     static constexpr std::string_view Developer = "developer";  // the developer scripts' own steps
 };
 

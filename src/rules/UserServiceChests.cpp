@@ -133,18 +133,23 @@ std::vector<std::shared_ptr<::kvx::Reward>> UserService::EarnRewardGroup(int rew
     auto rows = GetRewardList(rewardGroup);
     for (const auto& reward : rows) {
         const std::string& type = reward->RewardType;
-        if (type == RewardType::Coin || type == RewardType::Gem || type == RewardType::Energy ||
-            type == RewardType::Food) {
-            EarnCurrency(type, TruncateToInt64(reward->RewardAmount));
+        if (type == RewardType::Energy) {
+            CurrencyMoveRecord.Add(MoveSource::Rewards,
+                                   EarnEnergy(NarrowEarnAmount(type, TruncateToInt64(reward->RewardAmount))));
+        } else if (type == RewardType::Coin || type == RewardType::Gem || type == RewardType::Food) {
+            const std::int64_t amount = TruncateToInt64(reward->RewardAmount);
+            const std::int64_t paid = type == RewardType::Coin ? amount : NarrowEarnAmount(type, amount);
+            EarnCurrency(type, paid);
+            CurrencyMoveRecord.Add(*BalanceOfCurrency(type), MoveSource::Rewards, paid);
         } else if (type == RewardType::TimesFive) {
             AddLaunchEnergyActiveTime(5, reward->RewardAmount);
         } else if (type == RewardType::TimesFiveAndTen) {
             AddLaunchEnergyActiveTime(5, reward->RewardAmount);
             AddLaunchEnergyActiveTime(10, reward->RewardAmount);
         } else if (type == RewardType::Pet) {
-            if (const auto pet = GetUserPet(reward->RewardReferenceId))
-                UpgradeUserPet(pet);
-            else
+            if (const auto pet = GetUserPet(reward->RewardReferenceId)) {
+                if (UpgradeUserPet(pet)) CurrencyMoveRecord.Add(Balance::Star, MoveSource::Rewards, 1);
+            } else
                 engine::Log::Warning("reward {} of group {}: no pet {}", reward->RewardId, rewardGroup,
                                      reward->RewardReferenceId);
         }

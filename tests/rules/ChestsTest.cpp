@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,8 @@ TEST(ChestsWithOtherGroups, ChestsAndRewardGroupsPayCurrenciesTimersAndPets) {
     w.rules->InitUserPet();
     w.rules->InitUserLaunchEnergyConfig();
     const auto& data = w.rules->UserData();
+    std::map<kvx::Balance, std::int64_t> start;
+    for (kvx::Balance b : kvx::kBalances) start[b] = kvx::BalanceOf(*data, b);
 
     SeededBytes bytes(9);
     w.rules->EarnChest(10, 1);
@@ -201,6 +204,16 @@ TEST(ChestsWithOtherGroups, ChestsAndRewardGroupsPayCurrenciesTimersAndPets) {
     EXPECT_EQ(w.rules->GetUserLaunchEnergyConfig(5)->ActiveRemainTime(), 600);
     EXPECT_EQ(w.rules->GetUserLaunchEnergyConfig(10)->ActiveRemainTime(), 600);
     EXPECT_EQ(data->UserCoin(), 1102) << "2.9 coins pay 2";
+    // The ledger's view: every balance moved by what the chest and the groups recorded.
+    const kvx::CurrencyMoves& moves = w.rules->CurrencyMoveRecord;
+    EXPECT_EQ(moves.Of(kvx::Balance::Coin, kvx::MoveSource::Rewards), 102);
+    EXPECT_EQ(moves.Of(kvx::Balance::Star, kvx::MoveSource::Rewards), 1) << "the pet's level";
+    EXPECT_EQ(moves.Of(kvx::Balance::Gem, kvx::MoveSource::Chests), 5);
+    for (kvx::Balance b : kvx::kBalances) {
+        std::int64_t recorded = 0;
+        for (const auto& [source, amount] : moves.Sources(b)) recorded += amount;
+        EXPECT_EQ(kvx::BalanceOf(*data, b) - start[b], recorded) << kvx::BalanceName(b);
+    }
     w.rules->EarnRewardGroup(43);
     EXPECT_EQ(data->UserCoin(), std::numeric_limits<std::int64_t>::max());
 }

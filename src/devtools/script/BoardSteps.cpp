@@ -27,10 +27,10 @@
 // trigger count), and for a hit that paid "101 2/2 paid Coin 30 of 10 shows "30" now 0": the reward's
 // type, what the rules recorded as paid under "buildings", the reward row's amount, the coin text shown
 // (none for other rewards) and the count left. A payment is also logged when it happens, "building 101
-// pays Coin 30 in shot N", so a script can wait for it.
-// The ledger's lines of the map screen's payouts go with it: "ledger: slot reward of shot S: pocket P,
-// slot N, rarity R, TYPE AMOUNT, final F, launch energy E" (S the player's shot count) as each pocket
-// pays, and "ledger: frenzy N paid C coins" as a frenzy pays its coins at its end.
+// pays Coin 30 in shot N", so a script can wait for it. A frenzy ball's line is "frenzy ball N: hits
+// [node ids], pocket P". The ledger's lines of the map screen's payouts go with it: "ledger: slot reward
+// of shot S: pocket P, slot N, rarity R, TYPE AMOUNT, final F, launch energy E" (S the player's shot
+// count) as each pocket pays, and "ledger: frenzy N paid C coins" as a frenzy pays its coins at its end.
 // It also guards the turns: a ball still in flight 60 s of game time after its launch fails the run,
 // naming where the ball is.
 #include "data/entities/Entities.h"
@@ -229,6 +229,8 @@ private:
                                   it->label, it->launchEnergy, it->angle, fmt::join(it->hits, ", "), index,
                                   fmt::join(it->counted, ", "), coins);
                 ++pockets_[index];
+            } else {
+                engine::Log::Info("{}: hits [{}], pocket {}", it->label, fmt::join(it->hits, ", "), index);
             }
             flights_.erase(it);
             return;

@@ -16,8 +16,8 @@
 //                   | set-energy AMOUNT | set-launch-energy AMOUNT
 //                   | reveal-rewards GROUP... [paused]
 //   navigation      check-host HOST; probes scenes, music, exists PATH
-//   board           launch | aim DEGREES | auto on|off | upgrade NODE; probes map-ball, shots, turn-ends;
-//                   the shot log
+//   board           launch [hold SECONDS] | frenzy-launch | aim DEGREES | auto on|off | upgrade NODE
+//                   | wait-map-ball | autoplay on|off; probes map-ball, shots, turn-ends, auto; the shot log
 //   purchases       buy SKU [completed|failed|cancelled] [after SECONDS]; probes purchasing, purchase-count PRODUCT
 //   ledger          ledger; the ledger every run prints at its end, the payments as they happen
 //   kinds           hit-node NODE | set-node-hits NODE COUNT | set-dungeon-level LEVEL; probes node-hits

@@ -109,15 +109,13 @@ void AddDeveloperSteps(StepRegistry& registry) {
             if (!rules) return StepResult::Failed("the rules service has not started");
             if (!tavro::SC::TryResolve(views) || !views || !views->EarnRewardPanelView)
                 return StepResult::Failed("the view manager has no reward panel");
+            // The rules record what the groups pay (under "rewards").
             std::vector<std::shared_ptr<Reward>> rewards;
-            RecordDeveloperMoves(*rules, [&] {
-                for (int group : groups) {
-                    auto rows = rules->EarnRewardGroup(group);
-                    rewards.insert(rewards.end(), rows.begin(), rows.end());
-                }
-                views->EarnRewardPanelView->Init(rewards, paused,
-                                                 [] { engine::Log::Info("reveal: the chain has ended"); });
-            });
+            for (int group : groups) {
+                auto rows = rules->EarnRewardGroup(group);
+                rewards.insert(rewards.end(), rows.begin(), rows.end());
+            }
+            views->EarnRewardPanelView->Init(rewards, paused, [] { engine::Log::Info("reveal: the chain has ended"); });
             return StepResult::Passed(fmt::format("{} rewards", rewards.size()));
         });
     });

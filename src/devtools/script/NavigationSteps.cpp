@@ -6,10 +6,12 @@
 //   probes               scenes (the loaded scenes, in load order, joined by ","), music (the music
 //                        the sound manager last started, or "none"), exists PATH ("true" while an
 //                        object is at PATH, "false" once it is gone), picture PATH (the resource path
-//                        of the picture an image shows, or "none"), time-scale (the game's time scale)
+//                        of the picture an image shows, or "none"), time-scale (the game's time scale),
+//                        sound-plays ID (how often that sound has been played, headless runs only)
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptContext.h"
 #include "engine/Platform.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "framework/ProjectApplicationDetails.h"
@@ -66,6 +68,13 @@ void AddNavigationSteps(StepRegistry& registry) {
         if (!image) return ProbeReading::Unreadable(fmt::format("no image \"{}\"", path));
         const auto& sprite = image->GetSprite();
         return ProbeReading::Of(sprite ? sprite->texture : "none");
+    });
+    registry.AddProbe("sound-plays", "sound-plays ID", true, [](ScriptContext& context, const std::string& id) {
+        auto* recorder = dynamic_cast<engine::NullAudioBackend*>(&context.Platform().GetAudioBackend());
+        if (!recorder) return ProbeReading::Unreadable("the sounds are played, not recorded (not headless)");
+        long plays = 0;
+        for (const auto& call : recorder->Calls()) plays += call.op == "play" && call.id == id;
+        return ProbeReading::Of(std::to_string(plays));
     });
     registry.AddProbe("time-scale", "time-scale", false, [](ScriptContext& context, const std::string&) {
         return ProbeReading::Of(fmt::format("{}", context.Platform().GetClock().TimeScale()));

@@ -1,4 +1,5 @@
-// expect PROBE [ARGUMENT] VALUE and set-setting KEY VALUE, with the probes an expectation reads:
+// expect PROBE [ARGUMENT] VALUE, wait-for PROBE [ARGUMENT] VALUE [timeout SECONDS] (default 30 s: until
+// the probe reads VALUE) and set-setting KEY VALUE, with the probes an expectation reads:
 // text PATH (a label's or input field's text), active PATH ("true" or "false", the object's own flag),
 // setting KEY (a stored setting as text), and the rules values coins, gems, energy (with the stacked
 // energy above the cap), food, pet-level PET (the level of the player's pet of that id, or "none"), name
@@ -46,21 +47,42 @@ std::optional<T> Parsed(const std::string& text) {
     return value;
 }
 
+// What an expectation of a probe reads: PROBE [ARGUMENT] VALUE.
+struct ProbeExpectation {
+    StepRegistry::ProbeRead read;
+    std::string argument;
+    std::string expected;
+};
+
+ProbeExpectation ReadExpectation(StepArgs& args) {
+    const std::string probeName = args.Text("PROBE");
+    const StepRegistry::ProbeEntry* probe = args.Registry().FindProbe(probeName);
+    if (!probe) args.Fail(fmt::format("no probe \"{}\"", probeName));
+    std::string argument = probe->takesArgument ? args.Text(probe->usage) : std::string();
+    return {probe->read, std::move(argument), args.Text("VALUE")};
+}
+
 }  // namespace
 
 void AddProbeSteps(StepRegistry& registry) {
     registry.AddStep("expect", "expect PROBE [ARGUMENT] VALUE", [](StepArgs& args) {
-        const std::string probeName = args.Text("PROBE");
-        const StepRegistry::ProbeEntry* probe = args.Registry().FindProbe(probeName);
-        if (!probe) args.Fail(fmt::format("no probe \"{}\"", probeName));
-        std::string argument = probe->takesArgument ? args.Text(probe->usage) : std::string();
-        std::string expected = args.Text("VALUE");
-        return Do([read = probe->read, argument, expected](ScriptContext& context) {
-            ProbeReading reading = read(context, argument);
+        return Do([e = ReadExpectation(args)](ScriptContext& context) {
+            ProbeReading reading = e.read(context, e.argument);
             if (!reading.value) return StepResult::Failed(reading.problem);
-            if (*reading.value != expected)
-                return StepResult::Failed(fmt::format("is \"{}\", expected \"{}\"", *reading.value, expected));
+            if (*reading.value != e.expected)
+                return StepResult::Failed(fmt::format("is \"{}\", expected \"{}\"", *reading.value, e.expected));
             return StepResult::Passed(fmt::format("is \"{}\"", *reading.value));
+        });
+    });
+    registry.AddStep("wait-for", "wait-for PROBE [ARGUMENT] VALUE [timeout SECONDS]", [](StepArgs& args) {
+        ProbeExpectation e = ReadExpectation(args);
+        const double timeout = args.SecondsAfter("timeout").value_or(30);
+        args.End();
+        return Until(timeout, [e = std::move(e)](ScriptContext& context) {
+            ProbeReading reading = e.read(context, e.argument);
+            if (reading.value && *reading.value == e.expected)
+                return StepResult::Passed(fmt::format("is \"{}\"", e.expected));
+            return StepResult::Running(reading.value ? fmt::format("is \"{}\"", *reading.value) : reading.problem);
         });
     });
     // The value's form gives its type: a quoted text is a string, a whole number an integer, another

@@ -17,6 +17,27 @@ namespace {
 
 using maptest::MapScreenWorld;
 
+// The shield icon in flight under the effect layer, or null.
+engine::GameObject* FlyingShieldIcon(MapScreenWorld& s) {
+    for (std::size_t i = 0; i < s.depth3->ChildCount(); ++i) {
+        engine::GameObject& child = s.depth3->GetChild(i).GetGameObject();
+        if (child.Name() == "UIEarnShieldView" && child.ActiveSelf()) return &child;
+    }
+    return nullptr;
+}
+
+// The screen's shield icon nearest to `at`.
+int NearestShieldIcon(MapScreenWorld& s, engine::Vec3 at) {
+    int nearest = -1;
+    float best = 1e9f;
+    for (std::size_t k = 0; k < s.screen->ShieldIconList.size(); ++k) {
+        const engine::Vec3 p = s.screen->ShieldIconList[k]->GetTransform().Position();
+        const float d = std::hypot(p.x - at.x, p.y - at.y);
+        if (d < best) best = d, nearest = static_cast<int>(k);
+    }
+    return nearest;
+}
+
 template <class Effect>
 Effect& Spawn(MapScreenWorld& s, const char* templateName) {
     engine::GameObject* o = s.uiPoolManager->Spawn(templateName, s.depth3);
@@ -35,6 +56,13 @@ TEST(SlotEffects, TheShieldEffectFliesOneIconPerNewShieldUpToThreeWhateverTheRul
         std::vector<int> shieldsAtCallback;
         auto& effect = Spawn<kvx::SlotEarnShieldView>(s, "SlotEarnShield");
         effect.Init(c.reward, s.screen->ShieldIconList, [&] { shieldsAtCallback.push_back(s.data().UserShield()); });
+        if (c.flights > 0) {
+            // The first icon flies to the icon of the first new shield.
+            ASSERT_TRUE(s.harness().RunUntil("the first icon", [&] { return FlyingShieldIcon(s) != nullptr; }));
+            s.Run(0.4);
+            ASSERT_NE(FlyingShieldIcon(s), nullptr);
+            EXPECT_EQ(NearestShieldIcon(s, FlyingShieldIcon(s)->GetTransform().Position()), c.shields);
+        }
         ASSERT_TRUE(s.harness().RunUntil("the callback", [&] { return !shieldsAtCallback.empty(); }));
         EXPECT_EQ(shieldsAtCallback, std::vector<int>{c.shields + c.flights}) << "every grant before the callback";
         EXPECT_EQ(s.rules().CurrencyMoveRecord.Of(kvx::Balance::Shield, kvx::MoveSource::Slots), c.flights)
@@ -54,18 +82,11 @@ TEST(SlotEffects, AShieldIconFliesToTheIconOfItsShieldAndGrantsOnArrivalEvenWith
     auto& effect = Spawn<kvx::SlotEarnShieldView>(s, "SlotEarnShield");
     int calls = 0;
     effect.Init(2, s.screen->ShieldIconList, [&] { ++calls; });
-    ASSERT_TRUE(s.harness().RunUntil("the first icon", [&] { return s.Spawned("UIEarnShieldView") == 1; }));
+    ASSERT_TRUE(s.harness().RunUntil("the first icon", [&] { return FlyingShieldIcon(s) != nullptr; }));
     // The hold and pulses wait in game time; a flight under way goes on in real time.
     s.b.SetTimeScale(0);
     s.Run(0.3);
-    engine::GameObject* icon = nullptr;
-    for (std::size_t i = 0; i < s.depth3->ChildCount(); ++i)
-        if (s.depth3->GetChild(i).GetGameObject().Name() == "UIEarnShieldView") icon = &s.depth3->GetChild(i).GetGameObject();
-    ASSERT_NE(icon, nullptr);
-    const engine::Vec3 target = s.screen->ShieldIconList[1]->GetTransform().Position();
-    const engine::Vec3 other = s.screen->ShieldIconList[2]->GetTransform().Position();
-    const engine::Vec3 at = icon->GetTransform().Position();
-    EXPECT_LT(std::abs(at.x - target.x), std::abs(at.x - other.x)) << "the second shield's icon";
+    ASSERT_NE(FlyingShieldIcon(s), nullptr);
     s.Run(0.3);
     EXPECT_EQ(s.data().UserShield(), 2) << "granted on arrival";
     s.Run(2);

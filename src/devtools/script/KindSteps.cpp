@@ -7,11 +7,16 @@
 //                             the level's look) and the map's dungeon to level LEVEL - 1
 //                             (UserService.ForceUpdateDungeon)
 //   probes                    node-hits NODE (its hit count), ball-body (the map ball's body: "static",
-//                             "dynamic" or "kinematic"; "none" before the launcher has one)
+//                             "dynamic" or "kinematic"; "none" before the launcher has one), look PATH (the
+//                             animation the building at PATH shows, "none" before its first), paid-by SOURCE
+//                             ("yes" once the rules have recorded coins paid under SOURCE in this run, else
+//                             "no")
 #include "data/dao/Daos.h"
 #include "data/entities/Entities.h"
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptContext.h"
+#include "engine/Platform.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "framework/SC.h"
@@ -22,6 +27,9 @@
 #include "ui/ViewManager.h"
 
 #include <fmt/format.h>
+
+#include <optional>
+#include <string>
 
 namespace kvx::script {
 
@@ -111,6 +119,18 @@ void AddKindSteps(StepRegistry& registry) {
         }
         if (!node) return ProbeReading::Unreadable("no node " + argument);
         return ProbeReading::Of(std::to_string(node->CurrentHitCount()));
+    });
+    registry.AddProbe("look", "look PATH", true, [](ScriptContext& context, const std::string& path) {
+        engine::GameObject* object = context.Platform().GetScenes().FindPath(path, true);
+        auto* view = object ? object->GetComponent<BaseNodeView>() : nullptr;
+        if (!view || !view->NodeAnimator) return ProbeReading::Unreadable(fmt::format("no building at \"{}\"", path));
+        return ProbeReading::Of(view->NodeAnimator->CurrentAnimation.value_or("none"));
+    });
+    registry.AddProbe("paid-by", "paid-by SOURCE", true, [](ScriptContext& context, const std::string& source) {
+        std::shared_ptr<UserService> rules = context.Rules();
+        if (!rules) return ProbeReading::Unreadable("the rules service has not started");
+        // The record starts empty with the run's process and is never stored.
+        return ProbeReading::Of(rules->CurrencyMoveRecord.Of(Balance::Coin, source) > 0 ? "yes" : "no");
     });
     registry.AddProbe("ball-body", "ball-body", false, [](ScriptContext&, const std::string&) {
         ViewManager* views = Views();

@@ -114,14 +114,6 @@ const Names kOtherTextTypes{OtherTextType::MapName,
                             OtherTextType::ChestName,
                             OtherTextType::StoreProductName,
                             OtherTextType::QuestTaskDescription};
-const std::vector<int> kTutorialIds{
-    TutorialId::IntroDialog,          TutorialId::UpgradeNodeDialog,   TutorialId::LaunchDialog,
-    TutorialId::SlotRarityDialog,     TutorialId::AttackDialog,        TutorialId::AttackArrow,
-    TutorialId::StealDialog,          TutorialId::StealDialog2,        TutorialId::ShieldDialog,
-    TutorialId::AutoShootDialog,      TutorialId::DungeonReadyDialog,  TutorialId::DungeonStartDialog,
-    TutorialId::FrenzyDialog,         TutorialId::EarnCardStartDialog, TutorialId::EarnCardButtonArrow,
-    TutorialId::EarnCardFinishDialog, TutorialId::PetStartDialog,      TutorialId::PetFeedDialog,
-    TutorialId::PetFinishDialog};
 // The building a pending attack on map 1 damages first.
 constexpr int kFirstAttackedNode = 102;
 // The player's low-rate card group (every player's).
@@ -502,6 +494,7 @@ private:
             "slot_reward_queue", r_.SlotRewardQueueList(), [](const auto& q) { return q.RewardQueue; },
             [](const auto& q) { return q.Index; });
         TutorialQueue();
+        TutorialChainResumes();
         std::set<std::pair<int, int>> reported;
         for (const auto& q : r_.SlotRewardQueueList()) {
             const auto where = fmt::format("slot_reward_queue {} position {}", q->RewardQueue, q->Index);
@@ -550,6 +543,30 @@ private:
         if (next < std::size(order))
             Problem("slot_reward_queue {}: the initial tutorial needs an Attack, then a Steal, then a Shield row",
                     RewardQueue::Tutorial);
+    }
+
+    // A pocket may pay the tutorial queue's attack, steal or shield before the step it explains may start:
+    // the rules refuse that step then, and it starts with the next pocket of its kind from the regular
+    // queues. So whichever queues a player on map 1 is dealt from at launch energy 1 (a guest or logged
+    // in, with or without stacked energy) must deal each of the three kinds among the five slots.
+    void TutorialChainResumes() {
+        using Column = int (*)(const SlotConfig&);
+        const std::pair<const char*, Column> columns[] = {
+            {"no_fb_reward_queue", [](const SlotConfig& c) { return c.NoFBRewardQueue; }},
+            {"reward_queue", [](const SlotConfig& c) { return c.RewardQueue; }},
+            {"no_fb_stack_energy_reward_queue", [](const SlotConfig& c) { return c.NoFBStackEnergyRewardQueue; }},
+            {"stack_energy_reward_queue", [](const SlotConfig& c) { return c.StackEnergyRewardQueue; }},
+        };
+        for (const auto& [name, column] : columns) {
+            std::set<int> queues;
+            for (const auto& c : r_.SlotConfigList()) queues.insert(column(*c));
+            for (std::string_view kind : {SlotRewardType::Attack, SlotRewardType::Steal, SlotRewardType::Shield})
+                if (!Any(r_.SlotRewardQueueList(),
+                         [&](const auto& q) { return queues.contains(q->RewardQueue) && q->SlotRewardType == kind; }))
+                    Problem("slot_config {}: the queues of the slots deal no {}, so a tutorial step of it that a "
+                            "pocket paid too early never starts again",
+                            name, kind);
+        }
     }
 
     void DailySpin() {
@@ -941,13 +958,13 @@ private:
     }
 
     void Tutorials() {
-        for (int id : kTutorialIds) {
+        for (int id : TutorialId::All) {
             if (!r_.TutorialDict().Contains(id)) Problem("tutorial: step {} has no row", id);
             if (!Any(r_.TutorialTextList(), [&](const auto& t) { return t->TutorialId == id; }))
                 Problem("tutorial_text: step {} has no text", id);
         }
         for (const auto& [id, step] : r_.TutorialDict()) {
-            if (std::find(kTutorialIds.begin(), kTutorialIds.end(), id) == kTutorialIds.end())
+            if (std::find(TutorialId::All.begin(), TutorialId::All.end(), id) == TutorialId::All.end())
                 Problem("tutorial: step {} is not a tutorial step of the game", id);
             if (step->RequireTutorialId != 0 && !r_.TutorialDict().Contains(step->RequireTutorialId))
                 Problem("tutorial: step {} waits for step {}, which does not exist", id, step->RequireTutorialId);

@@ -2,6 +2,7 @@
 
 #include "devtools/BoardCheck.h"
 #include "devtools/CheckReport.h"
+#include "devtools/TutorialCheck.h"
 #include "engine/Platform.h"
 #include "engine/anim/SkeletonComponent.h"
 #include "engine/anim/SkeletonData.h"
@@ -17,6 +18,8 @@
 #include "engine/scene/ObjectPool.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Graphic.h"
+#include "framework/Constants.h"
+#include "ui/tutorial/TutorialListView.h"
 #include "ui/pool/SpawnPoolManager.h"
 
 #include <fmt/format.h>
@@ -81,6 +84,7 @@ public:
         ReadSceneList();
         BuildFiles();
         CheckBoundCalls();
+        CheckTutorialTemplates();
         CheckAtlases();
         CheckSceneSprites();
         CheckAddressedAudio();
@@ -116,6 +120,18 @@ private:
         for (const auto& line : log_.Lines())
             if (line.level != engine::LogLevel::Info) problems_.push_back(line.text);
         log_.Clear();
+    }
+
+    // The tutorial templates that are there (a missing one is a missing addressed resource).
+    void CheckTutorialTemplates() {
+        for (int id : TutorialId::All) {
+            const std::string file = std::string(TutorialListView::kTemplatePath) + std::to_string(id) + ".json";
+            for (const auto& built : built_)
+                if (built.file == file && !built.roots.empty())
+                    for (auto& p : CheckTutorialTemplate(id, file, *built.roots.front(), Resources()))
+                        problems_.push_back(std::move(p));
+        }
+        TakeLogged();  // a hand's skeleton file that does not parse
     }
 
     void ReadSceneList() {

@@ -4,6 +4,7 @@
 // steps, history kinds and reward queues. The values are fixed by the shipped configuration database;
 // a few differ from their member names.
 
+#include <array>
 #include <string_view>
 
 namespace kvx {
@@ -231,6 +232,13 @@ struct TutorialId {
     static constexpr int PetStartDialog = 901;
     static constexpr int PetFeedDialog = 902;
     static constexpr int PetFinishDialog = 903;
+
+    // Every step, in id order.
+    static constexpr std::array<int, 19> All{
+        IntroDialog,         UpgradeNodeDialog,  LaunchDialog,         SlotRarityDialog,    AttackDialog,
+        AttackArrow,         StealDialog,        StealDialog2,         ShieldDialog,        AutoShootDialog,
+        DungeonReadyDialog,  DungeonStartDialog, FrenzyDialog,         EarnCardStartDialog, EarnCardButtonArrow,
+        EarnCardFinishDialog, PetStartDialog,    PetFeedDialog,        PetFinishDialog};
 };
 
 // The dungeon power-ups.

@@ -563,6 +563,7 @@ void MapPanelView::OnCurrentRarityChanged(int index) {
 // ---- left menu and steal target ---------------------------------------------------------------------------------
 
 void MapPanelView::UpdateLeftMenuButton() {
+    LogCall("MapPanelView.UpdateLeftMenuButton");
     auto rules = UserService();
     SetActive(LeftMenuButton, rules && rules->IsInitTutorialFinished());
 }

@@ -192,7 +192,8 @@ public:
     // `index`: the pocket (0-based) whose slot changed its reward.
     void OnCurrentRarityChanged(int index);
 
-    // Shows LeftMenuButton exactly when the initial tutorial is finished.
+    // Shows LeftMenuButton exactly when the initial tutorial is finished (and logs the call, which the
+    // tutorial steps make).
     void UpdateLeftMenuButton();
     // The next steal target: name, icon and coins on offer. A target id without a simulated player hides
     // the target (warning) and keeps the one shown before.
@@ -260,6 +261,12 @@ public:
     const std::shared_ptr<::kvx::UserHistory>& AttackHistory() const { return _attackHistory; }
     // Whether pocket `index` (0-based) shows the map-piece look now.
     bool ShowsMapPieceLook(int index);
+
+    // ---- after tutorial steps: the hints (for now each says it was called) -----------------------------
+    // The hints of the map screen, `delay` seconds of real time from now.
+    void CheckShowUIHint(float delay);
+    void CheckHideLaunchHint();
+    void CheckShowAutoShootHint();
 
 private:
     // The look rule: the map-piece look and its rarity, or the normal look and the current rarity.

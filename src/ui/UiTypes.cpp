@@ -29,6 +29,7 @@
 #include "ui/social/EarnFBEnergyPanelView.h"
 #include "ui/social/FBConnectPanelView.h"
 #include "ui/tutorial/TutorialListView.h"
+#include "ui/tutorial/TutorialView.h"
 #include "ui/sound/SoundManager.h"
 
 namespace kvx {
@@ -68,6 +69,7 @@ void RegisterUiTypes(engine::TypeRegistry& types) {
     types.Register<EarnCoin2View>();
     types.Register<UIEarnQuestExpView>();
     types.Register<TutorialListView>();
+    types.Register<TutorialView>();
 }
 
 }  // namespace kvx

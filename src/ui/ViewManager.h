@@ -305,7 +305,9 @@ public:
     // later offer. A missing template logs "no prefab found for starter pack " (or "map pack ") + id; other
     // pack kinds open nothing.
     void ShowBundlePack(int storeProductId, bool isAuto);
-    // The tutorial overlay's skip buttons: the rules finish the initial tutorial, or every tutorial.
+    // The tutorial overlay's skip buttons: the rules finish the initial tutorial, or every tutorial; then
+    // the map screen shows its hints (after kSkipTutorialHintDelay s) and its left menu button.
+    static constexpr float kSkipTutorialHintDelay = 0.2f;
     void SkipInitTutorial();
     void SkipAllTutorial();
 
@@ -367,6 +369,7 @@ private:
     void WireAttack(engine::GameObject* uiRoot, engine::GameObject* worldRoot);
     void WireDailySpin(engine::GameObject* uiRoot, engine::GameObject* worldRoot);
     void WireTutorial(engine::GameObject* uiRoot);
+    void AfterTutorialSkip();
     void WireIntro(engine::GameObject* uiRoot);
     void WireMapReport(engine::GameObject* uiRoot, engine::GameObject* worldRoot, MapReportType mapReportType,
                        int mapId);

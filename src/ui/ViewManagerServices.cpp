@@ -5,15 +5,16 @@
 #include "collections/store/MapPackPanelView.h"
 #include "collections/store/PurchaseCurrencyPanelView.h"
 #include "collections/store/StarterPackPanelView.h"
+#include "map/MapPanelView.h"
 #include "data/entities/UserPet.h"
 #include "engine/Platform.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
-#include "engine/ui/RectTransform.h"
 #include "framework/Constants.h"
 #include "framework/Converters.h"
 #include "framework/TextFormat.h"
 #include "rules/UserService.h"
+#include "ui/base/FillParent.h"
 #include "ui/fit/TextColor.h"
 #include "ui/sound/SoundManager.h"
 
@@ -63,13 +64,7 @@ void ShowPack(std::map<int, engine::Ref<Panel>>& cache, std::string_view prefab,
         engine::Log::Warning("{}{}", missing, id);
         return;
     }
-    engine::GameObject& made = engine::GameObject::Instantiate(*original, parent);
-    if (auto* rect = made.GetTransform().As<engine::RectTransform>()) {
-        rect->SetAnchoredPosition({0, 0});
-        rect->SetOffsetMin({0, 0});
-        rect->SetOffsetMax({0, 0});
-    }
-    made.GetTransform().SetLocalScale({1, 1, 1});
+    engine::GameObject& made = InstantiateFilling(*original, parent);
     Panel* panel = made.GetComponent<Panel>();
     if (!panel) {
         engine::Log::Error("the pack template \"{}\" has no {}", path, Panel::kTypeName);
@@ -144,8 +139,20 @@ void ViewManager::ShowBundlePack(int storeProductId, bool isAuto) {
         ShowPack(MapPackPanelViewDict, kMapPackPrefab, "no prefab found for map pack ", storeProductId, Depth3.Get());
 }
 
-void ViewManager::SkipInitTutorial() { UserService()->SkipInitTutorial(); }
+void ViewManager::SkipInitTutorial() {
+    UserService()->SkipInitTutorial();
+    AfterTutorialSkip();
+}
 
-void ViewManager::SkipAllTutorial() { UserService()->SkipAllTutorial(); }
+void ViewManager::SkipAllTutorial() {
+    UserService()->SkipAllTutorial();
+    AfterTutorialSkip();
+}
+
+void ViewManager::AfterTutorialSkip() {
+    if (!MapPanelView) return;
+    MapPanelView->CheckShowUIHint(kSkipTutorialHintDelay);
+    MapPanelView->UpdateLeftMenuButton();
+}
 
 }  // namespace kvx

@@ -92,6 +92,8 @@ const BrokenCase kBroken[] = {
      "slot_reward_queue 23: no row at position 7"},
     {"a tutorial queue without its shield", "UPDATE slot_reward_queue SET slot_reward_type = 'Coin' WHERE reward_queue = 1 AND slot_reward_type = 'Shield'",
      "slot_reward_queue 1: the initial tutorial needs an Attack, then a Steal, then a Shield row"},
+    {"no steal for a guest's stacked energy", "UPDATE slot_reward_queue SET slot_reward_type = 'Coin' WHERE reward_queue BETWEEN 31 AND 35 AND slot_reward_type = 'Steal'",
+     "slot_config no_fb_stack_energy_reward_queue: the queues of the slots deal no Steal, so a tutorial step of it that a pocket paid too early never starts again"},
     {"a queue dealing quest experience", "UPDATE slot_reward_queue SET slot_reward_type = 'QuestExp' WHERE reward_queue = 2 AND \"index\" = 1",
      "slot_reward_queue 2 position 1: slot_reward_type \"QuestExp\" is not paid by the map screen"},
     {"a missing map_slot_reward_coin row", "DELETE FROM map_slot_reward_coin WHERE map_id = 4 AND reward_amount = 20",

@@ -2,7 +2,9 @@
 #include "devtools/ContentCheck.h"
 #include "engine/core/Behaviour.h"
 #include "support/GamePackage.h"
+#include "framework/Constants.h"
 #include "ui/UiTypes.h"
+#include "ui/tutorial/TutorialListView.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Atlas.h"
@@ -197,6 +199,34 @@ TEST(ContentCheck, AConfigurationThatCannotBeReadIsAProblemNotAPass) {
     ASSERT_FALSE(problems.empty());
     EXPECT_EQ(problems.front(), "the names composed from the configuration cannot be listed: no configuration file " +
                                     missing.string());
+}
+
+// The tutorial templates as the game addresses them (tests/devtools/tutorial-content/ holds 101, a sound one,
+// and one fault each in 103, 104, 202 and 401; the others are missing).
+TEST(ContentCheck, EveryTutorialStepNeedsATemplateTheOverlayCanShow) {
+    kvx::AddressedContent ui;
+    kvx::AddAddressedByUi(ui);
+    kvx::AddressedContent addressed;
+    for (const auto& r : ui.resources)
+        if (r.path.starts_with(kvx::TutorialListView::kTemplatePath)) addressed.resources.push_back(r);
+    ASSERT_EQ(addressed.resources.size(), kvx::TutorialId::All.size());
+
+    const auto problems =
+        kvx::CheckContent(std::filesystem::path(QUORVELL_TESTS_DIR) / "devtools" / "tutorial-content", kvx::RegisterUiTypes,
+                          addressed)
+            .Problems;
+    const std::string at = "Prefabs/UI/Tutorial/Tutorial";
+    for (const std::string& expected : {
+             at + "103.json: tutorial 103 has a bubble without its TutorialBubbleText",
+             at + "104.json: the template of tutorial 104 has no TutorialView on Tutorial104",
+             at + "202.json: tutorial 202 points with the hand alone and must have no bubble",
+             at + "401.json: the hand of tutorial 401 has no skeleton data with \"Loop\"",
+             "resource \"" + at + "302\" (loaded by TutorialListView.UpdateTutorial) has no file " + at + "302.json",
+         })
+        EXPECT_NE(std::find(problems.begin(), problems.end(), expected), problems.end()) << expected;
+    for (const auto& line : problems)
+        EXPECT_EQ(line.find("Tutorial101"), std::string::npos) << "the sound template: " << line;
+    EXPECT_EQ(problems.size(), 4u + kvx::TutorialId::All.size() - 5) << "four faults and the 14 missing templates";
 }
 
 }  // namespace

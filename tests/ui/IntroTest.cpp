@@ -1,6 +1,8 @@
 // The intro on the game's own scenes: the guest path with its name entry, the social login, and the end
 // of the intro, which opens the map once however often the player taps.
+#include "data/entities/UserTutorial.h"
 #include "engine/input/Input.h"
+#include "framework/Constants.h"
 #include "framework/SecureRandom.h"
 #include "rules/UserService.h"
 #include "sdk/SocialNetworkSdk.h"
@@ -85,7 +87,9 @@ TEST_F(AtTheIntro, ConfirmShowsOnlyForANameThatIsNotBlankAndStoresItTrimmed) {
     ASSERT_TRUE(game.RunUntilSeen("loaded Map"));
     EXPECT_FALSE(game.IsLoaded("Intro"));
     EXPECT_EQ(game.Count("loaded Tutorial"), 1u) << "tutorials remain";
-    EXPECT_EQ(game.TimeScale(), 1.0f);
+    EXPECT_EQ(rules().GetUserTutorial(kvx::TutorialId::IntroDialog)->ActionType(), "Started")
+        << "the map screen starts the intro dialog as it opens";
+    EXPECT_EQ(game.TimeScale(), 0.0f) << "its bubble stops the game";
 }
 
 TEST_F(AtTheIntro, APlayerWithANameSkipsTheNameEntry) {

@@ -1,11 +1,14 @@
 // The content of map 1 in the running game: the templates the board and the launcher spawn from the
 // map's world pool, and the looks the building views and effects play, in the skeletons they load.
 #include "engine/anim/SkeletonComponent.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Resources.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "map/board/MapBall.h"
+#include "map/board/MapControllerView.h"
 #include "map/board/MapView.h"
 #include "map/buildings/BaseNodeView.h"
 #include "map/buildings/MapBallImpact.h"
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -83,6 +87,39 @@ TEST_F(MapOne, EveryBuildingHasTheLooksItsViewPlays) {
         ASSERT_TRUE(view && view->NodeAnimator);
         EXPECT_EQ(Missing(*view->NodeAnimator, looks), std::vector<std::string>{}) << view->NodeId;
     }
+}
+
+TEST_F(MapOne, TheUpgradeSequenceScalesEveryBuildingToNothingAndBackWhileABallBouncesAmongThem) {
+    kvx::ViewManager& views = game.Views();
+    kvx::MapView& board = *views.MapView;
+    ASSERT_TRUE(views.MapControllerView && views.MapControllerView->MapParent);
+    engine::GameObject* original = game.harness.GetPlatform().GetResources().Load(kvx::MapControllerView::kMapBallPath);
+    ASSERT_NE(original, nullptr);
+    // A ball among the buildings (named so that pockets leave it alone), falling onto the first one.
+    engine::GameObject& ball = engine::GameObject::Instantiate(*original, views.MapControllerView->MapParent.Get());
+    ball.SetName("TestBall");
+    ball.SetActive(true);
+    const engine::Vec3 top = board.NodeViewList.front()->GetTransform().Position();
+    ball.GetTransform().SetPosition({top.x, top.y + 0.6f, 0});
+    auto* body = ball.GetComponent<engine::Rigidbody2D>();
+    ASSERT_NE(body, nullptr);
+    body->SetBodyType(engine::RigidbodyType2D::Dynamic);
+    game.harness.Log().Clear();
+
+    std::vector<float> scales;
+    for (const auto& view : board.NodeViewList) {
+        scales.push_back(view->GetTransform().LocalScale().x);
+        view->PlayNodeActionAnimation(kvx::NodeActionType::Upgrade, false);
+    }
+    game.harness.RunSeconds(0.2);
+    for (const auto& view : board.NodeViewList) EXPECT_EQ(view->GetTransform().LocalScale().x, 0) << view->NodeId;
+    game.harness.RunSeconds(2);
+
+    EXPECT_EQ(game.harness.Log().Texts(engine::LogLevel::Error), std::vector<std::string>{});
+    for (std::size_t i = 0; i < scales.size(); ++i)
+        EXPECT_EQ(board.NodeViewList[i]->GetTransform().LocalScale().x, scales[i]) << board.NodeViewList[i]->NodeId;
+    const engine::Vec2 at = body->Position();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y)) << at.x << " " << at.y;
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include "collections/dailyspin/DailySpinMapControllerView.h"
 #include "collections/dailyspin/DailySpinPanelView.h"
 #include "collections/pets/PetPanelView.h"
+#include "data/entities/UserTutorial.h"
 #include "devtools/cheat/CheatPanelView.h"
 #include "map/board/MapControllerView.h"
 #include "map/board/MapView.h"
 #include "dungeons/DungeonPanelView.h"
 #include "engine/render/Sprite.h"
+#include "framework/Constants.h"
 #include "ui/panels/LoadingScreenView.h"
 #include "engine/ui/Canvas.h"
 #include "map/MapPanelView.h"
@@ -51,6 +53,8 @@ bool TransitionShown(kvx::ViewManager& views) {
 struct OnTheMap : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(game.Start("Map"));
+        // A player past the tutorials: the intro dialog the map screen starts would cover the map.
+        views().UserService()->SkipAllTutorial();
         ASSERT_TRUE(game.harness.RunUntil("the loading screen", [&] { return !views().LoadingScreenView; }));
         game.events.clear();
     }
@@ -82,7 +86,9 @@ TEST(Start, WithTheSocialLoginActiveTheMapAndTheTutorialOpenWithoutTheIntro) {
     EXPECT_EQ(&v.MapView->GetTransform().Parent()->GetGameObject(), &v.MapControllerView->MapParent->GetGameObject());
     EXPECT_NE(fresh.harness.Get<engine::Canvas>("UIRoot")->WorldCamera(), nullptr);
     EXPECT_EQ(v.MapControllerView->DisposableCount(), 1u) << "the launcher was set up after the transition out";
-    EXPECT_EQ(fresh.TimeScale(), 1.0f);
+    EXPECT_EQ(v.UserService()->GetUserTutorial(kvx::TutorialId::IntroDialog)->ActionType(), "Started")
+        << "the map screen starts the intro dialog as it opens";
+    EXPECT_EQ(fresh.TimeScale(), 0.0f) << "its bubble stops the game";
 }
 
 TEST_F(OnTheMap, ReloadMapReopensTheCurrentMapOrTheOneGiven) {
@@ -318,7 +324,7 @@ TEST(SceneWiring, AnotherSceneOnlyClosesTheLoadingScreenAndTheTutorialAndIntroAr
 
     w.harness.LoadSceneAdditive("Tutorial");
     w.harness.LoadSceneAdditive("Intro");
-    EXPECT_EQ(w.harness.Log().Count("TutorialListView.Init()"), 1u);
+    EXPECT_TRUE(w.views->TutorialListView) << "found on its inactive object (its Init: TutorialTest.cpp)";
     ASSERT_TRUE(w.views->IntroPanelView);
     EXPECT_EQ(w.views->DisplayPanelList().size(), 1u) << "the intro panel is shown once";
     EXPECT_FALSE(w.views->ActiveUIPoolManager) << "the tutorial and the intro have no pool";

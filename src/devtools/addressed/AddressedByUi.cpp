@@ -6,6 +6,8 @@
 #include "ui/effects/EarnStarView.h"
 #include "ui/effects/UIEarnQuestExpView.h"
 #include "ui/reveal/RewardIcon.h"
+#include "ui/tutorial/TutorialListView.h"
+#include "ui/tutorial/TutorialView.h"
 
 #include <string>
 #include <string_view>
@@ -36,10 +38,15 @@ void AddAddressedByUi(AddressedContent& content) {
                               {"SFX_earn_pet", "EarnPetPanelView.Init"},
                               {"SFX_star_rise_2", "EarnStarView.PlayEarnAnimation"},
                               {"SFX_star_rise", "EarnStarView.PlayEarnAnimation2"},
+                              {std::string(TutorialView::kDialogSound), "TutorialView.StartTutorial"},
                               {"SFX_star_rise_3a", "EarnStarView.PlayEarnAnimation3"},
                               {"SFX_star_rise_3b", "EarnStarView.PlayEarnAnimation3"},
                               {std::string(kCoinSound), "EarnCoinTextView.Init"},
                           });
+    // A template for every tutorial step.
+    for (int id : TutorialId::All)
+        content.resources.push_back({std::string(TutorialListView::kTemplatePath) + std::to_string(id),
+                                     ResourceKind::Prefab, "TutorialListView.UpdateTutorial"});
     // The pooled earn effects, spawned from the UI pool of the loaded mode.
     for (std::string_view effect : {EarnCoinView::kTemplateName, EarnCoin2View::kTemplateName,
                                     EarnCoinTextView::kTemplateName, EarnCoinText2View::kTemplateName,

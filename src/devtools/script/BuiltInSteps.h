@@ -19,6 +19,8 @@
 //   board           launch [hold SECONDS] | frenzy-launch | aim DEGREES | auto on|off | upgrade NODE
 //                   | wait-map-ball | autoplay on|off; probes map-ball, shots, turn-ends, auto; the shot log
 //   purchases       buy SKU [completed|failed|cancelled] [after SECONDS]; probes purchasing, purchase-count PRODUCT
+//   tutorial        tutorial-start ID | tutorial-finish ID | tutorial-continue; probes tutorial ID, tutorial-shown,
+//                   sound-playing ID
 //   ledger          ledger; the ledger every run prints at its end, the payments as they happen
 //   kinds           hit-node NODE | set-node-hits NODE COUNT | set-dungeon-level LEVEL; probes node-hits
 //                   NODE, ball-body
@@ -35,6 +37,7 @@ void AddDeveloperSteps(StepRegistry& registry);
 void AddNavigationSteps(StepRegistry& registry);
 void AddBoardSteps(StepRegistry& registry);
 void AddPurchaseSteps(StepRegistry& registry);
+void AddTutorialSteps(StepRegistry& registry);
 void AddLedgerSteps(StepRegistry& registry);
 void AddKindSteps(StepRegistry& registry);
 
@@ -47,6 +50,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddNavigationSteps(registry);
     AddBoardSteps(registry);
     AddPurchaseSteps(registry);
+    AddTutorialSteps(registry);
     AddLedgerSteps(registry);
     AddKindSteps(registry);
 }

@@ -17,7 +17,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cmath>
 
 namespace kvx::script {
@@ -36,15 +35,6 @@ ProbeReading ReadRules(ScriptContext& context, const std::function<std::string(U
     std::shared_ptr<UserService> rules = context.Rules();
     if (!rules) return ProbeReading::Unreadable("the rules service has not started");
     return ProbeReading::Of(read(*rules));
-}
-
-// The whole of `text` read as a T, or none.
-template <class T>
-std::optional<T> Parsed(const std::string& text) {
-    T value{};
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
-    return value;
 }
 
 // What an expectation of a probe reads: PROBE [ARGUMENT] VALUE.
@@ -91,8 +81,8 @@ void AddProbeSteps(StepRegistry& registry) {
         const std::string key = args.Text("KEY");
         const Token value = args.Next("VALUE");
         std::function<void(engine::SettingsStore&)> store;
-        const auto whole = value.quoted ? std::nullopt : Parsed<int>(value.text);
-        const auto real = value.quoted ? std::nullopt : Parsed<float>(value.text);
+        const auto whole = value.quoted ? std::nullopt : ParseWhole<int>(value.text);
+        const auto real = value.quoted ? std::nullopt : ParseWhole<float>(value.text);
         if (whole)
             store = [key, v = *whole](engine::SettingsStore& s) { s.SetInt(key, v); };
         else if (real && std::isfinite(*real))
@@ -143,7 +133,7 @@ void AddProbeSteps(StepRegistry& registry) {
         return ReadRules(context, [](UserService& rules) { return std::to_string(rules.UserData()->UserFood()); });
     });
     registry.AddProbe("pet-level", "pet-level PET", true, [](ScriptContext& context, const std::string& pet) {
-        const auto id = Parsed<int>(pet);
+        const auto id = ParseWhole<int>(pet);
         if (!id) return ProbeReading::Unreadable(fmt::format("\"{}\" is not a pet id", pet));
         return ReadRules(context, [id](UserService& rules) {
             const auto userPet = rules.GetUserPet(*id);

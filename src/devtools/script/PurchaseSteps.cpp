@@ -15,7 +15,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 
 namespace kvx::script {
 
@@ -56,14 +55,12 @@ void AddPurchaseSteps(StepRegistry& registry) {
         return ProbeReading::Of(views->IsPurchasing ? "true" : "false");
     });
     registry.AddProbe("purchase-count", "purchase-count PRODUCT", true, [](ScriptContext& context, const std::string& product) {
-        int id = 0;
-        auto [ptr, ec] = std::from_chars(product.data(), product.data() + product.size(), id);
-        if (ec != std::errc() || ptr != product.data() + product.size())
-            return ProbeReading::Unreadable(fmt::format("\"{}\" is not a store product id", product));
+        const auto id = ParseWhole<int>(product);
+        if (!id) return ProbeReading::Unreadable(fmt::format("\"{}\" is not a store product id", product));
         std::shared_ptr<UserService> rules = context.Rules();
         if (!rules) return ProbeReading::Unreadable("the rules service has not started");
-        std::shared_ptr<UserStoreProduct> row = rules->GetUserStoreProduct(id);
-        if (!row) return ProbeReading::Unreadable(fmt::format("no store product {}", id));
+        std::shared_ptr<UserStoreProduct> row = rules->GetUserStoreProduct(*id);
+        if (!row) return ProbeReading::Unreadable(fmt::format("no store product {}", *id));
         return ProbeReading::Of(std::to_string(row->PurchaseCount()));
     });
 }

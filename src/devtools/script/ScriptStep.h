@@ -8,6 +8,7 @@
 // A step is made when the script is read (so every line is checked before anything runs) and polled
 // by the runner once per frame, before the frame, until it answers passed or failed.
 
+#include <charconv>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -23,6 +24,15 @@ namespace kvx::script {
 
 class ScriptContext;
 class StepRegistry;
+
+// The whole of `text` read as a number of type T (a probe's argument, say), or none.
+template <class T>
+std::optional<T> ParseWhole(std::string_view text) {
+    T value{};
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
+    return value;
+}
 
 // A script line that cannot be read: the runner reports it with the line number and runs nothing.
 class ScriptSyntaxError : public std::runtime_error {

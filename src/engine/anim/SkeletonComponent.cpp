@@ -22,6 +22,7 @@ QV_DEFINE_COMPONENT(WorldSkeletonComponent) {
 QV_DEFINE_COMPONENT(UISkeletonComponent) {
     QV_BASE(SkeletonComponent);
     QV_FIELD(color);
+    QV_FIELD(imageLook);
 }
 
 void RegisterSkeletonTypes(TypeRegistry& types) {

@@ -8,7 +8,7 @@
 // Content fields: "skeletonDataPath" (a resource path, "Animations/SkeletonData/..."), "realTime"
 // (real rather than game time; by default true for UI skeletons, which must keep moving while a panel
 // stops time, and false for world skeletons, which freeze with the game), "timeScale" (1), and
-// "sortingOrder" (world) or "color" (UI).
+// "sortingOrder" (world) or "color" and "imageLook" (UI).
 
 #include "engine/anim/AnimationState.h"
 #include "engine/core/Behaviour.h"
@@ -77,11 +77,13 @@ public:
 };
 
 // A skeleton drawn as a UI graphic; real time unless its content says otherwise. Its colour tints the
-// whole graphic, on top of the skeleton's own colour.
+// whole graphic, on top of the skeleton's own colour. With `imageLook` the skeleton is seen through the
+// Image of its own object (its placeholder art), which it tints so, and draws no placeholder of its own.
 class UISkeletonComponent final : public SkeletonComponent {
     QV_COMPONENT(UISkeletonComponent)
 public:
     Color color;
+    bool imageLook = false;
 
     UISkeletonComponent() : SkeletonComponent(true) {}
 

@@ -12,6 +12,18 @@ Behaviour::~Behaviour() {
     if (lifecycle_) lifecycle_->Unregister(*this);
 }
 
+void Behaviour::FixedUpdate() {
+    if (lifecycle_) lifecycle_->NoteDefaultCall(*this, ObjectLifecycle::kFixedUpdateCall);
+}
+
+void Behaviour::Update() {
+    if (lifecycle_) lifecycle_->NoteDefaultCall(*this, ObjectLifecycle::kUpdateCall);
+}
+
+void Behaviour::LateUpdate() {
+    if (lifecycle_) lifecycle_->NoteDefaultCall(*this, ObjectLifecycle::kLateUpdateCall);
+}
+
 void Behaviour::SetEnabled(bool enabled) {
     if (lifecycle_)
         lifecycle_->SetEnabled(*this, enabled);

@@ -9,6 +9,7 @@
 #include "engine/loop/TaskScheduler.h"
 
 #include <algorithm>
+#include <bit>
 #include <exception>
 
 namespace engine {
@@ -39,14 +40,63 @@ Component& ObjectLifecycle::Attach(GameObject& object, std::unique_ptr<Component
         b->lifecycle_ = this;
         b->slot_ = behaviours_.size();
         behaviours_.push_back(b);
+        calls_.push_back(0);
+        for (auto& bits : due_) bits.resize(behaviours_.size() / 64 + 1);
         if (object.activeInHierarchy_) Activate(*b);
     }
     return c;
 }
 
 void ObjectLifecycle::Unregister(Behaviour& b) {
-    if (b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b) behaviours_[b.slot_] = nullptr;
+    if (b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b) {
+        behaviours_[b.slot_] = nullptr;
+        SetCalls(b.slot_, 0);
+        ++holes_;
+    }
     b.lifecycle_ = nullptr;
+}
+
+void ObjectLifecycle::NoteDefaultCall(const Behaviour& b, std::uint8_t call) {
+    if (b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b) SetCalls(b.slot_, calls_[b.slot_] | call);
+}
+
+void ObjectLifecycle::SetOn(Behaviour& b, bool on) {
+    b.on_ = on;
+    NoteLive(b);
+}
+
+void ObjectLifecycle::NoteLive(const Behaviour& b) {
+    if (b.slot_ >= behaviours_.size() || behaviours_[b.slot_] != &b) return;
+    const std::uint8_t calls = calls_[b.slot_];
+    SetCalls(b.slot_, b.started_ && b.on_ ? calls | kLive : calls & ~kLive);
+}
+
+void ObjectLifecycle::SetCalls(std::size_t slot, unsigned calls) {
+    calls_[slot] = static_cast<std::uint8_t>(calls);
+    const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+    for (std::size_t k = 0; k < due_.size(); ++k) {
+        std::uint64_t& word = due_[k][slot / 64];
+        const bool due = (calls & kLive) && !(calls & (1u << k));
+        word = due ? word | bit : word & ~bit;
+    }
+}
+
+template <class F>
+void ObjectLifecycle::RunDue(std::size_t call, const char* what, F&& run) {
+    const std::size_t n = behaviours_.size();  // behaviours made during the loop wait for the next one
+    const std::vector<std::uint64_t>& bits = due_[call];
+    for (std::size_t w = 0; w < bits.size() && w * 64 < n; ++w) {
+        std::uint64_t word = bits[w];
+        while (word != 0) {
+            const int bit = std::countr_zero(word);
+            const std::size_t i = w * 64 + static_cast<std::size_t>(bit);
+            if (i >= n) break;
+            Behaviour& b = *behaviours_[i];
+            Guarded(what, b, [&] { run(b); });
+            // The call may have switched behaviours after this one: the rest of the word is read again.
+            word = bit == 63 ? 0 : bits[w] & (~std::uint64_t{0} << (bit + 1));
+        }
+    }
 }
 
 void ObjectLifecycle::Activate(Behaviour& b) {
@@ -55,7 +105,7 @@ void ObjectLifecycle::Activate(Behaviour& b) {
         Guarded("Awake", b, [&] { b.Awake(); });
     }
     if (!b.on_ && b.enabled_ && b.GetGameObject().ActiveInHierarchy() && b.IsAlive()) {
-        b.on_ = true;
+        SetOn(b, true);
         if (!b.started_) startQueue_.emplace_back(&b);
         Guarded("OnEnable", b, [&] { b.OnEnable(); });
     }
@@ -81,6 +131,7 @@ void ObjectLifecycle::AttachChild(GameObject& parent, std::unique_ptr<GameObject
         const_cast<GameObject&>(g).scene_ = parent.scene_;
         return true;
     });
+    o.GetTransform().NoteChanged(true);  // it now hangs below the parent's matrix
 }
 
 std::unique_ptr<GameObject> ObjectLifecycle::Detach(GameObject& object) {
@@ -141,7 +192,7 @@ void ObjectLifecycle::RefreshActivation(const std::vector<GameObject*>& roots) {
 
     for (Behaviour* b : disable) {
         if (b->on_ && !b->GetGameObject().ActiveInHierarchy()) {
-            b->on_ = false;
+            SetOn(*b, false);
             Guarded("OnDisable", *b, [&] { b->OnDisable(); });
         }
     }
@@ -165,7 +216,7 @@ void ObjectLifecycle::SetEnabled(Behaviour& b, bool enabled) {
     if (enabled) {
         Activate(b);
     } else if (b.on_) {
-        b.on_ = false;
+        SetOn(b, false);
         Guarded("OnDisable", b, [&] { b.OnDisable(); });
     }
 }
@@ -194,7 +245,7 @@ void ObjectLifecycle::DestroyNow(GameObject& object) {
     for (auto& r : behaviours) {
         Behaviour* b = r.Get();
         if (b && b->on_) {
-            b->on_ = false;
+            SetOn(*b, false);
             Guarded("OnDisable", *b, [&] { b->OnDisable(); });
         }
     }
@@ -220,10 +271,7 @@ void ObjectLifecycle::DestroyNow(GameObject& object) {
 }
 
 void ObjectLifecycle::RunFixedUpdate() {
-    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->on_) Guarded("FixedUpdate", *b, [&] { b->FixedUpdate(); });
-    }
+    RunDue(0, "FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
 }
 
 void ObjectLifecycle::RunStartAndUpdate() {
@@ -233,20 +281,15 @@ void ObjectLifecycle::RunStartAndUpdate() {
         Behaviour* b = r.Get();
         if (b && !b->started_ && b->on_) {
             b->started_ = true;
+            NoteLive(*b);
             Guarded("Start", *b, [&] { b->Start(); });
         }
     }
-    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->on_) Guarded("Update", *b, [&] { b->Update(); });
-    }
+    RunDue(1, "Update", [](Behaviour& b) { b.Update(); });
 }
 
 void ObjectLifecycle::RunLateUpdate() {
-    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->on_) Guarded("LateUpdate", *b, [&] { b->LateUpdate(); });
-    }
+    RunDue(2, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
 }
 
 void ObjectLifecycle::RunDestroys() {
@@ -259,14 +302,20 @@ void ObjectLifecycle::RunDestroys() {
 }
 
 void ObjectLifecycle::Compact() {
+    if (holes_ == 0) return;
     std::size_t w = 0;
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
         if (Behaviour* b = behaviours_[i]) {
             b->slot_ = w;
+            calls_[w] = calls_[i];
             behaviours_[w++] = b;
         }
     }
     behaviours_.resize(w);
+    calls_.resize(w);
+    holes_ = 0;
+    for (auto& bits : due_) bits.assign(w / 64 + 1, 0);
+    for (std::size_t i = 0; i < w; ++i) SetCalls(i, calls_[i]);
 }
 
 }  // namespace engine

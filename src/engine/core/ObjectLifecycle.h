@@ -6,6 +6,7 @@
 
 #include "engine/core/Ref.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -54,6 +55,11 @@ public:
     // Drops the slots of destroyed behaviours (between frames).
     void Compact();
 
+    // The per-frame callbacks; a behaviour whose default of one ran (it does not override it) is not
+    // called for it again.
+    static constexpr std::uint8_t kFixedUpdateCall = 1 << 0, kUpdateCall = 1 << 1, kLateUpdateCall = 1 << 2;
+    void NoteDefaultCall(const Behaviour& behaviour, std::uint8_t call);
+
     // The scenes objects live in (set by the scene manager; there is one while the platform lives).
     SceneDirectory& Scenes() const { return *scenes_; }
     void SetScenes(SceneDirectory* scenes) { scenes_ = scenes; }
@@ -67,6 +73,12 @@ public:
 
 private:
     void Activate(Behaviour& b);
+    void SetOn(Behaviour& b, bool on);
+    void NoteLive(const Behaviour& b);
+    void SetCalls(std::size_t slot, unsigned calls);
+    // Runs `run` on the behaviours due for callback number `call` (0 FixedUpdate, 1 Update, 2 LateUpdate).
+    template <class F>
+    void RunDue(std::size_t call, const char* what, F&& run);
     void NoteStructureChange() {
         ++structureChanges_;
         ++changes_;
@@ -76,6 +88,13 @@ private:
     Platform& platform_;
     SceneDirectory* scenes_ = nullptr;
     std::vector<Behaviour*> behaviours_;  // creation order; null where one was destroyed
+    // Beside each slot: kLive while the behaviour is started and on, and the callbacks it does not
+    // override; and per callback a bit for each slot that is live and overrides it, so the per-frame
+    // loops look at no other behaviour.
+    static constexpr std::uint8_t kLive = 0x80;
+    std::vector<std::uint8_t> calls_;
+    std::array<std::vector<std::uint64_t>, 3> due_;
+    std::size_t holes_ = 0;                   // null slots
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::uint64_t structureChanges_ = 0;

@@ -90,6 +90,7 @@ void Transform::NoteChanged(bool scale) {
             Transform& t = object.GetTransform();
             ++t.matrixChanges_;
             if (scale) ++t.scaleChanges_;
+            t.worldKnown_ = false;
             for (const auto& child : object.Children()) Down(*child, scale);
         }
     };
@@ -109,9 +110,12 @@ Transform& Transform::GetChild(std::size_t index) const {
 }
 
 Transform::Matrix Transform::WorldMatrix() const {
-    Matrix local = LocalMatrix();
-    const Transform* parent = Parent();
-    return parent ? Multiply(parent->WorldMatrix(), local) : local;
+    if (!worldKnown_) {
+        const Transform* parent = Parent();
+        world_ = parent ? Multiply(parent->WorldMatrix(), LocalMatrix()) : LocalMatrix();
+        worldKnown_ = true;
+    }
+    return world_;
 }
 
 Vec3 Transform::Position() const {

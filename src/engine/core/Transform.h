@@ -70,6 +70,7 @@ public:
     std::uint32_t MatrixChanges() const { return matrixChanges_; }
     std::uint32_t ScaleChanges() const { return scaleChanges_; }
     // Counts a change on this transform and every one below it (and on the object lifecycle's count).
+    // Every change of what the world matrix is made of goes through here.
     void NoteChanged(bool scale);
 
 protected:
@@ -80,6 +81,9 @@ protected:
 private:
     std::uint32_t matrixChanges_ = 0;
     std::uint32_t scaleChanges_ = 0;
+    // The world matrix as last computed; NoteChanged drops it here and below.
+    mutable Matrix world_;
+    mutable bool worldKnown_ = false;
 };
 
 }  // namespace engine

@@ -40,6 +40,7 @@ enum class ContactCall { CollisionEnter, TriggerEnter, TriggerExit };
 // Calls the contact callback on every enabled behaviour of `target`.
 void Notify(GameObject& target, GameObject& other, ContactCall call) {
     std::vector<Ref<Behaviour>> behaviours;
+    behaviours.reserve(target.Components().size());
     for (const auto& c : target.Components())
         if (auto* b = c->As<Behaviour>()) behaviours.emplace_back(b);
     Ref<GameObject> otherRef(other);
@@ -67,6 +68,23 @@ void NotifySide(const Ref<Collider2D>& self, const Ref<Collider2D>& other, Conta
     Ref<GameObject> bodyObject(body && &body->GetGameObject() != selfObject.Get() ? &body->GetGameObject() : nullptr);
     Notify(*selfObject, *otherObject, call);
     if (bodyObject && otherObject) Notify(*bodyObject, *otherObject, call);
+}
+
+// Whether a dynamic body of `bodies` is asleep, or slow enough to be on its way to sleep. The solver's
+// own test: a body slower than both tolerances counts time towards sleep, a faster one has that time
+// set back to zero, which is all that waking an awake body does.
+bool AnyBodyNearSleep(const std::vector<Rigidbody2D*>& bodies) {
+    constexpr float linear = b2_linearSleepTolerance * b2_linearSleepTolerance;
+    constexpr float angular = b2_angularSleepTolerance * b2_angularSleepTolerance;
+    for (const Rigidbody2D* rb : bodies) {
+        const b2Body* b = rb->Body();
+        if (!b || b->GetType() != b2_dynamicBody) continue;
+        if (!b->IsAwake()) return true;
+        const b2Vec2 v = b->GetLinearVelocity();
+        const float w = b->GetAngularVelocity();
+        if (b->IsSleepingAllowed() && b2Dot(v, v) <= linear && w * w <= angular) return true;
+    }
+    return false;
 }
 
 int LayerNumber(const nlohmann::json& value, const PhysicsSettings& settings) {
@@ -311,6 +329,7 @@ void PhysicsWorld::WakeAround(b2Body* body) {
     if (body->GetType() == b2_dynamicBody) body->SetAwake(true);
     for (b2ContactEdge* e = body->GetContactList(); e; e = e->next)
         if (e->other->GetType() == b2_dynamicBody) e->other->SetAwake(true);
+    if (!AnyBodyNearSleep(bodies_)) return;  // no body for the search below to wake
     struct Wake final : b2QueryCallback {
         bool ReportFixture(b2Fixture* fixture) override {
             if (fixture->GetBody()->GetType() == b2_dynamicBody) fixture->GetBody()->SetAwake(true);

@@ -71,6 +71,11 @@ std::string SkeletonLabel(SkeletonComponent& skeleton) {
     return skeleton.GetGameObject().Name();
 }
 
+Color Tinted(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// A UI skeleton's colour on top of its skeleton's own.
+Color SkeletonTint(UISkeletonComponent& skeleton) { return Tinted(skeleton.color, skeleton.GetSkeleton().GetColor()); }
+
 }  // namespace
 
 void RenderSystem::Quad(const Vec2 corners[4], Color color, std::string_view label, const std::string& texture, Rect source) {
@@ -219,10 +224,14 @@ void RenderSystem::DrawWorld() {
 void RenderSystem::DrawCanvases() {
     for (Canvas* canvas : Canvas::SortedCanvases(platform_)) {
         Canvas::VisitObjects(*canvas, [this, canvas](const GameObject& o) {
-            for (Graphic* g : o.GetComponents<Graphic>())
-                if (g->IsActiveAndEnabled()) DrawGraphic(*canvas, *g);
+            // A skeleton seen through its object's image tints that image and draws nothing itself.
+            Color look;
             for (UISkeletonComponent* s : o.GetComponents<UISkeletonComponent>())
-                if (s->IsActiveAndEnabled()) DrawUiSkeleton(*canvas, *s);
+                if (s->IsActiveAndEnabled() && s->imageLook) look = Tinted(look, SkeletonTint(*s));
+            for (Graphic* g : o.GetComponents<Graphic>())
+                if (g->IsActiveAndEnabled()) DrawGraphic(*canvas, *g, g->As<Image>() ? look : Color{});
+            for (UISkeletonComponent* s : o.GetComponents<UISkeletonComponent>())
+                if (s->IsActiveAndEnabled() && !s->imageLook) DrawUiSkeleton(*canvas, *s);
         });
     }
     backend_->SetClip(std::nullopt);
@@ -244,9 +253,8 @@ std::optional<Rect> RenderSystem::ClipOf(const Canvas& canvas, const GameObject&
 void RenderSystem::DrawUiSkeleton(const Canvas& canvas, UISkeletonComponent& skeleton) {
     auto* rect = skeleton.GetTransform().As<RectTransform>();
     if (!rect) return;
-    const Color& own = skeleton.color;
-    const Color& tint = skeleton.GetSkeleton().GetColor();
-    Color color{own.r * tint.r, own.g * tint.g, own.b * tint.b, own.a * tint.a * CanvasGroup::AlphaOf(skeleton.GetGameObject())};
+    Color color = SkeletonTint(skeleton);
+    color.a *= CanvasGroup::AlphaOf(skeleton.GetGameObject());
     if (color.a <= 0) return;
     backend_->SetClip(ClipOf(canvas, skeleton.GetGameObject()));
     engine::Rect r = rect->GetRect();
@@ -256,11 +264,11 @@ void RenderSystem::DrawUiSkeleton(const Canvas& canvas, UISkeletonComponent& ske
     Quad(corners, color, SkeletonLabel(skeleton), "", {});
 }
 
-void RenderSystem::DrawGraphic(const Canvas& canvas, Graphic& graphic) {
+void RenderSystem::DrawGraphic(const Canvas& canvas, Graphic& graphic, Color tint) {
     Graphic* g = &graphic;
     auto* rect = g->GetTransform().As<RectTransform>();
     if (!rect) return;
-    Color color = g->EffectiveColor();
+    Color color = Tinted(g->EffectiveColor(), tint);
     if (color.a <= 0) return;
     auto screenOf = [&](const RectTransform& rt, Vec2 p) {
         return ToPixels(platform_, canvas.WorldToScreen(rt.TransformPoint({p.x, p.y, 0})));

@@ -3,7 +3,8 @@
 // renderers and skeletons (sorting layer, order, creation), then the canvases bottom first with their
 // graphics and skeletons in hierarchy order, clipped by their masks. A skeleton is drawn as a
 // labelled rectangle showing the animation it plays (a world one 1 x 1 unit unless a mesh renderer on
-// its object gives the size, a UI one over its rectangle). Sprites draw from their page or picture file
+// its object gives the size, a UI one over its rectangle, or, with `imageLook`, as the image of its
+// object tinted by the skeleton's colours). Sprites draw from their page or picture file
 // (a placeholder sprite as a labelled rectangle); an image drawn sliced keeps its sprite's border
 // unstretched, a filled one shows that part of its picture, and `preserveAspect` fits the picture
 // into the rectangle. A label draws its lines (new lines, and with `wrap` words kept inside its
@@ -98,7 +99,8 @@ public:
 private:
     void DrawWorld();
     void DrawCanvases();
-    void DrawGraphic(const Canvas& canvas, Graphic& graphic);
+    // `tint` multiplies the graphic's colour (a skeleton seen through an image).
+    void DrawGraphic(const Canvas& canvas, Graphic& graphic, Color tint = {});
     void DrawUiSkeleton(const Canvas& canvas, UISkeletonComponent& skeleton);
     // The box of the innermost active mask above `object`, in back-end pixels.
     std::optional<Rect> ClipOf(const Canvas& canvas, const GameObject& object);

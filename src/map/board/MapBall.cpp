@@ -30,15 +30,19 @@ void MapBall::LateUpdate() {
     BallSprite->GetTransform().SetEulerAngles({0, 0, 0});
     const int frame = FrameNumber(GetTransform().LocalEulerAngles().z, _totalFrameCount);
     const auto& shown = BallSprite->GetSprite();
-    if (shown && shown.get() == _shownSprite && frame == _shownFrame && SkinName == _shownSkin) return;
-    const std::string name = fmt::format("{}_{:02}", SkinName, frame);
-    if (!shown || shown->name != name) {
-        auto* views = ViewManager();
-        if (!views || !views->MapAtlas) return;
-        BallSprite->SetSprite(views->MapAtlas->GetSprite(name));
+    if (shown && shown.get() == _shownSprite && frame == _shownFrame && SkinName == _framesSkin) return;
+    auto* views = ViewManager();
+    if (!views || !views->MapAtlas) return;
+    const engine::Atlas* atlas = views->MapAtlas.Get();
+    if (atlas != _framesAtlas || SkinName != _framesSkin || _frames.size() != static_cast<std::size_t>(_totalFrameCount)) {
+        _framesAtlas = atlas;
+        _framesSkin = SkinName;
+        _frames.assign(static_cast<std::size_t>(std::max(_totalFrameCount, 1)), std::nullopt);
     }
+    auto& cached = _frames[static_cast<std::size_t>(frame - 1)];
+    if (!cached) cached = atlas->GetSprite(fmt::format("{}_{:02}", SkinName, frame));
+    if (shown != *cached) BallSprite->SetSprite(*cached);
     _shownFrame = frame;
-    _shownSkin = SkinName;
     _shownSprite = BallSprite->GetSprite().get();
 }
 

@@ -10,7 +10,14 @@
 #include "engine/render/SpriteRenderer.h"
 #include "ui/base/BaseView.h"
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+namespace engine {
+class Atlas;
+}
 
 namespace kvx {
 
@@ -31,10 +38,13 @@ public:
     static int FrameNumber(float degrees, int totalFrameCount);
 
 private:
-    // The frame and skin last shown and their sprite, so an unchanged frame costs no lookup.
+    // The frame last shown and its sprite, so an unchanged frame costs nothing; the frames of the skin
+    // from the atlas they came from, each looked up once.
     int _shownFrame = 0;
-    std::string _shownSkin;
     const engine::Sprite* _shownSprite = nullptr;
+    const engine::Atlas* _framesAtlas = nullptr;
+    std::string _framesSkin;
+    std::vector<std::optional<std::shared_ptr<const engine::Sprite>>> _frames;
 };
 
 }  // namespace kvx

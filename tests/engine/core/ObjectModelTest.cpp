@@ -20,6 +20,10 @@ void ExpectNear(Vec3 a, Vec3 b, const char* what) {
     EXPECT_NEAR(a.z, b.z, 1e-4) << what;
 }
 
+engine::RectTransform& MakeRect(const char* name, engine::Transform* parent) {
+    return static_cast<engine::RectTransform&>(GameObject::Create(name, parent, engine::TransformKind::Rect).GetTransform());
+}
+
 TEST(Transform, RotationReadsBackInZeroTo360) {
     struct Case {
         float set;
@@ -55,6 +59,42 @@ TEST(Transform, WorldValuesComposeThroughParents) {
     ExpectNear(child.LocalPosition(), {0, 10.0f / 3.0f, -1}, "its local position");
 }
 
+TEST(Transform, WorldValuesReadAgainFollowEveryChangeUpTheTree) {
+    engine::Harness h;
+    auto& top = GameObject::Create("top").GetTransform();
+    auto& middle = GameObject::Create("middle", &top).GetTransform();
+    auto& leaf = GameObject::Create("leaf", &middle).GetTransform();
+    auto& other = GameObject::Create("other").GetTransform();
+    leaf.SetLocalPosition({1, 0, 0});
+    other.SetLocalPosition({0, 10, 0});
+    ExpectNear(leaf.Position(), {1, 0, 0}, "at first");
+
+    top.SetLocalPosition({5, 0, 0});
+    ExpectNear(leaf.Position(), {6, 0, 0}, "the top moved");
+    middle.SetLocalEulerAngles({0, 0, 90});
+    ExpectNear(leaf.Position(), {5, 1, 0}, "the middle turned");
+    top.SetLocalScale({2, 2, 1});
+    ExpectNear(leaf.Position(), {5, 2, 0}, "the top scaled");
+    middle.SetParent(&other, false);
+    ExpectNear(leaf.Position(), {0, 11, 0}, "the middle moved under another parent");
+
+    // A copy made and read on its own, then placed under a parent, reads through that parent.
+    GameObject& copy = GameObject::Instantiate(leaf.GetGameObject());
+    ExpectNear(copy.GetTransform().Position(), {1, 0, 0}, "the copy at a root");
+    GameObject& placed = GameObject::Instantiate(leaf.GetGameObject(), &other);
+    ExpectNear(placed.GetTransform().Position(), {1, 10, 0}, "a copy placed under other");
+
+    // Rectangles: a child placed against its parent's rectangle follows the parent's size.
+    auto& panel = MakeRect("panel", nullptr);
+    panel.SetSizeDelta({100, 100});
+    auto& corner = MakeRect("corner", &panel);
+    corner.SetAnchorMin({1, 1});
+    corner.SetAnchorMax({1, 1});
+    ExpectNear(corner.Position(), {50, 50, 0}, "the corner of 100 x 100");
+    panel.SetSizeDelta({300, 100});
+    ExpectNear(corner.Position(), {150, 50, 0}, "the corner of 300 x 100");
+}
+
 TEST(Transform, SetParentKeepsWorldValuesOrLocalOnes) {
     engine::Harness h;
     auto& a = GameObject::Create("a").GetTransform();
@@ -85,11 +125,9 @@ TEST(Transform, SetParentKeepsWorldValuesOrLocalOnes) {
 
 TEST(RectTransform, OffsetsFillTheParentAndSizeGrowsAboutThePivot) {
     engine::Harness h;
-    auto& root = static_cast<engine::RectTransform&>(
-        GameObject::Create("canvas", nullptr, engine::TransformKind::Rect).GetTransform());
+    auto& root = MakeRect("canvas", nullptr);
     root.SetSizeDelta({640, 1136});
-    auto& fill = static_cast<engine::RectTransform&>(
-        GameObject::Create("fill", &root, engine::TransformKind::Rect).GetTransform());
+    auto& fill = MakeRect("fill", &root);
     fill.SetAnchorMin({0, 0});
     fill.SetAnchorMax({1, 1});
     fill.SetOffsetMin({0, 0});
@@ -104,8 +142,7 @@ TEST(RectTransform, OffsetsFillTheParentAndSizeGrowsAboutThePivot) {
     EXPECT_EQ(fill.OffsetMin(), (engine::Vec2{10, 20}));
     EXPECT_EQ(fill.OffsetMax(), (engine::Vec2{-30, -40}));
 
-    auto& bar = static_cast<engine::RectTransform&>(
-        GameObject::Create("bar", &root, engine::TransformKind::Rect).GetTransform());
+    auto& bar = MakeRect("bar", &root);
     bar.SetPivot({0.5f, 0});
     bar.SetAnchoredPosition({0, -500});
     bar.SetSizeDelta({200, 100});

@@ -133,6 +133,50 @@ TEST(Lifecycle, AwakeRunsEvenWhileDisabledAndStartWaitsForEnabling) {
     EXPECT_EQ(log, (std::vector<std::string>{"o.Awake", "o.OnEnable", "o.Start", "o.Update", "o.LateUpdate"}));
 }
 
+TEST(Lifecycle, EachFrameCallbackReachesTheBehavioursThatOverrideItAsTheyAreSwitchedDuringTheLoop) {
+    // Only Update of its own; LateUpdate is the default.
+    struct Switcher : engine::Behaviour {
+        std::vector<std::string>* log = nullptr;
+        engine::Behaviour* enable = nullptr;
+        engine::Behaviour* disable = nullptr;
+        void Update() override {
+            log->push_back(GetGameObject().Name() + ".Update");
+            if (enable) enable->SetEnabled(true);
+            if (disable) disable->SetEnabled(false);
+            enable = disable = nullptr;
+        }
+    };
+    struct Idle : engine::Behaviour {};
+    // Behaviours before them move the three across the boundaries of the loops' bookkeeping.
+    for (int before = 0; before < 70; ++before) {
+        std::vector<std::string> log;
+        engine::Harness h;
+        for (int i = 0; i < before; ++i) engine::GameObject::Create("idle").AddComponent<Idle>();
+        auto& first = engine::GameObject::Create("first").AddComponent<Switcher>();
+        first.log = &log;
+        Recorder& later = AddRecorder(engine::GameObject::Create("later"), log);
+        Recorder& last = AddRecorder(engine::GameObject::Create("last"), log);
+        h.RunFrames(3);
+        later.SetEnabled(false);
+        log.clear();
+
+        // Behaviours after the switching one in the loop: the one enabled runs this very frame, the
+        // one disabled does not.
+        first.enable = &later;
+        first.disable = &last;
+        h.RunFrames(1);
+        EXPECT_EQ(log, (std::vector<std::string>{"first.Update", "later.OnEnable", "last.OnDisable", "later.Update",
+                                                 "later.LateUpdate"}))
+            << before;
+        log.clear();
+        last.SetEnabled(true);
+        h.RunFrames(1);
+        EXPECT_EQ(log, (std::vector<std::string>{"last.OnEnable", "first.Update", "later.Update", "last.Update",
+                                                 "later.LateUpdate", "last.LateUpdate"}))
+            << before;
+    }
+}
+
 TEST(Lifecycle, FailingCallbackIsLoggedAndTheFrameGoesOn) {
     struct Thrower : engine::Behaviour {
         void Update() override { throw std::runtime_error("boom"); }

@@ -75,7 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
     Around, WakeTest,
     ::testing::Values(WakeCase{"FloorMoved", false, [](GameObject& f) { f.GetTransform().SetPosition({10, 0, 0}); }, true},
                       WakeCase{"StaticBodyMoved", true, [](GameObject& f) { f.GetTransform().SetPosition({10, 0, 0}); }, true},
-                      WakeCase{"NothingButANewTrigger", false, [](GameObject&) {}, false}),
+                      WakeCase{"NothingButANewTrigger", false, [](GameObject&) {}, false},
+                      WakeCase{"ANewTriggerWhileAnotherBallFlies", false,
+                               [](GameObject&) {
+                                   auto& flying = GameObject::Create("Flying");
+                                   flying.GetTransform().SetPosition({50, 50, 0});
+                                   flying.AddComponent<CircleCollider2D>().radius = 0.2f;
+                                   flying.AddComponent<Rigidbody2D>().SetVelocity({5, 0});
+                               },
+                               false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What a ball resting (asleep) on a floor makes of changes made at run time, through setters, the

@@ -34,11 +34,13 @@ public:
         Vec2 Size() const { return {corners[1].x - corners[0].x, corners[0].y - corners[3].y}; }
     };
     std::vector<Draw>* draws = nullptr;
+    std::vector<Color>* imageColors = nullptr;
     void Begin(Color) override {}
     void FillQuad(const Vec2[4], Color) override {}
     void OutlineQuad(const Vec2[4], Color) override {}
-    bool DrawImage(const std::filesystem::path& file, Rect source, const Vec2 corners[4], Color) override {
+    bool DrawImage(const std::filesystem::path& file, Rect source, const Vec2 corners[4], Color color) override {
         if (images) images->push_back(file);
+        if (imageColors) imageColors->push_back(color);
         if (draws) draws->push_back({source, {corners[0], corners[1], corners[2], corners[3]}});
         return images != nullptr || draws != nullptr;
     }
@@ -88,6 +90,46 @@ TEST(Render, SkeletonsShowTheAnimationTheyPlayInTheWorldAndInCanvases) {
     render.Draw();
     EXPECT_EQ(texts, (std::vector<std::string>{"Idle", "Sleeper", "Win", "Win"}));
     EXPECT_EQ(render.QuadsDrawn(), 4u);
+}
+
+// A UI skeleton whose look is its object's image: the image in the skeleton's colours, no placeholder.
+TEST(Render, AUiSkeletonSeenThroughItsImageTintsItAndDrawsNoPlaceholder) {
+    Harness h;
+    auto& camera = MainCamera();
+    auto& root = GameObject::Create("Canvas", nullptr, TransformKind::Rect);
+    root.AddComponent<Canvas>().SetWorldCamera(&camera);
+    auto& hand = GameObject::Create("Hand", &root.GetTransform(), TransformKind::Rect);
+    static_cast<RectTransform&>(hand.GetTransform()).SetSizeDelta({80, 100});
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = "ui";
+    sprite->rect = {0, 0, 80, 100};
+    hand.AddComponent<Image>().SetSprite(sprite);
+    auto& skeleton = hand.AddComponent<UISkeletonComponent>();
+    skeleton.SetSkeletonData(SkeletonData::Parse(R"({"animations": [{"name": "Loop", "duration": 1}]})", "test"));
+    skeleton.GetAnimationState()->SetAnimation(0, "Loop", true);
+    skeleton.SetColor({1, 1, 1, 0.25f});
+
+    std::vector<std::string> texts;
+    std::vector<Color> colors;
+    auto backend = std::make_unique<TextRecorder>();
+    backend->texts = &texts;
+    backend->imageColors = &colors;
+    auto& render = RenderSystem::Of(h.GetPlatform());
+    render.SetBackend(std::move(backend));
+    render.Draw();
+    EXPECT_EQ(render.QuadsDrawn(), 2u) << "without imageLook: the image and the labelled placeholder";
+    EXPECT_EQ(texts, std::vector<std::string>{"Loop"});
+    ASSERT_EQ(colors.size(), 1u);
+    EXPECT_EQ(colors[0].a, 1.0f);
+
+    skeleton.imageLook = true;
+    texts.clear();
+    colors.clear();
+    render.Draw();
+    EXPECT_EQ(render.QuadsDrawn(), 1u);
+    EXPECT_TRUE(texts.empty());
+    ASSERT_EQ(colors.size(), 1u);
+    EXPECT_EQ(colors[0].a, 0.25f);
 }
 
 TEST(Render, SpritesDrawFromTheirAtlasPageOrTheirPictureFile) {

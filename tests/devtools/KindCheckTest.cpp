@@ -24,6 +24,8 @@ using Json = nlohmann::json;
 // Map 1: two levels per node; 101 is the blacksmith's node (3 hits), 102 the multiplier's, 103 the
 // dungeon entrance, 104 the walker's, 105 the spawn building's, 106 and 107 a toggle group.
 constexpr const char* kConfig = R"(
+  CREATE TABLE map (map_id INTEGER PRIMARY KEY);
+  INSERT INTO map VALUES (1);
   CREATE TABLE node (node_id INTEGER PRIMARY KEY, map_id INTEGER, trigger_hit_count INTEGER);
   CREATE TABLE node_level (node_id INTEGER, level INTEGER, display_type TEXT);
   CREATE TABLE node_reward (node_id INTEGER, level INTEGER, node_reward_type TEXT);

@@ -15,6 +15,7 @@
 #include "data/entities/Entities.h"
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptContext.h"
+#include "devtools/script/ScriptViews.h"
 #include "engine/Platform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/core/GameObject.h"
@@ -34,11 +35,6 @@
 namespace kvx::script {
 
 namespace {
-
-ViewManager* Views() {
-    std::shared_ptr<ViewManager> views;
-    return tavro::SC::TryResolve(views) ? views.get() : nullptr;
-}
 
 // A step on node `nodeId`'s row; it fails while the rules have not started or the node has no row.
 std::unique_ptr<Step> OnNode(int nodeId,
@@ -64,7 +60,7 @@ void AddKindSteps(StepRegistry& registry) {
     registry.AddStep("hit-node", "hit-node NODE", [](StepArgs& args) {
         const int nodeId = NodeArgument(args);
         return OnNode(nodeId, [nodeId](ScriptContext&, UserService&, std::shared_ptr<UserNode>) {
-            ViewManager* views = Views();
+            ViewManager* views = RunningViews();
             MapView* board = views ? views->MapView.Get() : nullptr;
             MapControllerView* launcher = views ? views->MapControllerView.Get() : nullptr;
             engine::GameObject* ball = launcher ? launcher->MapBallObject() : nullptr;
@@ -133,7 +129,7 @@ void AddKindSteps(StepRegistry& registry) {
         return ProbeReading::Of(rules->CurrencyMoveRecord.Of(Balance::Coin, source) > 0 ? "yes" : "no");
     });
     registry.AddProbe("ball-body", "ball-body", false, [](ScriptContext&, const std::string&) {
-        ViewManager* views = Views();
+        ViewManager* views = RunningViews();
         MapControllerView* launcher = views ? views->MapControllerView.Get() : nullptr;
         engine::GameObject* ball = launcher ? launcher->MapBallObject() : nullptr;
         auto* body = ball ? ball->GetComponent<engine::Rigidbody2D>() : nullptr;

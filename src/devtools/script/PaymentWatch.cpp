@@ -1,6 +1,7 @@
 #include "devtools/script/PaymentWatch.h"
 
 #include "data/entities/Entities.h"
+#include "devtools/script/ScriptViews.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "framework/Constants.h"
@@ -42,11 +43,6 @@ float ExpectedMultiplier(const MapView* board) {
     return multiplier;
 }
 
-ViewManager* Views() {
-    std::shared_ptr<ViewManager> views;
-    return tavro::SC::TryResolve(views) ? views.get() : nullptr;
-}
-
 }  // namespace
 
 void PaymentWatch::Fail(std::string what) {
@@ -69,7 +65,7 @@ void PaymentWatch::Follow(ScriptContext& context) {
             moved_ = rules_->CurrencyMoveRecord.Moved.Subscribe([this](const CurrencyMove& move) { OnMoved(move); });
         }
     }
-    ViewManager* views = Views();
+    ViewManager* views = RunningViews();
     MapView* board = views ? views->MapView.Get() : nullptr;
     if (board != board_.Get()) {
         board_ = board;

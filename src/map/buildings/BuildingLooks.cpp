@@ -40,4 +40,9 @@ std::vector<std::string_view> BuildingLooks(const BaseNodeView& view, bool movin
     return looks;
 }
 
+void PlayThen(BaseAnimator& animator, std::string_view once, std::string_view loop) {
+    animator.PlayAnimation(once, false);
+    animator.AppendAnimation(loop, true);
+}
+
 }  // namespace kvx

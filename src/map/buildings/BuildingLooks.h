@@ -8,8 +8,12 @@
 
 namespace kvx {
 
+class BaseAnimator;
 class BaseNodeView;
 
 std::vector<std::string_view> BuildingLooks(const BaseNodeView& view, bool moving);
+
+// A look set by playing `once` and queueing `loop` behind it, looping.
+void PlayThen(BaseAnimator& animator, std::string_view once, std::string_view loop);
 
 }  // namespace kvx

@@ -1,6 +1,7 @@
 #include "map/buildings/DropRewardNodeView.h"
 
 #include "data/entities/Entities.h"
+#include "map/buildings/BuildingLooks.h"
 #include "engine/anim/ObjectTweens.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -241,11 +242,9 @@ void DropRewardNodeView::UpdateNodeAppearance(bool) {
     const std::string current = NodeAnimator->CurrentAnimation.value_or("");
     if (isDropActive) {
         if (current == NodeAnimationType::Move) {
-            NodeAnimator->PlayAnimation(NodeAnimationType::MoveToInactive, false);
-            NodeAnimator->AppendAnimation(NodeAnimationType::Inactive, true);
+            PlayThen(*NodeAnimator, NodeAnimationType::MoveToInactive, NodeAnimationType::Inactive);
         } else if (current == NodeAnimationType::MoveBack) {
-            NodeAnimator->PlayAnimation(NodeAnimationType::MoveBackToInactive, false);
-            NodeAnimator->AppendAnimation(NodeAnimationType::Inactive, true);
+            PlayThen(*NodeAnimator, NodeAnimationType::MoveBackToInactive, NodeAnimationType::Inactive);
         } else {
             NodeAnimator->PlayAnimation(NodeAnimationType::Inactive, true);
         }

@@ -1,6 +1,7 @@
 #include "map/buildings/DungeonNodeView.h"
 
 #include "data/entities/Entities.h"
+#include "map/buildings/BuildingLooks.h"
 #include "devtools/report/MapReportPanelView.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "map/MapPanelView.h"
@@ -74,8 +75,7 @@ void DungeonNodeView::HandleNormalCollision(engine::GameObject& other) {
 
     if (count == trigger) {
         if (NodeAnimator) {
-            NodeAnimator->PlayAnimation(NodeAnimationType::State1To2, false);
-            NodeAnimator->AppendAnimation(NodeAnimationType::State2, true);
+            PlayThen(*NodeAnimator, NodeAnimationType::State1To2, NodeAnimationType::State2);
         }
         if (auto* sound = SoundManager()) sound->Play(kReadySound);
     } else if (count > trigger) {

@@ -1,6 +1,7 @@
 #include "map/buildings/GroupToggleNodeView.h"
 
 #include "data/entities/Entities.h"
+#include "map/buildings/BuildingLooks.h"
 #include "framework/Constants.h"
 #include "framework/Numeric.h"
 #include "map/buildings/NodeRewardEffects.h"
@@ -48,8 +49,7 @@ void GroupToggleNodeView::UpdateNodeAppearance(bool) {
             NodeAnimator->PlayAnimation(NodeAnimationType::State2, true);
         });
     } else if (ToggleOn) {
-        NodeAnimator->PlayAnimation(NodeAnimationType::State1To3, false);
-        NodeAnimator->AppendAnimation(NodeAnimationType::State3, true);
+        PlayThen(*NodeAnimator, NodeAnimationType::State1To3, NodeAnimationType::State3);
     } else {
         NodeAnimator->PlayAnimation(NodeAnimationType::State1, true);
     }
@@ -61,11 +61,9 @@ void GroupToggleNodeView::ResetToggleState(bool hasReward) {
     _paidCoins.reset();
     const std::string current = NodeAnimator ? NodeAnimator->CurrentAnimation.value_or("") : "";
     if (current == NodeAnimationType::State2) {
-        NodeAnimator->PlayAnimation(NodeAnimationType::State2Collect, false);
-        NodeAnimator->AppendAnimation(NodeAnimationType::State1, true);
+        PlayThen(*NodeAnimator, NodeAnimationType::State2Collect, NodeAnimationType::State1);
     } else if (current == NodeAnimationType::State3) {
-        NodeAnimator->PlayAnimation(NodeAnimationType::State3Collect, false);
-        NodeAnimator->AppendAnimation(NodeAnimationType::State1, true);
+        PlayThen(*NodeAnimator, NodeAnimationType::State3Collect, NodeAnimationType::State1);
     } else {
         UpdateNodeAppearance(false);
     }

@@ -1,5 +1,6 @@
 // The three-stage looks of map 1's blacksmith and farm, by the node's hit count.
 #include "data/entities/Entities.h"
+#include "map/buildings/BuildingLooks.h"
 #include "map/scenery/Map1Blacksmith.h"
 #include "map/scenery/Map1Farm.h"
 
@@ -10,10 +11,12 @@ QV_DEFINE_COMPONENT(Map1Farm) { QV_BASE(RewardNodeView); }
 
 namespace {
 
-// `once` then `loop` queued behind it, looping.
-void PlayThen(NodeAnimator& animator, std::string_view once, std::string_view loop) {
-    animator.PlayAnimation(once, false);
-    animator.AppendAnimation(loop, true);
+// Stage 3 (hit count 2), the same for both: into it after a counted hit, set at once otherwise.
+void ShowStage3(NodeAnimator& animator, bool animate) {
+    if (animate)
+        PlayThen(animator, NodeAnimationType::State2To3, NodeAnimationType::State3);
+    else
+        animator.PlayAnimation(NodeAnimationType::State3, true);
 }
 
 }  // namespace
@@ -22,10 +25,7 @@ void Map1Blacksmith::UpdateNodeAppearance(bool animate) {
     if (!NodeAnimator) return;
     switch (UserNode->CurrentHitCount()) {
         case 2:
-            if (animate)
-                PlayThen(*NodeAnimator, NodeAnimationType::State2To3, NodeAnimationType::State3);
-            else
-                NodeAnimator->PlayAnimation(NodeAnimationType::State3, true);
+            ShowStage3(*NodeAnimator, animate);
             break;
         case 1:
             NodeAnimator->PlayAnimation(NodeAnimationType::State2, true);
@@ -48,10 +48,7 @@ void Map1Farm::UpdateNodeAppearance(bool animate) {
     if (!NodeAnimator) return;
     switch (UserNode->CurrentHitCount()) {
         case 2:
-            if (animate)
-                PlayThen(*NodeAnimator, NodeAnimationType::State2To3, NodeAnimationType::State3);
-            else
-                NodeAnimator->PlayAnimation(NodeAnimationType::State3, true);
+            ShowStage3(*NodeAnimator, animate);
             break;
         case 1:
             if (animate)

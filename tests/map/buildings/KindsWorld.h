@@ -85,12 +85,6 @@ struct KindsWorld : BoardWorld {
     }
 
 private:
-    void Write(const std::string& path, std::string_view text) {
-        const auto file = w.package.Content() / path;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
-    }
-
     void MakeDropCoinTemplate() {
         engine::GameObject* holder = pool->GetGameObject().FindChild("Templates");
         auto& coin = engine::GameObject::Create("DropCoinView", &holder->GetTransform());

@@ -5,6 +5,7 @@
 #include "framework/Constants.h"
 
 #include <algorithm>
+#include <map>
 #include <exception>
 #include <stdexcept>
 
@@ -35,6 +36,11 @@ ConfiguredIds ReadConfiguredIds(const std::filesystem::path& appFile) {
         AddOnce(ids.packIconIds, pack->IconId);
     }
     for (const auto& player : connection.Table<db::FakePlayer>()) AddOnce(ids.fakePlayerIcons, player->Icon);
+    std::map<int, int> mapOfNode;
+    for (const auto& node : connection.Table<db::Node>()) mapOfNode[node->NodeId] = node->MapId;
+    for (const auto& level : connection.Table<db::NodeLevel>())
+        if (auto node = mapOfNode.find(level->NodeId); node != mapOfNode.end())
+            ids.nodeLevels.push_back({node->second, level->NodeId, level->Level});
     return ids;
 }
 

@@ -52,6 +52,9 @@ struct AddressedResource {
     ResourceKind kind;
     std::string by;
     std::vector<std::string> animations;  // a skeleton's: the names the code plays on it
+    // A skeleton the engine may stand in for with the nearest "Generic_SkeletonData" up its folders
+    // (SkeletonSystem.h): the file, else that stand-in, must have the animations.
+    bool genericStandIn = false;
 };
 
 // A template the code spawns by name from the UI pool of a mode scene: every UI pool of the content
@@ -80,7 +83,7 @@ struct AddressedContent {
 
 // The rows of the configuration (app.gamedata) that the code composes content names from: "chest_" +
 // a chest's IconId, "card_" + a CardId, a pet's skeleton file, a pack product's template, a quest
-// event's icon.
+// event's icon, a simulated player's icon, a building level's look.
 struct ConfiguredIds {
     std::vector<int> chestIconIds;  // every chest's IconId, once each
     std::vector<int> cardIds;
@@ -89,6 +92,12 @@ struct ConfiguredIds {
     std::vector<int> mapPackIds;      // and "Map"
     std::vector<int> packIconIds;     // every bundle pack's IconId, once each
     std::vector<std::string> fakePlayerIcons;  // every simulated player's Icon, once each
+    struct NodeLevelId {
+        int mapId = 0;
+        int nodeId = 0;
+        int level = 0;
+    };
+    std::vector<NodeLevelId> nodeLevels;  // every building level of every map
     std::vector<int> questEventIds;   // every server (quest) event
 };
 

@@ -82,6 +82,7 @@ public:
         if (files.empty()) return {};
         OpenConfig();
         for (const fs::path& file : files) Check(file);
+        if (config_) CheckEveryMapHasABoard();
         return std::move(problems_);
     }
 
@@ -108,13 +109,19 @@ private:
         const std::string where = fs::relative(file, root_).generic_string();
         boardgen::Board board = boardgen::ExpandFile(file);
         for (const auto& problem : board.problems) Problem(where, "{}", problem);
+        if (board.mapId > 0) mapsWithBoards_.insert(board.mapId);
         if (!board.problems.empty()) return;
-        const std::string prefab = board.prefab + ".json";
-        auto committed = ReadText(root_ / prefab);
-        if (!committed)
-            Problem(where, "the board {} is missing (run quorvell_boardgen on the description)", prefab);
-        else if (*committed != boardgen::FormatContent(board.content))
-            Problem(where, "{} differs from the board its description gives (run quorvell_boardgen on it)", prefab);
+        const std::vector<boardgen::GeneratedFile> generated = boardgen::Files(board);
+        for (std::size_t i = 0; i < generated.size(); ++i) {
+            const std::string path = generated[i].path + ".json";
+            const char* what = i == 0 ? "board" : i == 1 ? "attack map" : "look";
+            auto committed = ReadText(root_ / path);
+            if (!committed)
+                Problem(where, "the {} {} is missing (run quorvell_boardgen on the description)", what, path);
+            else if (*committed != boardgen::FormatContent(generated[i].content))
+                Problem(where, "{} differs from the {} its description gives (run quorvell_boardgen on it)", path,
+                        what);
+        }
         CheckKinds(where, board);
         if (config_) CheckAgainstConfig(where, board);
         if (config_) CheckKindsAgainstConfig(where, board);
@@ -279,7 +286,22 @@ private:
         }
     }
 
+    // Every map of the configuration has its board (and so its attack map).
+    void CheckEveryMapHasABoard() {
+        try {
+            config_->Query("SELECT map_id FROM map ORDER BY map_id", [&](const auto& row) {
+                const int mapId = static_cast<int>(row.ColumnInt64(0));
+                if (!mapsWithBoards_.contains(mapId))
+                    problems_.push_back(fmt::format("boards: map {} has no board description ({}/map{}.json)", mapId,
+                                                    kBoardFolder, mapId));
+            });
+        } catch (const tavro::SQLiteException& e) {
+            problems_.push_back(fmt::format("boards: cannot read the maps of the configuration: {}", e.what()));
+        }
+    }
+
     fs::path root_, configFile_;
+    std::set<int> mapsWithBoards_;
     const engine::TypeRegistry& types_;
     std::vector<AddressedSprite>* sprites_;
     std::optional<tavro::SQLiteConnection> config_;

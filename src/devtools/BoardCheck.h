@@ -1,8 +1,11 @@
 #pragma once
 // The map boards of a content folder, checked for the content check (ContentCheck.h): every board
 // description (boards/*.json) is expanded again by the board generator and must give the committed
-// prefab byte for byte, and its board must fit the configuration (app.gamedata):
-// - every building's NodeId is a node of the board's map, and every node of the map has a building;
+// board, attack map and buildings' looks byte for byte, and its board must fit the configuration
+// (app.gamedata):
+// - every map of the configuration has a board description;
+// - every building's NodeId is a node of the board's map, and every node of the map has a building (the
+//   attack map has one view per building, so the same holds for its views);
 // - every building's kind is a registered building view type;
 // - the slot zones carry the Index 1 to UserService::kSlotCount once each, all of them pockets of the
 //   map in slot_index;

@@ -6,6 +6,7 @@
 #include "engine/Platform.h"
 #include "engine/anim/SkeletonComponent.h"
 #include "engine/anim/SkeletonData.h"
+#include "engine/anim/SkeletonSystem.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/core/ContentProblem.h"
 #include "engine/core/GameObject.h"
@@ -389,6 +390,10 @@ private:
         for (const auto& r : addressed_.resources) {
             const char* extension = r.kind == ResourceKind::Picture ? ".png" : ".json";
             auto text = Resources().ReadFile(r.path + extension);
+            if (!text && r.genericStandIn) {
+                CheckStandIn(r);
+                continue;
+            }
             if (!text) {
                 Problem("resource \"{}\" (loaded by {}) has no file {}{}", r.path, r.by, r.path, extension);
                 continue;
@@ -399,6 +404,26 @@ private:
             }
             if (r.kind == ResourceKind::Skeleton) CheckSkeleton(r, *text);
         }
+    }
+
+    // A skeleton without its own file: the nearest generic file up its folders stands in, as in play
+    // (SkeletonSystem.h), and must have the animations; each stand-in is checked once.
+    void CheckStandIn(const AddressedResource& r) {
+        const std::string generic(engine::SkeletonSystem::kGenericDataName);
+        for (fs::path folder = fs::path(r.path).parent_path();; folder = folder.parent_path()) {
+            const std::string path = (folder / generic).generic_string();
+            if (auto text = Resources().ReadFile(path + ".json")) {
+                if (!standInsChecked_.insert(path).second) return;
+                AddressedResource standIn = r;
+                standIn.path = path;
+                standIn.by = fmt::format("{}, standing in for {}", r.by, r.path);
+                CheckSkeleton(standIn, *text);
+                return;
+            }
+            if (folder.empty()) break;
+        }
+        Problem("resource \"{}\" (loaded by {}) has no file {}.json nor a {} up its folders", r.path, r.by, r.path,
+                generic);
     }
 
     // Every UI pool of the content (the object pool of its file that a UISpawnPoolManager names), or that
@@ -489,6 +514,7 @@ private:
     std::vector<BuiltFile> built_;
     std::map<std::string, std::shared_ptr<const engine::SpriteSheet>, std::less<>> sheets_;
     std::map<std::string, AtlasSprites, std::less<>> atlases_;  // by AtlasKey
+    std::set<std::string> standInsChecked_;
 };
 
 }  // namespace

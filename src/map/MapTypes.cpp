@@ -4,8 +4,12 @@
 #include "map/board/MapControllerView.h"
 #include "map/MapPanelView.h"
 #include "map/SlotLookView.h"
+#include "map/attack/AttackAim.h"
 #include "map/attack/AttackControllerView.h"
+#include "map/attack/AttackMapNodeView.h"
+#include "map/attack/AttackMapView.h"
 #include "map/attack/AttackPanelView.h"
+#include "map/attack/RevengeElementView.h"
 #include "map/board/MapBall.h"
 #include "map/board/MapView.h"
 #include "map/board/SlotIndexZone.h"
@@ -30,6 +34,7 @@
 #include "map/effects/SlotEarnFrenzyView.h"
 #include "map/effects/SlotEarnShieldView.h"
 #include "map/history/AttackNotificationPanelView.h"
+#include "map/history/HistoryElementView.h"
 #include "map/history/HistoryPanelView.h"
 #include "map/panels/SelectMapPanelView.h"
 #include "map/panels/ToggleEnergyPanelView.h"
@@ -80,8 +85,13 @@ void RegisterMapTypes(engine::TypeRegistry& types) {
     types.Register<SelectMapPanelView>();
     types.Register<HistoryPanelView>();
     types.Register<AttackNotificationPanelView>();
+    types.Register<HistoryElementView>();
     types.Register<AttackControllerView>();
+    types.Register<AttackMapView>();
+    types.Register<AttackMapNodeView>();
+    types.Register<AttackAim>();
     types.Register<AttackPanelView>();
+    types.Register<RevengeElementView>();
     types.Register<StealControllerView>();
     types.Register<StealPanelView>();
 }

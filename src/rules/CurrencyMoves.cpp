@@ -56,6 +56,11 @@ void CurrencyMoves::Add(std::string_view source, EnergyMove move) {
     Add(Balance::StackEnergy, source, move.Stack);
 }
 
+void CurrencyMoves::AddVisit(std::string_view source, std::string text, std::int64_t coins) {
+    Add(Balance::Coin, source, coins);
+    visits_.push_back({std::string(source), std::move(text), coins});
+}
+
 std::int64_t CurrencyMoves::Of(Balance balance, std::string_view source) const {
     const SourceSums& sums = Sources(balance);
     auto it = sums.find(source);

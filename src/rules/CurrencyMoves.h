@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kvx {
 
@@ -60,6 +61,15 @@ struct MoveSource {
     static constexpr std::string_view Social = "social";        // MarkFBEnergyEarned
     static constexpr std::string_view Maps = "maps";            // UpdatePendingUnlockUserMap: the pieces used
     static constexpr std::string_view Developer = "developer";  // the developer scripts' own steps
+    static constexpr std::string_view Attack = "attack";        // the attack panel's result
+};
+
+// A visit of a simulated player's map that paid coins: its source ("attack"), what happened ("Brienne (2)
+// won") and the coins paid.
+struct VisitMove {
+    std::string Source;
+    std::string Text;
+    std::int64_t Coins = 0;
 };
 
 // What an energy earn or spend moved: into (positive) or out of (negative) the energy and the stack.
@@ -90,9 +100,13 @@ public:
     // The sources of `balance` by name, with their sums.
     const SourceSums& Sources(Balance balance) const { return sums_[static_cast<std::size_t>(balance)]; }
     std::int64_t Of(Balance balance, std::string_view source) const;
+    // A visit that paid `coins` coins: recorded as a coin move of its source and listed.
+    void AddVisit(std::string_view source, std::string text, std::int64_t coins);
+    const std::vector<VisitMove>& Visits() const { return visits_; }
 
 private:
     std::array<SourceSums, kBalances.size()> sums_;
+    std::vector<VisitMove> visits_;
 };
 
 }  // namespace kvx

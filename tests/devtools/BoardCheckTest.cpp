@@ -21,6 +21,8 @@ using Json = nlohmann::json;
 
 // Map 1 of the configuration: nodes 101 to 103, 103 the dungeon entrance, pockets 1 to 5.
 constexpr const char* kConfig = R"(
+  CREATE TABLE map (map_id INTEGER PRIMARY KEY);
+  INSERT INTO map VALUES (1);
   CREATE TABLE node (node_id INTEGER PRIMARY KEY, map_id INTEGER);
   CREATE TABLE node_level (node_id INTEGER, level INTEGER, display_type TEXT);
   CREATE TABLE slot_index (map_id INTEGER, slot INTEGER, "index" INTEGER);
@@ -54,7 +56,7 @@ struct Fixture {
         for (std::size_t start = 0, end; (end = script.find(';', start)) != std::string::npos; start = end + 1)
             config.Execute(script.substr(start, end - start));
     }
-    // Writes the description and, unless `stale` is given, the prefab it expands to.
+    // Writes the description and the files it expands to, the board itself as `committed` when given.
     void Write(const Json& description, const std::string* committed = nullptr) {
         dir.Write("assets/boards/map1.json", description.dump(2));
         boardgen::Board board = boardgen::Expand(description);
@@ -62,6 +64,10 @@ struct Fixture {
                                                         : board.content.is_null()
                                                             ? ""
                                                             : boardgen::FormatContent(board.content));
+        if (board.content.is_null()) return;
+        const auto files = boardgen::Files(board);
+        for (std::size_t i = 1; i < files.size(); ++i)
+            dir.Write("assets/" + files[i].path + ".json", boardgen::FormatContent(files[i].content));
     }
     std::vector<std::string> Check() {
         return kvx::CheckBoards(dir.Path() / "assets", dir.Path() / "app.gamedata", types);
@@ -136,6 +142,32 @@ TEST(BoardCheck, ACommittedBoardThatDiffersFromItsDescriptionIsAProblem) {
     std::filesystem::remove(f.dir.Path() / "assets/Prefabs/World/Map/Map1.json");
     EXPECT_EQ(f.Check(), std::vector<std::string>{"boards/map1.json: the board Prefabs/World/Map/Map1.json is missing "
                                                   "(run quorvell_boardgen on the description)"});
+}
+
+// The attack map and the buildings' looks are compared like the board; a map of the configuration
+// without a description has no board at all.
+TEST(BoardCheck, TheAttackMapTheLooksAndEveryMapsBoardAreChecked) {
+    Json d = Description();
+    d["looks"] = Json::parse(R"([{"name": "State1", "duration": 1, "loop": true}, {"name": "Damaged", "duration": 1}])");
+    d["defaults"]["building"]["levels"] = 2;
+    const std::string at = "boards/map1.json: ";
+    {
+        Fixture f;
+        f.Write(d);
+        EXPECT_EQ(f.Check(), std::vector<std::string>{});
+        f.dir.Write("assets/Prefabs/World/Map/AttackMap1.json", "{\"objects\": []}\n");
+        std::filesystem::remove(f.dir.Path() / "assets/Animations/SkeletonData/Map1/102_2_SkeletonData.json");
+        EXPECT_EQ(f.Check(),
+                  (std::vector<std::string>{
+                      at + "Prefabs/World/Map/AttackMap1.json differs from the attack map its description gives (run "
+                           "quorvell_boardgen on it)",
+                      at + "the look Animations/SkeletonData/Map1/102_2_SkeletonData.json is missing (run "
+                           "quorvell_boardgen on the description)"}));
+    }
+    Fixture f;
+    f.Write(d);
+    tavro::SQLiteConnection((f.dir.Path() / "app.gamedata").string()).Execute("INSERT INTO map VALUES (2)");
+    EXPECT_EQ(f.Check(), std::vector<std::string>{"boards: map 2 has no board description (boards/map2.json)"});
 }
 
 TEST(BoardCheck, BoardsNeedTheConfiguration) {

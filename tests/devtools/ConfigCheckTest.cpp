@@ -68,6 +68,8 @@ const BrokenCase kBroken[] = {
      "map 4: require_map_id 9 is not another map"},
     {"no node 102 on map 1", "DELETE FROM node WHERE node_id = 102",
      "building 102 must be an attackable building of map 1"},
+    {"a map with no attackable building", "UPDATE node SET can_attack = 0 WHERE map_id = 4",
+     "map 4: has no building that can be attacked"},
     {"two dungeon buildings", "UPDATE node_level SET display_type = 'Dungeon', unlock_type = 'MapExp' WHERE node_id = 305",
      "map 3: has 2 dungeon buildings, not 1"},
     {"a building level gap", "DELETE FROM node_level WHERE node_id = 204 AND \"level\" = 3",

@@ -158,6 +158,35 @@ TEST(ContentCheck, EveryChestCardPetAndPackOfTheConfigurationNeedsItsSpriteSkele
     EXPECT_EQ(CheckRevealFixture(addressed).Problems, expected);
 }
 
+// The simulated players' icons and every building level's look (the map's generic look may stand in
+// for a level without its own, as in play).
+TEST(ContentCheck, EverySimulatedPlayersIconAndEveryBuildingLevelsLookIsChecked) {
+    testing_support::GameState state;
+    const testing_support::GamePackage package(R"(
+INSERT INTO fake_player (player_id, name, map_id, icon) VALUES (1, 'A', 1, 'player_icon_1'), (2, 'B', 1, 'player_icon_9'),
+  (3, 'C', 1, 'player_icon_1');
+INSERT INTO node (node_id, map_id) VALUES (101, 1), (102, 1), (201, 2);
+INSERT INTO node_level (node_id, "level") VALUES (101, 1), (102, 1), (201, 1), (201, 2);
+)");
+    const kvx::ConfiguredIds ids = kvx::ReadConfiguredIds(package.Path() / "app.gamedata");
+    EXPECT_EQ(ids.fakePlayerIcons, (std::vector<std::string>{"player_icon_1", "player_icon_9"}));
+    ASSERT_EQ(ids.nodeLevels.size(), 4u);
+    EXPECT_EQ(ids.nodeLevels[3].mapId, 2);
+
+    kvx::AddressedContent addressed;
+    kvx::AddConfiguredByMap(addressed, ids);
+    const std::string looks = "Animations/SkeletonData/";
+    const std::vector<std::string> expected{
+        "sprite \"player_icon_9\" (asked by MapPanelView.UpdateStealTarget, AttackPanelView.Init) is not in atlas ViewManager.IconAtlas "
+        "(scenes/Main.json: ViewManager/IconAtlas Atlas)",
+        "skeleton \"" + looks + "Map1/Generic_SkeletonData\" (played by AttackMapNodeView.Init, standing in for " + looks +
+            "Map1/101_1_SkeletonData) has no animation \"Damaged\"",
+        "resource \"" + looks + "Map2/201_2_SkeletonData\" (loaded by AttackMapNodeView.Init) has no file " + looks +
+            "Map2/201_2_SkeletonData.json nor a Generic_SkeletonData up its folders",
+    };
+    EXPECT_EQ(CheckRevealFixture(addressed).Problems, expected);
+}
+
 TEST(ContentCheck, EveryUIPoolHoldsTheTemplatesTheCodeSpawnsWithTheAnimationsTheyPlay) {
     kvx::AddressedContent addressed;
     addressed.uiPoolTemplates = {{"EarnStarView", "EarnStarView.Init", {"TransitionIn"}},

@@ -96,7 +96,8 @@ struct KindFixture {
         dir.Write("assets/boards/map1.json", description.dump(2));
         boardgen::Board board = boardgen::Expand(description);
         ASSERT_TRUE(board.problems.empty()) << board.problems.front();
-        dir.Write("assets/Prefabs/World/Map/Map1.json", boardgen::FormatContent(board.content));
+        for (const boardgen::GeneratedFile& file : boardgen::Files(board))
+            dir.Write("assets/" + file.path + ".json", boardgen::FormatContent(file.content));
     }
     std::vector<std::string> Check(std::vector<kvx::AddressedSprite>* sprites = nullptr) {
         return kvx::CheckBoards(dir.Path() / "assets", dir.Path() / "app.gamedata", types, sprites);

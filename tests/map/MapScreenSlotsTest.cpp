@@ -162,7 +162,7 @@ TEST(SlotReward, APendingAttackAtTheEndOfATurnShowsTheNoticeAndReloadsInsteadOfT
     s.rules().UserHistoryList().front()->SetHistoryType(4);  // an attack came while the ball flew
     s.screen->BallReachSlotIndexZone(3, kvx::BallType::Map);
     s.Run(3);
-    EXPECT_EQ(s.Logged("AttackNotificationPanelView.Init(callback)"), 1);
+    EXPECT_TRUE(s.b.views->AttackNotificationPanelView->IsShowing());
     EXPECT_FALSE(s.launcher->HasMapBall());
     EXPECT_EQ(s.Logged("earn slot reward - Coin 200"), 1);
 }

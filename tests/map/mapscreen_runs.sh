@@ -64,7 +64,8 @@ lines() { sed 's/^\[[a-z]*\] //' "$work/$1.log"; }
 # Every pocket's shoot events in order, and their sum against the ledger's coin sources.
 lines thirty | awk '
     /^ledger: slot reward of shot / { pockets++ }
-    /^track stats: shoot_/ {
+    # (The one-time "shoot_after_first_attack" and its kin are not shoot events of a pocket.)
+    /^track stats: shoot_/ && !/^track stats: shoot_after_first_/ {
         split($3, name, "_"); shot = name[length(name)]
         kind = $3; sub("_" shot "$", "", kind)
         expect = step == 0 ? "shoot_type" : step == 1 ? "shoot_slot" : step == 2 ? "shoot_slot_reward" : "shoot_coin"

@@ -15,6 +15,7 @@
 #include "ui/panels/LoadingScreenView.h"
 #include "engine/ui/Canvas.h"
 #include "map/MapPanelView.h"
+#include "map/attack/AttackControllerView.h"
 #include "map/attack/AttackPanelView.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
@@ -125,7 +126,8 @@ TEST_F(OnTheMap, ARevengeReopensTheAttackUnderTheCoverOfTheCloseWithoutUnloading
     EXPECT_EQ(TransitionPicture(views()), "Textures/splash");
     EXPECT_EQ(game.events, (std::vector<std::string>{"unloaded Attack", "loaded Attack"}));
     EXPECT_FALSE(game.harness.LogContains("cannot unload scene \"Map\""));
-    EXPECT_TRUE(game.harness.LogContains("AttackControllerView.Init(info, 2)")) << "the same attack count";
+    ASSERT_TRUE(views().AttackControllerView);
+    EXPECT_EQ(views().AttackControllerView->AttackCount(), 2) << "the same attack count";
 }
 
 TEST_F(OnTheMap, TheDailySpinKeepsTheMapMusicAndLeavingItDoesNotRestartIt) {
@@ -156,7 +158,7 @@ TEST_F(OnTheMap, EachModeStartsItsMusicCoversWithItsPictureAndReturnsToTheMap) {
         {"Steal", [](kvx::ViewManager& v) { v.OpenStealMap(1, 3); }, "music BG_steal 1", "Textures/splash",
          [](GameWorld& g) { g.harness.TapObject("UIRoot/StealPanel/Frame/ConfirmButton"); }},
         {"Attack", [](kvx::ViewManager& v) { v.OpenAttackMap(1); }, "music BG_attack 1", "Textures/attack_transition",
-         [](GameWorld& g) { g.harness.TapObject("UIRoot/AttackPanel/Frame/ConfirmButton"); }},
+         [](GameWorld& g) { g.Views().AttackPanelView->OnConfirmButtonClick(); }},
     };
     for (const Case& c : cases) {
         game.events.clear();
@@ -211,7 +213,7 @@ TEST_F(OnTheMap, AFailedCheckOpensTheNoConnectionPanelOverTheCoverUntilACheckSuc
     EXPECT_EQ(net->RequestCount(kCheckUrl), 2u);
     EXPECT_EQ(net->Requests().front().readTimeout, 5);
 
-    game.harness.TapObject("UIRoot/AttackPanel/Frame/ConfirmButton");
+    views().AttackPanelView->OnConfirmButtonClick();
     ASSERT_TRUE(Arrive("Map"));
     EXPECT_EQ(net->RequestCount(kCheckUrl), 3u);
     EXPECT_EQ(game.harness.Audio().Lines().back(), "music BG_map 1");

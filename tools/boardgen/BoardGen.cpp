@@ -38,6 +38,13 @@ constexpr const char* kPathType = "WaypointPath";
 std::string GenericSkeleton(int mapId) {
     return fmt::format("Animations/SkeletonData/Map{}/Generic_SkeletonData", mapId);
 }
+// The look of one level of a building, as NodeAnimator.Init(map, node, level) loads it.
+std::string LevelSkeleton(int mapId, int nodeId, int level) {
+    return fmt::format("Animations/SkeletonData/Map{}/{}_{}_SkeletonData", mapId, nodeId, level);
+}
+// The attack map's view of a building and the marker of where its aim shows.
+constexpr const char* kAttackViewType = "AttackMapNodeView";
+constexpr const char* kAttackSpot = "AttackSpot";
 
 constexpr double kDegreesPerRadian = 57.295779513082320876798;
 
@@ -87,7 +94,12 @@ public:
 
         Out root = Object(rootName_);
         Out children = Out::array();
-        for (const Json& item : List(d, "decorations")) children.push_back(Decoration(item, "decorations"));
+        Out attackChildren = Out::array();
+        for (const Json& item : List(d, "decorations")) {
+            children.push_back(Decoration(item, "decorations"));
+            attackChildren.push_back(children.back());
+        }
+        ReadLooks(d);
         Out walls = Object("Walls");
         int index = 0;
         for (const Json& wall : List(d, "walls")) walls["children"].push_back(Wall(wall, index++));
@@ -126,14 +138,16 @@ public:
         if (hasOtherBottom_) view["OtherBottomContainer"] = rootName_ + "/OtherBottomContainer";
         root["components"].push_back(std::move(view));
         root["children"] = std::move(children);
-        if (board_.problems.empty()) board_.content = Out{{"objects", Out::array({std::move(root)})}};
+        if (!board_.problems.empty()) return;
+        board_.content = Out{{"objects", Out::array({std::move(root)})}};
+        AttackMap(std::move(attackChildren));
     }
 
 private:
     inline static const std::set<std::string> kSections{
         "map",   "view", "atlas",    "Gravity", "materials", "defaults",     "decorations", "BlackCover",
         "walls", "pegs", "dividers", "pockets", "buildings", "movingGroups", "obstacles",   "movingObstacles",
-        "toggleGroups"};
+        "toggleGroups", "looks"};
 
     template <class... A>
     void Problem(fmt::format_string<A...> pattern, A&&... args) {
@@ -564,9 +578,9 @@ private:
             CheckMembers(
                 j, where,
                 {"NodeId", "kind", "name", "at", "collider", "effector", "sprite", "size", "color", "EarnEffectSpot",
-                 "EarnStarSpot", "HorizontalAddForce", "BounceOnCollision", "NeedRepairModifyForce", "blade",
-                 "InitialSpeed", "MaxSpeed", "MaxSpeedDuration", "collectibles", "spawnSpots", "paths", "dropSpots",
-                 "MovementSpeed", "DropCount", "ActiveTurnCount", "Collider"});
+                 "EarnStarSpot", "HorizontalAddForce", "BounceOnCollision", "NeedRepairModifyForce", "AttackSpot",
+                 "levels", "blade", "InitialSpeed", "MaxSpeed", "MaxSpeedDuration", "collectibles", "spawnSpots",
+                 "paths", "dropSpots", "MovementSpeed", "DropCount", "ActiveTurnCount", "Collider"});
             if (!names.insert(name).second) Problem("{}: another building has this name", where);
             std::string kind = j.value("kind", std::string("BaseNodeView"));
             std::string path = rootName_ + "/Buildings/" + name;
@@ -590,7 +604,8 @@ private:
                 o["components"].push_back(std::move(*c));
 
             Out view = {{"type", kind}, {"NodeId", *nodeId}, {"NodeAnimator", path + "/Look"}};
-            o["children"].push_back(Look(j, where, "NodeAnimator", order::kBuilding));
+            const Out look = Look(j, where, "NodeAnimator", order::kBuilding);
+            o["children"].push_back(look);
             if (j.contains("effector")) {
                 if (Out effector = Effector(j["effector"], where + " effector"); !effector.is_null()) {
                     view[kEffectorField] = path + "/Effector";
@@ -610,6 +625,8 @@ private:
             o["components"].push_back(std::move(view));
             buildings["children"].push_back(std::move(o));
             board_.buildings.push_back(std::move(building));
+            attackBuildings_.push_back(AttackBuilding(j, where, *nodeId, name, at, look));
+            Skeletons(j, where, *nodeId);
         }
         children.push_back(std::move(buildings));
     }
@@ -965,6 +982,84 @@ private:
         return configs;
     }
 
+    // ---- the attack map and the looks ----
+
+    // "looks": [{"name", "duration", "loop"}]: the animations every level's look of a building has.
+    void ReadLooks(const Json& d) {
+        if (!d.contains("looks")) return;
+        const Json& list = d["looks"];
+        if (!list.is_array() || list.empty()) {
+            Problem("\"looks\" needs a list of animations");
+            return;
+        }
+        Out animations = Out::array();
+        std::set<std::string> names;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            std::string where = fmt::format("looks[{}]", i);
+            CheckMembers(list[i], where, {"name", "duration", "loop"});
+            if (!list[i].is_object()) continue;
+            if (!list[i].contains("name") || !list[i]["name"].is_string() || list[i]["name"].get<std::string>().empty()) {
+                Problem("{}: \"name\" names the animation", where);
+                continue;
+            }
+            const std::string name = list[i]["name"];
+            if (!names.insert(name).second) Problem("{}: animation \"{}\" is listed twice", where, name);
+            auto duration = Number(list[i], "duration", where);
+            if (duration && *duration < 0) Problem("{}: \"duration\" must be 0 or more", where);
+            Out animation = {{"name", name}, {"duration", Round(duration.value_or(0))}};
+            if (auto loop = Bool(list[i], "loop", where); loop && *loop) animation["loop"] = true;
+            animations.push_back(std::move(animation));
+        }
+        looks_ = std::move(animations);
+    }
+
+    // The look of every level of a building: its "levels" files of the description's "looks".
+    void Skeletons(const Json& j, const std::string& where, int nodeId) {
+        if (!looks_) {
+            if (j.contains("levels")) Problem("{}: \"levels\" needs the description's \"looks\"", where);
+            return;
+        }
+        auto levels = Int(j, "levels", where);
+        if (!levels) return;
+        if (*levels < 1) {
+            Problem("{}: \"levels\" must be 1 or more", where);
+            return;
+        }
+        if (!skeletonNodes_.insert(nodeId).second) return;
+        for (int level = 1; level <= *levels; ++level)
+            board_.skeletons.push_back({LevelSkeleton(board_.mapId, nodeId, level), Out{{"animations", *looks_}}});
+    }
+
+    // A building on the attack map: its view with the node id, its look, and the spot of its aim.
+    Out AttackBuilding(const Json& j, const std::string& where, int nodeId, const std::string& name,
+                       const std::optional<Point>& at, Out look) {
+        const std::string path = "Attack" + rootName_ + "/Buildings/" + name;
+        Out o = Object(name);
+        if (at) o["position"] = Vec3(at->x, at->y);
+        Out view = {{"type", kAttackViewType}, {"NodeId", nodeId}, {"NodeAnimator", path + "/Look"}};
+        o["children"].push_back(std::move(look));
+        if (auto spot = PointAt(j, kAttackSpot, where, false)) {
+            view[kAttackSpot] = path + "/" + kAttackSpot;
+            o["children"].push_back(Spot(kAttackSpot, *spot));
+        }
+        o["components"].push_back(std::move(view));
+        return o;
+    }
+
+    // The attack map: the board's pictures and the buildings' attack views, nothing solid.
+    void AttackMap(Out children) {
+        const std::string name = "Attack" + rootName_;
+        Out root = Object(name);
+        Out buildings = Object("Buildings");
+        buildings["children"] = std::move(attackBuildings_);
+        children.push_back(std::move(buildings));
+        Out views = Out::array();
+        for (const auto& b : board_.buildings) views.push_back(name + "/Buildings/" + b.name);
+        root["components"].push_back({{"type", "AttackMapView"}, {"AttackMapNodeViewList", std::move(views)}});
+        root["children"] = std::move(children);
+        board_.attackMap = {"Prefabs/World/Map/" + name, Out{{"objects", Out::array({std::move(root)})}}};
+    }
+
     Board& board_;
     std::string rootName_;
     std::string atlas_;
@@ -975,12 +1070,17 @@ private:
     std::vector<Out> walkerPaths_;                                  // children of "Paths"
     std::map<std::string, Out> spawnParts_{{"Collectibles", Object("Collectibles")},
                                            {"SpawnSpots", Object("SpawnSpots")}};
+    std::optional<Out> looks_;         // the animations of every level's look, when the description has them
+    Out attackBuildings_ = Out::array();
+    std::set<int> skeletonNodes_;      // buildings whose looks are written (a node drawn twice gets one set)
 
 public:
     // Every object with its empty lists dropped.
     void TidyContent() {
-        if (board_.content.is_null()) return;
-        for (auto& root : board_.content["objects"]) root = Tidy(std::move(root));
+        for (Out* content : {&board_.content, &board_.attackMap.content}) {
+            if (content->is_null()) continue;
+            for (auto& root : (*content)["objects"]) root = Tidy(std::move(root));
+        }
     }
 };
 
@@ -991,8 +1091,18 @@ Board Expand(const nlohmann::json& description) {
     Expander expander(board);
     expander.Run(description);
     expander.TidyContent();
-    if (!board.problems.empty()) board.content = nullptr;
+    if (!board.problems.empty()) {
+        board.content = nullptr;
+        board.attackMap = {};
+        board.skeletons.clear();
+    }
     return board;
+}
+
+std::vector<GeneratedFile> Files(const Board& board) {
+    std::vector<GeneratedFile> files{{board.prefab, board.content}, board.attackMap};
+    files.insert(files.end(), board.skeletons.begin(), board.skeletons.end());
+    return files;
 }
 
 Board ExpandFile(const std::filesystem::path& file) {

@@ -3,8 +3,11 @@
 // kDescriptionFormat) expanded into the board's prefab file (assets/Prefabs/World/Map/Map<n>.json): the
 // walls, pegs and dividers with their materials, the slot pockets, the buildings with their bumper
 // fields, the moving groups with their paths, the obstacles, the dark cover and the two bottom parts,
-// with every reference of the board view filled in. The output is committed content; the same
-// description always gives the same text, which the content check compares with the committed file.
+// with every reference of the board view filled in. From the same description it also writes the map's
+// attack map (assets/Prefabs/World/Map/AttackMap<n>.json: the board's pictures and one attack view per
+// building, with its look and the spot of its aim) and, when the description gives the buildings' looks,
+// one skeleton file per building and level. The output is committed content; the same description
+// always gives the same text, which the content check compares with the committed files.
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +38,12 @@ struct BoardToggleGroup {
     int rewardCount = 0;
 };
 
+// A file the generator writes beside the board: its resource path (no extension) and its document.
+struct GeneratedFile {
+    std::string path;  // "Prefabs/World/Map/AttackMap2", "Animations/SkeletonData/Map2/201_1_SkeletonData"
+    nlohmann::ordered_json content;
+};
+
 struct Board {
     int mapId = 0;
     std::string prefab;                    // the resource path of the output, "Prefabs/World/Map/Map1"
@@ -42,8 +51,16 @@ struct Board {
     std::vector<int> pocketIndices;        // the Index of each slot zone, in the description's order
     std::vector<BoardToggleGroup> toggleGroups;
     nlohmann::ordered_json content;        // the prefab document
+    // The attack map ("Prefabs/World/Map/AttackMap1"); its views are the buildings, in the board's order.
+    GeneratedFile attackMap;
+    // The looks of the buildings, one per building and level, in the board's order; none when the
+    // description gives no "looks".
+    std::vector<GeneratedFile> skeletons;
     std::vector<std::string> problems;     // what is wrong with the description; no content when any
 };
+
+// Every file of a board (the board, its attack map, its skeletons), in that order.
+std::vector<GeneratedFile> Files(const Board& board);
 
 // Expands a parsed description.
 Board Expand(const nlohmann::json& description);

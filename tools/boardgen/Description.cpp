@@ -6,7 +6,8 @@ namespace boardgen {
 const char* const kDescriptionFormat =
     R"(A board description (assets/boards/map<n>.json; // comments allowed) is one JSON object:
 
-  "map": n                  the map id; the output is Prefabs/World/Map/Map<n>.json, root object "Map<n>"
+  "map": n                  the map id; the output is Prefabs/World/Map/Map<n>.json, root object "Map<n>",
+                            and the attack map Prefabs/World/Map/AttackMap<n>.json, root object "AttackMap<n>"
   "view": "MapView"         the registered type of the board view (a MapView kind)
   "atlas": "map_atlas"      the atlas of every sprite named below
   "Gravity": -12            MapView.Gravity (units per second squared)
@@ -32,10 +33,15 @@ const char* const kDescriptionFormat =
                  "collider": {"circle": r} | {"box": [w, h]} | {"polygon": [[x, y], ...]}, with "offset", "material",
                  "effector": {"circle": r, "force": newtons, "drag": per second},
                  "sprite", "size": [w, h], "color", "EarnEffectSpot": [dx, dy], "EarnStarSpot": [dx, dy],
-                 "HorizontalAddForce", "BounceOnCollision", "NeedRepairModifyForce"}]
+                 "HorizontalAddForce", "BounceOnCollision", "NeedRepairModifyForce",
+                 "AttackSpot": [dx, dy], "levels": n}]
                             the building views in NodeViewList order: the solid collider on the building, the
                             look (NodeAnimator, skeleton, sprite) on its child "Look", the bumper field on its
-                            child "Effector", the spots as children at those offsets. The building kinds add:
+                            child "Effector", the spots as children at those offsets. On the attack map each
+                            building is an AttackMapNodeView with the same look and, with "AttackSpot", the
+                            child "AttackSpot" where its aim shows (else the aim shows on the building).
+                            "levels": the levels of the building, whose looks are written (see "looks").
+                            The building kinds add:
                  "blade": {"size": [w, h], "at": [dx, dy]}, "InitialSpeed", "MaxSpeed", "MaxSpeedDuration"
                             a blade (RotateBlade) on the child "Blade", drawn over the look with the sprite
                             <NodeId>_1_rotate (the view takes its level's at binding)
@@ -47,6 +53,11 @@ const char* const kDescriptionFormat =
                  "collectibles": [{"collider", "sprite", "size"}], "spawnSpots": [[x, y], ...]
                             a spawn building: its collectibles (SpawnNodeChildView, trigger, hidden) under
                             "Collectibles" and their spots under "SpawnSpots", one spot per collectible
+  "looks": [{"name", "duration", "loop"}]
+                            the animations of a building's look: with it, every building's level 1 to "levels"
+                            gets Animations/SkeletonData/Map<n>/<NodeId>_<level>_SkeletonData.json with them
+                            (a node drawn by several buildings once); without it the buildings keep the map's
+                            generic look
   "movingGroups": [{"name", "waypoints": [[x, y], ...], "NodeMoveDuration", "ResetIndexWaitTime",
                     "nodes": [{"NodeId", "InitWaypoint": 1}]}]
                             MovingNodeConfigList; the path is an object of "Paths" with one child per waypoint;
@@ -58,6 +69,9 @@ const char* const kDescriptionFormat =
                             MovingObstacleConfigList
   "toggleGroups": [{"nodes": [NodeId, ...], "RewardCount": n}]
                             GroupToggleNodeConfigList: the toggle groups whose rewards the board deals
+
+The attack map holds the decorations and the buildings' looks at their places (a building of a moving
+group at its InitWaypoint), and nothing solid.
 
 Positions are world units (metres; 100 px = 1 unit at 640 x 1136, the screen spans x -3.2 to 3.2 and
 y -5.68 to 5.68). Unknown members, missing values, unknown materials, pockets without an Index, moving

@@ -1,8 +1,8 @@
 // Expands board descriptions into the board prefabs they describe:
 //   quorvell_boardgen assets/boards/map1.json [more descriptions] [--assets assets] [--check]
-// writes <assets>/Prefabs/World/Map/Map<n>.json for each (the assets folder defaults to the one above the
-// description's folder); --check writes nothing and fails when a committed board differs from its
-// description.
+// writes <assets>/Prefabs/World/Map/Map<n>.json, AttackMap<n>.json and the buildings' looks for each (the
+// assets folder defaults to the one above the description's folder); --check writes nothing and fails
+// when a committed file differs from its description.
 #include "BoardGen.h"
 
 #include <CLI/CLI.hpp>
@@ -33,26 +33,33 @@ int main(int argc, char** argv) {
         }
         std::filesystem::path root =
             assets.empty() ? std::filesystem::path(file).parent_path().parent_path() : std::filesystem::path(assets);
-        std::filesystem::path out = root / (board.prefab + ".json");
-        const std::string text = boardgen::FormatContent(board.content);
-        if (check) {
-            std::ifstream in(out, std::ios::binary);
-            std::stringstream committed;
-            committed << in.rdbuf();
-            if (!in || committed.str() != text) {
-                std::fprintf(stderr, "%s: %s differs from its description\n", file.c_str(), out.string().c_str());
-                ++failed;
+        bool ok = true;
+        for (const boardgen::GeneratedFile& generated : boardgen::Files(board)) {
+            std::filesystem::path out = root / (generated.path + ".json");
+            const std::string text = boardgen::FormatContent(generated.content);
+            if (check) {
+                std::ifstream in(out, std::ios::binary);
+                std::stringstream committed;
+                committed << in.rdbuf();
+                if (!in || committed.str() != text) {
+                    std::fprintf(stderr, "%s: %s differs from its description\n", file.c_str(), out.string().c_str());
+                    ok = false;
+                }
+                continue;
             }
-            continue;
+            std::error_code ec;
+            std::filesystem::create_directories(out.parent_path(), ec);
+            std::ofstream o(out, std::ios::binary | std::ios::trunc);
+            o << text;
+            if (!o.flush()) {
+                std::fprintf(stderr, "%s: cannot write %s\n", file.c_str(), out.string().c_str());
+                ok = false;
+            }
         }
-        std::ofstream o(out, std::ios::binary | std::ios::trunc);
-        o << text;
-        if (!o.flush()) {
-            std::fprintf(stderr, "%s: cannot write %s\n", file.c_str(), out.string().c_str());
-            ++failed;
-            continue;
-        }
-        std::printf("%s -> %s\n", file.c_str(), out.string().c_str());
+        if (!ok) ++failed;
+        else if (!check)
+            std::printf("%s -> %s and %zu more files\n", file.c_str(), (root / (board.prefab + ".json")).string().c_str(),
+                        boardgen::Files(board).size() - 1);
     }
     return failed ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 // The content that src/map addresses.
 #include "devtools/AddressedContent.h"
 #include "map/MapPanelView.h"
+#include "map/attack/AttackControllerView.h"
 #include "map/SlotLookView.h"
 #include "map/buildings/DropRewardNodeView.h"
 #include "map/buildings/DungeonNodeView.h"
@@ -29,6 +30,9 @@ void AddAddressedByMap(AddressedContent& content) {
                               {"BG_map", "MapPanelView.UpdateFrenzyContainer"},
                               {std::string(SlotEarnEffect::kStartSound), "SlotEarnEffect.PlayStartSound"},
                               {std::string(SlotEarnShieldView::kRefillSound), "SlotEarnShieldView.PlayAnimation"},
+                              {"SFX_attack_success", "AttackControllerView.AttackAnimation"},
+                              {"SFX_attack_blocked", "AttackControllerView.AttackAnimation"},
+                              {"SFX_attacked_popup", "AttackNotificationPanelView.Init"},
                           });
     for (int rarity = 1; rarity <= 4; ++rarity)
         content.audio.push_back({fmt::format("SFX_slot_coin_{}", rarity), "MapPanelView.SlotEarnReward"});
@@ -45,6 +49,10 @@ void AddAddressedByMap(AddressedContent& content) {
                // The buildings of map 1 load their looks from it (NodeAnimator.Init falls back to it).
                {"Animations/SkeletonData/Map1/Generic_SkeletonData", ResourceKind::Skeleton,
                 "BaseNodeView and MapView (NodeAnimator)", {"State1", "Damaged", "Move", "MoveBack"}},
+               {"Animations/SkeletonData/UI/Attack_SkeletonData", ResourceKind::Skeleton,
+                "AttackPanelView.TransitionInAnimation", {"TransitionIn", "Attack"}},
+               {"Animations/SkeletonData/UI/ShieldBlocked_SkeletonData", ResourceKind::Skeleton,
+                "AttackPanelView.ShieldBlockedAnimation", {"TransitionIn", "TransitionOut"}},
            });
     // The rolling ball's frames of the default skin.
     for (int frame = 1; frame <= 36; ++frame)
@@ -87,13 +95,36 @@ void AddAddressedByMap(AddressedContent& content) {
     content.uiPoolTemplates.push_back({"UIEarnShieldView", "SlotEarnShieldView.PlayAnimation", {}, "Map"});
     content.resources.push_back({"Animations/SkeletonData/UI/LaunchEnergyEffect_SkeletonData", ResourceKind::Skeleton,
                                  "MapPanelView.ChangeLaunchEnergyAnimation", {"TransitionIn"}});
+
+    // The attack maps, the attack result's icons and banners, the history's icons.
+    for (int map = 1; map <= 5; ++map)
+        content.resources.push_back({std::string(AttackControllerView::kAttackMapPrefab) + std::to_string(map),
+                                     ResourceKind::Prefab, "AttackControllerView.Init"});
+    for (const char* icon : {"result_icon_attack", "result_icon_shield"})
+        content.sprites.push_back({"ViewManager.UIAtlas", icon, "AttackPanelView.ShowResultContainer"});
+    content.sprites.push_back({"ViewManager.UIAtlas", "result_icon_steal", "HistoryElementView.Init"});
+    for (int launchEnergy : UserService::kLaunchEnergies)
+        if (launchEnergy >= 2)
+            content.sprites.push_back({"ViewManager.UIAtlas", fmt::format("multiplier_{}_win", launchEnergy),
+                                       "AttackPanelView.ShowResultAnimation"});
 }
 
 void AddConfiguredByMap(AddressedContent& content, const ConfiguredIds& ids) {
     for (int icon : ids.packIconIds)
         content.sprites.push_back({"ViewManager.IconAtlas", "pack_" + std::to_string(icon), "MapPanelView.OnPack1StoreProductIdChanged"});
+    // The icon of every simulated player: the steal target, the attack banner, the revenge and history rows.
     for (const std::string& icon : ids.fakePlayerIcons)
-        content.sprites.push_back({"ViewManager.IconAtlas", icon, "MapPanelView.UpdateStealTarget"});
+        content.sprites.push_back({"ViewManager.IconAtlas", icon, "MapPanelView.UpdateStealTarget, AttackPanelView.Init"});
+    // Every level's look of every building, as NodeAnimator.Init loads it (the map's generic look may
+    // stand in), with the two looks of the attack map.
+    for (const auto& n : ids.nodeLevels) {
+        AddressedResource look{fmt::format("Animations/SkeletonData/Map{}/{}_{}_SkeletonData", n.mapId, n.nodeId, n.level),
+                               ResourceKind::Skeleton,
+                               "AttackMapNodeView.Init",
+                               {"State1", "Damaged"}};
+        look.genericStandIn = true;
+        content.resources.push_back(std::move(look));
+    }
 }
 
 }  // namespace kvx

@@ -40,10 +40,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "framework/SC.h"
 #include "map/MapPanelView.h"
 #include "map/board/MapControllerView.h"
+#include "map/attack/AttackControllerView.h"
+#include "map/attack/AttackMapView.h"
 #include "map/attack/AttackPanelView.h"
 #include "map/board/MapView.h"
 #include "map/steal/StealPanelView.h"
@@ -332,10 +335,10 @@ engine::GameObject* FrenzyShootButton(MapPanelView& panel) {
     return panel.FrenzyLaunchButtonBase ? &panel.FrenzyLaunchButtonBase->GetGameObject() : nullptr;
 }
 
-// Plays on through what automatic shooting leaves to the player: an attack or steal panel is confirmed
-// (a tap of its confirm button) once it has shown for a while, as the scene transition uncovers it
-// first, and again every while as long as it still shows; during a frenzy the frenzy shoot button is
-// tapped whenever a frenzy ball waits.
+// Plays on through what automatic shooting leaves to the player: an attack's first aim is tapped once
+// its aims show; an attack or steal panel is confirmed (a tap of its confirm button) once it has shown
+// for a while, as the scene transition uncovers it first, and again every while as long as it still
+// shows; during a frenzy the frenzy shoot button is tapped whenever a frenzy ball waits.
 class Autoplay final : public ScriptWatch {
 public:
     static constexpr double kConfirmEverySeconds = 2;
@@ -362,6 +365,10 @@ private:
             lastConfirm_ = now;
         }
         if (!panel || now - lastConfirm_ < kConfirmEverySeconds) return;
+        if (StrikeAim(views, input)) {
+            lastConfirm_ = now;
+            return;
+        }
         for (engine::Button* button : panel->GetComponentsInChildren<engine::Button>()) {
             if (button->GetGameObject().Name().find("Confirm") == std::string::npos) continue;
             input.TapObject(button->GetGameObject().Path());
@@ -369,6 +376,20 @@ private:
             engine::Log::Info("script: confirming the {} panel", panel->GetGameObject().Name());
             return;
         }
+    }
+
+    // An attack waits for its tap: the first aim shown is tapped.
+    static bool StrikeAim(ViewManager& views, engine::ScriptedInput& input) {
+        AttackControllerView* controller = views.AttackControllerView.Get();
+        AttackMapView* board = controller ? controller->MapView() : nullptr;
+        engine::Camera* camera = controller ? engine::Camera::Main(controller->GetPlatform()) : nullptr;
+        if (!board || !camera || controller->IsAttacking() || board->AttackAims().empty()) return false;
+        const auto& aim = board->AttackAims().front();
+        if (!aim) return false;
+        const engine::Vec3 screen = camera->WorldToScreenPoint(aim->GetTransform().Position());
+        input.Tap({screen.x, screen.y});
+        engine::Log::Info("script: attacking building {}", aim->NodeId);
+        return true;
     }
 
     void TapFrenzy(ScriptContext& context, ViewManager& views, engine::ScriptedInput& input, double now) {

@@ -18,6 +18,9 @@
 //   navigation      check-host HOST; probes scenes, music, exists PATH
 //   board           launch [hold SECONDS] | frenzy-launch | aim DEGREES | auto on|off | upgrade NODE
 //                   | wait-map-ball | autoplay on|off; probes map-ball, shots, turn-ends, auto; the shot log
+//   attack          attack COUNT | wait-attack SECONDS [since-tap] | tap-aim NODE | tap-revenge PLAYER
+//                   | add-history TYPE PLAYER SECONDS_AGO [COINS]; probes aims, aims-shown, attack-scale, explosions,
+//                   damaged, revenge-rows, attack-target, attacks-left, attack-count, attack-queue
 //   purchases       buy SKU [completed|failed|cancelled] [after SECONDS]; probes purchasing, purchase-count PRODUCT
 //   tutorial        tutorial-start ID | tutorial-finish ID | tutorial-continue; probes tutorial ID, tutorial-shown,
 //                   sound-playing ID
@@ -26,8 +29,25 @@
 //                   NODE, ball-body
 
 #include "devtools/script/ScriptStep.h"
+#include "engine/core/Math.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
 
 namespace kvx::script {
+
+class ScriptContext;
+
+// A screen point, or why there is none (which stops the script).
+using ScreenPoint = std::variant<engine::Vec2, std::string>;
+// Where a gesture goes, found when its step runs.
+using ScreenLocator = std::function<ScreenPoint(ScriptContext&)>;
+// The screen point where the main camera shows `world`.
+ScreenPoint ScreenPointOfWorld(ScriptContext& context, engine::Vec2 world);
+// A tap at the point `locate` finds; passes once the scripted input has played it.
+std::unique_ptr<Step> TapAt(ScreenLocator locate);
 
 void AddTimeAndLogSteps(StepRegistry& registry);
 void AddInputSteps(StepRegistry& registry);
@@ -36,6 +56,7 @@ void AddServiceSteps(StepRegistry& registry);
 void AddDeveloperSteps(StepRegistry& registry);
 void AddNavigationSteps(StepRegistry& registry);
 void AddBoardSteps(StepRegistry& registry);
+void AddAttackSteps(StepRegistry& registry);
 void AddPurchaseSteps(StepRegistry& registry);
 void AddTutorialSteps(StepRegistry& registry);
 void AddLedgerSteps(StepRegistry& registry);
@@ -49,6 +70,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddDeveloperSteps(registry);
     AddNavigationSteps(registry);
     AddBoardSteps(registry);
+    AddAttackSteps(registry);
     AddPurchaseSteps(registry);
     AddTutorialSteps(registry);
     AddLedgerSteps(registry);

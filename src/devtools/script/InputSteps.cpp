@@ -16,28 +16,18 @@ namespace kvx::script {
 
 namespace {
 
-using Target = std::variant<std::string, engine::Vec2>;  // an object path, or a world point
+using Target = ScreenLocator;
 
 Target ReadTarget(StepArgs& args) {
     if (args.Keyword("world")) {
         const double x = args.Number("X"), y = args.Number("Y");
-        return engine::Vec2{static_cast<float>(x), static_cast<float>(y)};
+        const engine::Vec2 world{static_cast<float>(x), static_cast<float>(y)};
+        return [world](ScriptContext& context) { return ScreenPointOfWorld(context, world); };
     }
-    return args.Text("TARGET");
-}
-
-// The target's screen point, or why there is none.
-std::variant<engine::Vec2, std::string> ScreenPointOf(ScriptContext& context, const Target& target) {
-    engine::Platform& platform = context.Platform();
-    if (const auto* path = std::get_if<std::string>(&target)) {
-        if (auto center = engine::ScriptedInput::ScreenCenterOfPath(platform, *path)) return *center;
-        return fmt::format("no active object \"{}\"", *path);
-    }
-    const engine::Vec2 world = std::get<engine::Vec2>(target);
-    engine::Camera* camera = engine::Camera::Main(platform);
-    if (!camera) return fmt::format("no camera shows the world point ({}, {})", world.x, world.y);
-    const engine::Vec3 screen = camera->WorldToScreenPoint({world.x, world.y, 0});
-    return engine::Vec2{screen.x, screen.y};
+    return [path = args.Text("TARGET")](ScriptContext& context) -> ScreenPoint {
+        if (auto center = engine::ScriptedInput::ScreenCenterOfPath(context.Platform(), path)) return *center;
+        return fmt::format("no active object \"{}\"", path);
+    };
 }
 
 // Queues its gesture at the first poll (failing, and stopping the script, when a target is missing)
@@ -53,7 +43,7 @@ public:
         if (!queued_) {
             std::vector<engine::Vec2> points;
             for (const Target& target : targets_) {
-                auto point = ScreenPointOf(context, target);
+                auto point = target(context);
                 if (const auto* problem = std::get_if<std::string>(&point)) return StepResult::Stop(*problem);
                 points.push_back(std::get<engine::Vec2>(point));
             }
@@ -73,11 +63,20 @@ private:
 
 }  // namespace
 
+ScreenPoint ScreenPointOfWorld(ScriptContext& context, engine::Vec2 world) {
+    engine::Camera* camera = engine::Camera::Main(context.Platform());
+    if (!camera) return fmt::format("no camera shows the world point ({}, {})", world.x, world.y);
+    const engine::Vec3 screen = camera->WorldToScreenPoint({world.x, world.y, 0});
+    return engine::Vec2{screen.x, screen.y};
+}
+
+std::unique_ptr<Step> TapAt(ScreenLocator locate) {
+    return std::make_unique<GestureStep>(std::vector<Target>{std::move(locate)},
+                                         [](engine::ScriptedInput& s, const auto& p) { s.Tap(p[0]); });
+}
+
 void AddInputSteps(StepRegistry& registry) {
-    registry.AddStep("tap", "tap PATH | tap world X Y", [](StepArgs& args) -> std::unique_ptr<Step> {
-        return std::make_unique<GestureStep>(std::vector<Target>{ReadTarget(args)},
-                                             [](engine::ScriptedInput& s, const auto& p) { s.Tap(p[0]); });
-    });
+    registry.AddStep("tap", "tap PATH | tap world X Y", [](StepArgs& args) { return TapAt(ReadTarget(args)); });
     registry.AddStep("hold", "hold PATH SECONDS | hold world X Y SECONDS", [](StepArgs& args) -> std::unique_ptr<Step> {
         Target target = ReadTarget(args);
         const double seconds = args.Seconds("SECONDS");

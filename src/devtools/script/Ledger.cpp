@@ -24,6 +24,7 @@ void Ledger::TakeStart(UserService& rules) {
         start.balances[IndexOf(balance)] = BalanceOf(*rules.UserData(), balance);
         start.sources[IndexOf(balance)] = rules.CurrencyMoveRecord.Sources(balance);
     }
+    start.visits = rules.CurrencyMoveRecord.Visits().size();
     start_ = std::move(start);
 }
 
@@ -63,6 +64,10 @@ std::vector<std::string> Ledger::Print(ScriptContext& context) {
             unbalanced.push_back(fmt::format("{} by {}", BalanceName(balance), difference));
         }
         engine::Log::Write(difference == 0 ? engine::LogLevel::Info : engine::LogLevel::Error, line);
+        if (balance != Balance::Coin) continue;
+        const auto& visits = rules->CurrencyMoveRecord.Visits();
+        for (std::size_t v = start_->visits; v < visits.size(); ++v)
+            engine::Log::Info("ledger: {} {} {}", visits[v].Source, visits[v].Text, visits[v].Coins);
     }
     return unbalanced;
 }

@@ -7,6 +7,9 @@
 //   ledger: energy start 50 end 20 launch=-30 balanced
 //   ledger: gem start 100 end 90 UNBALANCED by -10
 //
+// The coin line is followed by one line per visit of a simulated player's map that paid coins since the
+// start, in order: "ledger: attack Brienne (2) won 1000".
+//
 // The sources (name=amount, by name) are what the rules' own operations recorded since the start
 // (UserService.CurrencyMoveRecord: the rewards EarnNodeReward paid, the energy LaunchBall spent, ...),
 // never the difference of the balances they are checked against. "UNBALANCED by d" says the balance
@@ -46,6 +49,7 @@ private:
     struct Start {
         std::array<std::int64_t, kBalances.size()> balances{};
         std::array<CurrencyMoves::SourceSums, kBalances.size()> sources;
+        std::size_t visits = 0;
     };
     void TakeStart(UserService& rules);
 

@@ -110,6 +110,11 @@ std::vector<TextLine> LayOutText(const std::vector<TextRun>& runs, float scale, 
         std::string pending;  // text of this run on the current line, not yet measured into a piece
         std::size_t i = 0;
         while (i < run.text.size()) {
+            // A carriage return (of a "\r\n" break) takes no room.
+            if (run.text[i] == '\r') {
+                ++i;
+                continue;
+            }
             if (run.text[i] == '\n') {
                 finishPiece(lines.back(), run, px, pending);
                 if (lines.back().height == 0) lines.back().height = measure(" ", px).y;
@@ -118,7 +123,7 @@ std::vector<TextLine> LayOutText(const std::vector<TextRun>& runs, float scale, 
                 continue;
             }
             // A word with the spaces that follow it.
-            std::size_t end = run.text.find_first_of(" \n", i);
+            std::size_t end = run.text.find_first_of(" \r\n", i);
             if (end == std::string::npos) end = run.text.size();
             std::size_t after = run.text.find_first_not_of(' ', end);
             if (after == std::string::npos) after = run.text.size();

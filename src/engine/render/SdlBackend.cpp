@@ -13,6 +13,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -51,6 +52,10 @@ Key KeyOf(SDL_Keycode k) {
 
 class SdlBackend final : public RenderBackend, public InputSource {
 public:
+    // Screen pixels: the longest side of one cell of a textured quad, and the most cells along a side.
+    static constexpr float kMaxCellPixels = 256;
+    static constexpr int kMaxCells = 64;
+
     SdlBackend(Platform& platform, int width, int height) : platform_(platform), width_(width), height_(height) {}
 
     ~SdlBackend() override {
@@ -140,10 +145,33 @@ public:
         float u0 = source.x / static_cast<float>(tw), u1 = (source.x + source.width) / static_cast<float>(tw);
         float v0 = (source.y + source.height) / static_cast<float>(th), v1 = source.y / static_cast<float>(th);
         SDL_Color c = ToSdl(color);
-        SDL_Vertex v[4] = {{{corners[0].x, corners[0].y}, c, {u0, v0}}, {{corners[1].x, corners[1].y}, c, {u1, v0}},
-                           {{corners[2].x, corners[2].y}, c, {u1, v1}}, {{corners[3].x, corners[3].y}, c, {u0, v1}}};
-        const int indices[6] = {0, 1, 2, 0, 2, 3};
-        return SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6) == 0;
+        // SDL's software triangle filler overflows on large textured triangles (a stretched panel frame
+        // over most of the screen crashes it), so a big quad is drawn as a grid of cells of at most
+        // kMaxCellPixels on a side. Quads of rect transforms are parallelograms: the grid is exact.
+        const float across = std::hypot(corners[1].x - corners[0].x, corners[1].y - corners[0].y);
+        const float up = std::hypot(corners[3].x - corners[0].x, corners[3].y - corners[0].y);
+        const int nx = std::clamp(static_cast<int>(std::ceil(across / kMaxCellPixels)), 1, kMaxCells);
+        const int ny = std::clamp(static_cast<int>(std::ceil(up / kMaxCellPixels)), 1, kMaxCells);
+        std::vector<SDL_Vertex> vertices;
+        vertices.reserve(static_cast<std::size_t>((nx + 1) * (ny + 1)));
+        for (int j = 0; j <= ny; ++j) {
+            const float b = static_cast<float>(j) / static_cast<float>(ny);
+            for (int i = 0; i <= nx; ++i) {
+                const float a = static_cast<float>(i) / static_cast<float>(nx);
+                const float x = corners[0].x + a * (corners[1].x - corners[0].x) + b * (corners[3].x - corners[0].x);
+                const float y = corners[0].y + a * (corners[1].y - corners[0].y) + b * (corners[3].y - corners[0].y);
+                vertices.push_back({{x, y}, c, {u0 + a * (u1 - u0), v0 + b * (v1 - v0)}});
+            }
+        }
+        std::vector<int> indices;
+        indices.reserve(static_cast<std::size_t>(nx * ny * 6));
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                const int k = j * (nx + 1) + i;
+                for (int index : {k, k + 1, k + nx + 2, k, k + nx + 2, k + nx + 1}) indices.push_back(index);
+            }
+        return SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
+                                  indices.data(), static_cast<int>(indices.size())) == 0;
     }
 
     void DrawText(std::string_view text, Vec2 at, float pixels, Color color) override {

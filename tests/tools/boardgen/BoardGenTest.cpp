@@ -98,6 +98,51 @@ TEST(BoardGen, ExpandsEveryPartWithTheBoardViewsReferences) {
     EXPECT_EQ((*Child(root, "OtherBottomContainer"))["active"], false);
 }
 
+// The attack map: the board's pictures and one attack view per building (a moving one at its start),
+// each with the building's look and its aim's spot; nothing solid. The looks: one file per level.
+TEST(BoardGen, WritesTheAttackMapAndEveryLevelsLookFromTheSameDescription) {
+    Json d = SmallBoard();
+    d["decorations"] = Json::parse(R"([{"name": "Background", "sprite": "bg", "size": [6, 10]}])");
+    d["buildings"][0]["AttackSpot"] = {0, 0.25};
+    d["buildings"][0]["levels"] = 2;
+    d["buildings"][1]["levels"] = 1;
+    d["looks"] = Json::parse(R"([{"name": "State1", "duration": 1, "loop": true}, {"name": "Damaged", "duration": 0.5}])");
+    boardgen::Board board = boardgen::Expand(d);
+    ASSERT_EQ(board.problems, std::vector<std::string>{});
+    EXPECT_EQ(board.attackMap.path, "Prefabs/World/Map/AttackMap7");
+    const auto& root = board.attackMap.content["objects"][0];
+    EXPECT_EQ(root["name"], "AttackMap7");
+    EXPECT_EQ((*Component(root, "AttackMapView"))["AttackMapNodeViewList"],
+              nlohmann::ordered_json::array({"AttackMap7/Buildings/Node701", "AttackMap7/Buildings/DungeonNode702"}));
+    EXPECT_NE(Child(root, "Background"), nullptr);
+    EXPECT_EQ(Child(root, "Walls"), nullptr);
+    EXPECT_EQ(Child(root, "Pockets"), nullptr);
+    const auto& buildings = *Child(root, "Buildings");
+    const auto* node = Child(buildings, "Node701");
+    const auto* view = Component(*node, "AttackMapNodeView");
+    EXPECT_EQ((*view)["NodeId"], 701);
+    EXPECT_EQ((*view)["NodeAnimator"], "AttackMap7/Buildings/Node701/Look");
+    EXPECT_EQ((*view)["AttackSpot"], "AttackMap7/Buildings/Node701/AttackSpot");
+    EXPECT_EQ((*Child(*node, "AttackSpot"))["position"], nlohmann::ordered_json::array({0, 0.25, 0}));
+    EXPECT_EQ(Component(*node, "CircleCollider2D"), nullptr);
+    EXPECT_EQ(Child(*node, "Effector"), nullptr);
+    EXPECT_NE(Component(*Child(*node, "Look"), "NodeAnimator"), nullptr);
+    const auto* moving = Child(buildings, "DungeonNode702");
+    EXPECT_EQ((*moving)["position"], nlohmann::ordered_json::array({2, 0.3333, 0}));
+    EXPECT_FALSE(Component(*moving, "AttackMapNodeView")->contains("AttackSpot")) << "the aim shows on the building";
+
+    std::vector<std::string> looks;
+    for (const auto& file : board.skeletons) looks.push_back(file.path);
+    EXPECT_EQ(looks, (std::vector<std::string>{"Animations/SkeletonData/Map7/701_1_SkeletonData",
+                                               "Animations/SkeletonData/Map7/701_2_SkeletonData",
+                                               "Animations/SkeletonData/Map7/702_1_SkeletonData"}));
+    EXPECT_EQ(boardgen::FormatContent(board.skeletons[0].content),
+              "{\"animations\": [{\"name\": \"State1\", \"duration\": 1, \"loop\": true}, {\"name\": \"Damaged\", "
+              "\"duration\": 0.5}]}\n");
+    EXPECT_EQ(boardgen::Files(board).size(), 5u) << "the board, the attack map and three looks";
+    EXPECT_TRUE(boardgen::Expand(SmallBoard()).skeletons.empty()) << "without looks the map's generic look stays";
+}
+
 TEST(BoardGen, TheSameDescriptionGivesTheSameText) {
     const std::string text = boardgen::FormatContent(boardgen::Expand(SmallBoard()).content);
     EXPECT_EQ(boardgen::FormatContent(boardgen::Expand(SmallBoard()).content), text);
@@ -141,6 +186,11 @@ TEST(BoardGen, ReportsTheFaultsOfADescriptionWithTheirPlace) {
            "sprite": "b", "size": [1, 1]}], "movingGroups": []})",
          "buildings[0] (Node701): unknown member \"colider\""},
         {"an unknown section", R"({"flippers": []})", "unknown section \"flippers\""},
+        {"levels without looks", R"({"buildings": [{"NodeId": 701, "at": [0, 0], "collider": {"circle": 0.4},
+           "sprite": "b", "size": [1, 1], "levels": 3}], "movingGroups": []})",
+         "buildings[0] (Node701): \"levels\" needs the description's \"looks\""},
+        {"a look listed twice", R"({"looks": [{"name": "State1", "duration": 1}, {"name": "State1", "duration": 1}]})",
+         "looks[1]: animation \"State1\" is listed twice"},
         {"a group member placed twice", R"({"buildings": [{"NodeId": 702, "at": [0, 0], "collider": {"circle": 0.4},
            "sprite": "b", "size": [1, 1]}]})",
          "buildings[0] (Node702): a building of a moving group starts on its InitWaypoint; drop \"at\""},

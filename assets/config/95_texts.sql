@@ -16,7 +16,9 @@ INSERT INTO text_en (type, reference_id, text) VALUES
   ('BossName', 1, 'The Crypt King'), ('BossName', 2, 'Captain Barnacle'), ('BossName', 3, 'The Rust Golem'),
   ('BossName', 4, 'Queen of the Glacier'), ('BossName', 5, 'The Cinder Drake');
 
--- Building names, map by map (position 9 is the dungeon building).
+-- Building descriptions, map by map: the name and what the building pays at its level ([AMOUNT] coins
+-- per [TRIGGER_HIT_COUNT] hits, both filled in by the upgrade panel); position 9, the dungeon building,
+-- has its name only.
 INSERT INTO text_en (type, reference_id, text)
 WITH names(map_id, k, name) AS (VALUES
   (1, 1, 'Farm'), (1, 2, 'Blacksmith'), (1, 3, 'Windmill'), (1, 4, 'Tavern'), (1, 5, 'Market'),
@@ -30,7 +32,11 @@ WITH names(map_id, k, name) AS (VALUES
   (5, 1, 'Fire Farm'), (5, 2, 'Obsidian Works'), (5, 3, 'Explorer''s Camp'), (5, 4, 'Flame Statue'),
   (5, 5, 'Valkyrie Perch'), (5, 6, 'Lava Baths'), (5, 7, 'Guardian Shrine'), (5, 8, 'Ember Citadel'),
   (5, 9, 'Dragon''s Maw'))
-SELECT 'NodeDescription', map_id * 100 + k, name FROM names;
+SELECT 'NodeDescription', n.map_id * 100 + n.k,
+       CASE WHEN n.k = 9 THEN n.name
+            WHEN node.trigger_hit_count = 1 THEN n.name || char(10) || '[AMOUNT] coins' || char(10) || 'per hit'
+            ELSE n.name || char(10) || '[AMOUNT] coins' || char(10) || 'per [TRIGGER_HIT_COUNT] hits' END
+FROM names n JOIN node ON node.node_id = n.map_id * 100 + n.k;
 
 INSERT INTO text_en (type, reference_id, text) VALUES
   ('SkillName', 101, 'Treasure Hunter'), ('SkillDescription', 101, 'A chance of a bonus chest after every attack.'),

@@ -36,11 +36,13 @@ ConfiguredIds ReadConfiguredIds(const std::filesystem::path& appFile) {
         AddOnce(ids.packIconIds, pack->IconId);
     }
     for (const auto& player : connection.Table<db::FakePlayer>()) AddOnce(ids.fakePlayerIcons, player->Icon);
+    // A level whose building the node table does not list keeps map id 0 (it has no board look).
     std::map<int, int> mapOfNode;
     for (const auto& node : connection.Table<db::Node>()) mapOfNode[node->NodeId] = node->MapId;
-    for (const auto& level : connection.Table<db::NodeLevel>())
-        if (auto node = mapOfNode.find(level->NodeId); node != mapOfNode.end())
-            ids.nodeLevels.push_back({node->second, level->NodeId, level->Level});
+    for (const auto& level : connection.Table<db::NodeLevel>()) {
+        auto node = mapOfNode.find(level->NodeId);
+        ids.nodeLevels.push_back({node != mapOfNode.end() ? node->second : 0, level->NodeId, level->Level});
+    }
     return ids;
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kvx {
@@ -83,7 +84,7 @@ struct AddressedContent {
 
 // The rows of the configuration (app.gamedata) that the code composes content names from: "chest_" +
 // a chest's IconId, "card_" + a CardId, a pet's skeleton file, a pack product's template, a quest
-// event's icon, a simulated player's icon, a building level's look.
+// event's icon, a simulated player's icon, a building level's icon and look.
 struct ConfiguredIds {
     std::vector<int> chestIconIds;  // every chest's IconId, once each
     std::vector<int> cardIds;
@@ -97,7 +98,7 @@ struct ConfiguredIds {
         int nodeId = 0;
         int level = 0;
     };
-    std::vector<NodeLevelId> nodeLevels;  // every building level of every map
+    std::vector<NodeLevelId> nodeLevels;  // every building level (map id 0: a building no map lists)
     std::vector<int> questEventIds;   // every server (quest) event
 };
 

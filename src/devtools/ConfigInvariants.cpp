@@ -462,6 +462,15 @@ private:
         for (const auto& t : r_.OtherTextList())
             if (!In(kOtherTextTypes, t->OtherTextType))
                 Problem("other_text {}: type \"{}\" is unknown", t->OtherTextId, t->OtherTextType);
+        // The upgrade panel describes every building it lists: those with a level shown "Normal".
+        std::set<int> described;
+        for (const auto& level : r_.NodeLevelList())
+            if (level->DisplayType == NodeDisplayType::Normal && described.insert(level->NodeId).second &&
+                !Any(r_.OtherTextList(), [&](const auto& t) {
+                    return t->OtherTextType == OtherTextType::NodeDescription && t->ReferenceId == level->NodeId &&
+                           !t->TextEN.empty();
+                }))
+                Problem("other_text: node {} is listed in the upgrade panel but has no NodeDescription text", level->NodeId);
     }
 
     // The coin amounts the map screen converts on every map: queue rows and video rewards of type "Coin".
@@ -985,6 +994,12 @@ private:
         for (int energy : UserService::kLaunchEnergies)
             if (!Any(r_.LaunchEnergyConfigList(), [&](const auto& l) { return l->LaunchEnergy == energy; }))
                 Problem("launch_energy_config: launch energy {} has no row", energy);
+        // Options 5 and 10 open only while a timed activation runs; the launch-energy sheet follows their rows.
+        for (int energy : {5, 10})
+            for (const auto& l : r_.LaunchEnergyConfigList())
+                if (l->LaunchEnergy == energy && !l->RequireActivate)
+                    Problem("launch_energy_config: launch energy {} must require an activation (require_activate 1)",
+                            energy);
     }
 
     void Pets() {

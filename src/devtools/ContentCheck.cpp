@@ -20,8 +20,9 @@
 #include "engine/scene/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "framework/Constants.h"
-#include "ui/tutorial/TutorialListView.h"
+#include "map/panels/ToggleEnergyPanelView.h"
 #include "ui/pool/SpawnPoolManager.h"
+#include "ui/tutorial/TutorialListView.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -95,6 +96,7 @@ public:
         CheckAddressedSprites(boardSprites);
         CheckAddressedScenes();
         CheckAddressedResources();
+        CheckLaunchEnergyLocks();
         CheckUIPoolTemplates();
         CheckMapPoolTemplates();
         for (auto& problem : boardProblems) problems_.push_back(std::move(problem));
@@ -235,6 +237,37 @@ private:
         }
         Problem("{}: bound call \"{}\": reference \"{}\" does not resolve (the object has no {})", where, methodName,
                 object->Path(), componentName);
+    }
+
+    // The launch-energy sheet's option handlers do not test the locks: the button of each option that can be
+    // locked (2, 3, 5, 10) must stand inside that option's open look, so that it cannot be pressed locked.
+    void CheckLaunchEnergyLocks() {
+        ForEachComponent([this](const BuiltFile& built, engine::Component& c) {
+            auto* sheet = dynamic_cast<ToggleEnergyPanelView*>(&c);
+            if (!sheet) return;
+            const std::string where = fmt::format("{}: {} ToggleEnergyPanelView", built.file, c.GetGameObject().Path());
+            const engine::Ref<engine::GameObject>* looks[] = {&sheet->Energy2Active, &sheet->Energy3Active,
+                                                              &sheet->Energy5Active, &sheet->Energy10Active};
+            for (std::size_t k = 1; k < ToggleEnergyPanelView::kOptions.size(); ++k) {
+                const int option = ToggleEnergyPanelView::kOptions[k];
+                const engine::Button* button = k < sheet->EnergyButtonList.size() ? sheet->EnergyButtonList[k].Get() : nullptr;
+                const engine::GameObject* look = looks[k - 1]->Get();
+                if (!button) {
+                    Problem("{}: option {} has no button in EnergyButtonList", where, option);
+                    continue;
+                }
+                if (!look) {
+                    Problem("{}: option {} has no open look (Energy{}Active)", where, option, option);
+                    continue;
+                }
+                const engine::GameObject* at = &button->GetGameObject();
+                while (at && at != look) at = at->Parent();
+                if (!at)
+                    Problem("{}: the button of option {} is not inside Energy{}Active, so it can be pressed while the "
+                            "option is locked",
+                            where, option, option);
+            }
+        });
     }
 
     // Reads the texture lists of every atlas component: a texture without its sprite sheet and a sprite

@@ -11,6 +11,8 @@
 // - a scene name, scene root or resource path the code addresses that the content lacks, and an
 //   animation the code plays that a skeleton file it addresses lacks;
 // - a name that could not be listed (the addressed content's own problems);
+// - a launch-energy sheet whose lockable option (2, 3, 5, 10) has its button outside its open look, so
+//   that the option could be pressed while it is locked;
 // - a map board whose committed prefab differs from its description, or that does not fit the
 //   configuration (BoardCheck.h);
 // and anything the engine logs as a warning or error while reading the catalogues it reads for that.

@@ -97,4 +97,11 @@ std::string FormatComposite(std::string_view pattern, std::initializer_list<std:
     return Compose(pattern, args);
 }
 
+std::string ReplaceAll(std::string text, std::string_view token, std::string_view value) {
+    if (token.empty()) return text;
+    for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size()))
+        text.replace(at, token.size(), value);
+    return text;
+}
+
 }  // namespace kvx

@@ -30,4 +30,7 @@ std::string FormatGeneral(float value);
 std::string FormatComposite(std::string_view pattern, std::span<const std::string> args);
 std::string FormatComposite(std::string_view pattern, std::initializer_list<std::string_view> args);
 
+// `text` with every `token` replaced by `value`, left to right; inserted text is not searched again.
+std::string ReplaceAll(std::string text, std::string_view token, std::string_view value);
+
 }  // namespace kvx

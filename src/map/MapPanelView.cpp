@@ -13,6 +13,7 @@
 #include "framework/PropertyWeakSubscription.h"
 #include "framework/TextFormat.h"
 #include "map/board/MapControllerView.h"
+#include "map/panels/LaunchEnergyExpiry.h"
 #include "map/panels/ToggleEnergyPanelView.h"
 #include "online/KVXFacebookService.h"
 #include "rules/UserService.h"
@@ -86,7 +87,7 @@ QV_DEFINE_COMPONENT(MapPanelView) {
     QV_METHOD(OnLaunchButtonUp);
     QV_METHOD(OnFrenzyLaunchButtonDown);
     QV_METHOD(OnFrenzyLaunchButtonUp);
-    QV_METHOD(OnCheatButtonClick);
+    ReflectButtons(qvBuilder);
 }
 
 namespace {
@@ -268,12 +269,8 @@ void MapPanelView::Init(int mapId) {
 // ---- timed launch energies ----------------------------------------------------------------------------------
 
 int MapPanelView::LowerLaunchEnergy(bool allowFive) {
-    const int energy = _userData ? _userData->UserEnergy() : 0;
-    if (allowFive && energy >= 5 && _times5LaunchEnergyConfig && _times5LaunchEnergyConfig->ActiveRemainTime() > 0)
-        return 5;
-    if (energy >= 3) return 3;
-    if (energy == 2) return 2;
-    return 1;
+    return LoweredLaunchEnergy(allowFive, _userData ? _userData->UserEnergy() : 0,
+                               _times5LaunchEnergyConfig && _times5LaunchEnergyConfig->ActiveRemainTime() > 0);
 }
 
 void MapPanelView::ApplyTimedLaunchEnergyEnd(const std::shared_ptr<::kvx::UserLaunchEnergyConfig>& config,
@@ -596,17 +593,6 @@ void MapPanelView::ShowUIBlocker() {
 void MapPanelView::HideUIBlocker() {
     auto* views = ViewManager();
     if (views && views->GameOverlayView) views->GameOverlayView->HideUIBlocker();
-}
-
-// ---- buttons ---------------------------------------------------------------------------------------------------
-
-void MapPanelView::OnCheatButtonClick() {
-    auto* views = ViewManager();
-    if (!views || !views->CheatPanelView) return;
-    if (views->CheatPanelView->GetGameObject().ActiveSelf())
-        views->CheatPanelView->Close();
-    else
-        views->CheatPanelView->Init();
 }
 
 // ---- entry popups ------------------------------------------------------------------------------------------------

@@ -238,9 +238,29 @@ public:
     // The countdowns: the hold, the dungeon progress and the frenzy clock, in game time.
     void Update() override;
 
-    // ---- buttons ----------------------------------------------------------------------------------------
+    // ---- the buttons of the screen (MapPanelButtons.cpp) ------------------------------------------------
+    // Most of them act only while the map ball waits at the launcher; pressed during play they switch
+    // automatic shooting off instead (CheckCanAccessUI), so that the turn ends with the ball waiting. The
+    // coin store and the cheat panel open at any time.
+    static constexpr std::string_view kRepairBeforeTravelText =
+        "We need to repair our broken buildings before travelling to a different Kingdom!";
+    static constexpr std::string_view kRepairBeforeTravelTitle = "Uh-oh!";
+    void OnPackButton1Click();
+    void OnPackButton2Click();
+    void OnCoinButtonClick();
+    void OnSelectMapButtonClick();
+    void OnUpgradeButtonClick();
+    void OnPetButtonClick();
+    void OnLaunchEnergyButtonClick();
+    void OnMenuButtonClick();
+    // One rewarded video at a time: one energy (above the cap), revealed with game time stopped, and the
+    // next pocket pays the video reward (RewardedVideo.h for a late answer).
+    void OnEnergyVideoButtonClick();
     // Opens the cheat panel, or closes it when it is open.
-    void OnCheatButtonClick();
+    void OnToggleCheatPanelButtonClick();
+    bool IsWatchingVideo() const { return _isWatching; }
+    // The handlers above as bound methods of the content.
+    static void ReflectButtons(::engine::TypeBuilder<MapPanelView>& qvBuilder);
 
     // ---- the entry popups -----------------------------------------------------------------------------
     void CheckShowInitPopup();
@@ -275,8 +295,7 @@ private:
         int rarity = 0;
     };
     SlotLook LookOf(const ::kvx::UserSlot& slot);
-    // The launch energy a player who can no longer pay the selected one falls back to: 5 (when allowed,
-    // the energy is at least 5 and x5 runs), 3, 2 (energy exactly 2) or 1.
+    // The launch energy a player who can no longer pay the selected one falls back to (LaunchEnergyExpiry.h).
     int LowerLaunchEnergy(bool allowFive);
     // The end of a timed activation of `launchEnergy`: when it has run out, that launch energy is selected
     // and the ball waits, the launch energy is lowered and the launch-energy panel closed.

@@ -38,6 +38,7 @@
 #include "map/history/HistoryPanelView.h"
 #include "map/panels/SelectMapPanelView.h"
 #include "map/panels/ToggleEnergyPanelView.h"
+#include "map/panels/UpgradeNodeElementView.h"
 #include "map/panels/UpgradeNodePanelView.h"
 #include "map/steal/StealControllerView.h"
 #include "map/scenery/Map1Blacksmith.h"
@@ -81,6 +82,7 @@ void RegisterMapTypes(engine::TypeRegistry& types) {
     types.Register<SlotEarnShieldView>();
     types.Register<SlotEarnFrenzyView>();
     types.Register<UpgradeNodePanelView>();
+    types.Register<UpgradeNodeElementView>();
     types.Register<ToggleEnergyPanelView>();
     types.Register<SelectMapPanelView>();
     types.Register<HistoryPanelView>();

@@ -60,6 +60,7 @@ struct MoveSource {
     static constexpr std::string_view Frenzy = "frenzy";        // the coins of a frenzy, paid at its end
     static constexpr std::string_view Social = "social";        // MarkFBEnergyEarned
     static constexpr std::string_view Maps = "maps";            // UpdatePendingUnlockUserMap: the pieces used
+    static constexpr std::string_view Videos = "videos";        // WatchVideoEarnCoin, WatchVideoEarnEnergy
     static constexpr std::string_view Developer = "developer";  // the developer scripts' own steps
     static constexpr std::string_view Attack = "attack";        // the attack panel's result
 };

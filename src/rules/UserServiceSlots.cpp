@@ -306,7 +306,9 @@ void UserService::WatchVideo() {
 
 void UserService::WatchVideoEarnEnergy() {
     const auto& data = UserData();
-    data->SetUserEnergy(SaturatingAdd(data->UserEnergy(), 1));
+    const int before = data->UserEnergy();
+    data->SetUserEnergy(SaturatingAdd(before, 1));
+    CurrencyMoveRecord.Add(Balance::Energy, MoveSource::Videos, std::int64_t{data->UserEnergy()} - before);
     data->SetVideoButtonWatchCount(SaturatingAdd(data->VideoButtonWatchCount(), 1));
     data->SetEarnVideoSlotReward(true);
     UserDataDao::Save(*data);
@@ -318,7 +320,9 @@ void UserService::WatchVideoEarnCoin(const std::shared_ptr<::kvx::UserMap>& user
     if (const auto map = MapOf(*userMap)) {
         const bool paying = UserStats()->HighestPurchasedIAPValue() > 0;
         const int coins = paying ? map->PaidWatchVideoEarnCoin : map->WatchVideoEarnCoin;
-        data->SetUserCoin(SaturatingAdd<std::int64_t>(data->UserCoin(), coins));
+        const std::int64_t before = data->UserCoin();
+        data->SetUserCoin(SaturatingAdd<std::int64_t>(before, coins));
+        CurrencyMoveRecord.Add(Balance::Coin, MoveSource::Videos, data->UserCoin() - before);
     } else {
         engine::Log::Warning("map {} has no map configuration; the video pays no coins", userMap->MapId());
     }

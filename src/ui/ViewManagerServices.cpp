@@ -42,13 +42,6 @@ RewardColors ColorsOf(std::string_view rewardType) {
     return {kWhite, kBlack};
 }
 
-// `text` with every `token` replaced by `value`.
-std::string ReplaceAll(std::string text, std::string_view token, const std::string& value) {
-    for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size()))
-        text.replace(at, token.size(), value);
-    return text;
-}
-
 // The pack panel cached for `id`, re-initialised; or else made from `prefab` + id under `parent`, filling
 // it, cached and initialised; or else the warning `missing` + id.
 template <class Panel>

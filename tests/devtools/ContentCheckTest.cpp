@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "support/GamePackage.h"
 #include "framework/Constants.h"
+#include "map/MapTypes.h"
 #include "ui/UiTypes.h"
 #include "ui/tutorial/TutorialListView.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace devtoolstest {
@@ -175,6 +177,8 @@ INSERT INTO node_level (node_id, "level") VALUES (101, 1), (102, 1), (201, 1), (
 
     kvx::AddressedContent addressed;
     kvx::AddConfiguredByMap(addressed, ids);
+    // The upgrade panel's building icons are another case's (its fixture has their atlas).
+    std::erase_if(addressed.sprites, [](const kvx::AddressedSprite& s) { return s.atlas == "ViewManager.MapUIAtlas"; });
     const std::string looks = "Animations/SkeletonData/";
     const std::vector<std::string> expected{
         "sprite \"player_icon_9\" (asked by MapPanelView.UpdateStealTarget, AttackPanelView.Init) is not in atlas ViewManager.IconAtlas "
@@ -228,6 +232,37 @@ TEST(ContentCheck, AConfigurationThatCannotBeReadIsAProblemNotAPass) {
     ASSERT_FALSE(problems.empty());
     EXPECT_EQ(problems.front(), "the names composed from the configuration cannot be listed: no configuration file " +
                                     missing.string());
+}
+
+// The upgrade panel's building icons composed from the configuration's levels, and the launch-energy sheet
+// whose lockable options must be pressable only through their open looks (tests/devtools/upgrade-content/).
+TEST(ContentCheck, EveryBuildingLevelNeedsItsIconAndALockedOptionMustNotBePressable) {
+    testing_support::GameState state;
+    const testing_support::GamePackage package(R"(
+INSERT INTO node_level (node_id, "level", unlock_type, display_type) VALUES (101, 1, '', 'Normal'), (101, 2, 'Coin', 'Normal');
+)");
+    const kvx::ConfiguredIds ids = kvx::ReadConfiguredIds(package.Path() / "app.gamedata");
+    std::vector<std::pair<int, int>> levels;
+    for (const auto& n : ids.nodeLevels) levels.emplace_back(n.nodeId, n.level);
+    EXPECT_EQ(levels, (std::vector<std::pair<int, int>>{{101, 1}, {101, 2}}));
+    kvx::AddressedContent addressed;
+    kvx::AddConfiguredByMap(addressed, ids);
+    const std::string sheet = "scenes/Main.json: Sheet ToggleEnergyPanelView: ";
+    const std::vector<std::string> expected{
+        "sprite \"icon_node_101_2\" (asked by UpgradeNodeElementView.OnNodeLevelChanged) is not in atlas "
+        "ViewManager.MapUIAtlas (scenes/Main.json: ViewManager/MapUIAtlas Atlas)",
+        sheet + "the button of option 5 is not inside Energy5Active, so it can be pressed while the option is locked",
+        sheet + "option 10 has no open look (Energy10Active)",
+    };
+    const auto problems =
+        kvx::CheckContent(std::filesystem::path(QUORVELL_TESTS_DIR) / "devtools" / "upgrade-content",
+                          [](engine::TypeRegistry& types) {
+                              kvx::RegisterUiTypes(types);
+                              kvx::RegisterMapTypes(types);
+                          },
+                          addressed)
+            .Problems;
+    EXPECT_EQ(problems, expected);
 }
 
 // The tutorial templates as the game addresses them (tests/devtools/tutorial-content/ holds 101, a sound one,

@@ -127,7 +127,8 @@ TEST(MapScreenHud, AnActivationThatEndsWhileTheBallFliesEndsWhenTheBallWaitsAgai
     s.screen->BallReachSlotIndexZone(3, kvx::BallType::Map);
     ASSERT_TRUE(s.RunUntilBallWaits());
     EXPECT_EQ(s.data().LaunchEnergy(), 3) << "20 energy left, x5 not running";
-    EXPECT_FALSE(s.b.views->ToggleEnergyPanelView->IsShowing()) << "the launch-energy panel closes";
+    s.Run(kvx::ToggleEnergyPanelView::kExitSeconds + 0.05);
+    EXPECT_FALSE(s.b.views->ToggleEnergyPanelView->IsShowing()) << "the launch-energy panel closes (its exit)";
 }
 
 TEST(MapScreenHud, TheStealTargetShowsItsSimulatedPlayerAndAMissingOneHidesIt) {

@@ -59,4 +59,22 @@ TEST(CurrencyMoves, EveryPaymentAndSpendIsRecordedUnderItsSourceAndTheBalancesMo
     }
 }
 
+// The rewarded videos: the upgrade panel's coins and the map screen's one energy, above the cap.
+TEST(CurrencyMoves, TheRewardedVideosRecordTheirCoinsAndTheirEnergyAboveTheCap) {
+    RulesWorld w(EnergySeed("UPDATE map SET watch_video_earn_coin = 300, paid_watch_video_earn_coin = 600 WHERE map_id = 1;"));
+    kvx::UserService& rules = *w.rules;
+    rules.InitUserRuntime();
+    rules.InitUserMap();
+    kvx::UserData& data = *rules.UserData();
+    SetEnergy(data, {30, 0, 0});
+    const std::int64_t coins = data.UserCoin();
+
+    rules.WatchVideoEarnEnergy();
+    rules.WatchVideoEarnCoin(rules.GetUserMap(1));
+    EXPECT_EQ(data.UserEnergy(), 31);
+    EXPECT_EQ(data.UserCoin(), coins + 300);
+    EXPECT_EQ(rules.CurrencyMoveRecord.Of(Balance::Energy, MoveSource::Videos), 1);
+    EXPECT_EQ(rules.CurrencyMoveRecord.Of(Balance::Coin, MoveSource::Videos), 300);
+}
+
 }  // namespace

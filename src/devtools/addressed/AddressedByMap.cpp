@@ -17,9 +17,21 @@
 namespace kvx {
 
 void AddAddressedByMap(AddressedContent& content) {
+    // The upgrade panel's looks: tiles and buttons of the general atlas, the icon frames of each map.
+    for (const char* sprite : {"build_frame_box", "build_frame_box_disable"})
+        content.sprites.push_back({"ViewManager.UIAtlas", sprite, "UpgradeNodeElementView.OnNeedRepairChanged"});
+    for (const char* sprite : {"button_build_green", "button_build_grey"})
+        content.sprites.push_back({"ViewManager.UIAtlas", sprite, "UpgradeNodeElementView.OnNodeLevelChanged"});
+    for (const char* sprite : {"build_dungeon_bg_1", "build_dungeon_bg_2"})
+        content.sprites.push_back({"ViewManager.UIAtlas", sprite, "UpgradeNodePanelView.OnDungeonLevelChanged"});
+    for (int map = 1; map <= 5; ++map)
+        for (const char* look : {"_build_frame", "_build_frame_disable"})
+            content.sprites.push_back({"ViewManager.MapUIAtlas", fmt::format("map_{}{}", map, look),
+                                       "UpgradeNodeElementView.OnNeedRepairChanged"});
     Append(content.audio, {
                               {"SFX_node_hit", "BaseNodeView.OnObjectEnter2D"},
                               {"SFX_upgrade_node", "BaseNodeView.NodeActionAnimation"},
+                              {"SFX_upgrade_kaching", "UpgradeNodeElementView.OnUpgradeButtonClick"},
                               {"SFX_star_count", "MapPanelView.OnDisplayStarChanged"},
                               {"SFX_slot_energy", "MapPanelView.SlotEarnReward"},
                               {"SFX_slot_shield", "MapPanelView.SlotEarnReward"},
@@ -115,9 +127,14 @@ void AddConfiguredByMap(AddressedContent& content, const ConfiguredIds& ids) {
     // The icon of every simulated player: the steal target, the attack banner, the revenge and history rows.
     for (const std::string& icon : ids.fakePlayerIcons)
         content.sprites.push_back({"ViewManager.IconAtlas", icon, "MapPanelView.UpdateStealTarget, AttackPanelView.Init"});
-    // Every level's look of every building, as NodeAnimator.Init loads it (the map's generic look may
-    // stand in), with the two looks of the attack map.
+    // The upgrade panel's icon of every building level (the dungeon tiles show the dungeon building's).
+    for (const auto& n : ids.nodeLevels)
+        content.sprites.push_back({"ViewManager.MapUIAtlas", fmt::format("icon_node_{}_{}", n.nodeId, n.level),
+                                   "UpgradeNodeElementView.OnNodeLevelChanged"});
+    // Every level's look of every building on a map, as NodeAnimator.Init loads it (the map's generic look
+    // may stand in), with the two looks of the attack map.
     for (const auto& n : ids.nodeLevels) {
+        if (n.mapId == 0) continue;
         AddressedResource look{fmt::format("Animations/SkeletonData/Map{}/{}_{}_SkeletonData", n.mapId, n.nodeId, n.level),
                                ResourceKind::Skeleton,
                                "AttackMapNodeView.Init",

@@ -22,6 +22,8 @@
 //                   | add-history TYPE PLAYER SECONDS_AGO [COINS]; probes aims, aims-shown, attack-scale, explosions,
 //                   damaged, revenge-rows, attack-target, attacks-left, attack-count, attack-queue
 //   purchases       buy SKU [completed|failed|cancelled] [after SECONDS]; probes purchasing, purchase-count PRODUCT
+//   progress        activate-launch-energy 5|10 SECONDS | unlock-map MAP | pending-attack; probes node-level NODE,
+//                   node-damaged NODE, node-skeleton NODE, node-look NODE, stars, display-star, scroll PATH
 //   tutorial        tutorial-start ID | tutorial-finish ID | tutorial-continue; probes tutorial ID, tutorial-shown,
 //                   sound-playing ID
 //   ledger          ledger; the ledger every run prints at its end, the payments as they happen
@@ -58,6 +60,7 @@ void AddNavigationSteps(StepRegistry& registry);
 void AddBoardSteps(StepRegistry& registry);
 void AddAttackSteps(StepRegistry& registry);
 void AddPurchaseSteps(StepRegistry& registry);
+void AddProgressSteps(StepRegistry& registry);
 void AddTutorialSteps(StepRegistry& registry);
 void AddLedgerSteps(StepRegistry& registry);
 void AddKindSteps(StepRegistry& registry);
@@ -72,6 +75,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddBoardSteps(registry);
     AddAttackSteps(registry);
     AddPurchaseSteps(registry);
+    AddProgressSteps(registry);
     AddTutorialSteps(registry);
     AddLedgerSteps(registry);
     AddKindSteps(registry);

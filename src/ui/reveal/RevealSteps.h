@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/base/SetShown.h"
 
 namespace kvx {
 
@@ -23,15 +24,6 @@ struct RevealBanner {
     static constexpr float kCellSeconds = 0.15f;    // between two reward cells
     static constexpr float kStarsSeconds = 0.5f;    // the stars of new cards, to the confirm button
 };
-
-// The object of `component` (when set) shown or hidden.
-template <class C>
-void SetShown(const engine::Ref<C>& component, bool shown) {
-    if (component) component->GetGameObject().SetActive(shown);
-}
-inline void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 // The start of a reveal: the blocker up, the banner rolled up to width 0, its caption and the confirm
 // button hidden. Each may be null.

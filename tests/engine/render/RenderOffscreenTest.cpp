@@ -14,7 +14,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -22,75 +24,91 @@ namespace {
 
 using namespace engine;
 
-// Drawn offscreen by SDL, a picture stands the right way up, in the world and on a canvas.
-TEST(Render, PicturesStandTheRightWayUpOffscreen) {
-    TempDir content;
-    const auto file = content.Write("Textures/updown.png", "");
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Rect top{0, 0, 4, 2}, bottom{0, 2, 4, 2};
+using Colour = std::array<int, 3>;
+constexpr Colour kRed{255, 0, 0}, kBlue{0, 0, 255};
+
+// A w x h picture at `file`, black but for a red band `top` and a blue band `bottom`.
+void WriteBands(const std::string& file, int w, int h, SDL_Rect top, SDL_Rect bottom) {
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 0, 0, 0, 255));
     SDL_FillRect(picture, &top, SDL_MapRGBA(picture->format, 255, 0, 0, 255));
     SDL_FillRect(picture, &bottom, SDL_MapRGBA(picture->format, 0, 0, 255, 255));
     ASSERT_EQ(IMG_SavePNG(picture, file.c_str()), 0);
     SDL_FreeSurface(picture);
+}
 
-    Harness h(content.Path());
+// What SDL draws offscreen at 640 x 1136, written to `file` and read back.
+class Shot {
+public:
+    Shot(Harness& h, const std::filesystem::path& file) {
+        auto& render = RenderSystem::Of(h.GetPlatform());
+        render.SetBackend(MakeSdlOffscreen(h.GetPlatform(), 640, 1136));
+        if (!render.Backend() || !render.SaveScreenshot(file)) return;
+        if (SDL_Surface* frame = IMG_Load(file.c_str())) {
+            rgba_ = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(frame);
+        }
+    }
+    ~Shot() { SDL_FreeSurface(rgba_); }
+    Shot(const Shot&) = delete;
+    Shot& operator=(const Shot&) = delete;
+
+    bool Taken() const { return rgba_ != nullptr; }
+    Colour At(int x, int y) const {
+        const auto* p = static_cast<const Uint8*>(rgba_->pixels) + y * rgba_->pitch + x * 4;
+        return {p[0], p[1], p[2]};
+    }
+
+private:
+    SDL_Surface* rgba_ = nullptr;
+};
+
+// The main camera and a canvas it shows.
+GameObject& MakeCanvas(Vec3 cameraAt = {0, 0, 0}, float orthographicSize = 0) {
     auto& cameraObject = GameObject::Create("Main Camera");
     cameraObject.SetTag("MainCamera");
-    cameraObject.GetTransform().SetPosition({0, 0, -10});
+    cameraObject.GetTransform().SetPosition(cameraAt);
     auto& camera = cameraObject.AddComponent<Camera>();
-    camera.orthographicSize = 5.68f;
+    if (orthographicSize > 0) camera.orthographicSize = orthographicSize;
+    auto& root = GameObject::Create("Canvas", nullptr, TransformKind::Rect);
+    root.AddComponent<Canvas>().SetWorldCamera(&camera);
+    return root;
+}
+
+// Drawn offscreen by SDL, a picture stands the right way up, in the world and on a canvas.
+TEST(Render, PicturesStandTheRightWayUpOffscreen) {
+    TempDir content;
+    WriteBands(content.Write("Textures/updown.png", ""), 4, 4, {0, 0, 4, 2}, {0, 2, 4, 2});
+
+    Harness h(content.Path());
+    GameObject& root = MakeCanvas({0, 0, -10}, 5.68f);
     auto sprite = h.GetPlatform().GetResources().LoadTexture("Textures/updown");
     auto& world = GameObject::Create("World");
     world.GetTransform().SetPosition({-1.5f, 0, 0});
     auto& renderer = world.AddComponent<SpriteRenderer>();
     renderer.size = {2, 2};
     renderer.SetSprite(sprite);
-    auto& root = GameObject::Create("Canvas", nullptr, TransformKind::Rect);
-    root.AddComponent<Canvas>().SetWorldCamera(&camera);
     auto& ui = GameObject::Create("Ui", &root.GetTransform(), TransformKind::Rect);
     static_cast<RectTransform&>(ui.GetTransform()).SetSizeDelta({200, 200});
     static_cast<RectTransform&>(ui.GetTransform()).SetAnchoredPosition({150, 0});
     ui.AddComponent<Image>().SetSprite(sprite);
 
-    auto& render = RenderSystem::Of(h.GetPlatform());
-    render.SetBackend(MakeSdlOffscreen(h.GetPlatform(), 640, 1136));
-    ASSERT_TRUE(render.Backend());
-    const auto shot = content.Path() / "shot.png";
-    ASSERT_TRUE(render.SaveScreenshot(shot));
-    SDL_Surface* frame = IMG_Load(shot.c_str());
-    ASSERT_TRUE(frame);
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(frame);
-    auto colour = [&](int x, int y) {
-        const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
-        return std::array<int, 3>{p[0], p[1], p[2]};
-    };
+    const Shot shot(h, content.Path() / "shot.png");
+    ASSERT_TRUE(shot.Taken());
     for (int x : {170, 470}) {
-        EXPECT_EQ(colour(x, 518), (std::array<int, 3>{255, 0, 0})) << x << ": the picture's top row above";
-        EXPECT_EQ(colour(x, 618), (std::array<int, 3>{0, 0, 255})) << x << ": its bottom row below";
+        EXPECT_EQ(shot.At(x, 518), kRed) << x << ": the picture's top row above";
+        EXPECT_EQ(shot.At(x, 618), kBlue) << x << ": its bottom row below";
     }
-    SDL_FreeSurface(rgba);
 }
 
 // A sprite of an atlas page stretched over most of the screen (a panel frame) is drawn to its edges, the
 // right way up, and shows only its own part of the page.
 TEST(Render, ASpriteStretchedOverTheScreenIsDrawnToItsEdges) {
     TempDir content;
-    const auto file = content.Write("Textures/page.png", "");
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 1024, 1024, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 0, 0, 0, 255));
-    SDL_Rect top{0, 0, 400, 150}, bottom{0, 150, 400, 150};
-    SDL_FillRect(picture, &top, SDL_MapRGBA(picture->format, 255, 0, 0, 255));
-    SDL_FillRect(picture, &bottom, SDL_MapRGBA(picture->format, 0, 0, 255, 255));
-    ASSERT_EQ(IMG_SavePNG(picture, file.c_str()), 0);
-    SDL_FreeSurface(picture);
+    WriteBands(content.Write("Textures/page.png", ""), 1024, 1024, {0, 0, 400, 150}, {0, 150, 400, 150});
 
     Harness h(content.Path());
-    auto& cameraObject = GameObject::Create("Main Camera");
-    cameraObject.SetTag("MainCamera");
-    auto& camera = cameraObject.AddComponent<Camera>();
-    auto& root = GameObject::Create("Canvas", nullptr, TransformKind::Rect);
-    root.AddComponent<Canvas>().SetWorldCamera(&camera);
+    GameObject& root = MakeCanvas();
     auto& ui = GameObject::Create("Frame", &root.GetTransform(), TransformKind::Rect);
     static_cast<RectTransform&>(ui.GetTransform()).SetSizeDelta({624, 1020});
     auto page = h.GetPlatform().GetResources().LoadTexture("Textures/page");
@@ -99,39 +117,22 @@ TEST(Render, ASpriteStretchedOverTheScreenIsDrawnToItsEdges) {
     sprite->rect = {0, 0, 400, 300};
     ui.AddComponent<Image>().SetSprite(sprite);
 
-    auto& render = RenderSystem::Of(h.GetPlatform());
-    render.SetBackend(MakeSdlOffscreen(h.GetPlatform(), 640, 1136));
-    ASSERT_TRUE(render.Backend());
-    const auto shot = content.Path() / "shot.png";
-    ASSERT_TRUE(render.SaveScreenshot(shot));
-    SDL_Surface* frame = IMG_Load(shot.c_str());
-    ASSERT_TRUE(frame);
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(frame);
-    auto colour = [&](int x, int y) {
-        const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
-        return std::array<int, 3>{p[0], p[1], p[2]};
-    };
-    const std::array<int, 3> red{255, 0, 0}, blue{0, 0, 255};
+    const Shot shot(h, content.Path() / "shot.png");
+    ASSERT_TRUE(shot.Taken());
     for (int x : {10, 320, 629}) {
-        EXPECT_EQ(colour(x, 62), red) << x << ": the sprite's top row at the frame's top";
-        EXPECT_EQ(colour(x, 560), red) << x;
-        EXPECT_EQ(colour(x, 576), blue) << x;
-        EXPECT_EQ(colour(x, 1073), blue) << x << ": its bottom row at the frame's bottom";
+        EXPECT_EQ(shot.At(x, 62), kRed) << x << ": the sprite's top row at the frame's top";
+        EXPECT_EQ(shot.At(x, 560), kRed) << x;
+        EXPECT_EQ(shot.At(x, 576), kBlue) << x;
+        EXPECT_EQ(shot.At(x, 1073), kBlue) << x << ": its bottom row at the frame's bottom";
     }
-    EXPECT_NE(colour(4, 568), red) << "outside the frame";
-    SDL_FreeSurface(rgba);
+    EXPECT_NE(shot.At(4, 568), kRed) << "outside the frame";
 }
 
 // A label with a line break ("\n" or "\r\n") draws its lines one below the other, each placed by the
 // alignment.
 TEST(Render, ALineBreakStartsTheNextLineBelow) {
     Harness h;
-    auto& cameraObject = GameObject::Create("Main Camera");
-    cameraObject.SetTag("MainCamera");
-    auto& camera = cameraObject.AddComponent<Camera>();
-    auto& root = GameObject::Create("Canvas", nullptr, TransformKind::Rect);
-    root.AddComponent<Canvas>().SetWorldCamera(&camera);
+    GameObject& root = MakeCanvas();
     auto& ui = GameObject::Create("Label", &root.GetTransform(), TransformKind::Rect);
     static_cast<RectTransform&>(ui.GetTransform()).SetSizeDelta({400, 400});
     auto& label = ui.AddComponent<Text>();
@@ -139,24 +140,18 @@ TEST(Render, ALineBreakStartsTheNextLineBelow) {
     label.fontSize = 40;
     label.alignment = TextAnchor::MiddleCenter;
 
-    auto& render = RenderSystem::Of(h.GetPlatform());
-    render.SetBackend(MakeSdlOffscreen(h.GetPlatform(), 640, 1136));
-    ASSERT_TRUE(render.Backend());
     // The rows (top, bottom) and columns (left, right) that hold lit pixels.
     auto extent = [&](const std::string& text) {
         label.SetText(text);
         TempDir dir;
-        const auto shot = dir.Path() / "shot.png";
-        EXPECT_TRUE(render.SaveScreenshot(shot));
-        SDL_Surface* frame = IMG_Load(shot.c_str());
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(frame);
-        std::array<int, 4> box{rgba->h, -1, rgba->w, -1};
-        for (int y = 0; y < rgba->h; ++y)
-            for (int x = 0; x < rgba->w; ++x)
-                if (static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4] > 128)
+        const Shot shot(h, dir.Path() / "shot.png");
+        EXPECT_TRUE(shot.Taken());
+        std::array<int, 4> box{1136, -1, 640, -1};
+        if (!shot.Taken()) return box;
+        for (int y = 0; y < 1136; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (shot.At(x, y)[0] > 128)
                     box = {std::min(box[0], y), std::max(box[1], y), std::min(box[2], x), std::max(box[3], x)};
-        SDL_FreeSurface(rgba);
         return box;
     };
     const auto one = extent("WWW");

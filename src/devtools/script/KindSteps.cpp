@@ -7,8 +7,7 @@
 //                             the level's look) and the map's dungeon to level LEVEL - 1
 //                             (UserService.ForceUpdateDungeon)
 //   probes                    node-hits NODE (its hit count), ball-body (the map ball's body: "static",
-//                             "dynamic" or "kinematic"; "none" before the launcher has one), look PATH (the
-//                             animation the building at PATH shows, "none" before its first), paid-by SOURCE
+//                             "dynamic" or "kinematic"; "none" before the launcher has one), paid-by SOURCE
 //                             ("yes" once the rules have recorded coins paid under SOURCE in this run, else
 //                             "no")
 #include "data/dao/Daos.h"
@@ -115,12 +114,6 @@ void AddKindSteps(StepRegistry& registry) {
         }
         if (!node) return ProbeReading::Unreadable("no node " + argument);
         return ProbeReading::Of(std::to_string(node->CurrentHitCount()));
-    });
-    registry.AddProbe("look", "look PATH", true, [](ScriptContext& context, const std::string& path) {
-        engine::GameObject* object = context.Platform().GetScenes().FindPath(path, true);
-        auto* view = object ? object->GetComponent<BaseNodeView>() : nullptr;
-        if (!view || !view->NodeAnimator) return ProbeReading::Unreadable(fmt::format("no building at \"{}\"", path));
-        return ProbeReading::Of(view->NodeAnimator->CurrentAnimation.value_or("none"));
     });
     registry.AddProbe("paid-by", "paid-by SOURCE", true, [](ScriptContext& context, const std::string& source) {
         std::shared_ptr<UserService> rules = context.Rules();

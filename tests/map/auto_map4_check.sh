@@ -21,8 +21,8 @@ fail() {
     exit 1
 }
 
-source "$(dirname "$0")/../support/script_runs.sh"
-run_script_twice "$game" "$script" "$work"
+. "$(dirname "$0")/../devtools/two_runs.sh"
+run_twice "$game" "$script" "$work"
 for run in 1 2; do
     grep -E "\] (ledger: |shot [0-9]+: |water slide launch angle: )" "$work/run$run.out" | sed 's/^\[[a-z]*\] //' \
         > "$work/lines$run.txt"

@@ -1,7 +1,7 @@
-# Sourced by the checks of scripted runs. run_script_twice GAME SCRIPT WORK_DIR runs the script twice,
-# headless with seed 1, on the fresh data folders WORK_DIR/data1 and data2 (the output in run1.out and
-# run2.out); each run must exit with 0 and pass every step, else the caller's `fail` is called.
-run_script_twice() {
+# Sourced by the checks that run a script twice: run_twice GAME SCRIPT WORK_DIR runs the script with seed 1
+# on the fresh data folders WORK_DIR/data1 and data2, its output in WORK_DIR/run1.out and run2.out, and
+# calls the caller's `fail` when a run exits with an error or a step fails.
+run_twice() {
     local game=$1 script=$2 work=$3 run code
     rm -rf "$work"
     mkdir -p "$work"

@@ -25,15 +25,10 @@ using Json = nlohmann::json;
 constexpr const char* kBoardFolder = "Prefabs/World/Map";
 constexpr int kReadOnly = 0x1;  // SQLITE_OPEN_READONLY
 
-// The animations each scenery kind plays on its building's look (besides its damaged animation).
-const std::map<std::string, std::vector<std::string>, std::less<>>& PlayedByKind() {
-    static const std::map<std::string, std::vector<std::string>, std::less<>> played = {
-        {"Map4FlyingSwing", {"State1", "State1To2", "State2", "State2Collect"}},
-        {"Map4RollerCoaster", {"State1", "State1To2", "State2Collect"}},
-        {"Map4VikingShip", {"State1"}},
-        {"Map4WaterSlide", {"State1"}},
-    };
-    return played;
+// The scenery kinds whose views the check reads (their own looks are the board check's, BuildingLooks.h).
+bool IsSceneryKind(std::string_view type) {
+    return type == "Map4FlyingSwing" || type == "Map4RollerCoaster" || type == "Map4VikingShip" ||
+           type == "Map4WaterSlide";
 }
 
 struct NodeLevels {
@@ -131,8 +126,7 @@ private:
                 Problem("{}: the water-slide exit has no Map4WaterSlide among its parents", path);
             return;
         }
-        auto played = PlayedByKind().find(type);
-        if (played == PlayedByKind().end()) return;
+        if (!IsSceneryKind(type)) return;
         const int nodeId = view.value("NodeId", 0);
         const std::string by = fmt::format("{} (node {})", type, nodeId);
         if (type == "Map4WaterSlide") CheckSlide(object, path, view);
@@ -140,13 +134,8 @@ private:
 
         auto node = nodes_.find(nodeId);
         if (node == nodes_.end()) return;  // the board check reports a node the configuration lacks
-        std::vector<std::string> animations = played->second;
-        animations.push_back(view.value("DamagedAnimation", std::string("Damaged")));
         for (int level : node->second.levels) {
             const int mapId = node->second.mapId;
-            result_.names.resources.push_back(
-                {fmt::format("Animations/SkeletonData/Map{}/{}_{}_SkeletonData", mapId, nodeId, level),
-                 ResourceKind::Skeleton, by, animations});
             if (type == "Map4WaterSlide")
                 result_.names.sprites.push_back(
                     {"ViewManager.MapAtlas", Map4WaterSlide::TubeSprite(level), by + " WaterSlideTube"});

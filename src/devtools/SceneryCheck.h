@@ -1,9 +1,8 @@
 #pragma once
 // The scenery part of the content check (ContentCheck.h): the scenery views of the map boards
 // (Prefabs/World/Map/*.json) read from their files, with the levels of their nodes from the
-// configuration. It lists the names their code addresses for the content check to find:
-// - every level's look of a scenery building (its own file, no generic stand-in) with each animation
-//   its kind plays;
+// configuration. It lists the names their code addresses for the content check to find (the looks of
+// the buildings themselves, with the animations each kind plays, are the board check's: BuildingLooks.h):
 // - the water slide's tube sprite of every level in the map atlas ("map_4_tube_" + level);
 // - the roller coaster's track look of every level with "State1To2" and "State1";
 // and reports what the scenery needs of its own objects:

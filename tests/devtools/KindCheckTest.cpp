@@ -159,6 +159,18 @@ TEST(KindCheck, ReportsEachFaultOfAKindOnce) {
          },
          at + "building Node101 (Map1Blacksmith): the look of level 2 (Animations/SkeletonData/Map1/101_2_SkeletonData) "
               "has no animation \"State2To3\""},
+        {"a flying swing whose look lacks the grown state",
+         [](Json& d, KindFixture& f) {
+             Building(d, 105)["kind"] = "Map4FlyingSwing";
+             Building(d, 105).erase("collectibles");
+             Building(d, 105).erase("spawnSpots");
+             std::string looks = kLooks;
+             const std::string cut = "{\"name\": \"State2\", \"duration\": 1},";
+             looks.replace(looks.find(cut), cut.size(), "");
+             f.WriteLook(105, 1, looks);
+         },
+         at + "building Node105 (Map4FlyingSwing): the look of level 1 (Animations/SkeletonData/Map1/105_1_SkeletonData) "
+              "has no animation \"State2\""},
         {"a level without its look",
          [](Json&, KindFixture& f) {
              std::filesystem::remove(f.dir.Path() / "assets/Animations/SkeletonData/Map1/103_1_SkeletonData.json");

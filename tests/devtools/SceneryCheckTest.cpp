@@ -52,7 +52,7 @@ struct Fixture {
     }
 };
 
-TEST(SceneryCheck, AGoodBoardListsTheLooksTracksAndTubesOfEveryLevel) {
+TEST(SceneryCheck, AGoodBoardListsTheTracksAndTubesOfEveryLevel) {
     Fixture f;
     const auto result = f.Check(Board());
     EXPECT_EQ(result.problems, std::vector<std::string>{});
@@ -66,13 +66,8 @@ TEST(SceneryCheck, AGoodBoardListsTheLooksTracksAndTubesOfEveryLevel) {
     }
     EXPECT_EQ(sprites, (std::vector<std::string>{"ViewManager.MapAtlas map_4_tube_1", "ViewManager.MapAtlas map_4_tube_2"}));
     EXPECT_EQ(resources, (std::vector<std::string>{
-                             "Animations/SkeletonData/Map4/401_1_SkeletonData State1 State1To2 State2 State2Collect Damaged",
-                             "Animations/SkeletonData/Map4/402_1_SkeletonData State1 State1To2 State2Collect Damaged",
                              "Animations/SkeletonData/Map4/402_1_track_SkeletonData State1To2 State1",
-                             "Animations/SkeletonData/Map4/402_2_SkeletonData State1 State1To2 State2Collect Damaged",
                              "Animations/SkeletonData/Map4/402_2_track_SkeletonData State1To2 State1",
-                             "Animations/SkeletonData/Map4/404_1_SkeletonData State1 Damaged",
-                             "Animations/SkeletonData/Map4/404_2_SkeletonData State1 Damaged",
                          }));
 }
 

@@ -58,7 +58,7 @@ code=0
 [[ $code -ne 0 ]] || fail "the content check passed the broken package"
 for problem in 'sprite "map_4_tube_3" (asked by Map4WaterSlide (node 404) WaterSlideTube)' \
                "skeleton \"$looks/402_3_track_SkeletonData\" (played by Map4RollerCoaster (node 402) RollerCoasterTop) has no animation \"State1To2\"" \
-               "resource \"$looks/403_2_SkeletonData\" (loaded by Map4VikingShip (node 403)) has no file"; do
+               "building Node403 (Map4VikingShip): the look of level 2 ($looks/403_2_SkeletonData) is missing"; do
     grep -qF "$problem" "$work/check.out" || { cat "$work/check.out" >&2; fail "no problem: $problem"; }
 done
 rm -rf "$work/package"

@@ -5,6 +5,7 @@
 #include "engine/anim/ObjectTweens.h"
 #include "framework/Numeric.h"
 #include "map/board/MapView.h"
+#include "map/buildings/BuildingLooks.h"
 #include "map/buildings/RewardNodeView.h"
 #include "map/scenery/SceneryLooks.h"
 #include "rules/UserService.h"
@@ -67,9 +68,9 @@ void Map4FlyingSwing::Grow(bool grown) {
     ScaleEffector(grown ? ActiveScale : OriginalScale, true);
     if (PointEffector)
         PointEffector->SetForceMagnitude(static_cast<float>(grown ? ActiveBouncingForce : OriginalBouncingForce));
-    if (!NodeAnimator) return;
-    NodeAnimator->PlayAnimation(grown ? NodeAnimationType::State1To2 : NodeAnimationType::State2Collect, false);
-    NodeAnimator->AppendAnimation(grown ? NodeAnimationType::State2 : NodeAnimationType::State1, true);
+    if (NodeAnimator)
+        PlayThen(*NodeAnimator, grown ? NodeAnimationType::State1To2 : NodeAnimationType::State2Collect,
+                 grown ? NodeAnimationType::State2 : NodeAnimationType::State1);
 }
 
 void Map4FlyingSwing::FixedUpdate() {

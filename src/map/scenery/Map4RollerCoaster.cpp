@@ -1,6 +1,7 @@
 #include "map/scenery/Map4RollerCoaster.h"
 
 #include "data/entities/Entities.h"
+#include "map/buildings/BuildingLooks.h"
 
 #include <fmt/format.h>
 
@@ -35,10 +36,7 @@ void Map4RollerCoaster::HandleNormalCollision(engine::GameObject& other) {
 
 void Map4RollerCoaster::OnRideEnded() {
     if (Collider) Collider->SetEnabled(true);
-    if (NodeAnimator) {
-        NodeAnimator->PlayAnimation(NodeAnimationType::State2Collect, false);
-        NodeAnimator->AppendAnimation(NodeAnimationType::State1, true);
-    }
+    if (NodeAnimator) PlayThen(*NodeAnimator, NodeAnimationType::State2Collect, NodeAnimationType::State1);
     if (RollerCoasterTop) RollerCoasterTop->PlayAnimation(NodeAnimationType::State1, true);
 }
 

@@ -56,6 +56,7 @@ struct MoveSource {
     static constexpr std::string_view Videos = "videos";        // WatchVideoEarnCoin, WatchVideoEarnEnergy
     static constexpr std::string_view Developer = "developer";  // the developer scripts' own steps
     static constexpr std::string_view Attack = "attack";        // the attack panel's result
+    static constexpr std::string_view Steal = "steal";          // the steal panel's result
     // A bought product's grant (ViewManager.OnPurchaseSuccess): its group's currencies and a one-chest
     // product's chest, whatever operation paid them.
     static constexpr std::string_view Purchases = "purchases";

@@ -6,20 +6,7 @@
 #
 #   first_run_tutorial_check.sh GAME SCRIPT WORK_DIR
 set -euo pipefail
-
-game=$1
-script=$2
-work=$3
-data="$work/data"
-
-fail() {
-    echo "first_run_tutorial check: $*" >&2
-    for log in "$work"/*.out; do
-        echo "--- $log:" >&2
-        tail -n 60 "$log" >&2
-    done
-    exit 1
-}
+source "$(dirname "$0")/script_check.sh" first_run_tutorial "$@"
 query() { sqlite3 "$data/user.gamedata" "$1"; }
 progress() {
     query "SELECT user_coin, user_gem, user_star, user_shield FROM user_data;
@@ -27,8 +14,6 @@ progress() {
         SELECT tutorial_id || ':' || action_type FROM user_tutorial ORDER BY tutorial_id;"
 }
 
-rm -rf "$work"
-mkdir -p "$work"
 "$game" --headless --script "$script" --seed 3 --data-dir "$data" >"$work/first.out" 2>&1 || fail "the scripted run failed"
 grep -q "script: [0-9]* passed, 0 failed" "$work/first.out" || fail "the script did not pass"
 grep -q "application quitting" "$work/first.out" || fail "the run did not quit"

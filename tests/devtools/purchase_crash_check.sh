@@ -7,20 +7,7 @@
 #
 #   purchase_crash_check.sh GAME SCRIPT WORK_DIR
 set -euo pipefail
-
-game=$1
-script=$2
-work=$3
-data="$work/data"
-
-fail() {
-    echo "purchase_crash check: $*" >&2
-    for log in "$work"/*.out; do
-        echo "--- $log:" >&2
-        cat "$log" >&2
-    done
-    exit 1
-}
+source "$(dirname "$0")/script_check.sh" purchase_crash "$@"
 
 # The three values the grant committed, as "gems count price".
 stored() {
@@ -29,8 +16,6 @@ stored() {
         (SELECT printf('%.2f', highest_purchased_iap_value) FROM user_stats);" | tr '|' ' '
 }
 
-rm -rf "$work"
-mkdir -p "$work"
 code=0
 "$game" --headless --script "$script" --seed 7 --data-dir "$data" >"$work/crash.out" 2>&1 || code=$?
 # A shell reports a death by signal 9 as 128 + 9.

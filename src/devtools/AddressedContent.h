@@ -86,6 +86,9 @@ struct AddressedPoolTemplate {
 };
 
 struct AddressedContent {
+    // Templates the code spawns from the world pool of every map (the pool that the SpawnPoolManager of
+    // Prefabs/World/Pool/Map<n>PoolManager names); `scene` is not used.
+    std::vector<AddressedPoolTemplate> mapPoolTemplates;
     std::vector<AddressedAudio> audio;
     std::vector<AddressedSprite> sprites;
     std::vector<AddressedScene> scenes;

@@ -212,6 +212,21 @@ TEST(ContentCheck, EveryUIPoolHoldsTheTemplatesTheCodeSpawnsWithTheAnimationsThe
     EXPECT_EQ(problems, sorted);
 }
 
+TEST(ContentCheck, EveryMapsWorldPoolHoldsTheWalkersCoinWithItsAnimations) {
+    kvx::AddressedContent addressed;
+    addressed.mapPoolTemplates = {{"DropCoinView", "DropRewardNodeView.HandleNormalCollision", {"TransitionIn", "Idle"}}};
+    const std::string coin = "Prefabs/World/Pool/Map1PoolManager.json: map pool \"Map1Pool\": template \"DropCoinView\" "
+                             "(spawned by DropRewardNodeView.HandleNormalCollision): skeleton "
+                             "\"Animations/SkeletonData/UI/Plain_SkeletonData\" has no animation ";
+    const std::vector<std::string> expected{
+        coin + "\"TransitionIn\"",
+        coin + "\"Idle\"",
+        "Prefabs/World/Pool/Map2PoolManager.json: map pool \"Map2Pool\" has no template \"DropCoinView\" (spawned by "
+        "DropRewardNodeView.HandleNormalCollision)",
+    };
+    EXPECT_EQ(CheckRevealFixture(addressed).Problems, expected);
+}
+
 TEST(ContentCheck, AConfigurationThatCannotBeReadIsAProblemNotAPass) {
     const std::filesystem::path missing = kRevealFixture / "none.gamedata";
     const auto problems = CheckRevealFixture(kvx::GameAddressedContent(missing)).Problems;

@@ -230,12 +230,15 @@ struct BoardWorld {
     kvx::SoundManager* sound = nullptr;
     engine::ObjectPool* pool = nullptr;
 
-private:
+protected:
+    // Writes `text` into the package's content at `path`.
     void Write(const std::string& path, std::string_view text) {
         const auto file = w.package.Content() / path;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << text;
     }
+
+private:
 
     // A template under the inactive holder of the pool.
     engine::GameObject& Template(engine::GameObject& holder, const std::string& name) {

@@ -4,6 +4,8 @@
 #include "map/attack/AttackControllerView.h"
 #include "map/attack/AttackMapView.h"
 #include "map/SlotLookView.h"
+#include "map/buildings/DropRewardNodeView.h"
+#include "map/buildings/DungeonNodeView.h"
 #include "map/effects/SlotEarnEffect.h"
 #include "map/effects/SlotEarnShieldView.h"
 #include "rules/UserService.h"
@@ -47,6 +49,13 @@ void AddAddressedByMap(AddressedContent& content) {
                           });
     for (int rarity = 1; rarity <= 4; ++rarity)
         content.audio.push_back({fmt::format("SFX_slot_coin_{}", rarity), "MapPanelView.SlotEarnReward"});
+    // The dungeon entrance: charged, and swallowing the ball (its own sound outside maps 3 to 5).
+    content.audio.push_back({std::string(DungeonNodeView::kReadySound), "DungeonNodeView.HandleNormalCollision"});
+    for (int mapId : {1, 2})
+        content.audio.push_back({fmt::format("SFX_map_{}_dungeon_ready", mapId), "DungeonNodeView.HandleNormalCollision"});
+    // The walker's coins, in the world pool of every map.
+    content.mapPoolTemplates.push_back({std::string(DropCoinView::kTemplateName), "DropRewardNodeView.HandleNormalCollision",
+                                        {"TransitionIn", "Idle"}});
     Append(content.resources,
            {
                {"Prefabs/World/Map/MapBall", ResourceKind::Prefab, "MapControllerView.Init"},

@@ -26,9 +26,11 @@
 //   purchases       buy SKU [completed|failed|cancelled] [after SECONDS]; probes purchasing, purchase-count PRODUCT
 //   progress        activate-launch-energy 5|10 SECONDS | unlock-map MAP | pending-attack; probes node-level NODE,
 //                   node-damaged NODE, node-skeleton NODE, node-look NODE, stars, display-star, scroll PATH
-//   ledger          ledger; the ledger every run prints at its end
+//   ledger          ledger; the ledger every run prints at its end, the payments as they happen
 //   tutorial        tutorial-start ID | tutorial-finish ID | tutorial-continue; probes tutorial ID, tutorial-shown,
 //                   sound-playing ID
+//   kinds           hit-node NODE | set-node-hits NODE COUNT | set-dungeon-level LEVEL; probes node-hits
+//                   NODE, ball-body
 
 #include "devtools/script/ScriptStep.h"
 #include "engine/core/Math.h"
@@ -64,6 +66,7 @@ void AddProgressSteps(StepRegistry& registry);
 void AddStealSteps(StepRegistry& registry);
 void AddLedgerSteps(StepRegistry& registry);
 void AddTutorialSteps(StepRegistry& registry);
+void AddKindSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -79,6 +82,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddStealSteps(registry);
     AddLedgerSteps(registry);
     AddTutorialSteps(registry);
+    AddKindSteps(registry);
 }
 
 }  // namespace kvx::script

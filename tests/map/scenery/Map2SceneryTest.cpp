@@ -3,6 +3,7 @@
 #include "map/scenery/SceneryWorld.h"
 
 #include "engine/physics/Rigidbody2D.h"
+#include "framework/SecureRandom.h"
 #include "map/scenery/Map2.h"
 #include "map/scenery/Map2CannonBall.h"
 #include "map/scenery/Map2Pirate.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -102,22 +105,24 @@ TEST(Map2Scenery, ACannonBallLandsNearItsTargetWithAnExplosionAndItsSound) {
     auto& target = w.AddShip({101, {{1, 2}, {2, 2}}});
     auto& shooter = w.AddShip({103, {{-2, 3}, {-1, 3}}});
     w.board.Init(kvx::MapMode::Normal, nullptr);
-    for (int shot = 0; shot < 40; ++shot) {
+    // Two bytes a shot, x then y: the ends of both ranges and points between.
+    tavro::ScopedRandomByteSource bytes(
+        std::make_shared<tavro::ScriptedRandomByteSource>(std::vector<std::uint8_t>{0, 0, 255, 255, 0, 255, 51, 102, 0, 0}));
+    struct Offset { float x, y; };
+    for (Offset expected : std::vector<Offset>{{-0.25f, 0.1f}, {0.25f, 0.55f}, {-0.25f, 0.55f}, {-0.15f, 0.28f}}) {
         kvx::Map2CannonBall* ball = shooter.FireCannonBall(target.GetTransform());
         ASSERT_NE(ball, nullptr);
         const engine::Vec3 offset = ball->LandingPoint() - target.GetTransform().Position();
-        EXPECT_GE(offset.x, -0.25f);
-        EXPECT_LE(offset.x, 0.25f);
-        EXPECT_GE(offset.y, 0.1f);
-        EXPECT_LE(offset.y, 0.55f);
+        EXPECT_NEAR(offset.x, expected.x, 1e-5f);
+        EXPECT_NEAR(offset.y, expected.y, 1e-5f);
     }
     kvx::Map2CannonBall* ball = shooter.FireCannonBall(target.GetTransform());
     const engine::Vec3 landing = ball->LandingPoint();
     w.harness().RunSeconds(0.32);
     EXPECT_FALSE(ball->GetGameObject().ActiveSelf()) << "back in the pool";
-    EXPECT_EQ(w.Sounds(kBallHit), 41);
-    EXPECT_EQ(w.Explosions().size(), 41u);
-    EXPECT_EQ(w.board.ExplosionCount(), 41u);
+    EXPECT_EQ(w.Sounds(kBallHit), 5);
+    EXPECT_EQ(w.Explosions().size(), 5u);
+    EXPECT_EQ(w.board.ExplosionCount(), 5u);
     bool foundLanding = false;
     for (engine::GameObject* e : w.Explosions())
         foundLanding |= (e->GetTransform().Position() - landing).Length() < 1e-4f;

@@ -29,6 +29,7 @@
 //   ledger          ledger; the ledger every run prints at its end, the payments as they happen
 //   kinds           hit-node NODE | set-node-hits NODE COUNT | set-dungeon-level LEVEL; probes node-hits
 //                   NODE, ball-body
+//   scenery         play-map MAP
 
 #include "devtools/script/ScriptStep.h"
 #include "engine/core/Math.h"
@@ -64,6 +65,7 @@ void AddProgressSteps(StepRegistry& registry);
 void AddTutorialSteps(StepRegistry& registry);
 void AddLedgerSteps(StepRegistry& registry);
 void AddKindSteps(StepRegistry& registry);
+void AddScenerySteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -79,6 +81,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTutorialSteps(registry);
     AddLedgerSteps(registry);
     AddKindSteps(registry);
+    AddScenerySteps(registry);
 }
 
 }  // namespace kvx::script

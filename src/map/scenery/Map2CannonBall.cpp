@@ -1,6 +1,7 @@
 #include "map/scenery/Map2CannonBall.h"
 
 #include "engine/anim/ObjectTweens.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "framework/SecureRandom.h"
 #include "map/scenery/Map2.h"
@@ -64,6 +65,7 @@ void Map2CannonBall::OnTriggerEnter2D(engine::GameObject& other) {
     ClearTweener();
     const engine::Vec3 at = GetTransform().Position();
     if (GetGameObject().ActiveSelf()) ReturnToPool();
+    engine::Log::Info("a cannon ball knocked {} up", name);
     if (auto* body = other.GetComponent<engine::Rigidbody2D>()) {
         body->SetVelocity({body->Velocity().x, 0});
         body->AddForce(engine::Vec2{0, 1} * _cannonBallForce);

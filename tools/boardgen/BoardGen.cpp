@@ -649,9 +649,27 @@ private:
             attackBuildings_.push_back(AttackBuilding(j, where, *nodeId, name, at, look));
             Skeletons(j, where, *nodeId);
         }
-        for (const auto& [index, target, where] : targets)
+        std::map<int, int> opponents;  // duellist -> its AttackTarget
+        for (const auto& [index, target, where] : targets) {
+            const int self = buildings["children"][index]["components"].back()["NodeId"].get<int>();
+            opponents[self] = target;
+            if (target == self) Problem("{}: \"AttackTarget\" names the building itself", where);
             if (auto name = BuildingOf(target, where + " AttackTarget"))
                 buildings["children"][index]["components"].back()["AttackTarget"] = rootName_ + "/Buildings/" + *name;
+        }
+        for (const auto& [self, target] : opponents)
+            if (target != self && (!opponents.contains(target) || opponents[target] != self))
+                Problem("duellist {}: its AttackTarget {} does not name it back", self, target);
+        for (const Json& item : List(d, "buildings")) {
+            Json j = WithDefaults(item, buildingDefaults_);
+            if (!j.is_object() || j.value("kind", std::string()) != "Map3Duel") continue;
+            const int node = j.value("NodeId", 0);
+            if (!j.contains("AttackTarget")) Problem("duellist {}: \"AttackTarget\" is missing", node);
+            const int drops = j.value("DropCount", 3);
+            const std::size_t spots = j.contains("dropSpots") && j["dropSpots"].is_array() ? j["dropSpots"].size() : 0;
+            if (spots < static_cast<std::size_t>(std::max(drops, 0)))
+                Problem("duellist {}: {} drop spots for its DropCount {}", node, spots, drops);
+        }
         children.push_back(std::move(buildings));
     }
 
@@ -794,9 +812,13 @@ private:
                 config[key] = Round(v.value_or(0));
             }
             auto count = Int(j, "FireCount", where);
+            if (count && *count < 1) Problem("{}: \"FireCount\" must be 1 or more", where);
             config["FireCount"] = count.value_or(0);
             configs.push_back(std::move(config));
         }
+        if (d.value("view", std::string()) == "Map2" && configs.size() < 2)
+            Problem("a Map2 board needs at least two ships in \"pirates\" (one to aim at another); it has {}",
+                    configs.size());
         return configs;
     }
 
@@ -845,6 +867,16 @@ private:
                 view[spot] = path + "/" + spot;
                 o["children"].push_back(Spot(spot, *p));
             }
+        if (j.contains("Cow") && j.contains("paths") && j["paths"].is_array()) {
+            const int start = j.value("CowInitIndex", 6);
+            for (std::size_t level = 1; level <= j["paths"].size(); ++level) {
+                const Json& waypoints = j["paths"][level - 1];
+                const std::size_t count = waypoints.is_array() ? waypoints.size() : 0;
+                if (count <= static_cast<std::size_t>(std::max(start, 0)))
+                    Problem("{}: the path of level {} has {} waypoints, not more than the cow's start {}", where,
+                            level, count, start);
+            }
+        }
         if (j.contains("Cow")) {
             if (!j["Cow"].is_string()) {
                 Problem("{}: \"Cow\" names an obstacle", where);

@@ -29,7 +29,7 @@
 //   ledger          ledger; the ledger every run prints at its end, the payments as they happen
 //   kinds           hit-node NODE | set-node-hits NODE COUNT | set-dungeon-level LEVEL; probes node-hits
 //                   NODE, ball-body
-//   scenery         play-map MAP
+//   scenery         play-map MAP | steal-target MAP
 
 #include "devtools/script/ScriptStep.h"
 #include "engine/core/Math.h"

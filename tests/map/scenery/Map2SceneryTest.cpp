@@ -100,6 +100,17 @@ TEST(Map2Scenery, AShipDamagedAtItsVolleyFiresNothingUntilTheNextEndOfItsRouteAn
     EXPECT_EQ(w.Sounds(kFire), 2);
 }
 
+TEST(Map2Scenery, ShipsSailAndFireOnAStealBoardToo) {
+    Map2World w;
+    auto& ship = w.AddShip({101, {{0, 0}, {2, 0}}, 2, 0.2f, 0.1f, 0.5f, 1});
+    w.AddShip({103, {{0, 3}, {1, 3}}});
+    std::vector<std::shared_ptr<kvx::UserNode>> rows{w.Node(101), w.Node(103)};
+    w.board.Init(kvx::MapMode::Steal, &rows);
+    w.harness().RunSeconds(0.5);
+    EXPECT_EQ(w.Sounds(kFire), 1);
+    EXPECT_GT(w.At(ship).x, 0.3f);
+}
+
 TEST(Map2Scenery, ACannonBallLandsNearItsTargetWithAnExplosionAndItsSound) {
     Map2World w;
     auto& target = w.AddShip({101, {{1, 2}, {2, 2}}});

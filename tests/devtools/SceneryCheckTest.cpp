@@ -1,17 +1,15 @@
 // The scenery part of the board check: boards of maps 2 and 3 with their scenery in a temporary content
 // folder, with the looks of every level, against a small configuration; one fault per case.
-#include "devtools/BoardCheck.h"
+#include "BoardFolder.h"
 
 #include "BoardGen.h"
-#include "data/orm/SQLiteConnection.h"
-#include "engine/core/TypeRegistry.h"
-#include "map/MapTypes.h"
-#include "support/TempDir.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -99,16 +97,8 @@ Json Map3() {
     return d;
 }
 
-struct SceneryFixture {
-    engine::TempDir dir;
-    engine::TypeRegistry types;
-
-    SceneryFixture() {
-        kvx::RegisterMapTypes(types);
-        tavro::SQLiteConnection config((dir.Path() / "app.gamedata").string());
-        std::string script = kConfig;
-        for (std::size_t start = 0, end; (end = script.find(';', start)) != std::string::npos; start = end + 1)
-            config.Execute(script.substr(start, end - start));
+struct SceneryFixture : boardchecktest::BoardFolder {
+    SceneryFixture() : BoardFolder(kConfig) {
         for (int node : {201, 202, 203, 209, 301, 302, 304, 305, 309}) WriteLook(node, kLooks);
     }
     void WriteLook(int node, const std::string& text) {
@@ -121,10 +111,6 @@ struct SceneryFixture {
         for (const boardgen::GeneratedFile& file : boardgen::Files(board))
             if (!file.content.is_null()) dir.Write("assets/" + file.path + ".json", boardgen::FormatContent(file.content));
     }
-    std::vector<std::string> Check() {
-        return kvx::CheckBoards(dir.Path() / "assets", dir.Path() / "app.gamedata", types, nullptr);
-    }
-    void Sql(const std::string& sql) { tavro::SQLiteConnection((dir.Path() / "app.gamedata").string()).Execute(sql); }
 };
 
 Json& Building(Json& d, int nodeId) {

@@ -9,9 +9,10 @@
 // buildings pay); one that has come down to the dividers' tops is put back above the board before it
 // reaches a pocket (which would end its turn), so the count in flight stays the same.
 //
-// BM_SceneryFrame/map4 is the frame of map 4's board with its scenery at its busiest: the flying swing
-// kept grown (its field at the grown scale and paying by the second) and the viking ship kept in its
-// wide swing, by a hit whenever either has gone back to rest.
+// BM_SceneryFrame/MAP/BALLS is the frame of the board of map 2, 3 or 4 with its scenery running: map 2's
+// ships sailing and firing, map 3's carts, cowboy with his cow and duellists, map 4's flying swing kept
+// grown (its field at the grown scale and paying by the second) and viking ship kept in its wide swing,
+// by a hit whenever either has gone back to rest.
 #include "app/GameTypes.h"
 #include "engine/Platform.h"
 #include "engine/core/GameObject.h"
@@ -48,6 +49,7 @@ constexpr float kLostY = -4.0f;
 
 class MapGame {
 public:
+    // `mapId`: the map the balls fly over; a map after the first is opened and travelled to first.
     explicit MapGame(int balls, int mapId = 1) : data_(std::filesystem::temp_directory_path() / "quorvell-bench-map") {
         engine::Log::SetConsoleEnabled(false);
         std::filesystem::remove_all(data_);
@@ -61,13 +63,8 @@ public:
         kvx::RegisterGameTypes(platform_->GetTypes());
         platform_->GetSettings().SetInt("FBHadLogined", 1);
         platform_->GetScenes().LoadScene("Opening");
-        kvx::MapControllerView* launcher = nullptr;
-        for (int frame = 0; frame < 3000 && !(launcher && launcher->HasMapBall()); ++frame) {
-            platform_->RunFrame();
-            std::shared_ptr<kvx::ViewManager> views;
-            if (tavro::SC::TryResolve(views) && views) launcher = views->MapControllerView.Get();
-        }
-        if (!launcher || !launcher->HasMapBall()) return;
+        kvx::MapControllerView* launcher = WaitForLauncher();
+        if (!launcher) return;
         std::shared_ptr<kvx::UserService> rules;
         tavro::SC::TryResolve(rules);
         rules->SkipAllTutorial();
@@ -96,6 +93,17 @@ public:
     kvx::MapView* Board() {
         std::shared_ptr<kvx::ViewManager> views;
         return tavro::SC::TryResolve(views) && views ? views->MapView.Get() : nullptr;
+    }
+
+    // The map screen's launcher once its map ball waits; none after 3000 frames.
+    kvx::MapControllerView* WaitForLauncher() {
+        kvx::MapControllerView* launcher = nullptr;
+        for (int frame = 0; frame < 3000 && !(launcher && launcher->HasMapBall()); ++frame) {
+            platform_->RunFrame();
+            std::shared_ptr<kvx::ViewManager> views;
+            if (tavro::SC::TryResolve(views) && views) launcher = views->MapControllerView.Get();
+        }
+        return launcher && launcher->HasMapBall() ? launcher : nullptr;
     }
     engine::PhysicsWorld& World() { return engine::PhysicsWorld::Of(*platform_); }
 
@@ -169,11 +177,12 @@ void BM_MapBoardStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// Map 4's frame with the swing kept grown and the ship kept in its wide swing.
-void BM_SceneryFrameMap4(benchmark::State& state) {
-    MapGame game(static_cast<int>(state.range(0)), 4);
+// The board of a map after the first with its scenery running: arguments map id, balls in flight. Map 4's
+// swing is kept grown and its ship kept in its wide swing.
+void BM_SceneryFrame(benchmark::State& state) {
+    MapGame game(static_cast<int>(state.range(1)), static_cast<int>(state.range(0)));
     if (!game.Ready()) {
-        state.SkipWithError("map 4 did not open with its ball at the launcher");
+        state.SkipWithError("the map did not open with its ball at the launcher");
         return;
     }
     std::vector<kvx::Map4FlyingSwing*> swings;
@@ -198,7 +207,8 @@ void BM_SceneryFrameMap4(benchmark::State& state) {
         benchmark::RegisterBenchmark("BM_MapBoardFrame", BM_MapBoardFrame)->Arg(balls);
         benchmark::RegisterBenchmark("BM_MapBoardStep", BM_MapBoardStep)->Arg(balls);
     }
-    for (int balls : {1, 10}) benchmark::RegisterBenchmark("BM_SceneryFrame/map4", BM_SceneryFrameMap4)->Arg(balls);
+    for (int map : {2, 3, 4})
+        for (int balls : {1, 10}) benchmark::RegisterBenchmark("BM_SceneryFrame", BM_SceneryFrame)->Args({map, balls});
     return true;
 }();
 

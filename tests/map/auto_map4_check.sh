@@ -40,10 +40,7 @@ if grep -E "skeleton data not found: Animations/SkeletonData/Map4/40[1-4]_|node 
 fi
 grep -q "ledger: coin .* balanced" "$work/lines1.txt" || fail "the coin ledger does not balance"
 
-picture="$work/data1/auto_map4.png"
-head -c 8 "$picture" | od -An -tx1 | grep -q "89 50 4e 47 0d 0a 1a 0a" || fail "auto_map4.png is not a PNG picture"
-size=$(od -An -tu1 -j16 -N8 "$picture" | awk '{ print $1*16777216 + $2*65536 + $3*256 + $4 "x" $5*16777216 + $6*65536 + $7*256 + $8 }')
-[[ $size == "640x1136" ]] || fail "auto_map4.png is $size, not 640x1136"
+check_screenshot "$work/data1/auto_map4.png"
 
 # The content check of a package copy without the tube of level 3, with a track look of 402 that lacks
 # "State1To2" and without the ship's look of level 2.

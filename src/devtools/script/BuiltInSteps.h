@@ -31,6 +31,7 @@
 //                   sound-playing ID
 //   kinds           hit-node NODE | set-node-hits NODE COUNT | set-dungeon-level LEVEL; probes node-hits
 //                   NODE, ball-body
+//   scenery         play-map MAP | steal-target MAP
 
 #include "devtools/script/ScriptStep.h"
 #include "engine/core/Math.h"
@@ -67,6 +68,7 @@ void AddStealSteps(StepRegistry& registry);
 void AddLedgerSteps(StepRegistry& registry);
 void AddTutorialSteps(StepRegistry& registry);
 void AddKindSteps(StepRegistry& registry);
+void AddScenerySteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -83,6 +85,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddLedgerSteps(registry);
     AddTutorialSteps(registry);
     AddKindSteps(registry);
+    AddScenerySteps(registry);
 }
 
 }  // namespace kvx::script

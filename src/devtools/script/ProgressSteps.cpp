@@ -4,8 +4,6 @@
 //                        (UserService.AddLaunchEnergyActiveTime), as a "TimesFive" reward does
 //   unlock-map MAP       opens map MAP as the completion of the map it requires does: marked pending, then
 //                        unlocked (UserService.UnlockUserMap); the current map stays
-//   open-map MAP         makes map MAP (unlocked as above when it is locked) the current map and loads it
-//                        (ViewManager.ReloadMap), as a developer jump there
 //   pending-attack       a simulated player's attack (UserService.ApplyFakePlayerAttack); it must end
 //                        pending (no shield or pet blocks it), and the map is reloaded, whose set-up applies it
 // and the probes
@@ -92,25 +90,6 @@ void AddProgressSteps(StepRegistry& registry) {
             userMap->SetPendingUnlock(true);
             rules->UnlockUserMap(userMap);
             return StepResult::Passed(fmt::format("{} maps unlocked", rules->GetUnlockMapCount()));
-        });
-    });
-    registry.AddStep("open-map", "open-map MAP", [](StepArgs& args) {
-        const std::int64_t map = args.Integer("MAP");
-        args.End();
-        return Do([map](ScriptContext& context) {
-            std::shared_ptr<UserService> rules = context.Rules();
-            std::shared_ptr<ViewManager> views;
-            if (!rules) return StepResult::Failed("the rules service has not started");
-            if (!tavro::SC::TryResolve(views) || !views) return StepResult::Failed("the view manager has not started");
-            const auto userMap = map > 0 && map <= 1000 ? rules->GetUserMap(static_cast<int>(map)) : nullptr;
-            if (!userMap) return StepResult::Failed(fmt::format("the player has no map {}", map));
-            if (!userMap->IsUnlocked()) {
-                userMap->SetPendingUnlock(true);
-                rules->UnlockUserMap(userMap);
-            }
-            rules->UpdateCurrentMapId(static_cast<int>(map));
-            views->ReloadMap(static_cast<int>(map));
-            return StepResult::Passed();
         });
     });
     registry.AddStep("pending-attack", "pending-attack", [](StepArgs& args) {

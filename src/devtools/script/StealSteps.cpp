@@ -6,8 +6,6 @@
 //                        presses again whenever the ball waits at the launcher, until the steal has ended
 //                        (time-out 120 s)
 //   steal-confirm        the steal panel's confirm, as a tap of its button that reaches it
-//   steal-target PLAYER  makes simulated player PLAYER the next steal target (its board, the map of the
-//                        steal); the coins on offer stay those the rules drew
 //   probes               steal-balls (the balls left), steal-ball ("waiting" while the ball waits at the
 //                        launcher, "ended" once the steal has ended, else "away"), steal-coin (the coins
 //                        of the stolen weight), steal-weight ("stolen/total"), steal-count (the steals the
@@ -322,18 +320,6 @@ void AddStealSteps(StepRegistry& registry) {
         std::shared_ptr<UserService> rules = context.Rules();
         if (!rules) return ProbeReading::Unreadable("the rules service has not started");
         return ProbeReading::Of(std::to_string(rules->UserStats()->StealCount()));
-    });
-    registry.AddStep("steal-target", "steal-target PLAYER", [](StepArgs& args) {
-        const std::int64_t player = args.Integer("PLAYER");
-        args.End();
-        return Do([player](ScriptContext& context) {
-            std::shared_ptr<UserService> rules = context.Rules();
-            if (!rules) return StepResult::Failed("the rules service has not started");
-            const auto target = player > 0 && player <= 100000 ? rules->GetFakePlayer(static_cast<int>(player)) : nullptr;
-            if (!target) return StepResult::Failed(fmt::format("no simulated player {}", player));
-            rules->UserFakePlayer()->SetNextStealPlayerId(static_cast<int>(player));
-            return StepResult::Passed(fmt::format("{} on map {}", target->Name, target->MapId));
-        });
     });
     registry.AddProbe("node-stolen", "node-stolen NODE", true, [](ScriptContext&, const std::string& node) {
         return WithController([&node](StealControllerView&) -> std::string {

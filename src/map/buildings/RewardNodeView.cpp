@@ -5,6 +5,7 @@
 #include "framework/Constants.h"
 #include "framework/Numeric.h"
 #include "map/board/MapView.h"
+#include "map/buildings/NodeRewardEffects.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/effects/EarnCoinViews.h"
@@ -36,15 +37,6 @@ std::string ShowCoins(BaseNodeView& view, engine::Transform* parent, Args... arg
 
 }  // namespace
 
-std::shared_ptr<::kvx::NodeReward> FirstNodeReward(BaseNodeView& view) {
-    const int nodeId = view.UserNode->NodeId(), level = view.UserNode->Level();
-    const auto rewards = view.UserService()->GetNodeRewardList(nodeId, level);
-    if (rewards.empty())
-        engine::Log::Warning("node reward cannot be null: node id - " + std::to_string(nodeId) + ", level - " +
-                             std::to_string(level));
-    return rewards.empty() ? nullptr : rewards.front();
-}
-
 std::string ShowEarnCoinText(BaseNodeView& view, int coins, bool severalHits) {
     auto* views = view.ViewManager();
     engine::Transform* depth3 = views ? views->Depth3.Get() : nullptr;
@@ -54,7 +46,7 @@ std::string ShowEarnCoinText(BaseNodeView& view, int coins, bool severalHits) {
 
 void RewardNodeView::OnNodeLevelChanged() {
     BaseNodeView::OnNodeLevelChanged();
-    _nodeReward = FirstNodeReward(*this);
+    _nodeReward = LoadLevelReward(*this, "node reward cannot be null");
     UpdateNodeAppearance(false);
 }
 

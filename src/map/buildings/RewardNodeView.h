@@ -38,8 +38,6 @@ protected:
     std::shared_ptr<::kvx::NodeReward> _nodeReward;
 };
 
-// The first reward of the bound node's level, or none with the warning "node reward cannot be null: ...".
-std::shared_ptr<::kvx::NodeReward> FirstNodeReward(BaseNodeView& view);
 // Shows `coins` over the building under ViewManager.Depth3: "EarnCoinText2View" when `severalHits`,
 // else "EarnCoinTextView". Answers the text shown; empty when no effect could be spawned.
 std::string ShowEarnCoinText(BaseNodeView& view, int coins, bool severalHits);

@@ -6,6 +6,7 @@
 #include "framework/Numeric.h"
 #include "map/board/MapView.h"
 #include "map/buildings/BuildingLooks.h"
+#include "map/buildings/NodeRewardEffects.h"
 #include "map/buildings/RewardNodeView.h"
 #include "map/scenery/SceneryLooks.h"
 #include "rules/UserService.h"
@@ -38,7 +39,7 @@ void Map4FlyingSwing::ScaleEffector(engine::Vec3 scale, bool tween) {
 
 void Map4FlyingSwing::OnNodeLevelChanged() {
     BaseNodeView::OnNodeLevelChanged();
-    _nodeReward = FirstNodeReward(*this);
+    _nodeReward = LoadLevelReward(*this, "node reward cannot be null");
     UpdateNodeAppearance();
 }
 

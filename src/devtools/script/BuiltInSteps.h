@@ -27,6 +27,8 @@
 //   tutorial        tutorial-start ID | tutorial-finish ID | tutorial-continue; probes tutorial ID, tutorial-shown,
 //                   sound-playing ID
 //   ledger          ledger; the ledger every run prints at its end
+//   travel          complete-map MAP [but-one] | owe-follow-up-pack PRODUCT | cast-skill PET
+//                   | drag-carousel UNITS [over SECONDS]
 
 #include "devtools/script/ScriptStep.h"
 #include "engine/core/Math.h"
@@ -48,6 +50,8 @@ using ScreenLocator = std::function<ScreenPoint(ScriptContext&)>;
 ScreenPoint ScreenPointOfWorld(ScriptContext& context, engine::Vec2 world);
 // A tap at the point `locate` finds; passes once the scripted input has played it.
 std::unique_ptr<Step> TapAt(ScreenLocator locate);
+// A drag from the point `from` finds to the one `to` finds, one move a frame over `seconds`.
+std::unique_ptr<Step> DragAt(ScreenLocator from, ScreenLocator to, double seconds);
 
 void AddTimeAndLogSteps(StepRegistry& registry);
 void AddInputSteps(StepRegistry& registry);
@@ -61,6 +65,7 @@ void AddPurchaseSteps(StepRegistry& registry);
 void AddProgressSteps(StepRegistry& registry);
 void AddTutorialSteps(StepRegistry& registry);
 void AddLedgerSteps(StepRegistry& registry);
+void AddTravelSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -75,6 +80,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddProgressSteps(registry);
     AddTutorialSteps(registry);
     AddLedgerSteps(registry);
+    AddTravelSteps(registry);
 }
 
 }  // namespace kvx::script

@@ -323,6 +323,8 @@ void MapPanelView::CheckResumeMap() {
         HandleNotEnoughEnergy();
     if (views->MapControllerView) views->MapControllerView->CheckRespawnBall(BallType::Map);
     CheckUpdateEnergyVideoButton();
+    CheckShowUIHint(kUIHintTweenPeriod);
+    CheckUpdateStealTarget();
 }
 
 void MapPanelView::HandleNotEnoughEnergy() {

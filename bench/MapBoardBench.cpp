@@ -3,9 +3,11 @@
 // BM_MapBoardFrame is one whole frame of the game; BM_MapBoardStep the bare physics step of the same
 // world (bodies and colliders synchronised, the bumper fields, the solver, the bodies written back),
 // without handing its contacts to the game's views (a frame of 1/60 s holds 5/6 of a step of 0.02 s
-// on average). The balls are copies of the map ball named so that buildings take them for balls (push,
-// impact, sound) while pockets leave them alone; one that has dropped through a pocket is put back
-// above the board, so the count in flight stays the same.
+// on average). The balls are copies of the map ball named as map balls, so every building kind plays
+// its part when one touches it (the blade spins and pays its turns, the multiplier switches on, the
+// spawn building sends its collectibles out, the jester stops and drops coins, the toggles and reward
+// buildings pay); one that has come down to the dividers' tops is put back above the board before it
+// reaches a pocket (which would end its turn), so the count in flight stays the same.
 #include "app/GameTypes.h"
 #include "engine/Platform.h"
 #include "engine/core/GameObject.h"
@@ -31,11 +33,11 @@
 namespace {
 
 constexpr float kStep = 0.02f;
-// Where balls start (world units): above the board, under the arrow; one below kLostY has dropped
-// through a pocket's zone.
+// Where balls start (world units): above the board, under the arrow; one below kLostY is about to drop
+// into a pocket.
 constexpr float kStartY = 3.2f;
 constexpr float kStartHalfWidth = 1.6f;
-constexpr float kLostY = -5.2f;
+constexpr float kLostY = -4.0f;
 
 class MapGame {
 public:
@@ -66,7 +68,7 @@ public:
         if (!original) return;
         for (int i = 0; i < balls; ++i) {
             engine::GameObject& ball = engine::GameObject::Instantiate(*original, launcher->MapParent.Get());
-            ball.SetName("BenchBall" + std::to_string(i));
+            ball.SetName("BenchMapBall" + std::to_string(i));
             ball.SetActive(true);
             balls_.push_back(ball.GetComponent<engine::Rigidbody2D>());
             PutBack(*balls_.back());

@@ -95,6 +95,16 @@ SELECT nl.node_id, nl.level,
 FROM node_level nl JOIN node n USING (node_id) JOIN map_economy e USING (map_id)
 ORDER BY nl.node_level_id;
 
+-- The building kinds of map 1 (assets/boards/map1.json) that pay otherwise than per counted hit: building
+-- 102 is the coin multiplier, whose every level raises the coin multiplier of the rest of the ball's turn
+-- (by 0.3 per level: x1.3 at level 1, x2.5 at level 5) instead of paying coins. The collectibles of the
+-- spawn building (103) and the coins the jester (108) drops are seldom collected, so each pays three and
+-- two times the building's reward; the blade (101) pays its reward at every full turn of a spin.
+UPDATE node_reward SET node_reward_type = 'CoinMultiplier', reward_amount = ROUND(0.3 * "level", 1)
+WHERE node_id = 102;
+UPDATE node_reward SET reward_amount = 3 * reward_amount WHERE node_id = 103;
+UPDATE node_reward SET reward_amount = 2 * reward_amount WHERE node_id = 108;
+
 -- Dungeon levels 1..3 (the dungeon building's level - 1). The crowns are reached at two thirds, one third
 -- and no boss hit points left; the crown chests are m*10 + crowns (50_collection.sql). Maps 1 and 2 add
 -- a bonus chest from sequence 1, the later maps from sequence 2.

@@ -58,6 +58,23 @@ struct AddressedResource {
     bool genericStandIn = false;
 };
 
+// The animations the code plays on the animator that a field names.
+struct AddressedAnimations {
+    std::string field;
+    std::vector<std::string> names;
+};
+
+// A component the code takes from a scene and whose fields it uses: the first component of that type in
+// the scene (placed prefabs included) sets each of `fields` to an object, and each field of `animations`
+// names an object whose skeleton data has those animations.
+struct AddressedFields {
+    std::string scene;      // a name of scenes/scenes.json
+    std::string component;  // a registered component type
+    std::vector<std::string> fields;
+    std::vector<AddressedAnimations> animations;
+    std::string by;
+};
+
 // A template the code spawns by name from the UI pool of a mode scene: every UI pool of the content
 // (an object pool that a UISpawnPoolManager names), or only that of the scene `scene` when one is
 // named, must hold it, and each skeleton of the template must have the animations listed.
@@ -69,11 +86,15 @@ struct AddressedPoolTemplate {
 };
 
 struct AddressedContent {
+    // Templates the code spawns from the world pool of every map (the pool that the SpawnPoolManager of
+    // Prefabs/World/Pool/Map<n>PoolManager names); `scene` is not used.
+    std::vector<AddressedPoolTemplate> mapPoolTemplates;
     std::vector<AddressedAudio> audio;
     std::vector<AddressedSprite> sprites;
     std::vector<AddressedScene> scenes;
     std::vector<AddressedSceneRoot> sceneRoots;
     std::vector<AddressedResource> resources;
+    std::vector<AddressedFields> fields;
     std::vector<AddressedPoolTemplate> uiPoolTemplates;
     // Names that could not be listed (a configuration that cannot be read): problems of the check.
     std::vector<std::string> problems;
@@ -97,6 +118,7 @@ struct ConfiguredIds {
     };
     std::vector<NodeLevelId> nodeLevels;  // every building level (map id 0: a building no map lists)
     std::vector<int> questEventIds;   // every server (quest) event
+    std::vector<int> normalMapIds;    // every map of no event
 };
 
 // Read from the configuration file `appFile`; throws (std::exception) when it cannot be read.

@@ -5,7 +5,17 @@
 #include "data/orm/SQLiteException.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/anim/SkeletonData.h"
+#include "framework/Constants.h"
 #include "map/buildings/BaseNodeView.h"
+#include "map/buildings/BuildingLooks.h"
+#include "map/buildings/DropRewardNodeView.h"
+#include "map/buildings/GroupToggleNodeView.h"
+#include "map/buildings/MultiplierNodeView.h"
+#include "map/buildings/RotateNodeView.h"
+#include "map/buildings/SpawnNodeView.h"
+#include "map/scenery/Map1Blacksmith.h"
+#include "map/scenery/Map1Farm.h"
 #include "rules/UserService.h"
 
 #include <fmt/format.h>
@@ -59,8 +69,9 @@ MapConfig ReadMap(tavro::SQLiteConnection& config, int mapId) {
 
 class BoardChecker {
 public:
-    BoardChecker(const fs::path& root, const fs::path& configFile, const engine::TypeRegistry& types)
-        : root_(root), configFile_(configFile), types_(types) {}
+    BoardChecker(const fs::path& root, const fs::path& configFile, const engine::TypeRegistry& types,
+                 std::vector<AddressedSprite>* sprites)
+        : root_(root), configFile_(configFile), types_(types), sprites_(sprites) {}
 
     std::vector<std::string> Run() {
         std::vector<fs::path> files;
@@ -113,6 +124,7 @@ private:
         }
         CheckKinds(where, board);
         if (config_) CheckAgainstConfig(where, board);
+        if (config_) CheckKindsAgainstConfig(where, board);
     }
 
     void CheckKinds(const std::string& where, const boardgen::Board& board) {
@@ -173,6 +185,107 @@ private:
             if (!seen.contains(index)) Problem(where, "no zone carries pocket Index {}", index);
     }
 
+    // What the configuration says of the nodes of a building kind: their levels, trigger counts and the
+    // reward types of each level.
+    struct KindNode {
+        int triggerHitCount = 0;
+        std::map<int, std::vector<std::string>> rewardTypes;  // by level, every level of the node
+    };
+
+    KindNode ReadKindNode(int nodeId) {
+        KindNode node;
+        config_->Query(
+            "SELECT trigger_hit_count FROM node WHERE node_id = ?1",
+            [&](const auto& row) { node.triggerHitCount = static_cast<int>(row.ColumnInt64(0)); }, nodeId);
+        config_->Query(
+            "SELECT level FROM node_level WHERE node_id = ?1",
+            [&](const auto& row) { node.rewardTypes[static_cast<int>(row.ColumnInt64(0))]; }, nodeId);
+        config_->Query(
+            "SELECT level, node_reward_type FROM node_reward WHERE node_id = ?1",
+            [&](const auto& row) {
+                node.rewardTypes[static_cast<int>(row.ColumnInt64(0))].push_back(row.ColumnText(1));
+            },
+            nodeId);
+        return node;
+    }
+
+    // The building kinds (every kind but the plain BaseNodeView) against the configuration and their
+    // looks: the blacksmith and the farm on a node of three hits, the multiplier on a node whose every
+    // level pays "CoinMultiplier", a reward row for every level, a walker's path for every level, one
+    // spot per collectible, each level's skeleton with the kind's looks; and every toggle group's
+    // RewardCount between 1 and its size, of toggle buildings only.
+    void CheckKindsAgainstConfig(const std::string& where, const boardgen::Board& board) {
+        std::map<int, const boardgen::BoardBuilding*> byNode;
+        for (const auto& b : board.buildings) {
+            byNode[b.nodeId] = &b;
+            const engine::TypeInfo* type = types_.Find(b.kind);
+            std::unique_ptr<engine::Component> made = type ? type->create() : nullptr;
+            const auto* view = dynamic_cast<const BaseNodeView*>(made.get());
+            if (!view || b.kind == "BaseNodeView") continue;
+            KindNode node;
+            try {
+                node = ReadKindNode(b.nodeId);
+            } catch (const tavro::SQLiteException& e) {
+                Problem(where, "building {}: cannot read node {} from the configuration: {}", b.name, b.nodeId,
+                        e.what());
+                continue;
+            }
+            CheckKindNode(where, b, *view, node, board.mapId);
+        }
+        for (std::size_t g = 0; g < board.toggleGroups.size(); ++g) {
+            const auto& group = board.toggleGroups[g];
+            const int size = static_cast<int>(group.nodeIds.size());
+            if (group.rewardCount < 1 || group.rewardCount > size)
+                Problem(where, "toggle group {}: RewardCount {} is outside 1 to its {} buildings", g + 1,
+                        group.rewardCount, size);
+            for (int nodeId : group.nodeIds) {
+                const engine::TypeInfo* type = byNode.contains(nodeId) ? types_.Find(byNode[nodeId]->kind) : nullptr;
+                std::unique_ptr<engine::Component> made = type ? type->create() : nullptr;
+                if (!dynamic_cast<GroupToggleNodeView*>(made.get()))
+                    Problem(where, "toggle group {}: node {} is not a GroupToggleNodeView", g + 1, nodeId);
+            }
+        }
+    }
+
+    void CheckKindNode(const std::string& where, const boardgen::BoardBuilding& b, const BaseNodeView& view,
+                       const KindNode& node, int mapId) {
+        const std::string at = fmt::format("building {} ({})", b.name, b.kind);
+        const bool stages = dynamic_cast<const Map1Blacksmith*>(&view) || dynamic_cast<const Map1Farm*>(&view);
+        if (stages && node.triggerHitCount != 3)
+            Problem(where, "{}: its three stages need a node of trigger count 3; node {} has {}", at, b.nodeId,
+                    node.triggerHitCount);
+        const bool multiplier = dynamic_cast<const MultiplierNodeView*>(&view) != nullptr;
+        for (const auto& [level, types] : node.rewardTypes) {
+            if (types.empty())
+                Problem(where, "{}: node {} level {} has no reward row", at, b.nodeId, level);
+            else if (multiplier && types.front() != NodeRewardType::CoinMultiplier)
+                Problem(where, "{}: node {} level {} pays \"{}\", not \"CoinMultiplier\"", at, b.nodeId, level,
+                        types.front());
+        }
+        const int levels = static_cast<int>(node.rewardTypes.size());
+        if (dynamic_cast<const DropRewardNodeView*>(&view) && b.paths != levels)
+            Problem(where, "{}: {} paths for the {} levels of node {}", at, b.paths, levels, b.nodeId);
+        if (dynamic_cast<const SpawnNodeView*>(&view) && b.collectibles != b.spawnSpots)
+            Problem(where, "{}: {} collectibles for {} spots", at, b.collectibles, b.spawnSpots);
+        if (sprites_ && dynamic_cast<const RotateNodeView*>(&view))
+            for (const auto& [level, types] : node.rewardTypes)
+                sprites_->push_back({"ViewManager.MapAtlas", fmt::format("{}_{}_rotate", b.nodeId, level),
+                                     "RotateNodeView.OnNodeLevelChanged"});
+        const std::vector<std::string_view> looks = BuildingLooks(view, b.moving);
+        for (const auto& [level, types] : node.rewardTypes) {
+            const std::string path = fmt::format("Animations/SkeletonData/Map{}/{}_{}_SkeletonData", mapId, b.nodeId, level);
+            auto text = ReadText(root_ / (path + ".json"));
+            auto data = text ? engine::SkeletonData::Parse(*text, path) : nullptr;
+            if (!data) {
+                Problem(where, "{}: the look of level {} ({}) is missing", at, level, path);
+                continue;
+            }
+            for (std::string_view look : looks)
+                if (!data->HasAnimation(look))
+                    Problem(where, "{}: the look of level {} ({}) has no animation \"{}\"", at, level, path, look);
+        }
+    }
+
     // Every map of the configuration has its board (and so its attack map).
     void CheckEveryMapHasABoard() {
         try {
@@ -190,6 +303,7 @@ private:
     fs::path root_, configFile_;
     std::set<int> mapsWithBoards_;
     const engine::TypeRegistry& types_;
+    std::vector<AddressedSprite>* sprites_;
     std::optional<tavro::SQLiteConnection> config_;
     std::vector<std::string> problems_;
 };
@@ -197,8 +311,8 @@ private:
 }  // namespace
 
 std::vector<std::string> CheckBoards(const fs::path& contentRoot, const fs::path& configFile,
-                                     const engine::TypeRegistry& types) {
-    return BoardChecker(contentRoot, configFile, types).Run();
+                                     const engine::TypeRegistry& types, std::vector<AddressedSprite>* sprites) {
+    return BoardChecker(contentRoot, configFile, types, sprites).Run();
 }
 
 }  // namespace kvx

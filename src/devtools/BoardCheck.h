@@ -11,7 +11,14 @@
 //   map in slot_index;
 // - the map's dungeon building is on the board, under an object name containing "DungeonNode" (the
 //   board's tap test looks for it);
+// - the building kinds fit their nodes: the blacksmith and the farm of map 1 stand on nodes of trigger
+//   count 3, a multiplier on a node whose every level pays "CoinMultiplier", every level of a kind's node
+//   has a reward row and a look (its skeleton) with every animation the kind plays, a walker has a path
+//   per level, a spawn building a spot per collectible, and a toggle group's RewardCount lies between 1
+//   and its size, all its members toggle buildings;
 // and every fault of the description itself (an InitWaypoint outside its path among them).
+
+#include "devtools/AddressedContent.h"
 
 #include <filesystem>
 #include <string>
@@ -23,8 +30,9 @@ class TypeRegistry;
 
 namespace kvx {
 
-// One line per problem; none for a content folder without boards.
+// One line per problem; none for a content folder without boards. `sprites`, when given, receives the
+// sprites the boards' buildings ask the map atlas for (the blade of every level of a RotateNodeView).
 std::vector<std::string> CheckBoards(const std::filesystem::path& contentRoot, const std::filesystem::path& configFile,
-                                     const engine::TypeRegistry& types);
+                                     const engine::TypeRegistry& types, std::vector<AddressedSprite>* sprites = nullptr);
 
 }  // namespace kvx

@@ -90,13 +90,17 @@ public:
         CheckAtlases();
         CheckSceneSprites();
         CheckAddressedAudio();
-        CheckAddressedSprites();
+        std::vector<AddressedSprite> boardSprites;  // the sprites the boards' buildings compose
+        std::vector<std::string> boardProblems = CheckBoards(root_, configFile_, platform_.GetTypes(), &boardSprites);
+        CheckAddressedSprites(addressed_.sprites);
+        CheckAddressedSprites(boardSprites);
         CheckAddressedScenes();
         CheckAddressedResources();
+        CheckAddressedFields();
         CheckLaunchEnergyLocks();
         CheckUIPoolTemplates();
-        for (auto& problem : CheckBoards(root_, configFile_, platform_.GetTypes()))
-            problems_.push_back(std::move(problem));
+        CheckMapPoolTemplates();
+        for (auto& problem : boardProblems) problems_.push_back(std::move(problem));
         return std::move(problems_);
     }
 
@@ -378,9 +382,9 @@ private:
         return found;
     }
 
-    void CheckAddressedSprites() {
+    void CheckAddressedSprites(const std::vector<AddressedSprite>& addressed) {
         std::map<std::string, std::vector<const AddressedSprite*>> byAtlas;
-        for (const auto& s : addressed_.sprites) byAtlas[s.atlas].push_back(&s);
+        for (const auto& s : addressed) byAtlas[s.atlas].push_back(&s);
         for (const auto& [atlasName, sprites] : byAtlas) {
             for (const AtlasSprites* atlas : AtlasesOf(atlasName))
                 for (const AddressedSprite* s : sprites)
@@ -463,35 +467,52 @@ private:
         if (addressed_.uiPoolTemplates.empty()) return;
         ForEachComponent([this](const BuiltFile& built, engine::Component& c) {
             auto* manager = dynamic_cast<UISpawnPoolManager*>(&c);
-            if (!manager) return;
-            const engine::ObjectPool* pool = nullptr;
-            for (const auto& root : built.roots)
-                for (engine::ObjectPool* candidate : root->GetComponentsInChildren<engine::ObjectPool>(true))
-                    if (candidate->PoolName() == manager->PoolName) pool = candidate;
-            if (!pool) {
-                Problem("{}: {} UISpawnPoolManager: its file has no pool \"{}\"", built.file,
-                        manager->GetGameObject().Path(), manager->PoolName);
-                return;
-            }
-            for (const auto& t : addressed_.uiPoolTemplates) {
-                if (!t.scene.empty() && built.file != "scenes/" + t.scene + ".json") continue;
-                const engine::GameObject* found = nullptr;
-                for (const auto& candidate : pool->templates)
-                    if (candidate && candidate->Name() == t.name) found = candidate.Get();
-                if (!found)
-                    Problem("{}: UI pool \"{}\" has no template \"{}\" (spawned by {})", built.file, pool->PoolName(),
-                            t.name, t.by);
-                else if (!t.animations.empty())
-                    CheckTemplateSkeletons(built, *pool, *found, t);
-            }
+            if (manager) CheckPoolTemplates(built, *manager, "UISpawnPoolManager", "UI pool", addressed_.uiPoolTemplates);
         });
     }
 
+    // The same for the world pool of every map.
+    void CheckMapPoolTemplates() {
+        if (addressed_.mapPoolTemplates.empty()) return;
+        ForEachComponent([this](const BuiltFile& built, engine::Component& c) {
+            auto* manager = dynamic_cast<SpawnPoolManager*>(&c);
+            const std::string_view file = built.file;
+            if (!manager || dynamic_cast<UISpawnPoolManager*>(manager) || !file.starts_with("Prefabs/World/Pool/Map") ||
+                !file.ends_with("PoolManager.json"))
+                return;
+            CheckPoolTemplates(built, *manager, "SpawnPoolManager", "map pool", addressed_.mapPoolTemplates);
+        });
+    }
+
+    void CheckPoolTemplates(const BuiltFile& built, const SpawnPoolManager& manager, std::string_view managerType,
+                            std::string_view what, const std::vector<AddressedPoolTemplate>& templates) {
+        const engine::ObjectPool* pool = nullptr;
+        for (const auto& root : built.roots)
+            for (engine::ObjectPool* candidate : root->GetComponentsInChildren<engine::ObjectPool>(true))
+                if (candidate->PoolName() == manager.PoolName) pool = candidate;
+        if (!pool) {
+            Problem("{}: {} {}: its file has no pool \"{}\"", built.file, manager.GetGameObject().Path(), managerType,
+                    manager.PoolName);
+            return;
+        }
+        for (const auto& t : templates) {
+            if (!t.scene.empty() && built.file != "scenes/" + t.scene + ".json") continue;
+            const engine::GameObject* found = nullptr;
+            for (const auto& candidate : pool->templates)
+                if (candidate && candidate->Name() == t.name) found = candidate.Get();
+            if (!found)
+                Problem("{}: {} \"{}\" has no template \"{}\" (spawned by {})", built.file, what, pool->PoolName(),
+                        t.name, t.by);
+            else if (!t.animations.empty())
+                CheckTemplateSkeletons(built, *pool, *found, t, what);
+        }
+    }
+
     void CheckTemplateSkeletons(const BuiltFile& built, const engine::ObjectPool& pool, const engine::GameObject& found,
-                                const AddressedPoolTemplate& t) {
+                                const AddressedPoolTemplate& t, std::string_view what) {
         const auto skeletons = found.GetComponentsInChildren<engine::SkeletonComponent>(true);
         const std::string where =
-            fmt::format("{}: UI pool \"{}\": template \"{}\" (spawned by {})", built.file, pool.PoolName(), t.name, t.by);
+            fmt::format("{}: {} \"{}\": template \"{}\" (spawned by {})", built.file, what, pool.PoolName(), t.name, t.by);
         if (skeletons.empty()) Problem("{} has no skeleton to play \"{}\"", where, t.animations.front());
         for (const engine::SkeletonComponent* skeleton : skeletons) {
             const std::string& path = skeleton->skeletonDataPath;
@@ -516,6 +537,73 @@ private:
         for (const auto& animation : r.animations)
             if (!data->HasAnimation(animation))
                 Problem("skeleton \"{}\" (played by {}) has no animation \"{}\"", r.path, r.by, animation);
+    }
+
+    // The first component of each listed type in its scene sets the listed fields, and the animators
+    // they name have the animations the code plays.
+    void CheckAddressedFields() {
+        for (const auto& f : addressed_.fields) {
+            const BuiltFile* built = BuiltScene(f.scene);
+            if (!built) {
+                if (!sceneFiles_.contains(f.scene))
+                    Problem("scene \"{}\" of {} (used by {}) is not in {}", f.scene, f.component, f.by, kSceneList);
+                continue;
+            }
+            const engine::TypeInfo* type = platform_.GetTypes().Find(f.component);
+            engine::Component* found = nullptr;
+            for (const auto& root : built->roots) {
+                for (engine::Component* c : root->GetComponentsInChildren<engine::Component>(true))
+                    if (type && platform_.GetTypes().Find(*c) == type) {
+                        found = c;
+                        break;
+                    }
+                if (found) break;
+            }
+            if (!found) {
+                Problem("scene \"{}\" has no {} (used by {})", f.scene, f.component, f.by);
+                continue;
+            }
+            const std::string where = fmt::format("{}: {} {}", built->file, found->GetGameObject().Path(), f.component);
+            for (const auto& name : f.fields)
+                if (!ReferencedObject(*built, *type, *found, name, where, f.by)) continue;
+            for (const auto& a : f.animations)
+                if (engine::GameObject* object = ReferencedObject(*built, *type, *found, a.field, where, f.by))
+                    CheckAnimatorLooks(*object, a, where);
+        }
+    }
+
+    // The object that field `name` of `c` names; none (a problem) when the type lacks the field or it is
+    // not set.
+    engine::GameObject* ReferencedObject(const BuiltFile& built, const engine::TypeInfo& type, engine::Component& c,
+                                         const std::string& name, const std::string& where, const std::string& by) {
+        const engine::FieldInfo* field = type.FindField(name);
+        if (!field || (field->kind != engine::FieldKind::ObjectRef && field->kind != engine::FieldKind::ComponentRef)) {
+            Problem("{}: {} has no reference field \"{}\" (used by {})", where, type.name, name, by);
+            return nullptr;
+        }
+        nlohmann::json path;
+        field->write(type.self(c), path);
+        engine::GameObject* object =
+            path.is_string() ? engine::ContentLoader::Find(built.roots, path.get<std::string>()) : nullptr;
+        if (!object) Problem("{}: field \"{}\" is not set (used by {})", where, name, by);
+        return object;
+    }
+
+    // The skeleton on `object` has every animation of `a`.
+    void CheckAnimatorLooks(engine::GameObject& object, const AddressedAnimations& a, const std::string& where) {
+        auto* skeleton = object.GetComponent<engine::SkeletonComponent>();
+        auto text = skeleton ? Resources().ReadFile(skeleton->skeletonDataPath + ".json") : std::nullopt;
+        if (!text) {
+            Problem("{}: field \"{}\" names {}, which has no skeleton data", where, a.field, object.Path());
+            return;
+        }
+        auto data = engine::SkeletonData::Parse(*text, skeleton->skeletonDataPath);
+        TakeLogged();
+        if (!data) return;
+        for (const auto& animation : a.names)
+            if (!data->HasAnimation(animation))
+                Problem("{}: the skeleton \"{}\" of field \"{}\" has no animation \"{}\"", where,
+                        skeleton->skeletonDataPath, a.field, animation);
     }
 
     fs::path root_, configFile_;

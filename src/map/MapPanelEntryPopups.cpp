@@ -168,7 +168,14 @@ void MapPanelView::CheckUpdateStealTarget() {
     auto rules = UserService();
     if (!rules || !rules->UserFakePlayer()) return;
     if (_currentStealPlayerId == rules->UserFakePlayer()->NextStealPlayerId()) return;
-    UpdateStealTarget();
+    auto* views = ViewManager();
+    if (!views || !views->GameOverlayView) {
+        UpdateStealTarget();
+        return;
+    }
+    views->GameOverlayView->ShowRefreshStealTargetOverlay(StealTargetIcon ? StealTargetIcon->GetSprite() : nullptr,
+                                                          StealTargetNameText ? StealTargetNameText->GetText() : "",
+                                                          StealTargetCoinText ? StealTargetCoinText->GetText() : "");
 }
 
 }  // namespace kvx

@@ -26,6 +26,8 @@
 #include "map/buildings/NodeContactRelays.h"
 #include "map/buildings/ObstacleView.h"
 #include "map/buildings/RewardNodeView.h"
+#include "map/buildings/RotateNodeView.h"
+#include "map/buildings/SpawnNodeView.h"
 #include "map/effects/SlotEarnAnimationView.h"
 #include "map/effects/SlotEarnCoinView.h"
 #include "map/effects/SlotEarnEnergyView.h"
@@ -42,6 +44,9 @@
 #include "map/panels/UpgradeNodeElementView.h"
 #include "map/panels/UpgradeNodePanelView.h"
 #include "map/steal/StealControllerView.h"
+#include "map/scenery/Map1Blacksmith.h"
+#include "map/scenery/Map1Farm.h"
+#include "map/scenery/Map1Jester.h"
 #include "map/steal/StealPanelView.h"
 
 namespace kvx {
@@ -61,6 +66,13 @@ void RegisterMapTypes(engine::TypeRegistry& types) {
     types.Register<GroupToggleNodeView>();
     types.Register<DropRewardNodeView>();
     types.Register<DungeonNodeView>();
+    types.Register<RotateNodeView>();
+    types.Register<SpawnNodeView>();
+    types.Register<SpawnNodeChildView>();
+    types.Register<DropCoinView>();
+    types.Register<Map1Blacksmith>();
+    types.Register<Map1Farm>();
+    types.Register<Map1Jester>();
     types.Register<MapBallImpact>();
     types.Register<NodeActionView>();
     types.Register<RefEnterNodeView>();

@@ -42,12 +42,13 @@ std::int64_t BalanceOf(const UserData& data, Balance balance) {
     return 0;
 }
 
-void CurrencyMoves::Add(Balance balance, std::string_view source, std::int64_t amount) {
+void CurrencyMoves::Add(Balance balance, std::string_view source, std::int64_t amount, int nodeId) {
     if (amount == 0) return;
     SourceSums& sums = sums_[static_cast<std::size_t>(balance)];
     auto it = sums.find(source);
     if (it == sums.end()) it = sums.emplace(std::string(source), 0).first;
     it->second = SaturatingAdd(it->second, amount);
+    Moved.Invoke(CurrencyMove{balance, it->first, amount, nodeId});
 }
 
 void CurrencyMoves::Add(std::string_view source, EnergyMove move) {

@@ -12,6 +12,7 @@
 // does it record the split the balance rule reports.
 
 #include "data/entities/UserData.h"
+#include "engine/core/Event.h"
 
 #include <array>
 #include <cstdint>
@@ -41,7 +42,13 @@ std::int64_t BalanceOf(const UserData& data, Balance balance);
 
 // The sources the rules record moves under.
 struct MoveSource {
-    static constexpr std::string_view Buildings = "buildings";  // EarnNodeReward
+    static constexpr std::string_view Buildings = "buildings";  // EarnNodeReward of a paying building
+    // EarnNodeReward of the other building kinds, kept apart.
+    static constexpr std::string_view Blades = "blades";              // a blade's full turn
+    static constexpr std::string_view Toggles = "toggles";            // a toggle group member switched on
+    static constexpr std::string_view Collectibles = "collectibles";  // a collectible of a spawn building
+    // The coins a walker dropped, collected by a ball (EarnCoin; not the shot's coins).
+    static constexpr std::string_view DroppedCoins = "dropped_coins";
     static constexpr std::string_view Launch = "launch";        // LaunchBall
     static constexpr std::string_view Recharge = "recharge";    // RechargeEnergy
     static constexpr std::string_view Chests = "chests";        // EarnChest: gems, food, stars of new cards
@@ -56,6 +63,7 @@ struct MoveSource {
     static constexpr std::string_view Videos = "videos";        // WatchVideoEarnCoin, WatchVideoEarnEnergy
     static constexpr std::string_view Developer = "developer";  // the developer scripts' own steps
     static constexpr std::string_view Attack = "attack";        // the attack panel's result
+    static constexpr std::string_view Steal = "steal";          // the steal panel's result
 };
 
 // A visit of a simulated player's map that paid coins: its source ("attack"), what happened ("Brienne (2)
@@ -72,12 +80,24 @@ struct EnergyMove {
     int Stack = 0;
 };
 
+// One recorded move, as the Moved notice hands it on: `nodeId` is the building that paid it, 0 for none.
+struct CurrencyMove {
+    Balance balance = Balance::Coin;
+    std::string_view source;
+    std::int64_t amount = 0;
+    int nodeId = 0;
+};
+
 class CurrencyMoves {
 public:
     using SourceSums = std::map<std::string, std::int64_t, std::less<>>;
 
+    // Raised for every move that is recorded, after its sum has grown (the developer scripts' ledger lists
+    // the payments of the buildings with the coin multiplier in force).
+    engine::Event<const CurrencyMove&> Moved;
+
     // Adds `amount` (saturating) to the sum of `source` for `balance`; 0 is not recorded.
-    void Add(Balance balance, std::string_view source, std::int64_t amount);
+    void Add(Balance balance, std::string_view source, std::int64_t amount, int nodeId = 0);
     void Add(std::string_view source, EnergyMove move);
     // The sources of `balance` by name, with their sums.
     const SourceSums& Sources(Balance balance) const { return sums_[static_cast<std::size_t>(balance)]; }

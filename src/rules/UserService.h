@@ -477,8 +477,10 @@ public:
     // Clears the hit count unless the current level's DisplayType is "Dungeon".
     void CheckResetUserNodeHitCount(const std::shared_ptr<::kvx::UserNode>& userNode);
     // Pays one reward row: "Coin" scaled (GetNodeCoinReward) into coins, the building's coin record and
-    // ShootEarnCoin; "Gem", "Energy", "Food" unscaled; other types nothing.
-    void EarnNodeReward(const std::shared_ptr<::kvx::NodeReward>& nodeReward);
+    // ShootEarnCoin; "Gem", "Energy", "Food" unscaled; other types nothing. The move is recorded under
+    // `source` (CurrencyMoveRecord).
+    void EarnNodeReward(const std::shared_ptr<::kvx::NodeReward>& nodeReward,
+                        std::string_view source = MoveSource::Buildings);
     // One row pays it; more take GetRandomNodeReward; answers the row paid; an empty list pays nothing: null.
     std::shared_ptr<::kvx::NodeReward> EarnNodeReward(
         const std::vector<std::shared_ptr<::kvx::NodeReward>>& nodeRewardList);

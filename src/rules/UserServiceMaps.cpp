@@ -331,21 +331,24 @@ void UserService::CheckResetUserNodeHitCount(const std::shared_ptr<::kvx::UserNo
     ResetUserNodeHitCount(userNode);
 }
 
-void UserService::EarnNodeReward(const std::shared_ptr<::kvx::NodeReward>& nodeReward) {
+void UserService::EarnNodeReward(const std::shared_ptr<::kvx::NodeReward>& nodeReward, std::string_view source) {
     if (!nodeReward) return;
     const std::string& type = nodeReward->NodeRewardType;
     const int amount = TruncateToInt32(nodeReward->RewardAmount);
+    const int nodeId = nodeReward->NodeId;
     if (type == NodeRewardType::Coin) {
         const int coins = GetNodeCoinReward(amount);
         EarnCurrency(CurrencyType::Coin, coins);
-        AddNodeCoinRecord(nodeReward->NodeId, coins);
+        AddNodeCoinRecord(nodeId, coins);
         AddShootEarnCoin(coins);
-        CurrencyMoveRecord.Add(Balance::Coin, MoveSource::Buildings, coins);
+        CurrencyMoveRecord.Add(Balance::Coin, source, coins, nodeId);
     } else if (type == CurrencyType::Energy) {
-        CurrencyMoveRecord.Add(MoveSource::Buildings, EarnEnergy(amount));
+        const EnergyMove move = EarnEnergy(amount);
+        CurrencyMoveRecord.Add(Balance::Energy, source, move.Energy, nodeId);
+        CurrencyMoveRecord.Add(Balance::StackEnergy, source, move.Stack, nodeId);
     } else if (type == CurrencyType::Gem || type == CurrencyType::Food) {
         EarnCurrency(type, amount);
-        CurrencyMoveRecord.Add(type == CurrencyType::Gem ? Balance::Gem : Balance::Food, MoveSource::Buildings, amount);
+        CurrencyMoveRecord.Add(type == CurrencyType::Gem ? Balance::Gem : Balance::Food, source, amount, nodeId);
     }
 }
 

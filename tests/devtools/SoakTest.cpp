@@ -3,6 +3,7 @@
 // steals, frenzies, dungeons, upgrades and repairs, map unlocks, chests, card sets, pets, quests, the daily
 // spin and deals, a pack purchase), with the simulated players attacking on their timers and pauses and
 // resumes that commit, and restarts that reopen the progress database.
+#include "BoardGen.h"
 #include "DefaultContent.h"
 #include "SoakRows.h"
 #include "data/dao/Daos.h"
@@ -12,6 +13,7 @@
 #include "framework/SecureRandom.h"
 #include "online/TenjinService.h"
 #include "rules/UserService.h"
+#include "support/AssetFile.h"
 #include "support/GamePackage.h"
 #include "support/Harness.h"
 #include "support/TempDir.h"
@@ -20,8 +22,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +59,25 @@ struct Game {
     std::shared_ptr<UserService> rules;
 };
 
+// The building kinds of the default boards (assets/boards/), which pay otherwise than per counted hit,
+// and their toggle groups; a node of no board is a reward building.
+struct BoardKinds {
+    BoardKinds() {
+        for (const auto& entry : std::filesystem::directory_iterator(testing_support::kAssetDir / "boards")) {
+            if (entry.path().extension() != ".json") continue;
+            const boardgen::Board board = boardgen::ExpandFile(entry.path());
+            for (const auto& b : board.buildings) buildings[b.nodeId] = b;
+            for (const auto& g : board.toggleGroups) groups.push_back(g);
+        }
+    }
+    std::string KindOf(int nodeId) const {
+        auto it = buildings.find(nodeId);
+        return it == buildings.end() ? "RewardNodeView" : it->second.kind;
+    }
+    std::map<int, boardgen::BoardBuilding> buildings;
+    std::vector<boardgen::BoardToggleGroup> groups;
+};
+
 class Player {
 public:
     Player(const testing_support::GamePackage& package, const std::filesystem::path& dataDir)
@@ -75,9 +99,11 @@ public:
 
     int Shots() const { return shots_; }
     std::string Summary() {
+        std::string opened;
+        for (const auto& [mapId, shot] : openedAt_) opened += " " + std::to_string(mapId) + "@" + std::to_string(shot);
         return std::to_string(shots_) + " shots, " + std::to_string(upgrades_) + " upgrades, " +
                std::to_string(repairs_) + " repairs, " + std::to_string(dungeons_) + " dungeons, " +
-               std::to_string(R().GetUnlockMapCount()) + " maps open";
+               std::to_string(R().GetUnlockMapCount()) + " maps open (map@shot:" + opened + ")";
     }
     const std::vector<std::string>& Failures() const { return failures_; }
 
@@ -124,8 +150,9 @@ private:
         R().LaunchBall();
         ++shots_;
         for (int hits = Roll(4, 9); hits > 0; --hits) HitBuilding(RandomBuilding());
+        // The board ends the turn as the ball drops through its pocket, then the pocket pays.
+        EndTurn();
         PayPocket(Roll(1, 5));
-        R().ResetMultiplier();
         // The turn ends: the initial tutorial is skipped once its queue is used up; a pending attack reloads
         // the map.
         if (!R().IsInitTutorialFinished() && !R().HasTutorialSlotRewardQueue()) {
@@ -147,6 +174,7 @@ private:
     }
 
     void HitBuilding(const std::shared_ptr<kvx::UserNode>& node) {
+        CollectLoose();
         if (node->NeedRepair()) return;
         const int trigger = node->Node()->TriggerHitCount;
         if (node->CurrentNodeLevel()->DisplayType == kvx::NodeDisplayType::Dungeon) {
@@ -159,14 +187,80 @@ private:
             }
             return;
         }
-        R().HitUserNode(node, 1);
-        if (node->CurrentHitCount() < trigger) return;
-        R().ResetUserNodeHitCount(node);
-        const auto rewards = R().GetNodeRewardList(node->NodeId(), node->Level());
-        if (rewards.empty())
-            Fail("no reward for node " + std::to_string(node->NodeId()));
-        else
+        const int id = node->NodeId();
+        const auto rewards = R().GetNodeRewardList(id, node->Level());
+        if (rewards.empty()) return Fail("no reward for node " + std::to_string(id));
+        const std::string kind = kinds_.KindOf(id);
+        if (kind == "RotateNodeView") {
+            // A spin lasts about the turn: three full turns pay, hits meanwhile are ignored.
+            if (!spinning_.insert(id).second) return;
+            for (int turn = 0; turn < 3; ++turn) R().EarnNodeReward(rewards.front(), kvx::MoveSource::Blades);
+        } else if (kind == "MultiplierNodeView") {
+            if (multipliersOn_.insert(id).second) R().UpdateNodeMultiplier(rewards.front());
+        } else if (kind == "GroupToggleNodeView") {
+            for (Group& group : groups_)
+                if (group.nodes.contains(id) && group.toggled.insert(id).second && group.rewarded.contains(id))
+                    R().EarnNodeReward(rewards.front(), kvx::MoveSource::Toggles);
+        } else if (kind == "SpawnNodeView") {
+            if (out_[id] == 0) out_[id] = kinds_.buildings.at(id).collectibles;
+        } else if (kind == "DropRewardNodeView" || kind == "Map1Jester") {
+            Rest& rest = rests_[id];
+            if (rest.turns > 0) return;
+            rest = {kActiveTurnCount + 1, std::min(kDropCount, kinds_.buildings.at(id).dropSpots)};
+        } else {
+            R().HitUserNode(node, 1);
+            if (node->CurrentHitCount() < trigger) return;
+            R().ResetUserNodeHitCount(node);
             R().EarnNodeReward(rewards.front());
+        }
+    }
+
+    // Collectibles out and coins lying on the board: a hit of the ball gathers each of them now and
+    // then (one chance in kLooseChance, as sixty shots of automatic shooting on map 1 collect them).
+    void CollectLoose() {
+        for (auto& [id, out] : out_)
+            for (int k = out; k > 0; --k) {
+                if (Roll(1, kLooseChance) != 1) continue;
+                --out;
+                const auto node = R().GetUserNode(id);
+                const auto rewards = R().GetNodeRewardList(id, node->Level());
+                if (!rewards.empty()) R().EarnNodeReward(rewards.front(), kvx::MoveSource::Collectibles);
+            }
+        for (auto& [id, rest] : rests_)
+            for (int k = rest.coins; k > 0; --k) {
+                if (Roll(1, kLooseChance) != 1) continue;
+                --rest.coins;
+                const auto node = R().GetUserNode(id);
+                const auto rewards = R().GetNodeRewardList(id, node->Level());
+                if (rewards.empty()) continue;
+                const int coins = R().GetNodeCoinReward(static_cast<int>(rewards.front()->RewardAmount));
+                R().AddNodeCoinRecord(id, coins);
+                R().EarnCoin(coins);
+                R().CurrencyMoveRecord.Add(kvx::Balance::Coin, kvx::MoveSource::DroppedCoins, coins, id);
+            }
+    }
+
+    // The board's end of a turn: multipliers off, blades slowed down, a rest turn counted for the
+    // walkers (their coins go when it ends), used-up toggle groups dealt again.
+    void EndTurn() {
+        multipliersOn_.clear();
+        spinning_.clear();
+        for (auto& [id, rest] : rests_)
+            if (rest.turns > 0 && --rest.turns == 0) rest.coins = 0;
+        DealGroups(false);
+        R().ResetMultiplier();
+    }
+
+    void DealGroups(bool all) {
+        for (Group& group : groups_) {
+            bool waiting = false;
+            for (int id : group.rewarded) waiting = waiting || !group.toggled.contains(id);
+            if (waiting && !all) continue;
+            std::vector<int> order(group.nodes.begin(), group.nodes.end());
+            std::shuffle(order.begin(), order.end(), rng_);
+            group.rewarded = std::set<int>(order.begin(), order.begin() + std::min<std::size_t>(group.rewardCount, order.size()));
+            group.toggled.clear();
+        }
     }
 
     void PayPocket(int slotNumber) {
@@ -337,6 +431,7 @@ private:
             R().ClearMapPiece();
             R().UnlockUserMap(pending);
             R().UpdateCurrentMapId(pending->MapId());
+            openedAt_[pending->MapId()] = shots_;
             EnterMap();
         }
     }
@@ -352,6 +447,10 @@ private:
 
     // What the map screen does when it opens: pending attacks, pack slots, empty pockets.
     void EnterMap() {
+        // The board is set up anew: its kinds start at rest and its toggle groups are dealt.
+        out_.clear();
+        rests_.clear();
+        DealGroups(true);
         R().InitMapApplyPendingAttackCount(Data()->CurrentMapId());
         R().CheckUpdateNextBundlePackConfig(1);
         R().CheckUpdateNextBundlePackConfig(2);
@@ -499,6 +598,33 @@ private:
     DateTime now_ = DateTime::FromParts(2024, 3, 1, 8, 0, 0);
     std::mt19937 rng_{20240301};
     int shots_ = 0, upgrades_ = 0, repairs_ = 0, dungeons_ = 0;
+    std::map<int, int> openedAt_;  // the shot at which each map after the first opened
+
+    // The building kinds: their state on the board of the current map.
+    struct Group {
+        std::set<int> nodes;
+        int rewardCount = 0;
+        std::set<int> rewarded, toggled;
+    };
+    struct Rest {
+        int turns = 0;  // turn ends to come
+        int coins = 0;  // dropped coins still lying
+    };
+    static constexpr int kActiveTurnCount = 2;  // DropRewardNodeView's defaults
+    static constexpr int kDropCount = 3;
+    static constexpr int kLooseChance = 85;
+    BoardKinds kinds_;
+    std::vector<Group> groups_ = MakeGroups(kinds_);
+    std::set<int> multipliersOn_, spinning_;
+    std::map<int, int> out_;  // a spawn building's collectibles out
+    std::map<int, Rest> rests_;
+
+    static std::vector<Group> MakeGroups(const BoardKinds& kinds) {
+        std::vector<Group> groups;
+        for (const auto& g : kinds.groups)
+            groups.push_back({std::set<int>(g.nodeIds.begin(), g.nodeIds.end()), g.rewardCount, {}, {}});
+        return groups;
+    }
     std::vector<std::string> failures_;
 };
 

@@ -118,7 +118,8 @@ struct BoardWorld {
         views->NoInternetPanelView = &noInternet.AddComponent<kvx::NoInternetPanelView>();
         noInternet.SetActive(false);
         views->MapPanelView = &engine::GameObject::Create("MapPanel").AddComponent<kvx::MapPanelView>();
-        auto& glow = engine::GameObject::Create("StarIconGlow", &views->MapPanelView->GetTransform());
+        auto& glow = engine::GameObject::Create("StarIconGlow", &views->MapPanelView->GetTransform(),
+                                                engine::TransformKind::Rect);
         glow.GetTransform().SetPosition({-2.1f, 5, 0});
         views->MapPanelView->StarIconGlow = &glow.AddComponent<engine::Image>();
         views->MapPanelView->SlotEarnEffectParent =
@@ -229,12 +230,15 @@ struct BoardWorld {
     kvx::SoundManager* sound = nullptr;
     engine::ObjectPool* pool = nullptr;
 
-private:
+protected:
+    // Writes `text` into the package's content at `path`.
     void Write(const std::string& path, std::string_view text) {
         const auto file = w.package.Content() / path;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << text;
     }
+
+private:
 
     // A template under the inactive holder of the pool.
     engine::GameObject& Template(engine::GameObject& holder, const std::string& name) {

@@ -4,7 +4,10 @@
 #
 # - tests/scripts/thirty_shots with seed 1, twice: both runs pass and print the same ledger; every paid
 #   pocket logs its four shoot events in order (automatic shooting on: type 2); the "shoot_coin" values
-#   add up to the coin line's buildings= plus slots=; every coin pocket pays the map's coin table value
+#   add up to at least the coin line's buildings= plus slots= and at most that plus what the other
+#   building kinds paid (blades=, toggles=, collectibles=: a blade still spinning after its shot's
+#   pocket, or a collectible a frenzy ball collects, pays outside any shot); every coin pocket pays the
+#   map's coin table value
 #   for its amount times the launch energy; every slot pays, after each refill, the row its queue dealt;
 #   every attack and steal pocket enters its scene and the map loads again.
 # - the same script at launch energy 3: coins, energy, shields, gems and map pieces are multiplied by the
@@ -73,11 +76,13 @@ lines thirty | awk '
         step = (step + 1) % 4
     }
     /^ledger: coin start / {
-        for (i = 1; i <= NF; i++) { split($i, kv, "="); if (kv[1] == "buildings" || kv[1] == "slots") sources += kv[2] }
+        for (i = 1; i <= NF; i++) { split($i, kv, "="); if (kv[1] == "buildings" || kv[1] == "slots") sources += kv[2]; else if (kv[1] ~ /^(blades|toggles|collectibles)$/) kinds += kv[2] }
     }
     END {
         if (tracked == 0 || tracked != pockets) { print "pockets " pockets ", tracked " tracked; bad = 1 }
-        if (coins != sources) { print "shoot_coin adds up to " coins ", the ledger has " sources; bad = 1 }
+        if (coins < sources || coins > sources + kinds) {
+            print "shoot_coin adds up to " coins ", the ledger has " sources " and " kinds " of the other kinds"; bad = 1
+        }
         exit bad
     }' || fail "the shoot events of thirty_shots"
 

@@ -112,7 +112,11 @@ public:
         Out paths = Object("Paths");
         Out movingNodes = MovingGroups(d, paths);
         Out movingObstacles = MovingObstacles(d, paths);
+        for (auto& path : walkerPaths_) paths["children"].push_back(std::move(path));
         if (!paths["children"].empty()) children.push_back(std::move(paths));
+        for (const char* part : {"Collectibles", "SpawnSpots"})
+            if (!spawnParts_[part]["children"].empty()) children.push_back(std::move(spawnParts_[part]));
+        Out toggleGroups = ToggleGroups(d);
         std::optional<std::string> cover;
         if (d.contains("BlackCover")) {
             Out item = Decoration(d["BlackCover"], "BlackCover", "BlackCover", order::kCover,
@@ -129,6 +133,7 @@ public:
         for (const auto& b : board_.buildings) nodeViews.push_back(rootName_ + "/Buildings/" + b.name);
         view["NodeViewList"] = std::move(nodeViews);
         if (!movingObstacles.empty()) view["MovingObstacleConfigList"] = std::move(movingObstacles);
+        if (!toggleGroups.empty()) view["GroupToggleNodeConfigList"] = std::move(toggleGroups);
         view["MapBottomContainer"] = rootName_ + "/MapBottomContainer";
         if (hasOtherBottom_) view["OtherBottomContainer"] = rootName_ + "/OtherBottomContainer";
         root["components"].push_back(std::move(view));
@@ -142,7 +147,7 @@ private:
     inline static const std::set<std::string> kSections{
         "map",   "view", "atlas",    "Gravity", "materials", "defaults",     "decorations", "BlackCover",
         "walls", "pegs", "dividers", "pockets", "buildings", "movingGroups", "obstacles",   "movingObstacles",
-        "looks"};
+        "toggleGroups", "looks"};
 
     template <class... A>
     void Problem(fmt::format_string<A...> pattern, A&&... args) {
@@ -574,7 +579,8 @@ private:
                 j, where,
                 {"NodeId", "kind", "name", "at", "collider", "effector", "sprite", "size", "color", "EarnEffectSpot",
                  "EarnStarSpot", "HorizontalAddForce", "BounceOnCollision", "NeedRepairModifyForce", "AttackSpot",
-                 "levels"});
+                 "levels", "blade", "InitialSpeed", "MaxSpeed", "MaxSpeedDuration", "collectibles", "spawnSpots",
+                 "paths", "dropSpots", "MovementSpeed", "DropCount", "ActiveTurnCount", "Collider"});
             if (!names.insert(name).second) Problem("{}: another building has this name", where);
             std::string kind = j.value("kind", std::string("BaseNodeView"));
             std::string path = rootName_ + "/Buildings/" + name;
@@ -584,6 +590,9 @@ private:
                 if (item.contains("at"))
                     Problem("{}: a building of a moving group starts on its InitWaypoint; drop \"at\"", where);
                 at = start->second;
+            } else if (j.contains("paths")) {
+                if (item.contains("at")) Problem("{}: a walker starts on its first path's first waypoint; drop \"at\"", where);
+                at = FirstWaypoint(j["paths"]);
             } else {
                 at = PointAt(j, "at", where);
             }
@@ -611,9 +620,11 @@ private:
             for (const char* force : {"NeedRepairModifyForce", "HorizontalAddForce"})
                 if (auto v = Int(j, force, where, false)) view[force] = *v;
             if (auto bounce = Bool(j, "BounceOnCollision", where)) view["BounceOnCollision"] = *bounce;
+            BoardBuilding building{*nodeId, kind, name};
+            KindParts(j, where, path, building, view, o);
             o["components"].push_back(std::move(view));
             buildings["children"].push_back(std::move(o));
-            board_.buildings.push_back({*nodeId, kind, name});
+            board_.buildings.push_back(std::move(building));
             attackBuildings_.push_back(AttackBuilding(j, where, *nodeId, name, at, look));
             Skeletons(j, where, *nodeId);
         }
@@ -719,6 +730,8 @@ private:
                 auto init = InitWaypoint(nodes[k], fmt::format("{}: node {}", where, *nodeId), waypoints.size());
                 auto building = BuildingOf(*nodeId, at);
                 if (!grouped.insert(*nodeId).second) Problem("{}: node {} is in a moving group already", at, *nodeId);
+                for (auto& b : board_.buildings)
+                    if (b.nodeId == *nodeId) b.moving = true;
                 if (!init || !building) continue;
                 elements.push_back({{"NodeView", rootName_ + "/Buildings/" + *building}, {"InitWaypoint", *init}});
             }
@@ -744,6 +757,144 @@ private:
         }
         if (!found) Problem("{}: node {} has no building on the board", where, nodeId);
         return found;
+    }
+
+    // ---- the parts of the building kinds ----
+
+    // The first waypoint of a walker's first path, or none (the path's faults are reported with the paths).
+    static std::optional<Point> FirstWaypoint(const Json& paths) {
+        if (!paths.is_array() || paths.empty() || !paths[0].is_array() || paths[0].empty()) return std::nullopt;
+        const Json& p = paths[0][0];
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) return std::nullopt;
+        return Point{p[0].get<double>(), p[1].get<double>()};
+    }
+
+    // Numbers (`ints` whole) copied onto the view when given.
+    void CopyNumbers(const Json& j, const std::string& where, Out& view, std::initializer_list<const char*> numbers,
+                     std::initializer_list<const char*> ints) {
+        for (const char* key : numbers)
+            if (auto v = Number(j, key, where, false)) view[key] = Round(*v);
+        for (const char* key : ints)
+            if (auto v = Int(j, key, where, false)) view[key] = *v;
+    }
+
+    // What the kinds set in the scene: a blade, a walker's paths and drop spots, a spawn building's
+    // collectibles and spots, the speeds and counts, the collider field.
+    void KindParts(const Json& j, const std::string& where, const std::string& path, BoardBuilding& building,
+                   Out& view, Out& o) {
+        CopyNumbers(j, where, view, {"InitialSpeed", "MaxSpeed", "MaxSpeedDuration", "MovementSpeed"},
+                    {"DropCount", "ActiveTurnCount"});
+        if (j.contains("blade")) {
+            const Json& blade = j["blade"];
+            const std::string at = where + " blade";
+            CheckMembers(blade, at, {"size", "at"});
+            auto size = blade.is_object() ? PointAt(blade, "size", at) : std::nullopt;
+            if (size) {
+                Out b = Spot("Blade", blade.contains("at") ? PointAt(blade, "at", at).value_or(Point{}) : Point{});
+                b["components"].push_back(
+                    Sprite(fmt::format("{}_1_rotate", building.nodeId), size->x, size->y, order::kBuilding + 1));
+                o["children"].push_back(std::move(b));
+                view["RotateBlade"] = path + "/Blade";
+            }
+        }
+        if (j.contains("Collider")) {
+            if (auto own = Bool(j, "Collider", where); own && *own) view["Collider"] = path;
+        }
+        if (j.contains("paths")) {
+            const Json& paths = j["paths"];
+            if (!paths.is_array() || paths.empty()) Problem("{}: \"paths\" needs one path per level", where);
+            Out list = Out::array();
+            for (std::size_t level = 1; paths.is_array() && level <= paths.size(); ++level) {
+                Json holder = {{"waypoints", paths[level - 1]}};
+                std::vector<Point> waypoints =
+                    Points(holder, "waypoints", fmt::format("{} paths[{}]", where, level - 1), 2);
+                const std::string name = fmt::format("{}Level{}Path", building.name, level);
+                walkerPaths_.push_back(Path(name, waypoints));
+                list.push_back(rootName_ + "/Paths/" + name);
+            }
+            building.paths = static_cast<int>(list.size());
+            view["PathList"] = std::move(list);
+        }
+        if (j.contains("dropSpots")) {
+            Out list = Out::array();
+            for (const Point& p : Points(j, "dropSpots", where, 1)) {
+                const std::string name = fmt::format("DropSpot{}", list.size() + 1);
+                o["children"].push_back(Spot(name, p));
+                list.push_back(path + "/" + name);
+            }
+            building.dropSpots = static_cast<int>(list.size());
+            view["DropSpotList"] = std::move(list);
+        }
+        if (j.contains("spawnSpots")) {
+            Out list = Out::array();
+            for (const Point& p : Points(j, "spawnSpots", where, 1)) {
+                const std::string name = fmt::format("{}Spot{}", building.name, list.size() + 1);
+                spawnParts_["SpawnSpots"]["children"].push_back(Spot(name, p));
+                list.push_back(rootName_ + "/SpawnSpots/" + name);
+            }
+            building.spawnSpots = static_cast<int>(list.size());
+            view["SpawnSpotList"] = std::move(list);
+        }
+        if (j.contains("collectibles")) {
+            const Json& items = List(j, "collectibles");
+            Out list = Out::array();
+            for (std::size_t k = 0; k < items.size(); ++k) {
+                const std::string at = fmt::format("{} collectibles[{}]", where, k);
+                CheckMembers(items[k], at, {"collider", "sprite", "size"});
+                if (!items[k].is_object()) continue;
+                const std::string name = fmt::format("{}Collectible{}", building.name, k + 1);
+                Out c = Object(name);
+                c["active"] = false;  // hidden at home
+                if (!items[k].contains("collider")) {
+                    Problem("{}: \"collider\" is missing", at);
+                } else if (auto collider = Collider(items[k]["collider"], at + " collider")) {
+                    (*collider)["isTrigger"] = true;  // any collider that enters collects it
+                    c["components"].push_back(std::move(*collider));
+                }
+                c["components"].push_back({{"type", "SpawnNodeChildView"}});
+                auto size = PointAt(items[k], "size", at);
+                if (!items[k].contains("sprite") || !items[k]["sprite"].is_string())
+                    Problem("{}: \"sprite\" is missing", at);
+                else if (size)
+                    c["components"].push_back(
+                        Sprite(items[k]["sprite"].get<std::string>(), size->x, size->y, order::kObstacle));
+                spawnParts_["Collectibles"]["children"].push_back(std::move(c));
+                list.push_back(rootName_ + "/Collectibles/" + name);
+            }
+            building.collectibles = static_cast<int>(list.size());
+            view["SpawnNodeChildList"] = std::move(list);
+        }
+    }
+
+    // "toggleGroups": [{"nodes": [NodeId, ...], "RewardCount": n}]: GroupToggleNodeConfigList.
+    Out ToggleGroups(const Json& d) {
+        Out configs = Out::array();
+        int g = 0;
+        for (const Json& j : List(d, "toggleGroups")) {
+            const std::string where = fmt::format("toggleGroups[{}]", g++);
+            CheckMembers(j, where, {"nodes", "RewardCount"});
+            if (!j.is_object()) continue;
+            BoardToggleGroup group;
+            group.rewardCount = Int(j, "RewardCount", where).value_or(0);
+            Out members = Out::array();
+            const Json& nodes = List(j, "nodes");
+            if (nodes.empty()) Problem("{}: \"nodes\" needs at least one building", where);
+            for (std::size_t k = 0; k < nodes.size(); ++k) {
+                const std::string at = fmt::format("{} nodes[{}]", where, k);
+                if (!nodes[k].is_number_integer()) {
+                    Problem("{}: a member is a NodeId", at);
+                    continue;
+                }
+                const int nodeId = nodes[k].get<int>();
+                auto building = BuildingOf(nodeId, at);
+                if (!building) continue;
+                group.nodeIds.push_back(nodeId);
+                members.push_back(rootName_ + "/Buildings/" + *building);
+            }
+            configs.push_back({{"NodeViewList", std::move(members)}, {"RewardCount", group.rewardCount}});
+            board_.toggleGroups.push_back(std::move(group));
+        }
+        return configs;
     }
 
     void Obstacles(const Json& d, Out& children) {
@@ -916,6 +1067,9 @@ private:
     Json buildingDefaults_ = Json::object(), obstacleDefaults_ = Json::object();
     std::set<std::string> obstacleNames_;
     bool hasOtherBottom_ = false;
+    std::vector<Out> walkerPaths_;                                  // children of "Paths"
+    std::map<std::string, Out> spawnParts_{{"Collectibles", Object("Collectibles")},
+                                           {"SpawnSpots", Object("SpawnSpots")}};
     std::optional<Out> looks_;         // the animations of every level's look, when the description has them
     Out attackBuildings_ = Out::array();
     std::set<int> skeletonNodes_;      // buildings whose looks are written (a node drawn twice gets one set)

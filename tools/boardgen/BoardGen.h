@@ -25,6 +25,17 @@ struct BoardBuilding {
     int nodeId = 0;
     std::string kind;  // the registered type of its view
     std::string name;  // its object's name
+    bool moving = false;    // a member of a moving group
+    int paths = 0;          // a walker's paths, one per level ("paths")
+    int dropSpots = 0;      // a walker's drop spots
+    int collectibles = 0;   // a spawn building's collectibles ...
+    int spawnSpots = 0;     // ... and their spots, one each
+};
+
+// A toggle group of the board (GroupToggleNodeConfigList).
+struct BoardToggleGroup {
+    std::vector<int> nodeIds;  // its members, in order
+    int rewardCount = 0;
 };
 
 // A file the generator writes beside the board: its resource path (no extension) and its document.
@@ -38,6 +49,7 @@ struct Board {
     std::string prefab;                    // the resource path of the output, "Prefabs/World/Map/Map1"
     std::vector<BoardBuilding> buildings;  // in the board's order
     std::vector<int> pocketIndices;        // the Index of each slot zone, in the description's order
+    std::vector<BoardToggleGroup> toggleGroups;
     nlohmann::ordered_json content;        // the prefab document
     // The attack map ("Prefabs/World/Map/AttackMap1"); its views are the buildings, in the board's order.
     GeneratedFile attackMap;

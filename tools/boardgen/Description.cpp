@@ -40,7 +40,19 @@ const char* const kDescriptionFormat =
                             child "Effector", the spots as children at those offsets. On the attack map each
                             building is an AttackMapNodeView with the same look and, with "AttackSpot", the
                             child "AttackSpot" where its aim shows (else the aim shows on the building).
-                            "levels": the levels of the building, whose looks are written (see "looks")
+                            "levels": the levels of the building, whose looks are written (see "looks").
+                            The building kinds add:
+                 "blade": {"size": [w, h], "at": [dx, dy]}, "InitialSpeed", "MaxSpeed", "MaxSpeedDuration"
+                            a blade (RotateBlade) on the child "Blade", drawn over the look with the sprite
+                            <NodeId>_1_rotate (the view takes its level's at binding)
+                 "paths": [[[x, y], ...], ...], "dropSpots": [[dx, dy], ...], "MovementSpeed", "DropCount",
+                 "ActiveTurnCount", "Collider": true
+                            a walker: one path per level (PathList; objects <name>Level<n>Path of "Paths"), it
+                            starts on the first waypoint of the first path (no "at"); its drop spots are its
+                            children DropSpot<k>; "Collider" names its own collider in the view's Collider
+                 "collectibles": [{"collider", "sprite", "size"}], "spawnSpots": [[x, y], ...]
+                            a spawn building: its collectibles (SpawnNodeChildView, trigger, hidden) under
+                            "Collectibles" and their spots under "SpawnSpots", one spot per collectible
   "looks": [{"name", "duration", "loop"}]
                             the animations of a building's look: with it, every building's level 1 to "levels"
                             gets Animations/SkeletonData/Map<n>/<NodeId>_<level>_SkeletonData.json with them
@@ -55,6 +67,8 @@ const char* const kDescriptionFormat =
                             balls pass through an obstacle: its collider is a trigger
   "movingObstacles": [{"name", "waypoints", "MoveDuration", "obstacles": [{"name", "InitWaypoint": 1}]}]
                             MovingObstacleConfigList
+  "toggleGroups": [{"nodes": [NodeId, ...], "RewardCount": n}]
+                            GroupToggleNodeConfigList: the toggle groups whose rewards the board deals
 
 The attack map holds the decorations and the buildings' looks at their places (a building of a moving
 group at its InitWaypoint), and nothing solid.

@@ -2,7 +2,11 @@
 #include "devtools/AddressedContent.h"
 #include "map/MapPanelView.h"
 #include "map/attack/AttackControllerView.h"
+#include "map/attack/AttackMapView.h"
 #include "map/SlotLookView.h"
+#include "map/selectmap/SelectMapElementView.h"
+#include "map/buildings/DropRewardNodeView.h"
+#include "map/buildings/DungeonNodeView.h"
 #include "map/effects/SlotEarnEffect.h"
 #include "map/effects/SlotEarnShieldView.h"
 #include "rules/UserService.h"
@@ -46,9 +50,17 @@ void AddAddressedByMap(AddressedContent& content) {
                           });
     for (int rarity = 1; rarity <= 4; ++rarity)
         content.audio.push_back({fmt::format("SFX_slot_coin_{}", rarity), "MapPanelView.SlotEarnReward"});
+    // The dungeon entrance: charged, and swallowing the ball (its own sound outside maps 3 to 5).
+    content.audio.push_back({std::string(DungeonNodeView::kReadySound), "DungeonNodeView.HandleNormalCollision"});
+    for (int mapId : {1, 2})
+        content.audio.push_back({fmt::format("SFX_map_{}_dungeon_ready", mapId), "DungeonNodeView.HandleNormalCollision"});
+    // The walker's coins, in the world pool of every map.
+    content.mapPoolTemplates.push_back({std::string(DropCoinView::kTemplateName), "DropRewardNodeView.HandleNormalCollision",
+                                        {"TransitionIn", "Idle"}});
     Append(content.resources,
            {
                {"Prefabs/World/Map/MapBall", ResourceKind::Prefab, "MapControllerView.Init"},
+               {"Prefabs/World/Map/MapBall", ResourceKind::Prefab, "StealControllerView.Init"},
                // The buildings of map 1 load their looks from it (NodeAnimator.Init falls back to it).
                {"Animations/SkeletonData/Map1/Generic_SkeletonData", ResourceKind::Skeleton,
                 "BaseNodeView and MapView (NodeAnimator)", {"State1", "Damaged", "Move", "MoveBack"}},
@@ -57,6 +69,62 @@ void AddAddressedByMap(AddressedContent& content) {
                {"Animations/SkeletonData/UI/ShieldBlocked_SkeletonData", ResourceKind::Skeleton,
                 "AttackPanelView.ShieldBlockedAnimation", {"TransitionIn", "TransitionOut"}},
            });
+    // The steal mode: its launcher and panel with every field the code uses (the map's table and launch
+    // plate are the map screen's, the launch-energy banners of the result the attack's, below).
+    content.fields.push_back({"Steal", "StealControllerView", {"ShootArrow", "MapParent"}, {}, "ViewManager.OnSceneLoaded"});
+    content.fields.push_back({"Steal",
+                              "StealPanelView",
+                              {"Background",
+                               "LaunchButtonBase",
+                               "LaunchUp",
+                               "LaunchDown",
+                               "Depth7",
+                               "StealTargetContainer",
+                               "StealTargetIcon",
+                               "StealTargetContainerText",
+                               "TotalStealCoinText",
+                               "CurrentStealCoinRect",
+                               "CurrentStealCoinText",
+                               "RemainBallCountText",
+                               "StealContainer",
+                               "ResultContainer",
+                               "ResultIcon",
+                               "ResultText",
+                               "ResultCover",
+                               "ResultCoverText",
+                               "ConfirmButtonBackground",
+                               "EnergyMultiplierContainer",
+                               "EnergyMultiplierBackground",
+                               "EnergyMultiplierText",
+                               "PetBonusContainer",
+                               "PerfectStealContainer",
+                               "PerfectStealBannerRect",
+                               "PerfectStealBannerText"},
+                              {{"PerfectStealGlow", {}}},
+                              "ViewManager.OnSceneLoaded"});
+    // Map travel and completion: the sounds, and the animations the cards, the completion view and the
+    // overlay's notices play.
+    Append(content.audio, {
+                              {"SFX_map_finish", "SelectMapElementView.CompleteAnimation"},
+                              {"SFX_map_new", "SelectMapElementView.UnlockMapAnimation"},
+                              {"SFX_map_finish_banner", "GameOverlayView.ShowCompleteMapOverlay"},
+                          });
+    Append(content.resources,
+           {
+               {"Animations/SkeletonData/UI/SelectMapFirework_SkeletonData", ResourceKind::Skeleton,
+                "SelectMapElementView.CompleteAnimation", {"animation"}},
+               {"Animations/SkeletonData/UI/SelectMapUnlock_SkeletonData", ResourceKind::Skeleton,
+                "SelectMapElementView.UnlockMapAnimation", {"TransitionIn"}},
+               {"Animations/SkeletonData/UI/SelectMapGlow_SkeletonData", ResourceKind::Skeleton,
+                "SelectMapPanelView.CompleteMapAnimation", {"TransitionIn", "Loop"}},
+               {"Animations/SkeletonData/UI/SelectMapStar_SkeletonData", ResourceKind::Skeleton,
+                "SelectMapPanelView.CompleteMapAnimation", {"TransitionIn", "Loop"}},
+               {"Animations/SkeletonData/UI/CompleteMapBanner_SkeletonData", ResourceKind::Skeleton,
+                "GameOverlayView.ShowCompleteMapOverlay", {"TransitionIn", "Loop"}},
+               {"Animations/SkeletonData/UI/Hint_SkeletonData", ResourceKind::Skeleton,
+                "MapPanelView.CheckShowUIHint", {"Loop"}},
+           });
+
     // The rolling ball's frames of the default skin.
     for (int frame = 1; frame <= 36; ++frame)
         content.sprites.push_back({"ViewManager.MapAtlas", fmt::format("pinball_{:02}", frame), "MapBall.LateUpdate"});
@@ -109,13 +177,18 @@ void AddAddressedByMap(AddressedContent& content) {
     for (int launchEnergy : UserService::kLaunchEnergies)
         if (launchEnergy >= 2)
             content.sprites.push_back({"ViewManager.UIAtlas", fmt::format("multiplier_{}_win", launchEnergy),
-                                       "AttackPanelView.ShowResultAnimation"});
+                                       "AttackPanelView.ShowResultAnimation, StealPanelView.ShowResultAnimation"});
 }
 
 void AddConfiguredByMap(AddressedContent& content, const ConfiguredIds& ids) {
+    // The select-map card and the completion view of every map of no event.
+    for (int map : ids.normalMapIds)
+        content.sprites.push_back({"ViewManager.MapUIAtlas", std::string(SelectMapElementView::kMapIconPrefix) + std::to_string(map),
+                                   "SelectMapElementView.Init, SelectMapPanelView.CompleteMapAnimation"});
     for (int icon : ids.packIconIds)
         content.sprites.push_back({"ViewManager.IconAtlas", "pack_" + std::to_string(icon), "MapPanelView.OnPack1StoreProductIdChanged"});
-    // The icon of every simulated player: the steal target, the attack banner, the revenge and history rows.
+    // The icon of every simulated player: the map screen's steal target, the steal transition's bubble and
+    // the steal panel, the attack banner, the revenge and history rows.
     for (const std::string& icon : ids.fakePlayerIcons)
         content.sprites.push_back({"ViewManager.IconAtlas", icon, "MapPanelView.UpdateStealTarget, AttackPanelView.Init"});
     // The upgrade panel's icon of every building level (the dungeon tiles show the dungeon building's).

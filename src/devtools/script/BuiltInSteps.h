@@ -21,12 +21,16 @@
 //   attack          attack COUNT | wait-attack SECONDS [since-tap] | tap-aim NODE | tap-revenge PLAYER
 //                   | add-history TYPE PLAYER SECONDS_AGO [COINS]; probes aims, aims-shown, attack-scale, explosions,
 //                   damaged, revenge-rows, attack-target, attacks-left, attack-count, attack-queue
+//   steal           steal-log | open-steal BALLS | steal-launch [all] | steal-confirm; probes steal-balls, steal-ball,
+//                   steal-coin, steal-weight, steal-count; the steal log
 //   purchases       buy SKU [completed|failed|cancelled] [after SECONDS]; probes purchasing, purchase-count PRODUCT
 //   progress        activate-launch-energy 5|10 SECONDS | unlock-map MAP | pending-attack; probes node-level NODE,
 //                   node-damaged NODE, node-skeleton NODE, node-look NODE, stars, display-star, scroll PATH
+//   ledger          ledger; the ledger every run prints at its end, the payments as they happen
 //   tutorial        tutorial-start ID | tutorial-finish ID | tutorial-continue; probes tutorial ID, tutorial-shown,
 //                   sound-playing ID
-//   ledger          ledger; the ledger every run prints at its end
+//   kinds           hit-node NODE | set-node-hits NODE COUNT | set-dungeon-level LEVEL; probes node-hits
+//                   NODE, ball-body
 //   travel          complete-map MAP [but-one] | owe-follow-up-pack PRODUCT | cast-skill PET
 //                   | drag-carousel UNITS [over SECONDS]
 
@@ -63,8 +67,10 @@ void AddBoardSteps(StepRegistry& registry);
 void AddAttackSteps(StepRegistry& registry);
 void AddPurchaseSteps(StepRegistry& registry);
 void AddProgressSteps(StepRegistry& registry);
-void AddTutorialSteps(StepRegistry& registry);
+void AddStealSteps(StepRegistry& registry);
 void AddLedgerSteps(StepRegistry& registry);
+void AddTutorialSteps(StepRegistry& registry);
+void AddKindSteps(StepRegistry& registry);
 void AddTravelSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
@@ -78,8 +84,10 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddAttackSteps(registry);
     AddPurchaseSteps(registry);
     AddProgressSteps(registry);
-    AddTutorialSteps(registry);
+    AddStealSteps(registry);
     AddLedgerSteps(registry);
+    AddTutorialSteps(registry);
+    AddKindSteps(registry);
     AddTravelSteps(registry);
 }
 

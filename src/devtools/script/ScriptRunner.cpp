@@ -1,6 +1,7 @@
 #include "devtools/script/ScriptRunner.h"
 
 #include "devtools/script/Ledger.h"
+#include "devtools/script/PaymentWatch.h"
 #include "devtools/script/ScriptHttpClient.h"
 #include "engine/Platform.h"
 #include "engine/core/Log.h"
@@ -64,6 +65,7 @@ ScriptRunner::ScriptRunner(engine::Platform& platform, std::vector<ScriptLine> l
     network.SetHttp(std::move(http));
     context_ = std::make_unique<ScriptContext>(platform, log_, scripted);
     context_->Watch<Ledger>();
+    context_->Watch<PaymentWatch>();
     engine::SceneManager& scenes = platform.GetScenes();
     sceneLoaded_ = scenes.SceneLoaded.Subscribe([this](engine::Scene scene, engine::LoadSceneMode) {
         engine::Log::Info("scene loaded: {} ({})", scene.Name(), context_->Stamp());

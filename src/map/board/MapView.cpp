@@ -262,6 +262,7 @@ void MapView::CheckUpdateGroupToggleNode() {
             order[i].second->ResetToggleState(hasReward);
             engine::Log::Info("{} has reward: {}", order[i].second->GetGameObject().Name(), hasReward ? "True" : "False");
         }
+        GroupDealt.Invoke(group);
     }
 }
 

@@ -71,6 +71,8 @@ public:
     engine::Event<int, engine::GameObject&> NodeHit;
     engine::Event<const CountedHit&> HitCounted;
     engine::Event<> TurnEnded;
+    // A toggle group has been dealt (at set-up, or in the end of a turn, before TurnEnded).
+    engine::Event<const GroupToggleNodeConfig&> GroupDealt;
 
     // `targetNodeList`: the steal target's node rows in Steal mode; none otherwise.
     virtual void Init(::kvx::MapMode mapMode, const std::vector<std::shared_ptr<UserNode>>* targetNodeList);

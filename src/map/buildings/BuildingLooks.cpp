@@ -1,0 +1,48 @@
+#include "map/buildings/BuildingLooks.h"
+
+#include "map/buildings/DropRewardNodeView.h"
+#include "map/buildings/DungeonNodeView.h"
+#include "map/buildings/EarnOnceRewardNodeView.h"
+#include "map/buildings/GroupToggleNodeView.h"
+#include "map/buildings/RotateNodeView.h"
+#include "map/scenery/Map1Blacksmith.h"
+#include "map/scenery/Map1Farm.h"
+#include "ui/Animators.h"
+
+#include <algorithm>
+
+namespace kvx {
+
+std::vector<std::string_view> BuildingLooks(const BaseNodeView& view, bool moving) {
+    using A = NodeAnimationType;
+    std::vector<std::string_view> looks;
+    if (dynamic_cast<const Map1Blacksmith*>(&view))
+        looks = {A::State1, A::State2, A::State3, A::State2To3, A::State3Collect};
+    else if (dynamic_cast<const Map1Farm*>(&view))
+        looks = {A::State1, A::State2, A::State3, A::State1To2, A::State2To3, A::State3Collect};
+    else if (dynamic_cast<const EarnOnceRewardNodeView*>(&view))
+        looks = {A::State1, A::Move, A::MoveBack, A::MoveWithReward, A::MoveBackWithReward};
+    else if (dynamic_cast<const RotateNodeView*>(&view))
+        looks = {A::State1Base};
+    else if (dynamic_cast<const GroupToggleNodeView*>(&view))
+        looks = {A::State1, A::State1To2, A::State2, A::State1To3, A::State3, A::State2Collect, A::State3Collect};
+    else if (dynamic_cast<const DropRewardNodeView*>(&view))
+        looks = {A::State1,          A::Move,     A::MoveBack,      A::MoveToInactive,
+                 A::MoveBackToInactive, A::Inactive, A::InactiveToMove};
+    else if (dynamic_cast<const DungeonNodeView*>(&view))
+        looks = {A::State1, A::State2, A::State1To2, A::State2Collect};
+    else
+        looks = {A::State1};  // the reward building, the multiplier, the spawn building and the base
+    looks.push_back(view.DamagedAnimation);
+    if (moving)
+        for (std::string_view move : {A::Move, A::MoveBack})
+            if (std::find(looks.begin(), looks.end(), move) == looks.end()) looks.push_back(move);
+    return looks;
+}
+
+void PlayThen(BaseAnimator& animator, std::string_view once, std::string_view loop) {
+    animator.PlayAnimation(once, false);
+    animator.AppendAnimation(loop, true);
+}
+
+}  // namespace kvx

@@ -279,6 +279,7 @@ TEST_F(Travel, TheBannerSoundsAtZeroPointNineAndShowsNextMapAtTwoPointThree) {
     ASSERT_TRUE(sound && button);
     EXPECT_NEAR(*sound, 0.9, 0.02);
     EXPECT_NEAR(*button, 2.3, 0.02);
+    EXPECT_NEAR(overlay().CompleteMapBackground->Alpha(), 0.6, 1e-4) << "the map dimmed behind the banner";
     overlay().OnNextMapButtonClick();
     overlay().OnNextMapButtonClick();
     w.RunSeconds(1);

@@ -28,6 +28,11 @@ void CloseWhenShown(BasePanelView* panel) {
 
 bool IsShown(const engine::Ref<TransitionAnimator>& hint) { return hint && hint->GetGameObject().ActiveSelf(); }
 
+// Whether tutorial `id` may start now: the initial tutorial is over and `id` has neither started nor finished.
+bool TutorialDue(UserService& rules, int id) {
+    return rules.IsInitTutorialFinished() && !rules.IsTutorialStarted(id) && !rules.IsTutorialFinished(id);
+}
+
 void HideHint(const engine::Ref<TransitionAnimator>& hint) {
     if (hint) hint->GetGameObject().SetActive(false);
 }
@@ -132,9 +137,7 @@ bool MapPanelView::CheckStartEarnCardTutorial() {
     LogCall("MapPanelView.CheckStartEarnCardTutorial");
     auto rules = UserService();
     auto* views = ViewManager();
-    if (!rules || !views || !rules->IsInitTutorialFinished()) return false;
-    if (rules->IsTutorialStarted(TutorialId::EarnCardStartDialog) || rules->IsTutorialFinished(TutorialId::EarnCardStartDialog))
-        return false;
+    if (!rules || !views || !TutorialDue(*rules, TutorialId::EarnCardStartDialog)) return false;
     bool anyCard = false;
     for (const auto& [id, card] : rules->UserCardDict()) anyCard = anyCard || (card && card->IsUnlocked());
     if (!anyCard) return false;
@@ -149,9 +152,7 @@ bool MapPanelView::CheckStartEarnCardTutorial() {
 bool MapPanelView::CheckStartPetTutorial() {
     auto rules = UserService();
     auto* views = ViewManager();
-    if (!rules || !views || !rules->IsInitTutorialFinished()) return false;
-    if (rules->IsTutorialStarted(TutorialId::PetStartDialog) || rules->IsTutorialFinished(TutorialId::PetStartDialog))
-        return false;
+    if (!rules || !views || !TutorialDue(*rules, TutorialId::PetStartDialog)) return false;
     bool anyPet = false;
     for (const auto& [id, pet] : rules->UserPetDict()) anyPet = anyPet || (pet && pet->Level() > 0);
     if (!anyPet) return false;

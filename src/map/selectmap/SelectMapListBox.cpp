@@ -125,18 +125,9 @@ void SelectMapListBox::UpdateToNextContent() {
     if (!lastListBox || length == 0) return;
     int content = lastListBox->_contentID + 1;
     if (content == length) content = 0;
-    if (_positionCtrl->listType == Ctrl::ListType::Linear) {
-        if (content != 0 && lastListBox->IsShown()) {
-            if (!IsShown()) {
-                SetShown(true);
-                --_positionCtrl->numOfUpperDisabledBoxes;
-            }
-        } else {
-            if (!IsShown()) --_positionCtrl->numOfUpperDisabledBoxes;
-            SetShown(false);
-            ++_positionCtrl->numOfLowerDisabledBoxes;
-        }
-    }
+    // Past the last content (wrapped to 0) or behind a hidden neighbour, a linear list hides the box.
+    LinearShowOrHide(content != 0 && lastListBox->IsShown(), _positionCtrl->numOfUpperDisabledBoxes,
+                     _positionCtrl->numOfLowerDisabledBoxes);
     UpdateContent(content);
 }
 
@@ -145,19 +136,23 @@ void SelectMapListBox::UpdateToLastContent() {
     if (!nextListBox || length == 0) return;
     int content = nextListBox->_contentID - 1;
     if (content == -1) content = length - 1;
-    if (_positionCtrl->listType == Ctrl::ListType::Linear) {
-        if (content != length - 1 && nextListBox->IsShown()) {
-            if (!IsShown()) {
-                SetShown(true);
-                --_positionCtrl->numOfLowerDisabledBoxes;
-            }
-        } else {
-            if (!IsShown()) --_positionCtrl->numOfLowerDisabledBoxes;
-            SetShown(false);
-            ++_positionCtrl->numOfUpperDisabledBoxes;
-        }
-    }
+    LinearShowOrHide(content != length - 1 && nextListBox->IsShown(), _positionCtrl->numOfLowerDisabledBoxes,
+                     _positionCtrl->numOfUpperDisabledBoxes);
     UpdateContent(content);
+}
+
+void SelectMapListBox::LinearShowOrHide(bool shown, int& disabledBehind, int& disabledAhead) {
+    if (_positionCtrl->listType != Ctrl::ListType::Linear) return;
+    if (shown) {
+        if (!IsShown()) {
+            SetShown(true);
+            --disabledBehind;
+        }
+    } else {
+        if (!IsShown()) --disabledBehind;
+        SetShown(false);
+        ++disabledAhead;
+    }
 }
 
 void SelectMapListBox::UpdateContent(int content) {

@@ -46,6 +46,9 @@ private:
     void CheckBoundary(engine::Vec3 position, bool horizontal);
     void UpdateToNextContent();
     void UpdateToLastContent();
+    // A linear list's box entering with a content: shown again (one fewer hidden on the side it came
+    // from) or hidden (one more hidden on the side it enters).
+    void LinearShowOrHide(bool shown, int& disabledBehind, int& disabledAhead);
     void UpdateContent(int content);
     void UpdateDisplayContent();
     void UpdateSize(float position, float bound);

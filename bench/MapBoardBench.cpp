@@ -7,7 +7,8 @@
 // its part when one touches it (the blade spins and pays its turns, the multiplier switches on, the
 // spawn building sends its collectibles out, the jester stops and drops coins, the toggles and reward
 // buildings pay); one that has come down to the dividers' tops is put back above the board before it
-// reaches a pocket (which would end its turn), so the count in flight stays the same.
+// reaches a pocket (which would end its turn), so the count in flight stays the same. BM_SceneryFrame is
+// the frame of the boards of maps 2 and 3 with their scenery.
 #include "app/GameTypes.h"
 #include "engine/Platform.h"
 #include "engine/core/GameObject.h"
@@ -41,7 +42,8 @@ constexpr float kLostY = -4.0f;
 
 class MapGame {
 public:
-    explicit MapGame(int balls) : data_(std::filesystem::temp_directory_path() / "quorvell-bench-map") {
+    // `mapId`: the map the balls fly over; a map after the first is opened and travelled to first.
+    explicit MapGame(int balls, int mapId = 1) : data_(std::filesystem::temp_directory_path() / "quorvell-bench-map") {
         engine::Log::SetConsoleEnabled(false);
         std::filesystem::remove_all(data_);
         std::filesystem::create_directories(data_);
@@ -54,16 +56,24 @@ public:
         kvx::RegisterGameTypes(platform_->GetTypes());
         platform_->GetSettings().SetInt("FBHadLogined", 1);
         platform_->GetScenes().LoadScene("Opening");
-        kvx::MapControllerView* launcher = nullptr;
-        for (int frame = 0; frame < 3000 && !(launcher && launcher->HasMapBall()); ++frame) {
-            platform_->RunFrame();
-            std::shared_ptr<kvx::ViewManager> views;
-            if (tavro::SC::TryResolve(views) && views) launcher = views->MapControllerView.Get();
-        }
-        if (!launcher || !launcher->HasMapBall()) return;
+        kvx::MapControllerView* launcher = WaitForLauncher();
+        if (!launcher) return;
         std::shared_ptr<kvx::UserService> rules;
         tavro::SC::TryResolve(rules);
         rules->SkipAllTutorial();
+        if (mapId != 1) {
+            std::shared_ptr<kvx::ViewManager> views;
+            tavro::SC::TryResolve(views);
+            const auto userMap = rules->GetUserMap(mapId);
+            if (!userMap || !views) return;
+            userMap->SetPendingUnlock(true);
+            rules->UnlockUserMap(userMap);
+            rules->UpdateCurrentMapId(mapId);
+            views->ReloadMap(mapId);
+            for (int frame = 0; frame < 600 && views->MapControllerView.Get() == launcher; ++frame) platform_->RunFrame();
+            launcher = WaitForLauncher();
+            if (!launcher) return;
+        }
         engine::GameObject* original = platform_->GetResources().Load(kvx::MapControllerView::kMapBallPath);
         if (!original) return;
         for (int i = 0; i < balls; ++i) {
@@ -84,6 +94,17 @@ public:
     }
 
     bool Ready() const { return ready_; }
+
+    // The map screen's launcher once its map ball waits; none after 3000 frames.
+    kvx::MapControllerView* WaitForLauncher() {
+        kvx::MapControllerView* launcher = nullptr;
+        for (int frame = 0; frame < 3000 && !(launcher && launcher->HasMapBall()); ++frame) {
+            platform_->RunFrame();
+            std::shared_ptr<kvx::ViewManager> views;
+            if (tavro::SC::TryResolve(views) && views) launcher = views->MapControllerView.Get();
+        }
+        return launcher && launcher->HasMapBall() ? launcher : nullptr;
+    }
     engine::PhysicsWorld& World() { return engine::PhysicsWorld::Of(*platform_); }
 
     void RunFrame() {
@@ -135,12 +156,26 @@ void BM_MapBoardStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The boards of maps 2 and 3 with their scenery running (ships sailing and firing, the carts, the cowboy
+// and his cow, the duellists): arguments map id, balls in flight.
+void BM_SceneryFrame(benchmark::State& state) {
+    MapGame game(static_cast<int>(state.range(1)), static_cast<int>(state.range(0)));
+    if (!game.Ready()) {
+        state.SkipWithError("the map did not open with its ball at the launcher");
+        return;
+    }
+    for (auto _ : state) game.RunFrame();
+    state.SetItemsProcessed(state.iterations());
+}
+
 // Each ball count runs the frame and then the step, so the two stand side by side.
 [[maybe_unused]] const bool kRegistered = [] {
     for (int balls : {1, 10}) {
         benchmark::RegisterBenchmark("BM_MapBoardFrame", BM_MapBoardFrame)->Arg(balls);
         benchmark::RegisterBenchmark("BM_MapBoardStep", BM_MapBoardStep)->Arg(balls);
     }
+    for (int map : {2, 3})
+        for (int balls : {1, 10}) benchmark::RegisterBenchmark("BM_SceneryFrame", BM_SceneryFrame)->Args({map, balls});
     return true;
 }();
 

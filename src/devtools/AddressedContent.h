@@ -83,6 +83,7 @@ struct AddressedPoolTemplate {
     std::string by;
     std::vector<std::string> animations;
     std::string scene;  // a name of scenes/scenes.json; empty: every UI pool
+    std::vector<int> maps;  // of a world template: the maps whose pools keep it; empty: every map
 };
 
 struct AddressedContent {

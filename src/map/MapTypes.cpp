@@ -47,6 +47,14 @@
 #include "map/scenery/Map1Blacksmith.h"
 #include "map/scenery/Map1Farm.h"
 #include "map/scenery/Map1Jester.h"
+#include "map/scenery/Map2.h"
+#include "map/scenery/Map2CannonBall.h"
+#include "map/scenery/Map2Digger.h"
+#include "map/scenery/Map2Pirate.h"
+#include "map/scenery/Map2Shark.h"
+#include "map/scenery/Map3.h"
+#include "map/scenery/Map3Cowboy.h"
+#include "map/scenery/Map3Duel.h"
 #include "map/steal/StealPanelView.h"
 
 namespace kvx {
@@ -73,6 +81,14 @@ void RegisterMapTypes(engine::TypeRegistry& types) {
     types.Register<Map1Blacksmith>();
     types.Register<Map1Farm>();
     types.Register<Map1Jester>();
+    types.Register<Map2>();
+    types.Register<Map2Pirate>();
+    types.Register<Map2CannonBall>();
+    types.Register<Map2Digger>();
+    types.Register<Map2Shark>();
+    types.Register<Map3>();
+    types.Register<Map3Cowboy>();
+    types.Register<Map3Duel>();
     types.Register<MapBallImpact>();
     types.Register<NodeActionView>();
     types.Register<RefEnterNodeView>();

@@ -9,6 +9,10 @@
 #include "map/buildings/DungeonNodeView.h"
 #include "map/effects/SlotEarnEffect.h"
 #include "map/effects/SlotEarnShieldView.h"
+#include "map/scenery/Map2.h"
+#include "map/scenery/Map2CannonBall.h"
+#include "map/scenery/Map2Pirate.h"
+#include "map/scenery/Map3Duel.h"
 #include "rules/UserService.h"
 #include "ui/Animators.h"
 
@@ -57,6 +61,13 @@ void AddAddressedByMap(AddressedContent& content) {
     // The walker's coins, in the world pool of every map.
     content.mapPoolTemplates.push_back({std::string(DropCoinView::kTemplateName), "DropRewardNodeView.HandleNormalCollision",
                                         {"TransitionIn", "Idle"}});
+    // The scenery of maps 2 and 3: the ships' cannon balls and their explosions, the duellists' bullet and sounds.
+    content.mapPoolTemplates.push_back(
+        {std::string(Map2Pirate::kCannonBallTemplate), "Map2Pirate.FireCannonBall", {}, {}, {2, 3}});
+    content.mapPoolTemplates.push_back({std::string(Map2::kExplosionTemplate), "Map2CannonBall.FlyToTarget", {}, {}, {2, 3}});
+    content.mapPoolTemplates.push_back({std::string(Map3Duel::kBulletTemplate), "Map3Duel.OnNodeAnimatorEvent", {}, {}, {2, 3}});
+    content.audio.push_back({std::string(Map2Pirate::kFireSound), "Map2Pirate.FireCannonBall"});
+    content.audio.push_back({std::string(Map2CannonBall::kHitSound), "Map2CannonBall.FlyToTarget"});
     Append(content.resources,
            {
                {"Prefabs/World/Map/MapBall", ResourceKind::Prefab, "MapControllerView.Init"},

@@ -31,6 +31,7 @@
 //                   sound-playing ID
 //   kinds           hit-node NODE | set-node-hits NODE COUNT | set-dungeon-level LEVEL; probes node-hits
 //                   NODE, ball-body
+//   scenery         play-map MAP | steal-target MAP
 //   travel          complete-map MAP [but-one] | owe-follow-up-pack PRODUCT | cast-skill PET
 //                   | drag-carousel UNITS [over SECONDS]
 
@@ -71,6 +72,7 @@ void AddStealSteps(StepRegistry& registry);
 void AddLedgerSteps(StepRegistry& registry);
 void AddTutorialSteps(StepRegistry& registry);
 void AddKindSteps(StepRegistry& registry);
+void AddScenerySteps(StepRegistry& registry);
 void AddTravelSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
@@ -88,6 +90,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddLedgerSteps(registry);
     AddTutorialSteps(registry);
     AddKindSteps(registry);
+    AddScenerySteps(registry);
     AddTravelSteps(registry);
 }
 

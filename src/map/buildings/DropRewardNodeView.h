@@ -64,6 +64,13 @@ private:
     std::vector<std::shared_ptr<engine::Tweener>> _hop;
 };
 
+// Drops up to `count` coins paying `reward` from `from` (its position, under its parent) onto as many
+// spots of `spots` in a random order; appends them to `coins`.
+void DropCoinsOnSpots(BaseView& from, const std::vector<engine::Ref<engine::Transform>>& spots, int count,
+                      const std::shared_ptr<::kvx::NodeReward>& reward, std::vector<engine::Ref<DropCoinView>>& coins);
+// The coins of `coins` still out fade away; the list is emptied.
+void RemoveDroppedCoins(std::vector<engine::Ref<DropCoinView>>& coins);
+
 class DropRewardNodeView : public BaseNodeView {
     QV_COMPONENT(DropRewardNodeView)
 
@@ -106,8 +113,6 @@ protected:
 private:
     void MoveToNextWaypoint();
     void StopMoving();
-    void DropRewardCoins();
-    void RemoveDropCoins();
     void ResumeMoving();
 };
 

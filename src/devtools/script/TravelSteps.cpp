@@ -7,7 +7,6 @@
 //   owe-follow-up-pack PRODUCT  the rules owe the follow-up offer of store product PRODUCT, as when its
 //                               pack slot ends without a purchase (CheckUpdateNoPurchaseFollowUpPack)
 //   cast-skill PET              the player's pet PET casts its active skill (CastActiveSkill)
-//   current-map MAP             makes unlocked map MAP current (UpdateCurrentMapId) and reloads the map on it
 //   tap-card MAP                a tap on the select-map card that shows map MAP (its press area)
 //   drag-carousel UNITS [over SECONDS]  a drag across the select-map carousel by UNITS box spacings
 //                               (positive to the right), from its middle
@@ -107,21 +106,6 @@ void AddTravelSteps(StepRegistry& registry) {
             return StepResult::Passed(fmt::format("{} upgrades, {}, next map {}", upgrades,
                                                   butOne ? fmt::format("building {} one short", nodes.front()->NodeId()) : "all done",
                                                   pending ? "pending " + std::to_string(pending->MapId()) : "not pending"));
-        });
-    });
-    registry.AddStep("current-map", "current-map MAP", [](StepArgs& args) {
-        const std::int64_t map = args.Integer("MAP");
-        args.End();
-        return Do([map](ScriptContext& context) {
-            std::shared_ptr<UserService> rules = context.Rules();
-            std::shared_ptr<ViewManager> views;
-            if (!rules) return StepResult::Failed("the rules service has not started");
-            if (!tavro::SC::TryResolve(views) || !views) return StepResult::Failed("the view manager has not started");
-            const auto userMap = map > 0 && map <= 1000 ? rules->GetUserMap(static_cast<int>(map)) : nullptr;
-            if (!userMap || !userMap->IsUnlocked()) return StepResult::Failed(fmt::format("map {} is not unlocked", map));
-            rules->UpdateCurrentMapId(static_cast<int>(map));
-            views->ReloadMap(static_cast<int>(map));
-            return StepResult::Passed();
         });
     });
     registry.AddStep("tap-card", "tap-card MAP", [](StepArgs& args) {

@@ -37,6 +37,9 @@
 #include "map/history/HistoryElementView.h"
 #include "map/history/HistoryPanelView.h"
 #include "map/panels/SelectMapPanelView.h"
+#include "map/selectmap/SelectMapElementView.h"
+#include "map/selectmap/SelectMapListBox.h"
+#include "map/selectmap/SelectMapListPositionCtrl.h"
 #include "map/panels/ToggleEnergyPanelView.h"
 #include "map/panels/UpgradeNodeElementView.h"
 #include "map/panels/UpgradeNodePanelView.h"
@@ -111,6 +114,9 @@ void RegisterMapTypes(engine::TypeRegistry& types) {
     types.Register<UpgradeNodeElementView>();
     types.Register<ToggleEnergyPanelView>();
     types.Register<SelectMapPanelView>();
+    types.Register<SelectMapElementView>();
+    types.Register<SelectMapListBox>();
+    types.Register<SelectMapListPositionCtrl>();
     types.Register<HistoryPanelView>();
     types.Register<AttackNotificationPanelView>();
     types.Register<HistoryElementView>();

@@ -32,6 +32,8 @@
 //   kinds           hit-node NODE | set-node-hits NODE COUNT | set-dungeon-level LEVEL; probes node-hits
 //                   NODE, ball-body
 //   scenery         play-map MAP | steal-target MAP
+//   travel          complete-map MAP [but-one] | owe-follow-up-pack PRODUCT | cast-skill PET
+//                   | drag-carousel UNITS [over SECONDS]
 
 #include "devtools/script/ScriptStep.h"
 #include "engine/core/Math.h"
@@ -53,6 +55,8 @@ using ScreenLocator = std::function<ScreenPoint(ScriptContext&)>;
 ScreenPoint ScreenPointOfWorld(ScriptContext& context, engine::Vec2 world);
 // A tap at the point `locate` finds; passes once the scripted input has played it.
 std::unique_ptr<Step> TapAt(ScreenLocator locate);
+// A drag from the point `from` finds to the one `to` finds, one move a frame over `seconds`.
+std::unique_ptr<Step> DragAt(ScreenLocator from, ScreenLocator to, double seconds);
 
 void AddTimeAndLogSteps(StepRegistry& registry);
 void AddInputSteps(StepRegistry& registry);
@@ -69,6 +73,7 @@ void AddLedgerSteps(StepRegistry& registry);
 void AddTutorialSteps(StepRegistry& registry);
 void AddKindSteps(StepRegistry& registry);
 void AddScenerySteps(StepRegistry& registry);
+void AddTravelSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -86,6 +91,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTutorialSteps(registry);
     AddKindSteps(registry);
     AddScenerySteps(registry);
+    AddTravelSteps(registry);
 }
 
 }  // namespace kvx::script

@@ -1,8 +1,6 @@
 #include "collections/store/FollowUpPackPanelView.h"
 
 #include "collections/store/StoreOffer.h"
-#include "map/MapPanelView.h"
-#include "ui/ViewManager.h"
 #include "ui/base/CallLog.h"
 
 namespace kvx {
@@ -25,7 +23,7 @@ void FollowUpPackPanelView::OnBuyButtonClick() { BuyOffer(*this, _storeProductId
 
 void FollowUpPackPanelView::Close() {
     BaseStopTimePanelView::Close();
-    if (auto* views = ViewManager(); views && views->MapPanelView) views->MapPanelView->CheckShowNormalPopup();
+    ContinueMapPopupChain(*this);
 }
 
 }  // namespace kvx

@@ -21,4 +21,9 @@ void MapPackPanelView::Init(int storeProductId) {
 
 void MapPackPanelView::OnBuyButtonClick() { BuyOffer(*this, _storeProductId); }
 
+void MapPackPanelView::OnCloseButtonClick() {
+    BaseStopTimePanelView::OnCloseButtonClick();
+    ContinueMapPopupChain(*this);
+}
+
 }  // namespace kvx

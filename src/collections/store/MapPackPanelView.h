@@ -20,6 +20,8 @@ public:
     // Shows the panel.
     void Init(int storeProductId);
     void OnBuyButtonClick();
+    // The close button's close, then the next popup of the map's entry chain.
+    void OnCloseButtonClick() override;
 
     int StoreProductId() const { return _storeProductId; }
 

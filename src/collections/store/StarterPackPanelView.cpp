@@ -21,4 +21,9 @@ void StarterPackPanelView::Init(int storeProductId) {
 
 void StarterPackPanelView::OnBuyButtonClick() { BuyOffer(*this, _storeProductId); }
 
+void StarterPackPanelView::OnCloseButtonClick() {
+    BaseStopTimePanelView::OnCloseButtonClick();
+    ContinueMapPopupChain(*this);
+}
+
 }  // namespace kvx

@@ -3,6 +3,7 @@
 #include "data/entities/Records.h"
 #include "framework/Constants.h"
 #include "framework/TextFormat.h"
+#include "map/MapPanelView.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/base/BaseView.h"
@@ -26,6 +27,10 @@ void ShowOffer(BaseView& panel, int storeProductId, engine::Text* nameText, engi
 
 void BuyOffer(BaseView& panel, int storeProductId) {
     if (auto* views = panel.ViewManager()) views->StartPurchase(storeProductId);
+}
+
+void ContinueMapPopupChain(BaseView& panel) {
+    if (auto* views = panel.ViewManager(); views && views->MapPanelView) views->MapPanelView->CheckShowNormalPopup();
 }
 
 }  // namespace kvx

@@ -21,4 +21,7 @@ void ShowOffer(BaseView& panel, int storeProductId, engine::Text* nameText, engi
 // A press of the buy button of `storeProductId`: its purchase started, unless one is under way.
 void BuyOffer(BaseView& panel, int storeProductId);
 
+// A pack offer has closed: the map screen's entry popup chain (when the map is up) shows its next popup.
+void ContinueMapPopupChain(BaseView& panel);
+
 }  // namespace kvx

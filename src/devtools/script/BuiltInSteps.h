@@ -24,7 +24,7 @@
 //   steal           steal-log | open-steal BALLS | steal-launch [all] | steal-confirm; probes steal-balls, steal-ball,
 //                   steal-coin, steal-weight, steal-count; the steal log
 //   purchases       buy SKU [completed|failed|cancelled] [after SECONDS]; probes purchasing, purchase-count PRODUCT
-//   progress        activate-launch-energy 5|10 SECONDS | unlock-map MAP | pending-attack; probes node-level NODE,
+//   progress        activate-launch-energy 5|10 SECONDS | unlock-map MAP | pending-attack [no-reload]; probes node-level NODE,
 //                   node-damaged NODE, node-skeleton NODE, node-look NODE, stars, display-star, scroll PATH
 //   ledger          ledger; the ledger every run prints at its end, the payments as they happen
 //   tutorial        tutorial-start ID | tutorial-finish ID | tutorial-continue; probes tutorial ID, tutorial-shown,

@@ -4,8 +4,10 @@
 //                        (UserService.AddLaunchEnergyActiveTime), as a "TimesFive" reward does
 //   unlock-map MAP       opens map MAP as the completion of the map it requires does: marked pending, then
 //                        unlocked (UserService.UnlockUserMap); the current map stays
-//   pending-attack       a simulated player's attack (UserService.ApplyFakePlayerAttack); it must end
+//   pending-attack [no-reload]
+//                        a simulated player's attack (UserService.ApplyFakePlayerAttack); it must end
 //                        pending (no shield or pet blocks it), and the map is reloaded, whose set-up applies it
+//                        (with no-reload the next map entry does, e.g. the first one of the run)
 // and the probes
 //   node-level NODE      the level of the player's building NODE
 //   node-damaged NODE    "true" while it needs repair
@@ -92,16 +94,19 @@ void AddProgressSteps(StepRegistry& registry) {
             return StepResult::Passed(fmt::format("{} maps unlocked", rules->GetUnlockMapCount()));
         });
     });
-    registry.AddStep("pending-attack", "pending-attack", [](StepArgs& args) {
+    registry.AddStep("pending-attack", "pending-attack [no-reload]", [](StepArgs& args) {
+        // Before the first map entry of a run there is no map to reload: that entry applies the attack.
+        const bool reload = !args.Keyword("no-reload");
         args.End();
-        return Do([](ScriptContext& context) {
+        return Do([reload](ScriptContext& context) {
             std::shared_ptr<UserService> rules = context.Rules();
             std::shared_ptr<ViewManager> views;
             if (!rules) return StepResult::Failed("the rules service has not started");
-            if (!tavro::SC::TryResolve(views) || !views) return StepResult::Failed("the view manager has not started");
+            if (reload && (!tavro::SC::TryResolve(views) || !views))
+                return StepResult::Failed("the view manager has not started");
             rules->ApplyFakePlayerAttack(1, true, 0);
             if (!rules->HasPendingAttack()) return StepResult::Failed("the attack did not end pending (blocked)");
-            views->ReloadMap(0);
+            if (reload) views->ReloadMap(0);
             return StepResult::Passed();
         });
     });

@@ -61,7 +61,10 @@ void GameOverlayView::ShowUserHistoryOverlay(const FakePlayer& fakePlayer, const
     if (UserHistoryPlayerIcon && views && views->IconAtlas)
         UserHistoryPlayerIcon->SetSprite(views->IconAtlas->GetSprite(fakePlayer.Icon));
     if (UserHistoryText) UserHistoryText->SetText(historyText);
-    StartTask(UserHistoryTask());
+    engine::Log::Info("history toast: {}", historyText);
+    // A new toast runs its whole sequence: the one still on screen must not hide it halfway.
+    userHistoryTask_.Stop();
+    userHistoryTask_ = StartTask(UserHistoryTask());
 }
 
 engine::Task GameOverlayView::UserHistoryTask() {

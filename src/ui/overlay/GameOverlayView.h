@@ -247,6 +247,7 @@ private:
     engine::TaskHandle transitionOutTask_;
     engine::TaskHandle stealTransitionTask_;
     engine::TaskHandle refreshTask_;
+    engine::TaskHandle userHistoryTask_;
     std::weak_ptr<engine::Tweener> transitionOutFade_;
     bool transitionOutRunning_ = false;
     std::weak_ptr<engine::Tweener> barSlide_;

@@ -64,15 +64,23 @@ struct AddressedAnimations {
     std::vector<std::string> names;
 };
 
+// A component the code takes from an object that a field names.
+struct AddressedFieldComponent {
+    std::string field;
+    std::string component;  // a registered component type
+};
+
 // A component the code takes from a scene and whose fields it uses: the first component of that type in
-// the scene (placed prefabs included) sets each of `fields` to an object, and each field of `animations`
-// names an object whose skeleton data has those animations.
+// the scene (placed prefabs included) sets each of `fields` to an object, each field of `animations`
+// names an object whose skeleton data has those animations, and each field of `components` an object
+// that carries that component.
 struct AddressedFields {
     std::string scene;      // a name of scenes/scenes.json
     std::string component;  // a registered component type
     std::vector<std::string> fields;
     std::vector<AddressedAnimations> animations;
     std::string by;
+    std::vector<AddressedFieldComponent> components = {};
 };
 
 // A template the code spawns by name from the UI pool of a mode scene: every UI pool of the content

@@ -574,7 +574,19 @@ private:
             for (const auto& a : f.animations)
                 if (engine::GameObject* object = ReferencedObject(*built, *type, *found, a.field, where, f.by))
                     CheckAnimatorLooks(*object, a, where);
+            for (const auto& c : f.components)
+                if (engine::GameObject* object = ReferencedObject(*built, *type, *found, c.field, where, f.by))
+                    if (!HasComponent(*object, c.component))
+                        Problem("{}: field \"{}\" names {}, which has no {} (used by {})", where, c.field,
+                                object->Path(), c.component, f.by);
         }
+    }
+
+    bool HasComponent(const engine::GameObject& object, const std::string& component) {
+        const engine::TypeInfo* type = platform_.GetTypes().Find(component);
+        for (const auto& c : object.Components())
+            if (type && platform_.GetTypes().Find(*c) == type) return true;
+        return false;
     }
 
     // The object that field `name` of `c` names; none (a problem) when the type lacks the field or it is

@@ -337,3 +337,60 @@ TEST(ContentCheck, TheFieldsAViewTakesFromItsSceneAreSetAndItsAnimatorsHaveTheir
                   "scene \"Elsewhere\" of FixtureView (used by C.Init) is not in scenes/scenes.json",
               }));
 }
+
+// The hints the map screen pulses, the overlay's notices and the select-map card template, as the game's
+// tables address them, on a small broken fixture: a hint and both notices without an animation the code
+// plays, and a card template without its carousel box.
+TEST(ContentCheck, TheHintsNoticesAndCardTemplateCarryWhatTheCodePlaysAndTakes) {
+    kvx::AddressedContent game;
+    kvx::AddAddressedByUi(game);
+    kvx::AddAddressedByMap(game);
+    kvx::AddressedContent addressed;
+    for (const auto& f : game.fields)
+        if (f.by == "MapPanelView.CheckShowUIHint" || f.by == "SelectMapPanelView.CreateElementView" ||
+            f.by == "GameOverlayView.ShowCompleteMapOverlay")
+            addressed.fields.push_back(f);
+    ASSERT_EQ(addressed.fields.size(), 3u);
+
+    engine::TempDir content;
+    content.Write("audio/AudioCatalogue.json", R"({"clips": []})");
+    content.Write("scenes/scenes.json", R"({"Map": "scenes/Map.json", "MainScene": "scenes/Main.json"})");
+    content.Write("Anim/Loop.json", R"({"animations": [{"name": "Loop", "duration": 1}]})");
+    content.Write("Anim/In.json", R"({"animations": [{"name": "TransitionIn", "duration": 1}]})");
+    const auto look = [](const char* name, const char* skeleton) {
+        return std::string(R"({"name": ")") + name +
+               R"(", "components": [{"type": "UISkeletonComponent", "skeletonDataPath": "Anim/)" + skeleton +
+               R"("}, {"type": "TransitionAnimator"}]})";
+    };
+    content.Write("scenes/Map.json", R"({"objects": [{"name": "UIRoot", "children": [)" + look("Launch", "In") + "," +
+                                         look("Upgrade", "Loop") + R"(, {"name": "Auto"},
+        {"name": "Card", "components": [{"type": "SelectMapElementView"}]},
+        {"name": "Panel", "components": [{"type": "MapPanelView", "LaunchHint": "UIRoot/Launch",
+            "UpgradeHint": "UIRoot/Upgrade", "AutoShootHint": "UIRoot/Auto"}]},
+        {"name": "SelectMap", "components": [{"type": "SelectMapPanelView", "ElementTemplate": "UIRoot/Card"}]}]}]})");
+    content.Write("scenes/Main.json", R"({"objects": [{"name": "MainCanvas", "children": [)" + look("Banner", "In") +
+                                          "," + look("PetRun", "Loop") + R"(,
+        {"name": "Toast", "components": [{"type": "CanvasGroup"}, {"type": "Text"}]},
+        {"name": "Next", "components": [{"type": "Button"}]},
+        {"name": "Overlay", "components": [{"type": "GameOverlayView", "UserHistoryOverlay": "MainCanvas/Toast",
+            "UserHistoryText": "MainCanvas/Toast", "CompleteMapOverlay": "MainCanvas/Banner",
+            "NextMapButton": "MainCanvas/Next", "PetActiveSkillOverlay": "MainCanvas/PetRun",
+            "CompleteMapAnimator": "MainCanvas/Banner", "PetBackgroundAnimator": "MainCanvas/PetRun"}]}]}]})");
+    const auto problems = kvx::CheckContent(content.Path(),
+                                            [](engine::TypeRegistry& types) {
+                                                kvx::RegisterUiTypes(types);
+                                                kvx::RegisterMapTypes(types);
+                                            },
+                                            addressed)
+                              .Problems;
+    const std::string map = "scenes/Map.json: UIRoot/";
+    const std::string main = "scenes/Main.json: MainCanvas/Overlay GameOverlayView: the skeleton \"Anim/";
+    const std::vector<std::string> expected{
+        main + "In\" of field \"CompleteMapAnimator\" has no animation \"Loop\"",
+        main + "Loop\" of field \"PetBackgroundAnimator\" has no animation \"TransitionIn\"",
+        map + "Panel MapPanelView: the skeleton \"Anim/In\" of field \"LaunchHint\" has no animation \"Loop\"",
+        map + "SelectMap SelectMapPanelView: field \"ElementTemplate\" names UIRoot/Card, which has no SelectMapListBox "
+              "(used by SelectMapPanelView.CreateElementView)",
+    };
+    EXPECT_EQ(problems, expected);
+}

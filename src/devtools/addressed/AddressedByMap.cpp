@@ -135,6 +135,11 @@ void AddAddressedByMap(AddressedContent& content) {
                {"Animations/SkeletonData/UI/Hint_SkeletonData", ResourceKind::Skeleton,
                 "MapPanelView.CheckShowUIHint", {"Loop"}},
            });
+    // The hints the map screen pulses, and the card template the select-map panel copies.
+    content.fields.push_back({"Map", "MapPanelView", {"AutoShootHint"}, {{"LaunchHint", {"Loop"}}, {"UpgradeHint", {"Loop"}}},
+                              "MapPanelView.CheckShowUIHint"});
+    content.fields.push_back({"Map", "SelectMapPanelView", {}, {}, "SelectMapPanelView.CreateElementView",
+                              {{"ElementTemplate", "SelectMapListBox"}, {"ElementTemplate", "SelectMapElementView"}}});
 
     // The rolling ball's frames of the default skin.
     for (int frame = 1; frame <= 36; ++frame)

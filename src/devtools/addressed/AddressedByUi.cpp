@@ -55,6 +55,13 @@ void AddAddressedByUi(AddressedContent& content) {
                               {{"StealTransitionAnimator", {"TransitionIn", "Loop", "TransitionOut"}},
                                {"RefreshStealTargetAnimator", {"TransitionIn"}}},
                               "GameOverlayView.ShowStealTransitionIn"});
+    // The overlay's notices: the map-complete banner and the pet's run.
+    content.fields.push_back({"MainScene",
+                              "GameOverlayView",
+                              {"UserHistoryOverlay", "UserHistoryText", "CompleteMapOverlay", "NextMapButton",
+                               "PetActiveSkillOverlay"},
+                              {{"CompleteMapAnimator", {"TransitionIn", "Loop"}}, {"PetBackgroundAnimator", {"TransitionIn"}}},
+                              "GameOverlayView.ShowCompleteMapOverlay"});
     // A template for every tutorial step.
     for (int id : TutorialId::All)
         content.resources.push_back({std::string(TutorialListView::kTemplatePath) + std::to_string(id),

@@ -88,6 +88,10 @@ struct Travel : ::testing::Test {
         return nullptr;
     }
 
+    void SetTutorial(int id, std::string_view actionType) {
+        w.rules->GetUserTutorial(id)->SetActionType(std::string(actionType));
+    }
+
     MapScreenWorld w;
     std::vector<SelectMapListBox*> boxes;
 };
@@ -299,6 +303,7 @@ TEST_F(Travel, AnInstantSkillShowsThePetAndRevealsWhatItPaidOtherSkillsOnlyThePe
     pet->SetLevel(1);
     pet->SetCurrentPetLevel(w.rules->GetPetLevel(7, 1));
     ASSERT_TRUE(pet->CurrentPetLevel());
+    SetTutorial(kvx::TutorialId::PetFinishDialog, kvx::TutorialActionType::None);
     for (const Case& c : {Case{7, 107, "Gem"}, Case{7, 101, nullptr}, Case{7, 105, nullptr}, Case{7, 110, nullptr}}) {
         pet->Pet()->ActiveSkillId = c.skill;
         pet->CurrentPetLevel()->ActiveSkillAmount = 25.7f;
@@ -315,8 +320,10 @@ TEST_F(Travel, AnInstantSkillShowsThePetAndRevealsWhatItPaidOtherSkillsOnlyThePe
         EXPECT_EQ(views().EarnRewardPanelView->Rewards().front()->RewardType, c.reveal);
         EXPECT_FLOAT_EQ(views().EarnRewardPanelView->Rewards().front()->RewardAmount, 25);
         w.RunSeconds(3);
+        EXPECT_FALSE(w.rules->IsTutorialStarted(kvx::TutorialId::PetFinishDialog));
         views().EarnRewardPanelView->OnConfirmButtonClick();
         w.RunSeconds(1);
+        EXPECT_TRUE(w.rules->IsTutorialStarted(kvx::TutorialId::PetFinishDialog)) << "asked once the reveal has closed";
     }
     pet->Pet()->ActiveSkillId = 107;
     // The same pet casting again changes nothing in the record: no overlay.
@@ -350,6 +357,70 @@ TEST_F(Travel, AnAttackerTheRulesDoNotKnowGetsNoToastAndTheHistoryStillOpensOnce
     w.RunSeconds(2);
     EXPECT_FALSE(overlay().UserHistoryOverlay->GetGameObject().ActiveSelf());
     EXPECT_TRUE(views().HistoryShown);
+}
+
+TEST_F(Travel, BetweenTutorial104AndTheInitialTutorialsEndTheLaunchHintShowsUntilTheShootButtonIsPressed) {
+    using Action = kvx::TutorialActionType;
+    kvx::MapPanelView& map = *views().MapPanelView;
+    struct Case {
+        std::string_view slotRarity, autoShoot;  // tutorials 104 and 501
+        bool shown;
+    };
+    for (const Case& c : {Case{Action::None, Action::None, false}, Case{Action::Finished, Action::Finished, false},
+                          Case{Action::Finished, Action::None, true}}) {
+        SetTutorial(kvx::TutorialId::SlotRarityDialog, c.slotRarity);
+        SetTutorial(kvx::TutorialId::AutoShootDialog, c.autoShoot);
+        map.CheckShowUIHint(0.2f);
+        w.RunSeconds(0.3);
+        EXPECT_EQ(map.LaunchHint->GetGameObject().ActiveSelf(), c.shown) << c.slotRarity << " " << c.autoShoot;
+    }
+    map.OnLaunchButtonDown();
+    map.OnLaunchButtonUp();
+    EXPECT_FALSE(map.LaunchHint->GetGameObject().ActiveSelf());
+}
+
+TEST_F(Travel, TheEarnCardTutorialSwitchesAutomaticShootingOffThePetTutorialDoesNot) {
+    kvx::MapPanelView& map = *views().MapPanelView;
+    ASSERT_FALSE(w.rules->UserCardDict().Empty());
+    w.rules->UserCardDict().begin()->second->SetIsUnlocked(true);
+    w.rules->GetUserPet(7)->SetLevel(1);
+    struct Case {
+        int tutorial;
+        bool (kvx::MapPanelView::*check)();
+        bool autoAfter;
+    };
+    for (const Case& c : {Case{kvx::TutorialId::EarnCardStartDialog, &kvx::MapPanelView::CheckStartEarnCardTutorial, false},
+                          Case{kvx::TutorialId::PetStartDialog, &kvx::MapPanelView::CheckStartPetTutorial, true}}) {
+        SetTutorial(c.tutorial, kvx::TutorialActionType::None);
+        map.UpdateAutoLaunch(true);
+        EXPECT_TRUE((map.*c.check)()) << c.tutorial;
+        EXPECT_TRUE(w.rules->IsTutorialStarted(c.tutorial)) << c.tutorial;
+        EXPECT_EQ(views().MapAutoLaunch(), c.autoAfter) << c.tutorial;
+        EXPECT_FALSE((map.*c.check)()) << c.tutorial << ": started already";
+        SetTutorial(c.tutorial, kvx::TutorialActionType::Finished);
+        w.RunSeconds(0.5);
+    }
+    map.UpdateAutoLaunch(false);
+}
+
+TEST_F(Travel, ATurnEndRefreshesTheShownStealTargetOnlyWhenTheNextTargetHasChanged) {
+    kvx::MapPanelView& map = *views().MapPanelView;
+    const auto fakePlayer = w.rules->UserFakePlayer();
+    ASSERT_TRUE(fakePlayer);
+    const int next = fakePlayer->NextStealPlayerId();
+    map.CheckResumeMap();
+    w.RunSeconds(0.1);
+    EXPECT_FALSE(overlay().RefreshingStealTarget()) << "unchanged";
+    fakePlayer->SetNextStealPlayerId(next == 2 ? 3 : 2);
+    w.game.harness.Log().Clear();
+    map.CheckResumeMap();
+    w.RunSeconds(0.1);
+    EXPECT_TRUE(overlay().RefreshingStealTarget()) << "changed";
+    w.RunSeconds(10);
+    EXPECT_FALSE(overlay().RefreshingStealTarget());
+    map.CheckResumeMap();
+    w.RunSeconds(0.1);
+    EXPECT_FALSE(overlay().RefreshingStealTarget()) << "shown now";
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 #include "map/buildings/RotateNodeView.h"
 #include "map/scenery/Map1Blacksmith.h"
 #include "map/scenery/Map1Farm.h"
+#include "map/scenery/Map5Explorer.h"
+#include "map/scenery/Map5FlameStatue.h"
+#include "map/scenery/Map5Guardian.h"
+#include "map/scenery/Map5Valkyrie.h"
 #include "ui/Animators.h"
 
 #include <algorithm>
@@ -29,6 +33,15 @@ std::vector<std::string_view> BuildingLooks(const BaseNodeView& view, bool movin
     else if (dynamic_cast<const DropRewardNodeView*>(&view))
         looks = {A::State1,          A::Move,     A::MoveBack,      A::MoveToInactive,
                  A::MoveBackToInactive, A::Inactive, A::InactiveToMove};
+    else if (dynamic_cast<const Map5Guardian*>(&view) || dynamic_cast<const Map5Valkyrie*>(&view))
+        looks = {A::State1, A::State1To2, A::State2, A::State2Collect};
+    else if (dynamic_cast<const Map5DungeonNode*>(&view))
+        looks = {A::State1,         A::State2,           A::State1To2, A::State2Collect,
+                 A::Inactive,       A::State1ToInactive, A::InactiveToState1};
+    else if (dynamic_cast<const Map5Explorer*>(&view))
+        looks = {A::State1, A::Jump, A::State1ToInactive, A::Inactive, A::InactiveToState1};
+    else if (dynamic_cast<const Map5FlameStatue*>(&view))
+        looks = {A::State1, A::State1ToInactive, A::Inactive, A::InactiveToState1};
     else if (dynamic_cast<const DungeonNodeView*>(&view))
         looks = {A::State1, A::State2, A::State1To2, A::State2Collect};
     else

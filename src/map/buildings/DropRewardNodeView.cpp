@@ -180,32 +180,33 @@ void DropRewardNodeView::HandleNormalCollision(engine::GameObject& other) {
     isDropActive = true;
     remainTurnCount = ActiveTurnCount + 1;
     UpdateNodeAppearance(false);
-    DropRewardCoins();
+    DropNodeCoins(*this, DropSpotList, DropCount, nodeReward, dropCoinViewList);
 }
 
-void DropRewardNodeView::DropRewardCoins() {
+void DropNodeCoins(BaseNodeView& view, const std::vector<engine::Ref<engine::Transform>>& spots, int count,
+               const std::shared_ptr<::kvx::NodeReward>& reward, std::vector<engine::Ref<DropCoinView>>& coins) {
     std::vector<std::pair<float, engine::Transform*>> order;
-    for (const auto& spot : DropSpotList)
+    for (const auto& spot : spots)
         if (spot) order.emplace_back(tavro::SecureRandom::value(), spot.Get());
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    if (order.size() > static_cast<std::size_t>(std::max(DropCount, 0))) order.resize(std::max(DropCount, 0));
-    auto* views = ViewManager();
+    if (order.size() > static_cast<std::size_t>(std::max(count, 0))) order.resize(std::max(count, 0));
+    auto* views = view.ViewManager();
     if (!views || !views->ActiveWorldPoolManager) return;
-    const engine::Vec3 from = GetTransform().Position();
+    const engine::Vec3 from = view.GetTransform().Position();
     for (const auto& [key, spot] : order) {
         engine::GameObject* spawned =
-            views->ActiveWorldPoolManager->Spawn(DropCoinView::kTemplateName, GetTransform().Parent());
+            views->ActiveWorldPoolManager->Spawn(DropCoinView::kTemplateName, view.GetTransform().Parent());
         auto* coin = spawned ? spawned->GetComponent<DropCoinView>() : nullptr;
         if (!coin) continue;
-        coin->Init(nodeReward, from, spot->Position());
-        dropCoinViewList.push_back(coin);
+        coin->Init(reward, from, spot->Position());
+        coins.push_back(coin);
     }
 }
 
-void DropRewardNodeView::RemoveDropCoins() {
-    for (const auto& coin : dropCoinViewList)
+void RemoveNodeCoins(std::vector<engine::Ref<DropCoinView>>& coins) {
+    for (const auto& coin : coins)
         if (coin && coin->GetGameObject().ActiveSelf()) coin->PlayRemoveAnimation();
-    dropCoinViewList.clear();
+    coins.clear();
 }
 
 void DropRewardNodeView::UpdateRemainTurnCount() {
@@ -213,7 +214,7 @@ void DropRewardNodeView::UpdateRemainTurnCount() {
     if (--remainTurnCount > 0) return;
     isDropActive = false;
     UpdateNodeAppearance(false);
-    RemoveDropCoins();
+    RemoveNodeCoins(dropCoinViewList);
 }
 
 void DropRewardNodeView::DisableNode() {
@@ -226,7 +227,7 @@ void DropRewardNodeView::DisableNode() {
     remainTurnCount = 0;
     isDropActive = false;
     UpdateNodeAppearance(false);
-    RemoveDropCoins();
+    RemoveNodeCoins(dropCoinViewList);
 }
 
 void DropRewardNodeView::UpdateNodeAppearance(bool) {

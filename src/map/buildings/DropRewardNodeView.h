@@ -64,6 +64,14 @@ private:
     std::vector<std::shared_ptr<engine::Tweener>> _hop;
 };
 
+// What every coin-dropping building does with its coins: drops up to `count` of them, paying `reward`,
+// from `view`'s position onto as many spots of `spots` in a random order (a fresh SecureRandom.value per
+// spot), spawned from the active world pool under the view's parent, and adds them to `coins`; and
+// fades away every coin of `coins` still shown and empties the list.
+void DropNodeCoins(BaseNodeView& view, const std::vector<engine::Ref<engine::Transform>>& spots, int count,
+               const std::shared_ptr<::kvx::NodeReward>& reward, std::vector<engine::Ref<DropCoinView>>& coins);
+void RemoveNodeCoins(std::vector<engine::Ref<DropCoinView>>& coins);
+
 class DropRewardNodeView : public BaseNodeView {
     QV_COMPONENT(DropRewardNodeView)
 
@@ -106,8 +114,6 @@ protected:
 private:
     void MoveToNextWaypoint();
     void StopMoving();
-    void DropRewardCoins();
-    void RemoveDropCoins();
     void ResumeMoving();
 };
 

@@ -117,6 +117,13 @@ public:
         for (const char* part : {"Collectibles", "SpawnSpots"})
             if (!spawnParts_[part]["children"].empty()) children.push_back(std::move(spawnParts_[part]));
         Out toggleGroups = ToggleGroups(d);
+        for (const Json& item : List(d, "scenery")) {
+            if (!item.is_object()) {
+                Problem("\"scenery\": an object is {{\"name\", \"components\", \"children\"}}");
+                continue;
+            }
+            children.push_back(Resolve(item));
+        }
         std::optional<std::string> cover;
         if (d.contains("BlackCover")) {
             Out item = Decoration(d["BlackCover"], "BlackCover", "BlackCover", order::kCover,
@@ -136,6 +143,12 @@ public:
         if (!toggleGroups.empty()) view["GroupToggleNodeConfigList"] = std::move(toggleGroups);
         view["MapBottomContainer"] = rootName_ + "/MapBottomContainer";
         if (hasOtherBottom_) view["OtherBottomContainer"] = rootName_ + "/OtherBottomContainer";
+        if (d.contains("viewFields")) {
+            if (!d["viewFields"].is_object())
+                Problem("\"viewFields\" must be an object of fields of the board view");
+            else
+                for (const auto& [key, value] : d["viewFields"].items()) view[key] = Resolve(value);
+        }
         root["components"].push_back(std::move(view));
         root["children"] = std::move(children);
         if (!board_.problems.empty()) return;
@@ -147,7 +160,7 @@ private:
     inline static const std::set<std::string> kSections{
         "map",   "view", "atlas",    "Gravity", "materials", "defaults",     "decorations", "BlackCover",
         "walls", "pegs", "dividers", "pockets", "buildings", "movingGroups", "obstacles",   "movingObstacles",
-        "toggleGroups", "looks"};
+        "toggleGroups", "looks", "viewFields", "scenery"};
 
     template <class... A>
     void Problem(fmt::format_string<A...> pattern, A&&... args) {
@@ -580,7 +593,8 @@ private:
                 {"NodeId", "kind", "name", "at", "collider", "effector", "sprite", "size", "color", "EarnEffectSpot",
                  "EarnStarSpot", "HorizontalAddForce", "BounceOnCollision", "NeedRepairModifyForce", "AttackSpot",
                  "levels", "blade", "InitialSpeed", "MaxSpeed", "MaxSpeedDuration", "collectibles", "spawnSpots",
-                 "paths", "dropSpots", "MovementSpeed", "DropCount", "ActiveTurnCount", "Collider"});
+                 "paths", "dropSpots", "MovementSpeed", "DropCount", "ActiveTurnCount", "Collider", "fields",
+                 "children"});
             if (!names.insert(name).second) Problem("{}: another building has this name", where);
             std::string kind = j.value("kind", std::string("BaseNodeView"));
             std::string path = rootName_ + "/Buildings/" + name;
@@ -622,6 +636,7 @@ private:
             if (auto bounce = Bool(j, "BounceOnCollision", where)) view["BounceOnCollision"] = *bounce;
             BoardBuilding building{*nodeId, kind, name};
             KindParts(j, where, path, building, view, o);
+            RawParts(j, where, view, o);
             o["components"].push_back(std::move(view));
             buildings["children"].push_back(std::move(o));
             board_.buildings.push_back(std::move(building));
@@ -863,6 +878,44 @@ private:
             }
             building.collectibles = static_cast<int>(list.size());
             view["SpawnNodeChildList"] = std::move(list);
+        }
+    }
+
+    // Content given as it stands: a text "@Path/To/Object" names the object at that path under the board's
+    // root ("Map5/Path/To/Object"); everything else is copied.
+    Out Resolve(const Json& j) const {
+        if (j.is_string()) {
+            const std::string text = j.get<std::string>();
+            if (!text.empty() && text.front() == '@') return rootName_ + "/" + text.substr(1);
+            return text;
+        }
+        if (j.is_array()) {
+            Out list = Out::array();
+            for (const Json& item : j) list.push_back(Resolve(item));
+            return list;
+        }
+        if (j.is_object()) {
+            Out object = Out::object();
+            for (const auto& [key, value] : j.items()) object[key] = Resolve(value);
+            return object;
+        }
+        return Out::parse(j.dump());
+    }
+
+    // "fields": more fields of the view, "children": more objects under the building, as they stand.
+    void RawParts(const Json& j, const std::string& where, Out& view, Out& o) {
+        if (j.contains("fields")) {
+            if (!j["fields"].is_object())
+                Problem("{}: \"fields\" must be an object of fields of the view", where);
+            else
+                for (const auto& [key, value] : j["fields"].items()) view[key] = Resolve(value);
+        }
+        for (const Json& child : List(j, "children")) {
+            if (!child.is_object()) {
+                Problem("{}: a child is an object", where);
+                continue;
+            }
+            o["children"].push_back(Resolve(child));
         }
     }
 

@@ -8,6 +8,9 @@
 // spawn building sends its collectibles out, the jester stops and drops coins, the toggles and reward
 // buildings pay); one that has come down to the dividers' tops is put back above the board before it
 // reaches a pocket (which would end its turn), so the count in flight stays the same.
+// BM_SceneryFrame is the frame of another map's board, travelled to as the map screen reloads on it (map
+// 5: its volcanoes throwing lava balls all the while, the spikes, the explorer, the flame, the valkyrie's
+// switch), with 1 or 10 balls.
 #include "app/GameTypes.h"
 #include "engine/Platform.h"
 #include "engine/core/GameObject.h"
@@ -16,6 +19,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/Resources.h"
+#include "data/entities/Entities.h"
 #include "engine/scene/SceneManager.h"
 #include "map/board/MapControllerView.h"
 #include "rules/UserService.h"
@@ -41,7 +45,7 @@ constexpr float kLostY = -4.0f;
 
 class MapGame {
 public:
-    explicit MapGame(int balls) : data_(std::filesystem::temp_directory_path() / "quorvell-bench-map") {
+    explicit MapGame(int balls, int map = 1) : data_(std::filesystem::temp_directory_path() / "quorvell-bench-map") {
         engine::Log::SetConsoleEnabled(false);
         std::filesystem::remove_all(data_);
         std::filesystem::create_directories(data_);
@@ -64,6 +68,8 @@ public:
         std::shared_ptr<kvx::UserService> rules;
         tavro::SC::TryResolve(rules);
         rules->SkipAllTutorial();
+        if (map != 1) launcher = Travel(*rules, map);
+        if (!launcher) return;
         engine::GameObject* original = platform_->GetResources().Load(kvx::MapControllerView::kMapBallPath);
         if (!original) return;
         for (int i = 0; i < balls; ++i) {
@@ -97,6 +103,26 @@ public:
     }
 
 private:
+    // Unlocks every map up to `map` and reloads the map screen on it; its launcher once its ball waits.
+    kvx::MapControllerView* Travel(kvx::UserService& rules, int map) {
+        for (int id = 2; id <= map; ++id)
+            if (auto userMap = rules.GetUserMap(id); userMap && !userMap->IsUnlocked()) {
+                userMap->SetPendingUnlock(true);
+                rules.UnlockUserMap(userMap);
+            }
+        rules.UpdateCurrentMapId(map);
+        std::shared_ptr<kvx::ViewManager> views;
+        if (!tavro::SC::TryResolve(views) || !views) return nullptr;
+        views->ReloadMap(map);
+        for (int frame = 0; frame < 600; ++frame) platform_->RunFrame();
+        kvx::MapControllerView* launcher = views->MapControllerView.Get();
+        for (int frame = 0; frame < 3000 && !(launcher && launcher->HasMapBall()); ++frame) {
+            platform_->RunFrame();
+            launcher = views->MapControllerView.Get();
+        }
+        return launcher && launcher->HasMapBall() ? launcher : nullptr;
+    }
+
     void KeepInFlight() {
         for (engine::Rigidbody2D* body : balls_)
             if (body->Position().y < kLostY) PutBack(*body);
@@ -135,12 +161,23 @@ void BM_MapBoardStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+void BM_SceneryFrame(benchmark::State& state) {
+    MapGame game(static_cast<int>(state.range(1)), static_cast<int>(state.range(0)));
+    if (!game.Ready()) {
+        state.SkipWithError("the map did not open with its ball at the launcher");
+        return;
+    }
+    for (auto _ : state) game.RunFrame();
+    state.SetItemsProcessed(state.iterations());
+}
+
 // Each ball count runs the frame and then the step, so the two stand side by side.
 [[maybe_unused]] const bool kRegistered = [] {
     for (int balls : {1, 10}) {
         benchmark::RegisterBenchmark("BM_MapBoardFrame", BM_MapBoardFrame)->Arg(balls);
         benchmark::RegisterBenchmark("BM_MapBoardStep", BM_MapBoardStep)->Arg(balls);
     }
+    for (int balls : {1, 10}) benchmark::RegisterBenchmark("BM_SceneryFrame", BM_SceneryFrame)->Args({5, balls});
     return true;
 }();
 

@@ -58,6 +58,23 @@ struct AddressedResource {
     bool genericStandIn = false;
 };
 
+// The animations the code plays on the animator that a field names.
+struct AddressedAnimations {
+    std::string field;
+    std::vector<std::string> names;
+};
+
+// A component the code takes from a scene and whose fields it uses: the first component of that type in
+// the scene (placed prefabs included) sets each of `fields` to an object, and each field of `animations`
+// names an object whose skeleton data has those animations.
+struct AddressedFields {
+    std::string scene;      // a name of scenes/scenes.json
+    std::string component;  // a registered component type
+    std::vector<std::string> fields;
+    std::vector<AddressedAnimations> animations;
+    std::string by;
+};
+
 // A template the code spawns by name from the UI pool of a mode scene: every UI pool of the content
 // (an object pool that a UISpawnPoolManager names), or only that of the scene `scene` when one is
 // named, must hold it, and each skeleton of the template must have the animations listed.
@@ -66,6 +83,7 @@ struct AddressedPoolTemplate {
     std::string by;
     std::vector<std::string> animations;
     std::string scene;  // a name of scenes/scenes.json; empty: every UI pool
+    std::string file;   // the content file of the one pool that holds it; empty: every pool
 };
 
 struct AddressedContent {
@@ -77,6 +95,7 @@ struct AddressedContent {
     std::vector<AddressedScene> scenes;
     std::vector<AddressedSceneRoot> sceneRoots;
     std::vector<AddressedResource> resources;
+    std::vector<AddressedFields> fields;
     std::vector<AddressedPoolTemplate> uiPoolTemplates;
     // Names that could not be listed (a configuration that cannot be read): problems of the check.
     std::vector<std::string> problems;

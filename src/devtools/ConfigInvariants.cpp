@@ -306,7 +306,6 @@ private:
             if (id != 1 && (map->RequireMapId == id || !MapExists(map->RequireMapId)))
                 Problem("map {}: require_map_id {} is not another map", id, map->RequireMapId);
             if (map->RequireMapPieceCount < 0) Problem("map {}: require_map_piece_count is negative", id);
-            if (map->StealNodeCount < 0) Problem("map {}: steal_node_count is negative", id);
             if (map->StolenBaseCoin < 0) Problem("map {}: stolen_base_coin is negative", id);
             if (map->StolenPortion < 0 || map->StolenPortion > 1) Problem("map {}: stolen_portion is outside 0..1", id);
             if (map->WatchVideoEarnCoin <= 0 || map->PaidWatchVideoEarnCoin <= 0)
@@ -329,8 +328,9 @@ private:
     }
 
     void Buildings() {
-        std::map<int, int> dungeons, attackable, ordinary;
+        std::map<int, int> dungeons, attackable, ordinary, weightless;
         for (const auto& [id, node] : r_.NodeDict()) {
+            if (node->StealWeight == 0) ++weightless[node->MapId];
             if (!MapExists(node->MapId)) Problem("node {}: map {} does not exist", id, node->MapId);
             if (node->TriggerHitCount <= 0) Problem("node {}: trigger_hit_count must be above 0", id);
             if (node->StealWeight < 0) Problem("node {}: steal_weight is negative", id);
@@ -354,6 +354,11 @@ private:
             if (dungeons[id] != 1) Problem("map {}: has {} dungeon buildings, not 1", id, dungeons[id]);
             if (ordinary[id] == 0) Problem("map {}: has no ordinary building", id);
             if (attackable[id] == 0) Problem("map {}: has no building that can be attacked", id);
+            // A steal board gives its steal weight to steal_node_count buildings drawn at random: with more
+            // of them than buildings without weight, every steal target carries some weight.
+            if (map->StealNodeCount < 1 || map->StealNodeCount <= weightless[id])
+                Problem("map {}: steal_node_count {} must be at least 1 and above its {} buildings whose steal_weight is 0",
+                        id, map->StealNodeCount, weightless[id]);
         }
         const auto* first = r_.NodeDict().Find(kFirstAttackedNode);
         if (!first || (*first)->MapId != 1 || !(*first)->CanAttack || IsDungeonBuilding(kFirstAttackedNode))

@@ -96,6 +96,7 @@ public:
         CheckAddressedSprites(boardSprites);
         CheckAddressedScenes();
         CheckAddressedResources();
+        CheckAddressedFields();
         CheckLaunchEnergyLocks();
         CheckUIPoolTemplates();
         CheckMapPoolTemplates();
@@ -496,6 +497,7 @@ private:
         }
         for (const auto& t : templates) {
             if (!t.scene.empty() && built.file != "scenes/" + t.scene + ".json") continue;
+            if (!t.file.empty() && built.file != t.file) continue;
             const engine::GameObject* found = nullptr;
             for (const auto& candidate : pool->templates)
                 if (candidate && candidate->Name() == t.name) found = candidate.Get();
@@ -536,6 +538,73 @@ private:
         for (const auto& animation : r.animations)
             if (!data->HasAnimation(animation))
                 Problem("skeleton \"{}\" (played by {}) has no animation \"{}\"", r.path, r.by, animation);
+    }
+
+    // The first component of each listed type in its scene sets the listed fields, and the animators
+    // they name have the animations the code plays.
+    void CheckAddressedFields() {
+        for (const auto& f : addressed_.fields) {
+            const BuiltFile* built = BuiltScene(f.scene);
+            if (!built) {
+                if (!sceneFiles_.contains(f.scene))
+                    Problem("scene \"{}\" of {} (used by {}) is not in {}", f.scene, f.component, f.by, kSceneList);
+                continue;
+            }
+            const engine::TypeInfo* type = platform_.GetTypes().Find(f.component);
+            engine::Component* found = nullptr;
+            for (const auto& root : built->roots) {
+                for (engine::Component* c : root->GetComponentsInChildren<engine::Component>(true))
+                    if (type && platform_.GetTypes().Find(*c) == type) {
+                        found = c;
+                        break;
+                    }
+                if (found) break;
+            }
+            if (!found) {
+                Problem("scene \"{}\" has no {} (used by {})", f.scene, f.component, f.by);
+                continue;
+            }
+            const std::string where = fmt::format("{}: {} {}", built->file, found->GetGameObject().Path(), f.component);
+            for (const auto& name : f.fields)
+                if (!ReferencedObject(*built, *type, *found, name, where, f.by)) continue;
+            for (const auto& a : f.animations)
+                if (engine::GameObject* object = ReferencedObject(*built, *type, *found, a.field, where, f.by))
+                    CheckAnimatorLooks(*object, a, where);
+        }
+    }
+
+    // The object that field `name` of `c` names; none (a problem) when the type lacks the field or it is
+    // not set.
+    engine::GameObject* ReferencedObject(const BuiltFile& built, const engine::TypeInfo& type, engine::Component& c,
+                                         const std::string& name, const std::string& where, const std::string& by) {
+        const engine::FieldInfo* field = type.FindField(name);
+        if (!field || (field->kind != engine::FieldKind::ObjectRef && field->kind != engine::FieldKind::ComponentRef)) {
+            Problem("{}: {} has no reference field \"{}\" (used by {})", where, type.name, name, by);
+            return nullptr;
+        }
+        nlohmann::json path;
+        field->write(type.self(c), path);
+        engine::GameObject* object =
+            path.is_string() ? engine::ContentLoader::Find(built.roots, path.get<std::string>()) : nullptr;
+        if (!object) Problem("{}: field \"{}\" is not set (used by {})", where, name, by);
+        return object;
+    }
+
+    // The skeleton on `object` has every animation of `a`.
+    void CheckAnimatorLooks(engine::GameObject& object, const AddressedAnimations& a, const std::string& where) {
+        auto* skeleton = object.GetComponent<engine::SkeletonComponent>();
+        auto text = skeleton ? Resources().ReadFile(skeleton->skeletonDataPath + ".json") : std::nullopt;
+        if (!text) {
+            Problem("{}: field \"{}\" names {}, which has no skeleton data", where, a.field, object.Path());
+            return;
+        }
+        auto data = engine::SkeletonData::Parse(*text, skeleton->skeletonDataPath);
+        TakeLogged();
+        if (!data) return;
+        for (const auto& animation : a.names)
+            if (!data->HasAnimation(animation))
+                Problem("{}: the skeleton \"{}\" of field \"{}\" has no animation \"{}\"", where,
+                        skeleton->skeletonDataPath, a.field, animation);
     }
 
     fs::path root_, configFile_;

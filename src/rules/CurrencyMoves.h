@@ -66,6 +66,7 @@ struct MoveSource {
     static constexpr std::string_view Videos = "videos";        // WatchVideoEarnCoin, WatchVideoEarnEnergy
     static constexpr std::string_view Developer = "developer";  // the developer scripts' own steps
     static constexpr std::string_view Attack = "attack";        // the attack panel's result
+    static constexpr std::string_view Steal = "steal";          // the steal panel's result
 };
 
 // A visit of a simulated player's map that paid coins: its source ("attack"), what happened ("Brienne (2)

@@ -181,15 +181,17 @@ ViewManager::Action ViewManager::WhileAlive(Action callback) {
     };
 }
 
-void ViewManager::SwitchMode(std::string_view music, TransitionScreen screen, bool check, Action steps) {
+void ViewManager::SwitchMode(std::string_view music, std::optional<TransitionScreen> screen, bool check, Action steps) {
     if (!music.empty())
         if (auto* sound = SoundManager()) sound->PlayMusic(music);
     Action covered = check ? Action([this, steps = std::move(steps)] { ConnectionCallback(steps); }) : std::move(steps);
     covered = WhileAlive(std::move(covered));
-    if (GameOverlayView)
-        GameOverlayView->ShowTransitionIn(screen, std::move(covered));
-    else
+    if (!GameOverlayView)
         covered();
+    else if (screen)
+        GameOverlayView->ShowTransitionIn(*screen, std::move(covered));
+    else
+        GameOverlayView->ShowStealTransitionIn(std::move(covered));
 }
 
 void ViewManager::ReloadMap(int mapId) {
@@ -217,8 +219,7 @@ void ViewManager::CloseDungeon() {
 }
 
 void ViewManager::OpenStealMap(int, int stealCount) {
-    // The steal scene is covered by the default picture until the steal transition exists.
-    SwitchMode(kStealMusic, TransitionScreen::Default, true, [this, stealCount] {
+    SwitchMode(kStealMusic, std::nullopt, true, [this, stealCount] {
         _stealCount = stealCount;
         CloseMap();
         LoadModeScene(SceneName::Steal);

@@ -42,6 +42,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -341,9 +342,9 @@ public:
     void OnSceneUnloaded(const engine::Scene& scene);
 
 private:
-    // Starts `music` (when not empty) at once, covers the screen with `screen` and then runs `steps`,
-    // after a connectivity check when `check`.
-    void SwitchMode(std::string_view music, TransitionScreen screen, bool check, Action steps);
+    // Starts `music` (when not empty) at once, covers the screen with the scene transition's `screen`
+    // (none: the steal transition) and then runs `steps`, after a connectivity check when `check`.
+    void SwitchMode(std::string_view music, std::optional<TransitionScreen> screen, bool check, Action steps);
     // Loads a mode scene additively unless it is loaded or loading already (refused with a warning).
     bool LoadModeScene(std::string_view name);
     void KillTweens();

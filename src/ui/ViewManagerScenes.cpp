@@ -215,18 +215,28 @@ void ViewManager::WireSteal(engine::GameObject* uiRoot, engine::GameObject* worl
                   ? InstantiateBoard(BoardPath(mapId), StealControllerView->MapParent.Get())
                   : nullptr;
     if (!StealPanelView || !StealControllerView || !MapView || !info) {
-        engine::Log::Error("ViewManager: the steal scene lacks its panel, controller, pool, board or target");
+        // Nothing to steal from: the cover is lifted on the way back to the map, not kept for ever.
+        engine::Log::Error("ViewManager: the steal scene lacks its panel, controller, pool, board or target; the map opens again");
+        Action back = WhileAlive([this] { CloseStealMap(); });
+        if (GameOverlayView)
+            GameOverlayView->CheckShowStealTransitionOut(info, std::move(back));
+        else
+            back();
         return;
     }
     engine::Ref<::kvx::MapView> board = MapView;
     engine::Ref<::kvx::StealControllerView> controller = StealControllerView;
     engine::Ref<::kvx::StealPanelView> panel = StealPanelView;
     const int stealCount = _stealCount;
-    TransitionOut([board, controller, panel, info, stealCount] {
+    auto setUp = [board, controller, panel, info, stealCount] {
         if (board) board->Init(MapMode::Steal, &info->UserNodeList);
         if (controller) controller->Init(info, stealCount);
         if (panel) panel->Init(info);
-    });
+    };
+    if (GameOverlayView)
+        GameOverlayView->CheckShowStealTransitionOut(info, std::move(setUp));
+    else
+        setUp();
 }
 
 void ViewManager::WireAttack(engine::GameObject* uiRoot, engine::GameObject* worldRoot) {

@@ -68,6 +68,8 @@ const BrokenCase kBroken[] = {
      "map 4: require_map_id 9 is not another map"},
     {"no node 102 on map 1", "DELETE FROM node WHERE node_id = 102",
      "building 102 must be an attackable building of map 1"},
+    {"a steal board that can carry no weight", "UPDATE map SET steal_node_count = 1 WHERE map_id = 2",
+     "map 2: steal_node_count 1 must be at least 1 and above its 1 buildings whose steal_weight is 0"},
     {"a map with no attackable building", "UPDATE node SET can_attack = 0 WHERE map_id = 4",
      "map 4: has no building that can be attacked"},
     {"two dungeon buildings", "UPDATE node_level SET display_type = 'Dungeon', unlock_type = 'MapExp' WHERE node_id = 305",

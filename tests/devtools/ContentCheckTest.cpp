@@ -2,6 +2,7 @@
 #include "devtools/ContentCheck.h"
 #include "engine/core/Behaviour.h"
 #include "support/GamePackage.h"
+#include "support/TempDir.h"
 #include "framework/Constants.h"
 #include "map/MapTypes.h"
 #include "ui/UiTypes.h"
@@ -294,3 +295,30 @@ TEST(ContentCheck, EveryTutorialStepNeedsATemplateTheOverlayCanShow) {
 }
 
 }  // namespace
+
+// The fields a view takes from its scene: set to an object, and the skeleton of an animator field with the
+// animations the code plays; a small content folder written here.
+TEST(ContentCheck, TheFieldsAViewTakesFromItsSceneAreSetAndItsAnimatorsHaveTheirLooks) {
+    engine::TempDir content;
+    content.Write("audio/AudioCatalogue.json", R"({"clips": []})");
+    content.Write("scenes/scenes.json", R"({"Fixture": "scenes/Fixture.json"})");
+    content.Write("Anim/Look.json", R"({"animations": [{"name": "Idle", "duration": 1}]})");
+    content.Write("scenes/Fixture.json", R"({"objects": [{"name": "UIRoot", "children": [
+        {"name": "Look", "components": [{"type": "UISkeletonComponent", "skeletonDataPath": "Anim/Look"}]},
+        {"name": "Panel", "components": [{"type": "FixtureView", "Target": "UIRoot/Look"}]}]}]})");
+    kvx::AddressedContent addressed;
+    addressed.fields = {{"Fixture", "FixtureView", {"Target", "Icons", "Nope"}, {{"Target", {"Idle", "Win"}}}, "A.Init"},
+                        {"Fixture", "Camera", {}, {}, "B.Init"},
+                        {"Elsewhere", "FixtureView", {"Target"}, {}, "C.Init"}};
+    const auto problems = kvx::CheckContent(
+        content.Path(), [](engine::TypeRegistry& types) { types.Register<devtoolstest::FixtureView>(); }, addressed);
+    const std::string at = "scenes/Fixture.json: UIRoot/Panel FixtureView: ";
+    EXPECT_EQ(problems.Problems,
+              (std::vector<std::string>{
+                  at + "field \"Icons\" is not set (used by A.Init)",
+                  at + "FixtureView has no reference field \"Nope\" (used by A.Init)",
+                  at + "the skeleton \"Anim/Look\" of field \"Target\" has no animation \"Win\"",
+                  "scene \"Fixture\" has no Camera (used by B.Init)",
+                  "scene \"Elsewhere\" of FixtureView (used by C.Init) is not in scenes/scenes.json",
+              }));
+}

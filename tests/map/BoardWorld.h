@@ -118,7 +118,8 @@ struct BoardWorld {
         views->NoInternetPanelView = &noInternet.AddComponent<kvx::NoInternetPanelView>();
         noInternet.SetActive(false);
         views->MapPanelView = &engine::GameObject::Create("MapPanel").AddComponent<kvx::MapPanelView>();
-        auto& glow = engine::GameObject::Create("StarIconGlow", &views->MapPanelView->GetTransform());
+        auto& glow = engine::GameObject::Create("StarIconGlow", &views->MapPanelView->GetTransform(),
+                                                engine::TransformKind::Rect);
         glow.GetTransform().SetPosition({-2.1f, 5, 0});
         views->MapPanelView->StarIconGlow = &glow.AddComponent<engine::Image>();
         views->MapPanelView->SlotEarnEffectParent =

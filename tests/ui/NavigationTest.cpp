@@ -155,8 +155,6 @@ TEST_F(OnTheMap, EachModeStartsItsMusicCoversWithItsPictureAndReturnsToTheMap) {
         {"Dungeon_1", [](kvx::ViewManager& v) { v.OpenDungeon(0, -1); }, "music BG_dungeon 1",
          "Textures/dungeon_transition",
          [](GameWorld& g) { g.harness.TapObject("UIRoot/DungeonPanel/Frame/QuitButton"); }},
-        {"Steal", [](kvx::ViewManager& v) { v.OpenStealMap(1, 3); }, "music BG_steal 1", "Textures/splash",
-         [](GameWorld& g) { g.harness.TapObject("UIRoot/StealPanel/Frame/ConfirmButton"); }},
         {"Attack", [](kvx::ViewManager& v) { v.OpenAttackMap(1); }, "music BG_attack 1", "Textures/attack_transition",
          [](GameWorld& g) { g.Views().AttackPanelView->OnConfirmButtonClick(); }},
     };
@@ -174,7 +172,6 @@ TEST_F(OnTheMap, EachModeStartsItsMusicCoversWithItsPictureAndReturnsToTheMap) {
         EXPECT_EQ(views().CurrentMapId, 1);
     }
     EXPECT_TRUE(game.harness.LogContains("DungeonPanelView.Init(1, -1)"));
-    EXPECT_TRUE(game.harness.LogContains("StealControllerView.Init(info, 3)"));
 }
 
 TEST_F(OnTheMap, ASecondLoadOfAModeSceneLoadedOrLoadingIsRefused) {

@@ -2,11 +2,14 @@
 #include "devtools/AddressedContent.h"
 #include "map/MapPanelView.h"
 #include "map/attack/AttackControllerView.h"
+#include "map/attack/AttackMapView.h"
 #include "map/SlotLookView.h"
 #include "map/buildings/DropRewardNodeView.h"
 #include "map/buildings/DungeonNodeView.h"
 #include "map/effects/SlotEarnEffect.h"
 #include "map/effects/SlotEarnShieldView.h"
+#include "map/scenery/Map5.h"
+#include "map/scenery/Map5Valkyrie.h"
 #include "rules/UserService.h"
 #include "ui/Animators.h"
 
@@ -58,6 +61,7 @@ void AddAddressedByMap(AddressedContent& content) {
     Append(content.resources,
            {
                {"Prefabs/World/Map/MapBall", ResourceKind::Prefab, "MapControllerView.Init"},
+               {"Prefabs/World/Map/MapBall", ResourceKind::Prefab, "StealControllerView.Init"},
                // The buildings of map 1 load their looks from it (NodeAnimator.Init falls back to it).
                {"Animations/SkeletonData/Map1/Generic_SkeletonData", ResourceKind::Skeleton,
                 "BaseNodeView and MapView (NodeAnimator)", {"State1", "Damaged", "Move", "MoveBack"}},
@@ -66,6 +70,39 @@ void AddAddressedByMap(AddressedContent& content) {
                {"Animations/SkeletonData/UI/ShieldBlocked_SkeletonData", ResourceKind::Skeleton,
                 "AttackPanelView.ShieldBlockedAnimation", {"TransitionIn", "TransitionOut"}},
            });
+    // The steal mode: its launcher and panel with every field the code uses (the map's table and launch
+    // plate are the map screen's, the launch-energy banners of the result the attack's, below).
+    content.fields.push_back({"Steal", "StealControllerView", {"ShootArrow", "MapParent"}, {}, "ViewManager.OnSceneLoaded"});
+    content.fields.push_back({"Steal",
+                              "StealPanelView",
+                              {"Background",
+                               "LaunchButtonBase",
+                               "LaunchUp",
+                               "LaunchDown",
+                               "Depth7",
+                               "StealTargetContainer",
+                               "StealTargetIcon",
+                               "StealTargetContainerText",
+                               "TotalStealCoinText",
+                               "CurrentStealCoinRect",
+                               "CurrentStealCoinText",
+                               "RemainBallCountText",
+                               "StealContainer",
+                               "ResultContainer",
+                               "ResultIcon",
+                               "ResultText",
+                               "ResultCover",
+                               "ResultCoverText",
+                               "ConfirmButtonBackground",
+                               "EnergyMultiplierContainer",
+                               "EnergyMultiplierBackground",
+                               "EnergyMultiplierText",
+                               "PetBonusContainer",
+                               "PerfectStealContainer",
+                               "PerfectStealBannerRect",
+                               "PerfectStealBannerText"},
+                              {{"PerfectStealGlow", {}}},
+                              "ViewManager.OnSceneLoaded"});
     // The rolling ball's frames of the default skin.
     for (int frame = 1; frame <= 36; ++frame)
         content.sprites.push_back({"ViewManager.MapAtlas", fmt::format("pinball_{:02}", frame), "MapBall.LateUpdate"});
@@ -118,13 +155,32 @@ void AddAddressedByMap(AddressedContent& content) {
     for (int launchEnergy : UserService::kLaunchEnergies)
         if (launchEnergy >= 2)
             content.sprites.push_back({"ViewManager.UIAtlas", fmt::format("multiplier_{}_win", launchEnergy),
-                                       "AttackPanelView.ShowResultAnimation"});
+                                       "AttackPanelView.ShowResultAnimation, StealPanelView.ShowResultAnimation"});
+
+    // Map 5's scenery: the lava balls in its world pool, the valkyrie's switch, the dungeon building's
+    // sound, and the looks its volcanoes, spikes and flame play.
+    AddressedPoolTemplate lava{std::string(Map5VolcanoBall::kTemplateName), "Map5.VolcanoAnimation", {"Loop", "TransitionOut"}};
+    lava.file = "Prefabs/World/Pool/Map5PoolManager.json";
+    content.mapPoolTemplates.push_back(std::move(lava));
+    for (std::string_view sprite : {Map5ValkyrieTrigger::kOnSprite, Map5ValkyrieTrigger::kOffSprite})
+        content.sprites.push_back({"ViewManager.MapAtlas", std::string(sprite), "Map5ValkyrieTrigger"});
+    content.audio.push_back({"SFX_map_5_dungeon_ready", "Map5DungeonNode.HandleNormalCollision"});
+    Append(content.resources,
+           {
+               {"Animations/SkeletonData/Map5/Volcano_SkeletonData", ResourceKind::Skeleton, "Map5.VolcanoAnimation",
+                {"Idle", "Attack"}},
+               {"Animations/SkeletonData/Map5/Spike_SkeletonData", ResourceKind::Skeleton, "Map5Spike",
+                {"None", "TransitionIn", "Loop", "TransitionOut"}},
+               {"Animations/SkeletonData/Map5/Flame_SkeletonData", ResourceKind::Skeleton, "Map5FlameStatue.EnableFlame",
+                {"TransitionIn", "Loop", "TransitionOut"}},
+           });
 }
 
 void AddConfiguredByMap(AddressedContent& content, const ConfiguredIds& ids) {
     for (int icon : ids.packIconIds)
         content.sprites.push_back({"ViewManager.IconAtlas", "pack_" + std::to_string(icon), "MapPanelView.OnPack1StoreProductIdChanged"});
-    // The icon of every simulated player: the steal target, the attack banner, the revenge and history rows.
+    // The icon of every simulated player: the map screen's steal target, the steal transition's bubble and
+    // the steal panel, the attack banner, the revenge and history rows.
     for (const std::string& icon : ids.fakePlayerIcons)
         content.sprites.push_back({"ViewManager.IconAtlas", icon, "MapPanelView.UpdateStealTarget, AttackPanelView.Init"});
     // The upgrade panel's icon of every building level (the dungeon tiles show the dungeon building's).

@@ -38,11 +38,23 @@ void AddAddressedByUi(AddressedContent& content) {
                               {"SFX_earn_pet", "EarnPetPanelView.Init"},
                               {"SFX_star_rise_2", "EarnStarView.PlayEarnAnimation"},
                               {"SFX_star_rise", "EarnStarView.PlayEarnAnimation2"},
+                              {"SFX_steal_transition", "GameOverlayView.ShowStealTransitionIn"},
+                              {"SFX_steal_target_refresh", "GameOverlayView.ShowRefreshStealTargetOverlay"},
                               {std::string(TutorialView::kDialogSound), "TutorialView.StartTutorial"},
                               {"SFX_star_rise_3a", "EarnStarView.PlayEarnAnimation3"},
                               {"SFX_star_rise_3b", "EarnStarView.PlayEarnAnimation3"},
                               {std::string(kCoinSound), "EarnCoinTextView.Init"},
                           });
+    // The steal transition and the steal-target refresh of the overlay.
+    content.fields.push_back({"MainScene",
+                              "GameOverlayView",
+                              {"StealTransitionOverlay", "StealTargetBubble", "StealTargetIcon", "StealTargetNameText",
+                               "StealTargetCoinText", "RefreshStealTargetOverlay", "OldTargetRect", "OldTargetIcon",
+                               "OldTargetNameText", "OldTargetCoinText", "NewTargetRect", "NewTargetContainer",
+                               "NewTargetIcon", "NewTargetNameText", "NewTargetCoinText"},
+                              {{"StealTransitionAnimator", {"TransitionIn", "Loop", "TransitionOut"}},
+                               {"RefreshStealTargetAnimator", {"TransitionIn"}}},
+                              "GameOverlayView.ShowStealTransitionIn"});
     // A template for every tutorial step.
     for (int id : TutorialId::All)
         content.resources.push_back({std::string(TutorialListView::kTemplatePath) + std::to_string(id),

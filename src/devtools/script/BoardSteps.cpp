@@ -9,8 +9,9 @@
 //   wait-map-ball [timeout SECONDS]  waits (default 30 s) until the map ball waits at the launcher
 //   autoplay on|off     while on, the run plays on through what automatic shooting leaves to the player:
 //                       every attack or steal panel that shows is confirmed (a tap of its confirm button
-//                       2 s after it showed, again every 2 s while it shows), and during a frenzy the
-//                       frenzy shoot button is tapped whenever a frenzy ball waits
+//                       2 s after it showed, again every 2 s while it shows; an attack's first aim before
+//                       that), during a frenzy the frenzy shoot button is tapped whenever a frenzy ball
+//                       waits, and in a steal the steal launch button whenever the steal ball waits
 //   upgrade NODE        the board's upgrade of building NODE, as the upgrade panel's confirm starts it
 //                       (MapView.InitHandleNodeAction): the rules take the price, unchecked, and the
 //                       building plays its upgrade with the star
@@ -49,6 +50,7 @@
 #include "map/attack/AttackMapView.h"
 #include "map/attack/AttackPanelView.h"
 #include "map/board/MapView.h"
+#include "map/steal/StealControllerView.h"
 #include "map/steal/StealPanelView.h"
 #include "rules/CurrencyMoves.h"
 #include "rules/UserService.h"
@@ -338,7 +340,8 @@ engine::GameObject* FrenzyShootButton(MapPanelView& panel) {
 // Plays on through what automatic shooting leaves to the player: an attack's first aim is tapped once
 // its aims show; an attack or steal panel is confirmed (a tap of its confirm button) once it has shown
 // for a while, as the scene transition uncovers it first, and again every while as long as it still
-// shows; during a frenzy the frenzy shoot button is tapped whenever a frenzy ball waits.
+// shows; during a frenzy the frenzy shoot button is tapped whenever a frenzy ball waits, and in a steal
+// the steal launch button whenever the steal ball waits.
 class Autoplay final : public ScriptWatch {
 public:
     static constexpr double kConfirmEverySeconds = 2;
@@ -352,6 +355,7 @@ public:
         if (!on || !views || !input.Idle()) return std::nullopt;
         ConfirmVisit(*views, input, now);
         TapFrenzy(context, *views, input, now);
+        LaunchStealBall(context, *views, input);
         return std::nullopt;
     }
 
@@ -402,6 +406,13 @@ private:
             input.Tap(*at);
             lastFrenzyTap_ = now;
         }
+    }
+
+    void LaunchStealBall(ScriptContext& context, ViewManager& views, engine::ScriptedInput& input) {
+        StealControllerView* launcher = views.StealControllerView.Get();
+        StealPanelView* panel = views.StealPanelView.Get();
+        if (!launcher || !launcher->HasBall() || !panel || !panel->LaunchUp || !input.Idle()) return;
+        if (auto at = engine::ScriptedInput::ScreenCenterOfPath(context.Platform(), panel->LaunchUp->Path())) input.Tap(*at);
     }
 
     engine::Ref<BasePanelView> shown_;

@@ -21,14 +21,17 @@
 //   attack          attack COUNT | wait-attack SECONDS [since-tap] | tap-aim NODE | tap-revenge PLAYER
 //                   | add-history TYPE PLAYER SECONDS_AGO [COINS]; probes aims, aims-shown, attack-scale, explosions,
 //                   damaged, revenge-rows, attack-target, attacks-left, attack-count, attack-queue
+//   steal           steal-log | open-steal BALLS | steal-launch [all] | steal-confirm; probes steal-balls, steal-ball,
+//                   steal-coin, steal-weight, steal-count; the steal log
 //   purchases       buy SKU [completed|failed|cancelled] [after SECONDS]; probes purchasing, purchase-count PRODUCT
 //   progress        activate-launch-energy 5|10 SECONDS | unlock-map MAP | pending-attack; probes node-level NODE,
 //                   node-damaged NODE, node-skeleton NODE, node-look NODE, stars, display-star, scroll PATH
+//   ledger          ledger; the ledger every run prints at its end, the payments as they happen
 //   tutorial        tutorial-start ID | tutorial-finish ID | tutorial-continue; probes tutorial ID, tutorial-shown,
 //                   sound-playing ID
-//   ledger          ledger; the ledger every run prints at its end, the payments as they happen
 //   kinds           hit-node NODE | set-node-hits NODE COUNT | set-dungeon-level LEVEL; probes node-hits
 //                   NODE, ball-body
+//   map 5           play-map MAP | set-steal-target PLAYER | pass-switch; probes guardians-on, lava-balls, valkyrie, valkyrie-switch
 
 #include "devtools/script/ScriptStep.h"
 #include "engine/core/Math.h"
@@ -61,9 +64,11 @@ void AddBoardSteps(StepRegistry& registry);
 void AddAttackSteps(StepRegistry& registry);
 void AddPurchaseSteps(StepRegistry& registry);
 void AddProgressSteps(StepRegistry& registry);
-void AddTutorialSteps(StepRegistry& registry);
+void AddStealSteps(StepRegistry& registry);
 void AddLedgerSteps(StepRegistry& registry);
+void AddTutorialSteps(StepRegistry& registry);
 void AddKindSteps(StepRegistry& registry);
+void AddMap5Steps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -76,9 +81,11 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddAttackSteps(registry);
     AddPurchaseSteps(registry);
     AddProgressSteps(registry);
-    AddTutorialSteps(registry);
+    AddStealSteps(registry);
     AddLedgerSteps(registry);
+    AddTutorialSteps(registry);
     AddKindSteps(registry);
+    AddMap5Steps(registry);
 }
 
 }  // namespace kvx::script

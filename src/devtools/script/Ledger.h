@@ -8,7 +8,7 @@
 //   ledger: gem start 100 end 90 UNBALANCED by -10
 //
 // The coin line is followed by one line per visit of a simulated player's map that paid coins since the
-// start, in order: "ledger: attack Brienne (2) won 1000".
+// start, in order: "ledger: attack Brienne (2) won 1000", "ledger: steal Corwin (3) stole 55 of 80 1414".
 //
 // The sources (name=amount, by name) are what the rules' own operations recorded since the start
 // (UserService.CurrencyMoveRecord: the rewards EarnNodeReward paid, the energy LaunchBall spent, ...),

@@ -43,7 +43,13 @@ std::string ScriptHttpClient::PathOf(std::string_view url) {
 
 void ScriptHttpClient::Script(std::string path, Answer answer) { answers_[std::move(path)].push_back(std::move(answer)); }
 
+int ScriptHttpClient::RequestCount(std::string_view path) const {
+    auto it = requests_.find(path);
+    return it == requests_.end() ? 0 : it->second;
+}
+
 void ScriptHttpClient::Send(engine::HttpRequest request, engine::HttpCompletion completion) {
+    ++requests_[PathOf(request.url)];
     auto it = answers_.find(PathOf(request.url));
     if (it == answers_.end() || it->second.empty()) {
         if (wrapped_) return wrapped_->Send(std::move(request), std::move(completion));

@@ -31,6 +31,9 @@ public:
     void Script(std::string path, Answer answer);
     void Send(engine::HttpRequest request, engine::HttpCompletion completion) override;
 
+    // How many requests of `path` were sent so far, scripted or not.
+    int RequestCount(std::string_view path) const;
+
     // "http://host:8080/kvx/check.txt?x=1" -> "/kvx/check.txt"; "/" when the URL has no path.
     static std::string PathOf(std::string_view url);
 
@@ -40,6 +43,7 @@ private:
     engine::Platform& platform_;
     std::unique_ptr<engine::HttpClient> wrapped_;
     std::map<std::string, std::deque<Answer>, std::less<>> answers_;
+    std::map<std::string, int, std::less<>> requests_;
 };
 
 }  // namespace kvx::script

@@ -192,6 +192,11 @@ void RenderSystem::DrawWorld() {
         if (auto* sprite = item.component->As<SpriteRenderer>()) {
             size = sprite->DrawSize();
             color = sprite->color;
+            // A skeleton drawn through its object's sprite carries its tint onto it.
+            if (auto* skeleton = sprite->GetComponent<WorldSkeletonComponent>(); skeleton && skeleton->IsActiveAndEnabled()) {
+                const Color& tint = skeleton->GetSkeleton().GetColor();
+                color = {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+            }
             label = sprite->spriteName;
             if (const auto& s = sprite->GetSprite()) {
                 pivot = s->pivot;

@@ -4,7 +4,8 @@
 // graphics and skeletons in hierarchy order, clipped by their masks. A skeleton is drawn as a
 // labelled rectangle showing the animation it plays (a world one 1 x 1 unit unless a mesh renderer on
 // its object gives the size, a UI one over its rectangle, or, with `imageLook`, as the image of its
-// object tinted by the skeleton's colours). Sprites draw from their page or picture file
+// object tinted by the skeleton's colours); a world skeleton whose object has a renderer is drawn
+// through it, the sprite tinted by the skeleton's colour. Sprites draw from their page or picture file
 // (a placeholder sprite as a labelled rectangle); an image drawn sliced keeps its sprite's border
 // unstretched, a filled one shows that part of its picture, and `preserveAspect` fits the picture
 // into the rectangle. A label draws its lines (new lines, and with `wrap` words kept inside its
@@ -62,9 +63,9 @@ public:
     virtual void ShowAlert(std::string_view /*title*/, std::string_view /*text*/) {}
 };
 
-// A label's text laid out in lines: its runs cut at new lines and, when `maxWidth` (pixels) is above 0,
-// before a word that would pass it (a word wider than the line keeps a line of its own). Each line holds
-// pieces of one run each, measured by the back end.
+// A label's text laid out in lines: its runs cut at new lines (a carriage return takes no room) and,
+// when `maxWidth` (pixels) is above 0, before a word that would pass it (a word wider than the line keeps
+// a line of its own). Each line holds pieces of one run each, measured by the back end.
 struct TextLine {
     struct Piece {
         std::string text;

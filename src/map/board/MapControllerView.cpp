@@ -10,6 +10,7 @@
 #include "engine/scene/Resources.h"
 #include "framework/PropertyWeakSubscription.h"
 #include "map/MapPanelView.h"
+#include "map/board/Launcher.h"
 #include "map/board/MapBall.h"
 #include "map/board/MapView.h"
 #include "rules/UserService.h"
@@ -17,7 +18,6 @@
 #include "ui/panels/NoInternetPanelView.h"
 #include "ui/pool/SpawnPoolManager.h"
 
-#include <cmath>
 
 namespace kvx {
 
@@ -63,45 +63,17 @@ void MapControllerView::InitShootArrowSequence() {
         engine::Log::Error("MapControllerView: no shoot arrow");
         return;
     }
-    if (!_shootArrowSequence) {
-        engine::Transform& arrow = *ShootArrow;
-        arrow.SetLocalEulerAngles({0, 0, 180});
-        const float leg = ArrowRotatePeriod * 0.5f;
-        // Each leg turns the shorter way, so the swing crosses 270 (straight down) and never goes round.
-        auto turn = [&arrow, leg](float z, engine::Ease ease) {
-            return engine::TweenLocalRotateZ(arrow, z, leg, engine::RotateMode::Shortest)->SetEase(ease);
-        };
-        _shootArrowSequence = GetPlatform().GetTweens().CreateSequence();
-        _shootArrowSequence->Append(turn(270, engine::Ease::InQuad))
-            ->Append(turn(360, engine::Ease::OutQuad))
-            ->Append(turn(270, engine::Ease::InQuad))
-            ->Append(turn(180, engine::Ease::OutQuad))
-            ->SetLoops(engine::kInfiniteLoops);
-    }
+    if (!_shootArrowSequence) _shootArrowSequence = MakeArrowSweep(*ShootArrow, ArrowRotatePeriod);
     _shootArrowSequence->Play();
 }
 
 void MapControllerView::PlaceAtLauncher(engine::GameObject& ball, bool resetRotation) {
-    ball.SetActive(true);
-    engine::Transform& t = ball.GetTransform();
-    t.SetPosition({0, ArrowY(ShootArrow), 0});
-    if (resetRotation) t.SetLocalEulerAngles({0, 0, 0});
-    if (auto* body = ball.GetComponent<engine::Rigidbody2D>()) body->SetBodyType(engine::RigidbodyType2D::Static);
+    PlaceBallAtLauncher(ball, ArrowY(ShootArrow), resetRotation);
     if (auto* mapBall = ball.GetComponent<MapBall>()) mapBall->TriggerFlag = false;
-    if (auto* trail = ball.GetComponent<engine::TrailRenderer>()) trail->Clear();
 }
 
 void MapControllerView::Push(engine::GameObject& ball) {
-    auto* body = ball.GetComponent<engine::Rigidbody2D>();
-    if (!body) {
-        engine::Log::Error("MapControllerView: the ball \"{}\" has no body to push", ball.Name());
-        return;
-    }
-    body->SetBodyType(engine::RigidbodyType2D::Dynamic);
-    const float angle = ShootArrow ? ShootArrow->LocalEulerAngles().z : 0.0f;
-    const engine::Vec2 direction{std::cos(angle * engine::kDegToRad), std::sin(angle * engine::kDegToRad)};
-    body->AddForce(direction * static_cast<float>(LaunchForce));
-    body->AddTorque(kLaunchTorque);
+    PushAlongArrow(ball, ShootArrow.Get(), static_cast<float>(LaunchForce), kLaunchTorque);
 }
 
 void MapControllerView::CheckSpawnMapBall() {

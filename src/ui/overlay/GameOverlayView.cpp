@@ -1,13 +1,18 @@
 #include "ui/overlay/GameOverlayView.h"
 
-#include "data/entities/UserData.h"
+#include "data/entities/Entities.h"
 #include "engine/Platform.h"
 #include "engine/anim/ObjectTweens.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Atlas.h"
 #include "engine/scene/Resources.h"
 #include "framework/PropertyWeakSubscription.h"
 #include "framework/TextFormat.h"
+#include "map/MapPanelView.h"
 #include "rules/UserService.h"
+#include "ui/ViewManager.h"
+#include "ui/sound/SoundManager.h"
 #include "ui/fit/ScreenFit.h"
 
 #include <string>
@@ -28,6 +33,23 @@ QV_DEFINE_COMPONENT(GameOverlayView) {
     QV_FIELD(ColorTransitionOverlay);
     QV_FIELD(ColorTransitionBackground);
     QV_FIELD(EffectParent);
+    QV_FIELD(StealTransitionOverlay);
+    QV_FIELD(StealTransitionAnimator);
+    QV_FIELD(StealTargetBubble);
+    QV_FIELD(StealTargetIcon);
+    QV_FIELD(StealTargetNameText);
+    QV_FIELD(StealTargetCoinText);
+    QV_FIELD(RefreshStealTargetOverlay);
+    QV_FIELD(OldTargetRect);
+    QV_FIELD(OldTargetIcon);
+    QV_FIELD(OldTargetNameText);
+    QV_FIELD(OldTargetCoinText);
+    QV_FIELD(NewTargetRect);
+    QV_FIELD(NewTargetContainer);
+    QV_FIELD(NewTargetIcon);
+    QV_FIELD(NewTargetNameText);
+    QV_FIELD(NewTargetCoinText);
+    QV_FIELD(RefreshStealTargetAnimator);
     QV_METHOD(ShowLoadingBlocker);
     QV_METHOD(HideLoadingBlocker);
 }
@@ -69,7 +91,7 @@ void GameOverlayView::Init() {
 
     HideUIBlocker();
     HideTransitionOverlay();
-    // Seam: the steal transition layer is hidden here too, once the overlay has it.
+    HideStealTransitionOverlay();
 
     // A second Init binds afresh rather than twice.
     ClearDisposables();
@@ -170,21 +192,9 @@ void GameOverlayView::ShowTransitionPicture(std::string_view path) {
 }
 
 void GameOverlayView::ShowTransitionIn(TransitionScreen screen, Action callback) {
-    if (_waitingTransitionOut) {
+    if (_waitingTransitionOut || EndTransitionOutEarly()) {
         if (callback) callback();
         return;
-    }
-    // The last transition may still be on its way out: its fade would hide this cover when it ends,
-    // and its hold would allow this one out early. It ends now, its callback run.
-    if (transitionOutRunning_) {
-        transitionOutTask_.Stop();
-        if (auto fade = transitionOutFade_.lock()) fade->Kill();
-        FinishTransitionOut();
-        // That callback may have covered the screen itself: this call then joins its transition.
-        if (_waitingTransitionOut) {
-            if (callback) callback();
-            return;
-        }
     }
     transitionInTask_.Stop();
 
@@ -230,6 +240,17 @@ engine::Task GameOverlayView::TransitionOut() {
     transitionOutFade_ = fade;
 }
 
+bool GameOverlayView::EndTransitionOutEarly() {
+    // The last transition may still be on its way out: its fade would hide a new cover when it ends,
+    // and its hold would allow the new one out early. It ends now, its callback run; that callback may
+    // have covered the screen itself, and a new cover then joins its transition.
+    if (!transitionOutRunning_) return false;
+    transitionOutTask_.Stop();
+    if (auto fade = transitionOutFade_.lock()) fade->Kill();
+    FinishTransitionOut();
+    return _waitingTransitionOut;
+}
+
 void GameOverlayView::FinishTransitionOut() {
     transitionOutRunning_ = false;
     transitionOutFade_.reset();
@@ -256,6 +277,164 @@ engine::Task GameOverlayView::ColorTransition(Action callback, float delay) {
     FadeLayer(ColorTransitionOverlay.Get(), 0, fadeOut);
     co_await WaitRealtime(fadeOut);
     if (ColorTransitionOverlay) ColorTransitionOverlay->GetGameObject().SetActive(false);
+}
+
+// ---- steal transition ---------------------------------------------------------------------------------
+
+std::shared_ptr<const engine::Sprite> GameOverlayView::IconSprite(const std::string& name) {
+    auto* views = ViewManager();
+    return views && views->IconAtlas ? views->IconAtlas->GetSprite(name) : nullptr;
+}
+
+void GameOverlayView::HideStealTransitionOverlay() {
+    if (StealTransitionOverlay) StealTransitionOverlay->GetGameObject().SetActive(false);
+}
+
+void GameOverlayView::ShowStealTransitionIn(Action callback) {
+    if (_waitingTransitionOut || EndTransitionOutEarly()) {
+        if (callback) callback();
+        return;
+    }
+    _transitionInCallback = std::move(callback);
+    _waitingTransitionOut = true;
+    _enableTransitionOut = false;
+    if (StealTransitionOverlay) StealTransitionOverlay->GetGameObject().SetActive(true);
+    stealTransitionTask_.Stop();
+    stealTransitionTask_ = StartTask(StealTransitionIn());
+}
+
+engine::Task GameOverlayView::StealTransitionIn() {
+    if (StealTargetBubble) StealTargetBubble->SetAlpha(0);
+    if (auto* sound = SoundManager()) sound->Play(kStealTransitionSound);
+    if (StealTransitionAnimator) {
+        StealTransitionAnimator->PlayAnimation(TransitionAnimationType::TransitionIn, false);
+        StealTransitionAnimator->AppendAnimation(TransitionAnimationType::Loop, true);
+    }
+    co_await WaitRealtime(kStealCoverSeconds);
+    // Unlike the scene transition, the out is allowed in the same moment as the callback runs.
+    _enableTransitionOut = true;
+    if (Action callback = _transitionInCallback) callback();
+}
+
+void GameOverlayView::CheckShowStealTransitionOut(std::shared_ptr<StealMapInfo> stealMapInfo, Action callback) {
+    if (!_waitingTransitionOut) {
+        // No cover to lift; the steal mode is set up all the same.
+        if (callback) callback();
+        return;
+    }
+    _waitingTransitionOut = false;
+    const auto target = stealMapInfo ? stealMapInfo->TargetPlayer : nullptr;
+    if (!target)
+        engine::Log::Warning("steal transition: the steal target player {} is not known; the bubble is left empty",
+                             stealMapInfo ? stealMapInfo->TargetPlayerId : 0);
+    if (StealTargetNameText) StealTargetNameText->SetText(target ? target->Name : "");
+    if (StealTargetIcon) StealTargetIcon->SetSprite(target ? IconSprite(target->Icon) : nullptr);
+    if (StealTargetCoinText) StealTargetCoinText->SetText(target ? FormatGrouped(stealMapInfo->TargetStealCoin) : "");
+    _transitionOutCallback = std::move(callback);
+    stealTransitionTask_ = StartTask(StealTransitionOut());
+}
+
+engine::Task GameOverlayView::StealTransitionOut() {
+    while (!_enableTransitionOut) co_await WaitRealtime(kStealOutPollSeconds);
+    if (StealTransitionAnimator) StealTransitionAnimator->PlayAnimation(TransitionAnimationType::TransitionOut, false);
+    co_await WaitRealtime(kStealOutAnimationSeconds);
+
+    if (engine::CanvasGroup* bubble = StealTargetBubble.Get()) {
+        FadeLayer(bubble, 1, kBubbleFadeSeconds);
+        auto& rect = static_cast<engine::RectTransform&>(bubble->GetTransform());
+        rect.SetAnchoredPosition(kBubbleStart);
+        engine::TweenAnchorPosY(rect, kBubbleShownY, kBubbleRiseSeconds)
+            ->SetEase(Ease::OutBack, kBubbleRiseOvershoot)
+            ->SetUpdate(UpdateType::Unscaled);
+    }
+    co_await WaitRealtime(kBubbleHoldSeconds);
+
+    engine::Ref<GameOverlayView> self(this);
+    ShowColorTransitionOverlay(
+        engine::Color{0, 0, 0, 1}, kStealBlackOutDelay,
+        [self] {
+            if (!self) return;
+            if (self->StealTargetBubble) self->StealTargetBubble->SetAlpha(0);
+            if (Action callback = self->_transitionOutCallback) callback();
+        },
+        kDefaultColorFadeOut);
+    co_await WaitRealtime(kStealLayerOffSeconds);
+    HideStealTransitionOverlay();
+}
+
+// ---- steal-target refresh -----------------------------------------------------------------------------
+
+void GameOverlayView::ShowRefreshStealTargetOverlay(std::shared_ptr<const engine::Sprite> oldIcon, std::string oldName,
+                                                    std::string oldCoin) {
+    engine::Clock& clock = GetPlatform().GetClock();
+    auto* views = ViewManager();
+    auto rules = UserService();
+    const auto& fakePlayer = rules ? rules->UserFakePlayer() : nullptr;
+    const auto target = fakePlayer ? rules->GetFakePlayer(fakePlayer->NextStealPlayerId()) : nullptr;
+    if (!target) {
+        engine::Log::Warning("steal target refresh: the next steal target player {} is not known; no refresh is played",
+                             fakePlayer ? fakePlayer->NextStealPlayerId() : 0);
+        clock.SetTimeScale(1);
+        if (views && views->MapPanelView) views->MapPanelView->UpdateStealTarget();
+        return;
+    }
+    clock.SetTimeScale(0);
+    if (OldTargetIcon) OldTargetIcon->SetSprite(std::move(oldIcon));
+    if (OldTargetNameText) OldTargetNameText->SetText(std::move(oldName));
+    if (OldTargetCoinText) OldTargetCoinText->SetText(std::move(oldCoin));
+    if (NewTargetNameText) NewTargetNameText->SetText(target->Name);
+    if (NewTargetIcon) NewTargetIcon->SetSprite(IconSprite(target->Icon));
+    if (NewTargetCoinText) NewTargetCoinText->SetText(FormatGrouped(fakePlayer->NextStealCoin()));
+    if (views && views->MapPanelView) SetActive(views->MapPanelView->StealTargetContainer, false);
+    refreshTask_.Stop();
+    refreshTask_ = StartTask(RefreshStealTarget());
+}
+
+engine::Task GameOverlayView::RefreshStealTarget() {
+    // 1. The new card appears over the old one.
+    if (auto* sound = SoundManager()) sound->Play(kStealTargetRefreshSound);
+    if (RefreshStealTargetAnimator) RefreshStealTargetAnimator->GetGameObject().SetActive(false);
+    SetActive(RefreshStealTargetOverlay, true);
+    if (OldTargetRect) OldTargetRect->SetAnchoredPosition({0, -30});
+    if (NewTargetRect) {
+        NewTargetRect->SetAnchoredPosition({0, -365});
+        NewTargetRect->SetLocalScale({1, 1, 1});
+    }
+    if (engine::CanvasGroup* container = NewTargetContainer.Get()) {
+        container->SetAlpha(0);
+        FadeLayer(container, 1, 0.2f);
+        container->GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
+        engine::TweenScale(container->GetTransform(), 0.8f, 0.25f)
+            ->SetEase(Ease::OutBack, 7.5f)
+            ->SetUpdate(UpdateType::Unscaled);
+    }
+    co_await WaitRealtime(0.25);
+    // 2. It settles to full size.
+    if (NewTargetContainer)
+        engine::TweenScale(NewTargetContainer->GetTransform(), 1, 0.125f)->SetEase(Ease::Linear)->SetUpdate(UpdateType::Unscaled);
+    co_await WaitRealtime(0.5);
+    // 3. It rises; 4. the old card is pushed up; 5. the new card drops into its place; 6. and shrinks to
+    // the size the map screen shows.
+    if (NewTargetRect)
+        engine::TweenAnchorPosY(*NewTargetRect, -130, 0.4f)->SetEase(Ease::InOutBack, 2)->SetUpdate(UpdateType::Unscaled);
+    co_await WaitRealtime(0.3);
+    if (OldTargetRect) engine::TweenAnchorPosY(*OldTargetRect, 60, 0.1f)->SetUpdate(UpdateType::Unscaled);
+    co_await WaitRealtime(0.2);
+    if (NewTargetRect) engine::TweenAnchorPosY(*NewTargetRect, -30, 0.3f)->SetEase(Ease::OutQuad)->SetUpdate(UpdateType::Unscaled);
+    co_await WaitRealtime(0.2);
+    if (NewTargetRect) engine::TweenScale(*NewTargetRect, 0.62f, 0.12f)->SetEase(Ease::Linear)->SetUpdate(UpdateType::Unscaled);
+    co_await WaitRealtime(0.1);
+    // 7. The burst on landing.
+    if (RefreshStealTargetAnimator) {
+        RefreshStealTargetAnimator->GetGameObject().SetActive(true);
+        RefreshStealTargetAnimator->PlayAnimation(TransitionAnimationType::TransitionIn, false);
+    }
+    co_await WaitRealtime(0.54);
+    // 8. The map screen shows the new target; game time runs again.
+    SetActive(RefreshStealTargetOverlay, false);
+    auto* views = ViewManager();
+    if (views && views->MapPanelView) views->MapPanelView->UpdateStealTarget();
+    GetPlatform().GetClock().SetTimeScale(1);
 }
 
 }  // namespace kvx

@@ -15,6 +15,19 @@
 // waits `delay`, fades out and hides. It has its own layer and its own callback, so it runs alongside a
 // scene transition and neither replaces the other's callback.
 //
+// Steal transition (the steal mode's own cover, sharing the scene transition's pending state, so the two
+// are never pending at once): ShowStealTransitionIn plays its covering animation ("TransitionIn", then
+// "Loop") for 1.5 s, then allows the out and runs its callback in the same moment; an in call while a
+// transition is pending runs its callback at once. CheckShowStealTransitionOut fills the target bubble,
+// polls every 0.01 s until the out is allowed, plays "TransitionOut", presents the bubble for 4.2 s and
+// then blacks the screen out (delay 1): the callback sets the steal mode up under the black at 0.3 s,
+// the steal layer goes off at 1.2 s, and the black is gone by 1.5 s. With nothing pending it runs the
+// callback at once (there is no cover to lift, and the steal mode must still be set up).
+//
+// Steal-target refresh: with game time stopped, the old target's card is pushed away and the new one
+// drops into its place (about 2.09 s of real time); then the map screen shows the new target and the
+// time scale is 1 again. A new target the configuration does not know skips the cards.
+//
 // Two cases are settled here so no callback is lost and no cover is lifted early: a new scene transition
 // that starts while the last one is still going out first ends that out at once (layer hidden, its
 // callback run); hiding the currency bar stops a slide-in that is still running.
@@ -29,12 +42,15 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "rules/InfoRecords.h"
+#include "ui/Animators.h"
 #include "ui/UiTypes.h"
 #include "ui/base/BaseUIView.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace kvx {
@@ -59,6 +75,21 @@ public:
     static constexpr float kDefaultColorDelay = 0.05f;    // black-out: covered time after its callback
     static constexpr float kDefaultColorFadeOut = 0.2f;   // black-out: fade-out time
 
+    // The steal transition and the steal-target refresh: seconds of real time, canvas units.
+    static constexpr double kStealCoverSeconds = 1.5;        // covering animation before the out is allowed
+    static constexpr double kStealOutPollSeconds = 0.01;     // an early out call tests again after this
+    static constexpr double kStealOutAnimationSeconds = 0.2;  // "TransitionOut" before the bubble shows
+    static constexpr float kBubbleFadeSeconds = 0.15f;
+    static constexpr engine::Vec2 kBubbleStart{-130, 100};
+    static constexpr float kBubbleShownY = 140;
+    static constexpr float kBubbleRiseSeconds = 0.3f;
+    static constexpr float kBubbleRiseOvershoot = 5;
+    static constexpr double kBubbleHoldSeconds = 4.2;       // the target is presented
+    static constexpr float kStealBlackOutDelay = 1;          // covered time after the set-up
+    static constexpr double kStealLayerOffSeconds = 1.2;    // from the start of the black-out
+    static constexpr std::string_view kStealTransitionSound = "SFX_steal_transition";
+    static constexpr std::string_view kStealTargetRefreshSound = "SFX_steal_target_refresh";
+
     // The pictures of the scene transition, by resource path.
     static constexpr std::string_view kDefaultPicture = "Textures/splash";
     static constexpr std::string_view kDungeonPicture = "Textures/dungeon_transition";
@@ -76,6 +107,26 @@ public:
     engine::Ref<engine::CanvasGroup> ColorTransitionOverlay;
     engine::Ref<engine::Image> ColorTransitionBackground;
     engine::Ref<engine::Transform> EffectParent;  // pooled star effects are spawned under it
+    // The steal transition: its layer (switched on and off, alpha not animated), covering animation and
+    // target bubble (its alpha and anchored position animated).
+    engine::Ref<engine::CanvasGroup> StealTransitionOverlay;
+    engine::Ref<TransitionAnimator> StealTransitionAnimator;
+    engine::Ref<engine::CanvasGroup> StealTargetBubble;
+    engine::Ref<engine::Image> StealTargetIcon;
+    engine::Ref<engine::Text> StealTargetNameText;
+    engine::Ref<engine::Text> StealTargetCoinText;
+    // The steal-target refresh: its layer, the old and the new target's cards, the burst on landing.
+    engine::Ref<engine::GameObject> RefreshStealTargetOverlay;
+    engine::Ref<engine::RectTransform> OldTargetRect;
+    engine::Ref<engine::Image> OldTargetIcon;
+    engine::Ref<engine::Text> OldTargetNameText;
+    engine::Ref<engine::Text> OldTargetCoinText;
+    engine::Ref<engine::RectTransform> NewTargetRect;
+    engine::Ref<engine::CanvasGroup> NewTargetContainer;
+    engine::Ref<engine::Image> NewTargetIcon;
+    engine::Ref<engine::Text> NewTargetNameText;
+    engine::Ref<engine::Text> NewTargetCoinText;
+    engine::Ref<TransitionAnimator> RefreshStealTargetAnimator;
 
     // Activates the overlay, takes the player record (first call), fits the transition picture to wide
     // screens, hides the blocker and the transition, binds the balances and shows them at once.
@@ -112,6 +163,21 @@ public:
     void ShowColorTransitionOverlay(engine::Color color, float delay = kDefaultColorDelay, Action callback = nullptr,
                                     float fadeOutPeriod = kDefaultColorFadeOut);
 
+    // Covers the screen with the steal transition; `callback` (required) runs once the out is allowed, or
+    // at once when a transition is pending already.
+    void ShowStealTransitionIn(Action callback);
+    // Presents the steal target of `stealMapInfo` and uncovers the steal board; `callback` (may be null)
+    // sets the steal mode up under the black-out, or at once when nothing is pending.
+    void CheckShowStealTransitionOut(std::shared_ptr<StealMapInfo> stealMapInfo, Action callback);
+    // Deactivates the steal transition layer.
+    void HideStealTransitionOverlay();
+    // Plays the steal-target refresh from the old target's card (picture, name and coin text as the map
+    // screen showed them) to the next steal target of the rules.
+    void ShowRefreshStealTargetOverlay(std::shared_ptr<const engine::Sprite> oldIcon, std::string oldName,
+                                       std::string oldCoin);
+    // True while the steal-target refresh plays.
+    bool RefreshingStealTarget() const { return refreshTask_.IsRunning(); }
+
     // The resource path of the picture of `screen` (the default one for any other value).
     static std::string_view TransitionPicture(TransitionScreen screen);
 
@@ -121,6 +187,14 @@ private:
     engine::Task ColorTransition(Action callback, float delay);
     // The end of the scene transition's out: the layer hidden and the held out-callback run.
     void FinishTransitionOut();
+    // A scene transition still going out ends now (its callback run), so a new cover is not lifted by
+    // its fade. True when that callback left a transition pending.
+    bool EndTransitionOutEarly();
+    engine::Task StealTransitionIn();
+    engine::Task StealTransitionOut();
+    engine::Task RefreshStealTarget();
+    // The sprite `name` of the view manager's icon atlas, or none.
+    std::shared_ptr<const engine::Sprite> IconSprite(const std::string& name);
     // Shows `path` on the transition background, and the loading caption only with the default picture.
     void ShowTransitionPicture(std::string_view path);
 
@@ -137,6 +211,8 @@ private:
     // from the out call until the layer is hidden.
     engine::TaskHandle transitionInTask_;
     engine::TaskHandle transitionOutTask_;
+    engine::TaskHandle stealTransitionTask_;
+    engine::TaskHandle refreshTask_;
     std::weak_ptr<engine::Tweener> transitionOutFade_;
     bool transitionOutRunning_ = false;
     std::weak_ptr<engine::Tweener> barSlide_;

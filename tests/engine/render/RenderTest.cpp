@@ -42,7 +42,7 @@ public:
         if (images) images->push_back(file);
         if (imageColors) imageColors->push_back(color);
         if (draws) draws->push_back({source, {corners[0], corners[1], corners[2], corners[3]}});
-        return images != nullptr || draws != nullptr;
+        return images != nullptr || draws != nullptr || imageColors != nullptr;
     }
     void DrawText(std::string_view text, Vec2, float, Color) override {
         if (texts) texts->emplace_back(text);
@@ -156,6 +156,30 @@ TEST(Render, SpritesDrawFromTheirAtlasPageOrTheirPictureFile) {
     ASSERT_EQ(images.size(), 2u);
     EXPECT_EQ(images[0], content.Path() / "Atlases/Common.png");
     EXPECT_EQ(images[1], content.Path() / "Textures/splash.png");
+}
+
+TEST(Render, AWorldSkeletonDrawnThroughItsObjectsSpriteTintsIt) {
+    TempDir content;
+    content.Write("Atlases/Common.png", "page");
+    Harness h(content.Path());
+    MainCamera();
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = "Common";
+    sprite->rect = {0, 0, 32, 32};
+    auto& building = GameObject::Create("Building");
+    auto& look = building.AddComponent<SpriteRenderer>();
+    look.SetSprite(sprite);
+    look.color = {1, 0.5f, 1, 1};
+    building.AddComponent<WorldSkeletonComponent>().GetSkeleton().SetColor({0.25f, 0.25f, 0.25f, 0.5f});
+    GameObject::Create("Plain").AddComponent<SpriteRenderer>().SetSprite(sprite);
+
+    std::vector<Color> colors;
+    auto backend = std::make_unique<TextRecorder>();
+    backend->imageColors = &colors;
+    auto& render = RenderSystem::Of(h.GetPlatform());
+    render.SetBackend(std::move(backend));
+    render.Draw();
+    EXPECT_EQ(colors, (std::vector<Color>{{0.25f, 0.125f, 0.25f, 0.5f}, {1, 1, 1, 1}}));
 }
 
 // An image's picture on a 640 x 1136 canvas (one canvas unit a pixel): sliced into nine parts whose

@@ -53,7 +53,14 @@ TEST(PocketRouting, ABallGoesToTheLauncherAndThePanelOfTheLoadedMode) {
         kvx::MapControllerView* launcher = c.modes & kMap ? &w.MakeLauncher() : nullptr;
         if (c.modes & kReport) w.views->MapReportControllerView = Add<kvx::MapReportControllerView>("Report");
         if (c.modes & kReportPanel) w.views->MapReportPanelView = Add<kvx::MapReportPanelView>("ReportPanel");
-        if (c.modes & kSteal) w.views->StealControllerView = Add<kvx::StealControllerView>("Steal");
+        engine::Subscription stealDespawned;
+        std::vector<std::string> stealCalls;
+        if (c.modes & kSteal) {
+            w.views->StealControllerView = Add<kvx::StealControllerView>("Steal");
+            stealDespawned = w.views->StealControllerView->BallDespawned.Subscribe([&](engine::GameObject& b) {
+                stealCalls.push_back("StealControllerView.DespawnBall(\"" + b.Name() + "\")");
+            });
+        }
         if (c.modes & kDailySpin) w.views->DailySpinMapControllerView = Add<kvx::DailySpinMapControllerView>("Spin");
         if (c.modes & kDailySpinPanel) w.views->DailySpinPanelView = Add<kvx::DailySpinPanelView>("SpinPanel");
         auto& zone = *Add<kvx::SlotIndexZone>("Zone");
@@ -68,6 +75,7 @@ TEST(PocketRouting, ABallGoesToTheLauncherAndThePanelOfTheLoadedMode) {
             if (texts[i].find("DespawnBall") != std::string::npos || texts[i].find("SlotIndexZone") != std::string::npos ||
                 texts[i].find("CheckSpawnBall") != std::string::npos || texts[i].find("pocket") != std::string::npos)
                 calls.push_back(texts[i]);
+        calls.insert(calls.end(), stealCalls.begin(), stealCalls.end());
         EXPECT_EQ(calls, c.calls);
         if (launcher && std::string(c.ball) == "FrenzyBall") {
             EXPECT_EQ(launcher->FrenzyBallCount(), -1) << "the frenzy ball was counted off as landed";

@@ -3,6 +3,7 @@
 #include "map/BoardWorld.h"
 
 #include "map/buildings/NodeContactRelays.h"
+#include "map/steal/StealControllerView.h"
 #include "map/steal/StealPanelView.h"
 
 #include <gtest/gtest.h>
@@ -201,7 +202,13 @@ TEST(Building, InAStealBuildingsWithoutWeightAreDarkFromTheStartAndOthersCountTh
     EXPECT_EQ(colour(empty), kvx::BaseNodeView::kStolenColor);
     EXPECT_EQ(colour(rich), (engine::Color{1, 1, 1, 1}));
 
-    w.views->StealPanelView = &engine::GameObject::Create("StealPanel").AddComponent<kvx::StealPanelView>();
+    // The panel counts the coins of the stolen weight: all 4 of 4 once the rich building is stolen from.
+    w.views->StealControllerView = &engine::GameObject::Create("Steal").AddComponent<kvx::StealControllerView>();
+    auto& panel = engine::GameObject::Create("StealPanel").AddComponent<kvx::StealPanelView>();
+    w.views->StealPanelView = &panel;
+    panel._stealMapInfo = std::make_shared<kvx::StealMapInfo>();
+    panel._stealMapInfo->TargetStealCoin = 1000;
+    panel._totalStealWeight = 4;
     engine::GameObject& ball = BoardWorld::MakeBall("MapBall", {0, 3});
     for (int contact = 0; contact < 2; ++contact) {
         rich.OnObjectEnter2D(ball);
@@ -209,7 +216,7 @@ TEST(Building, InAStealBuildingsWithoutWeightAreDarkFromTheStartAndOthersCountTh
     }
     EXPECT_TRUE(rich.Stolen);
     EXPECT_FALSE(empty.Stolen);
-    EXPECT_EQ(w.Logged("StealPanelView.UpdateCurrentStealCoin()"), 1);
+    EXPECT_EQ(panel._currentStealCoin, 1000);
     EXPECT_EQ(colour(rich), kvx::BaseNodeView::kStolenColor);
 }
 

@@ -3,7 +3,6 @@
 #include "data/entities/Entities.h"
 #include "engine/anim/ObjectTweens.h"
 #include "map/buildings/BuildingLooks.h"
-#include "map/buildings/NodeRewardEffects.h"
 
 namespace kvx {
 
@@ -24,14 +23,7 @@ using A = NodeAnimationType;
 std::vector<engine::Vec3> Map5Explorer::Waypoints() const { return Path ? Path->Waypoints() : std::vector<engine::Vec3>{}; }
 
 void Map5Explorer::OnNodeLevelChanged() {
-    BaseNodeView::OnNodeLevelChanged();
-    nodeReward = LoadLevelReward(*this, "node reward cannot be null");
-    if (UserNode->NeedRepair()) {
-        UpdateNodeAppearance(false);
-        return;
-    }
-    DisableNode();
-    InitMovePath();
+    nodeReward = ChangeDropperLevel(*this, [this] { InitMovePath(); });
 }
 
 void Map5Explorer::OnNeedRepairChanged(bool changeState) {

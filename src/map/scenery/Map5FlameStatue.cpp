@@ -5,7 +5,6 @@
 #include "engine/Platform.h"
 #include "engine/anim/TweenManager.h"
 #include "map/buildings/BuildingLooks.h"
-#include "map/buildings/NodeRewardEffects.h"
 
 namespace kvx {
 
@@ -27,14 +26,7 @@ using T = TransitionAnimationType;
 }  // namespace
 
 void Map5FlameStatue::OnNodeLevelChanged() {
-    BaseNodeView::OnNodeLevelChanged();
-    _nodeReward = LoadLevelReward(*this, "node reward cannot be null");
-    if (UserNode->NeedRepair()) {
-        UpdateNodeAppearance(false);
-        return;
-    }
-    DisableNode();
-    EnableFlame();
+    _nodeReward = ChangeDropperLevel(*this, [this] { EnableFlame(); });
 }
 
 void Map5FlameStatue::OnNeedRepairChanged(bool changeState) {

@@ -17,8 +17,8 @@ INSERT INTO text_en (type, reference_id, text) VALUES
   ('BossName', 4, 'Queen of the Glacier'), ('BossName', 5, 'The Cinder Drake');
 
 -- Building descriptions, map by map: the name and what the building pays at its level ([AMOUNT] coins
--- per [TRIGGER_HIT_COUNT] hits, both filled in by the upgrade panel); position 9, the dungeon building,
--- has its name only.
+-- per [TRIGGER_HIT_COUNT] hits, both filled in by the upgrade panel; a coin multiplier building the
+-- multiplier it adds for the rest of the turn); position 9, the dungeon building, has its name only.
 INSERT INTO text_en (type, reference_id, text)
 WITH names(map_id, k, name) AS (VALUES
   (1, 1, 'Farm'), (1, 2, 'Blacksmith'), (1, 3, 'Windmill'), (1, 4, 'Tavern'), (1, 5, 'Market'),
@@ -34,6 +34,9 @@ WITH names(map_id, k, name) AS (VALUES
   (5, 9, 'Dragon''s Maw'))
 SELECT 'NodeDescription', n.map_id * 100 + n.k,
        CASE WHEN n.k = 9 THEN n.name
+            WHEN EXISTS (SELECT 1 FROM node_reward r WHERE r.node_id = node.node_id
+                         AND r.node_reward_type = 'CoinMultiplier')
+              THEN n.name || char(10) || '+[AMOUNT] multiplier' || char(10) || 'for the turn'
             WHEN node.trigger_hit_count = 1 THEN n.name || char(10) || '[AMOUNT] coins' || char(10) || 'per hit'
             ELSE n.name || char(10) || '[AMOUNT] coins' || char(10) || 'per [TRIGGER_HIT_COUNT] hits' END
 FROM names n JOIN node ON node.node_id = n.map_id * 100 + n.k;

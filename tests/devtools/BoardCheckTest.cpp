@@ -2,11 +2,8 @@
 // temporary content folder, against a small configuration; one fault per case.
 #include "devtools/BoardCheck.h"
 
+#include "BoardFolder.h"
 #include "BoardGen.h"
-#include "data/orm/SQLiteConnection.h"
-#include "engine/core/TypeRegistry.h"
-#include "map/MapTypes.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -45,17 +42,8 @@ Json Description() {
     return d;
 }
 
-struct Fixture {
-    engine::TempDir dir;
-    engine::TypeRegistry types;
-
-    Fixture() {
-        kvx::RegisterMapTypes(types);
-        tavro::SQLiteConnection config((dir.Path() / "app.gamedata").string());
-        std::string script = kConfig;
-        for (std::size_t start = 0, end; (end = script.find(';', start)) != std::string::npos; start = end + 1)
-            config.Execute(script.substr(start, end - start));
-    }
+struct Fixture : boardchecktest::BoardFolder {
+    Fixture() : BoardFolder(kConfig) {}
     // Writes the description and the files it expands to, the board itself as `committed` when given.
     void Write(const Json& description, const std::string* committed = nullptr) {
         dir.Write("assets/boards/map1.json", description.dump(2));
@@ -68,9 +56,6 @@ struct Fixture {
         const auto files = boardgen::Files(board);
         for (std::size_t i = 1; i < files.size(); ++i)
             dir.Write("assets/" + files[i].path + ".json", boardgen::FormatContent(files[i].content));
-    }
-    std::vector<std::string> Check() {
-        return kvx::CheckBoards(dir.Path() / "assets", dir.Path() / "app.gamedata", types);
     }
 };
 
@@ -166,7 +151,7 @@ TEST(BoardCheck, TheAttackMapTheLooksAndEveryMapsBoardAreChecked) {
     }
     Fixture f;
     f.Write(d);
-    tavro::SQLiteConnection((f.dir.Path() / "app.gamedata").string()).Execute("INSERT INTO map VALUES (2)");
+    f.Sql("INSERT INTO map VALUES (2)");
     EXPECT_EQ(f.Check(), std::vector<std::string>{"boards: map 2 has no board description (boards/map2.json)"});
 }
 

@@ -2,11 +2,8 @@
 // the looks of every level, against a small configuration; one fault per case.
 #include "devtools/BoardCheck.h"
 
+#include "BoardFolder.h"
 #include "BoardGen.h"
-#include "data/orm/SQLiteConnection.h"
-#include "engine/core/TypeRegistry.h"
-#include "map/MapTypes.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -74,16 +71,8 @@ Json Description() {
     return d;
 }
 
-struct KindFixture {
-    engine::TempDir dir;
-    engine::TypeRegistry types;
-
-    KindFixture() {
-        kvx::RegisterMapTypes(types);
-        tavro::SQLiteConnection config((dir.Path() / "app.gamedata").string());
-        std::string script = kConfig;
-        for (std::size_t start = 0, end; (end = script.find(';', start)) != std::string::npos; start = end + 1)
-            config.Execute(script.substr(start, end - start));
+struct KindFixture : boardchecktest::BoardFolder {
+    KindFixture() : BoardFolder(kConfig) {
         for (int node = 101; node <= 107; ++node)
             for (int level : {1, 2}) WriteLook(node, level, kLooks);
     }
@@ -99,10 +88,6 @@ struct KindFixture {
         for (const boardgen::GeneratedFile& file : boardgen::Files(board))
             dir.Write("assets/" + file.path + ".json", boardgen::FormatContent(file.content));
     }
-    std::vector<std::string> Check(std::vector<kvx::AddressedSprite>* sprites = nullptr) {
-        return kvx::CheckBoards(dir.Path() / "assets", dir.Path() / "app.gamedata", types, sprites);
-    }
-    void Sql(const std::string& sql) { tavro::SQLiteConnection((dir.Path() / "app.gamedata").string()).Execute(sql); }
 };
 
 Json& Building(Json& d, int nodeId) {

@@ -31,7 +31,8 @@
 //                   sound-playing ID
 //   kinds           hit-node NODE | set-node-hits NODE COUNT | set-dungeon-level LEVEL; probes node-hits
 //                   NODE, ball-body
-//   map 5           play-map MAP | set-steal-target PLAYER | pass-switch; probes guardians-on, lava-balls, valkyrie, valkyrie-switch
+//   map 5           play-map MAP | set-steal-target PLAYER | pass-switch; probes guardians-on, lava-balls,
+//                   valkyrie, valkyrie-switch
 
 #include "devtools/script/ScriptStep.h"
 #include "engine/core/Math.h"

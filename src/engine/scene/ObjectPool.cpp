@@ -1,4 +1,5 @@
 #include "engine/scene/ObjectPool.h"
+#include "engine/scene/Scene.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -149,7 +150,10 @@ int ObjectPool::InstanceCount(std::string_view templateName) const {
 void PoolRegistry::Register(ObjectPool& pool) {
     const std::string& name = pool.PoolName();
     auto it = pools_.find(name);
-    if (it != pools_.end() && it->second && it->second.Get() != &pool)
+    // A scene loaded while the one it replaces still stands (the steal board over the map) hands the
+    // name over; two pools of one name within a scene are a content fault.
+    if (it != pools_.end() && it->second && it->second.Get() != &pool &&
+        it->second->GetGameObject().GetScene() == pool.GetGameObject().GetScene())
         Log::Warning("pool \"{}\" registered twice: the later one is used", name);
     pools_.insert_or_assign(name, Ref<ObjectPool>(pool));
 }

@@ -1,6 +1,7 @@
 #include "engine/scene/ObjectPool.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/scene/SceneManager.h"
 #include "support/Harness.h"
 #include "support/TempDir.h"
 
@@ -173,6 +174,29 @@ TEST_F(PoolFixture, DelayedDespawnWaitsRealTimeAndStopsTheObjectsTasks) {
     int ticks = probe.ticks;
     h->RunFrames(3);
     EXPECT_EQ(probe.ticks, ticks) << "deactivation stopped its task";
+}
+
+// The steal board loads its own "Map1Pool" while the map still stands: the name passes to the new scene's
+// pool quietly and stays with it when the map unloads; two pools of one name in one scene are a fault.
+TEST_F(PoolFixture, ASceneLoadedOverAnotherTakesThePoolNameOverAndTwoInOneSceneWarn) {
+    content.Write("scenes/scenes.json", R"({"Map": "scenes/Map.json", "Steal": "scenes/Steal.json"})");
+    content.Write("scenes/Steal.json", R"({"objects": [{"name": "StealRoot", "children": [
+        {"name": "Pool", "components": [{"type": "ObjectPool", "poolName": "Map1Pool"}]},
+        {"name": "Second", "components": [{"type": "ObjectPool", "poolName": "StealPool"}]},
+        {"name": "Third", "components": [{"type": "ObjectPool", "poolName": "StealPool"}]}]}]})");
+    auto& scenes = h->GetPlatform().GetScenes();
+    ASSERT_TRUE(scenes.RegisterFromJson(R"({"Steal": "scenes/Steal.json"})"));
+    h->Log().Clear();
+    h->LoadSceneAdditive("Steal");
+    ObjectPool* steal = h->GetPlatform().GetPools().Find("Map1Pool");
+    ASSERT_TRUE(steal);
+    EXPECT_NE(steal, pool);
+    EXPECT_EQ(h->Log().Texts(engine::LogLevel::Warning),
+              (Lines{"pool \"StealPool\" registered twice: the later one is used"}));
+
+    scenes.UnloadSceneAsync("Map");
+    h->RunFrames(2);
+    EXPECT_EQ(h->GetPlatform().GetPools().Find("Map1Pool"), steal) << "the map's unload leaves the steal pool";
 }
 
 TEST_F(PoolFixture, UnknownPoolsTemplatesAndForeignObjectsAreLogged) {

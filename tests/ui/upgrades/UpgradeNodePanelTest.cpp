@@ -77,7 +77,8 @@ TEST_F(UpgradePanel, TheTilesShowTheOrdinaryBuildingsInOrderWithTheirLevelAndPri
     EXPECT_TRUE(Shown(farm.UpgradeButton));
     EXPECT_FALSE(Shown(farm.RepairButton));
     EXPECT_FALSE(Shown(farm.CompleteContainer));
-    EXPECT_EQ(Tile(102).NodeDescriptionText->GetText(), "Blacksmith\n20 coins\nper 2 hits");
+    EXPECT_EQ(Tile(102).NodeDescriptionText->GetText(), "Blacksmith\n+0.3 multiplier\nfor the turn")
+        << "the coin multiplier building adds to the multiplier, it pays no coins";
 
     // The top level: four stars, width 160, the complete look and no button.
     SetLevel(101, 5);

@@ -1,12 +1,8 @@
 // Map 5's part of the board check: a board of map 5's scenery in a temporary content folder, with the
 // looks of its buildings, against a small configuration; one fault per case.
-#include "devtools/BoardCheck.h"
+#include "BoardFolder.h"
 
 #include "BoardGen.h"
-#include "data/orm/SQLiteConnection.h"
-#include "engine/core/TypeRegistry.h"
-#include "map/MapTypes.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -71,16 +67,8 @@ Json Description() {
     return d;
 }
 
-struct Map5Fixture {
-    engine::TempDir dir;
-    engine::TypeRegistry types;
-
-    Map5Fixture() {
-        kvx::RegisterMapTypes(types);
-        tavro::SQLiteConnection config((dir.Path() / "app.gamedata").string());
-        std::string script = kConfig;
-        for (std::size_t start = 0, end; (end = script.find(';', start)) != std::string::npos; start = end + 1)
-            config.Execute(script.substr(start, end - start));
+struct Map5Fixture : boardchecktest::BoardFolder {
+    Map5Fixture() : BoardFolder(kConfig) {
         for (int node : {501, 502, 505, 506, 507, 509})
             dir.Write("assets/Animations/SkeletonData/Map5/" + std::to_string(node) + "_1_SkeletonData.json", kLooks);
     }
@@ -90,7 +78,7 @@ struct Map5Fixture {
         EXPECT_TRUE(board.problems.empty()) << board.problems.front();
         for (const boardgen::GeneratedFile& file : boardgen::Files(board))
             dir.Write("assets/" + file.path + ".json", boardgen::FormatContent(file.content));
-        return kvx::CheckBoards(dir.Path() / "assets", dir.Path() / "app.gamedata", types);
+        return BoardFolder::Check();
     }
 };
 

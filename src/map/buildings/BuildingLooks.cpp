@@ -1,5 +1,7 @@
 #include "map/buildings/BuildingLooks.h"
 
+#include "data/entities/Entities.h"
+
 #include "map/buildings/DropRewardNodeView.h"
 #include "map/buildings/DungeonNodeView.h"
 #include "map/buildings/EarnOnceRewardNodeView.h"
@@ -51,6 +53,27 @@ std::vector<std::string_view> BuildingLooks(const BaseNodeView& view, bool movin
         for (std::string_view move : {A::Move, A::MoveBack})
             if (std::find(looks.begin(), looks.end(), move) == looks.end()) looks.push_back(move);
     return looks;
+}
+
+bool ShowKnockDownLook(BaseNodeView& view, bool down) {
+    using A = NodeAnimationType;
+    NodeAnimator* animator = view.NodeAnimator.Get();
+    if (!animator) return true;
+    if (view.InMode(MapMode::Steal)) {
+        animator->PlayAnimation(A::State1, true);
+        return true;
+    }
+    if (!view.OnOwnMap()) return true;
+    if (view.UserNode->NeedRepair()) {
+        animator->PlayAnimation(view.DamagedAnimation, true);
+        return true;
+    }
+    if (!down) return false;
+    if (animator->CurrentAnimation.value_or("") == A::State1)
+        PlayThen(*animator, A::State1ToInactive, A::Inactive);
+    else
+        animator->PlayAnimation(A::Inactive, true);
+    return true;
 }
 
 void PlayThen(BaseAnimator& animator, std::string_view once, std::string_view loop) {

@@ -93,26 +93,13 @@ void Map5Explorer::HandleNormalCollision(engine::GameObject& other) {
 }
 
 void Map5Explorer::UpdateNodeAppearance(bool) {
-    if (!NodeAnimator) return;
-    if (InMode(MapMode::Steal)) {
-        NodeAnimator->PlayAnimation(A::State1, true);
-        return;
-    }
-    if (!OnOwnMap()) return;
-    const std::string current = NodeAnimator->CurrentAnimation.value_or("");
-    if (UserNode->NeedRepair()) {
-        NodeAnimator->PlayAnimation(DamagedAnimation, true);
-    } else if (isDropActive) {
-        if (current == A::State1)
-            PlayThen(*NodeAnimator, A::State1ToInactive, A::Inactive);
-        else
-            NodeAnimator->PlayAnimation(A::Inactive, true);
-    } else if (current == A::Inactive) {
-        engine::Ref<Map5Explorer> self = this;
-        NodeAnimator->PlayAnimation(A::InactiveToState1, false, [self] {
-            if (self) self->StartMoving();
-        });
-    }
+    if (ShowKnockDownLook(*this, isDropActive)) return;
+    if (NodeAnimator->CurrentAnimation.value_or("") != A::Inactive) return;
+    // Up again: it hops on from where it stood once it has got up.
+    engine::Ref<Map5Explorer> self = this;
+    NodeAnimator->PlayAnimation(A::InactiveToState1, false, [self] {
+        if (self) self->StartMoving();
+    });
 }
 
 void Map5Explorer::UpdateRemainTurnCount() {

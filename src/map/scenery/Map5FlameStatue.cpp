@@ -81,20 +81,8 @@ void Map5FlameStatue::HandleNormalCollision(engine::GameObject& other) {
 }
 
 void Map5FlameStatue::UpdateNodeAppearance(bool) {
-    if (!NodeAnimator) return;
-    if (InMode(MapMode::Steal)) {
-        NodeAnimator->PlayAnimation(A::State1, true);
-        return;
-    }
-    if (!OnOwnMap()) return;
-    const std::string current = NodeAnimator->CurrentAnimation.value_or("");
-    if (UserNode->NeedRepair())
-        NodeAnimator->PlayAnimation(DamagedAnimation, true);
-    else if (IsDropActive && current == A::State1)
-        PlayThen(*NodeAnimator, A::State1ToInactive, A::Inactive);
-    else if (IsDropActive)
-        NodeAnimator->PlayAnimation(A::Inactive, true);
-    else if (current == A::Inactive)
+    if (ShowKnockDownLook(*this, IsDropActive)) return;
+    if (NodeAnimator->CurrentAnimation.value_or("") == A::Inactive)
         PlayThen(*NodeAnimator, A::InactiveToState1, A::State1);
     else
         NodeAnimator->PlayAnimation(A::State1, true);

@@ -7,10 +7,8 @@
 // its part when one touches it (the blade spins and pays its turns, the multiplier switches on, the
 // spawn building sends its collectibles out, the jester stops and drops coins, the toggles and reward
 // buildings pay); one that has come down to the dividers' tops is put back above the board before it
-// reaches a pocket (which would end its turn), so the count in flight stays the same.
-// BM_SceneryFrame is the frame of another map's board, travelled to as the map screen reloads on it (map
-// 5: its volcanoes throwing lava balls all the while, the spikes, the explorer, the flame, the valkyrie's
-// switch), with 1 or 10 balls.
+// reaches a pocket (which would end its turn), so the count in flight stays the same. BM_SceneryFrame is
+// the frame of the boards of maps 2, 3 and 5 with their scenery.
 #include "app/GameTypes.h"
 #include "engine/Platform.h"
 #include "engine/core/GameObject.h"
@@ -19,7 +17,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/Resources.h"
-#include "data/entities/Entities.h"
 #include "engine/scene/SceneManager.h"
 #include "map/board/MapControllerView.h"
 #include "rules/UserService.h"
@@ -45,7 +42,8 @@ constexpr float kLostY = -4.0f;
 
 class MapGame {
 public:
-    explicit MapGame(int balls, int map = 1) : data_(std::filesystem::temp_directory_path() / "quorvell-bench-map") {
+    // `mapId`: the map the balls fly over; a map after the first is opened and travelled to first.
+    explicit MapGame(int balls, int mapId = 1) : data_(std::filesystem::temp_directory_path() / "quorvell-bench-map") {
         engine::Log::SetConsoleEnabled(false);
         std::filesystem::remove_all(data_);
         std::filesystem::create_directories(data_);
@@ -58,18 +56,24 @@ public:
         kvx::RegisterGameTypes(platform_->GetTypes());
         platform_->GetSettings().SetInt("FBHadLogined", 1);
         platform_->GetScenes().LoadScene("Opening");
-        kvx::MapControllerView* launcher = nullptr;
-        for (int frame = 0; frame < 3000 && !(launcher && launcher->HasMapBall()); ++frame) {
-            platform_->RunFrame();
-            std::shared_ptr<kvx::ViewManager> views;
-            if (tavro::SC::TryResolve(views) && views) launcher = views->MapControllerView.Get();
-        }
-        if (!launcher || !launcher->HasMapBall()) return;
+        kvx::MapControllerView* launcher = WaitForLauncher();
+        if (!launcher) return;
         std::shared_ptr<kvx::UserService> rules;
         tavro::SC::TryResolve(rules);
         rules->SkipAllTutorial();
-        if (map != 1) launcher = Travel(*rules, map);
-        if (!launcher) return;
+        if (mapId != 1) {
+            std::shared_ptr<kvx::ViewManager> views;
+            tavro::SC::TryResolve(views);
+            const auto userMap = rules->GetUserMap(mapId);
+            if (!userMap || !views) return;
+            userMap->SetPendingUnlock(true);
+            rules->UnlockUserMap(userMap);
+            rules->UpdateCurrentMapId(mapId);
+            views->ReloadMap(mapId);
+            for (int frame = 0; frame < 600 && views->MapControllerView.Get() == launcher; ++frame) platform_->RunFrame();
+            launcher = WaitForLauncher();
+            if (!launcher) return;
+        }
         engine::GameObject* original = platform_->GetResources().Load(kvx::MapControllerView::kMapBallPath);
         if (!original) return;
         for (int i = 0; i < balls; ++i) {
@@ -90,6 +94,17 @@ public:
     }
 
     bool Ready() const { return ready_; }
+
+    // The map screen's launcher once its map ball waits; none after 3000 frames.
+    kvx::MapControllerView* WaitForLauncher() {
+        kvx::MapControllerView* launcher = nullptr;
+        for (int frame = 0; frame < 3000 && !(launcher && launcher->HasMapBall()); ++frame) {
+            platform_->RunFrame();
+            std::shared_ptr<kvx::ViewManager> views;
+            if (tavro::SC::TryResolve(views) && views) launcher = views->MapControllerView.Get();
+        }
+        return launcher && launcher->HasMapBall() ? launcher : nullptr;
+    }
     engine::PhysicsWorld& World() { return engine::PhysicsWorld::Of(*platform_); }
 
     void RunFrame() {
@@ -103,26 +118,6 @@ public:
     }
 
 private:
-    // Unlocks every map up to `map` and reloads the map screen on it; its launcher once its ball waits.
-    kvx::MapControllerView* Travel(kvx::UserService& rules, int map) {
-        for (int id = 2; id <= map; ++id)
-            if (auto userMap = rules.GetUserMap(id); userMap && !userMap->IsUnlocked()) {
-                userMap->SetPendingUnlock(true);
-                rules.UnlockUserMap(userMap);
-            }
-        rules.UpdateCurrentMapId(map);
-        std::shared_ptr<kvx::ViewManager> views;
-        if (!tavro::SC::TryResolve(views) || !views) return nullptr;
-        views->ReloadMap(map);
-        for (int frame = 0; frame < 600; ++frame) platform_->RunFrame();
-        kvx::MapControllerView* launcher = views->MapControllerView.Get();
-        for (int frame = 0; frame < 3000 && !(launcher && launcher->HasMapBall()); ++frame) {
-            platform_->RunFrame();
-            launcher = views->MapControllerView.Get();
-        }
-        return launcher && launcher->HasMapBall() ? launcher : nullptr;
-    }
-
     void KeepInFlight() {
         for (engine::Rigidbody2D* body : balls_)
             if (body->Position().y < kLostY) PutBack(*body);
@@ -161,6 +156,9 @@ void BM_MapBoardStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The boards of maps 2, 3 and 5 with their scenery running (ships sailing and firing, the carts, the
+// cowboy and his cow, the duellists; map 5's volcanoes throwing lava balls, the spikes, the explorer, the
+// flame and the valkyrie's switch): arguments map id, balls in flight.
 void BM_SceneryFrame(benchmark::State& state) {
     MapGame game(static_cast<int>(state.range(1)), static_cast<int>(state.range(0)));
     if (!game.Ready()) {
@@ -177,7 +175,8 @@ void BM_SceneryFrame(benchmark::State& state) {
         benchmark::RegisterBenchmark("BM_MapBoardFrame", BM_MapBoardFrame)->Arg(balls);
         benchmark::RegisterBenchmark("BM_MapBoardStep", BM_MapBoardStep)->Arg(balls);
     }
-    for (int balls : {1, 10}) benchmark::RegisterBenchmark("BM_SceneryFrame", BM_SceneryFrame)->Args({5, balls});
+    for (int map : {2, 3, 5})
+        for (int balls : {1, 10}) benchmark::RegisterBenchmark("BM_SceneryFrame", BM_SceneryFrame)->Args({map, balls});
     return true;
 }();
 

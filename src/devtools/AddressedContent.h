@@ -83,7 +83,7 @@ struct AddressedPoolTemplate {
     std::string by;
     std::vector<std::string> animations;
     std::string scene;  // a name of scenes/scenes.json; empty: every UI pool
-    std::string file;   // the content file of the one pool that holds it; empty: every pool
+    std::vector<int> maps;  // of a world template: the maps whose pools keep it; empty: every map
 };
 
 struct AddressedContent {

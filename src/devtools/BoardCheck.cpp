@@ -10,12 +10,15 @@
 #include "map/buildings/BaseNodeView.h"
 #include "map/buildings/BuildingLooks.h"
 #include "map/buildings/DropRewardNodeView.h"
+#include "map/buildings/EarnOnceRewardNodeView.h"
 #include "map/buildings/GroupToggleNodeView.h"
 #include "map/buildings/MultiplierNodeView.h"
 #include "map/buildings/RotateNodeView.h"
 #include "map/buildings/SpawnNodeView.h"
 #include "map/scenery/Map1Blacksmith.h"
 #include "map/scenery/Map1Farm.h"
+#include "map/scenery/Map2Digger.h"
+#include "map/scenery/Map3Duel.h"
 #include "rules/UserService.h"
 
 #include <fmt/format.h>
@@ -341,7 +344,8 @@ private:
     void CheckKindNode(const std::string& where, const boardgen::BoardBuilding& b, const BaseNodeView& view,
                        const KindNode& node, int mapId) {
         const std::string at = fmt::format("building {} ({})", b.name, b.kind);
-        const bool stages = dynamic_cast<const Map1Blacksmith*>(&view) || dynamic_cast<const Map1Farm*>(&view);
+        const bool stages = dynamic_cast<const Map1Blacksmith*>(&view) || dynamic_cast<const Map1Farm*>(&view) ||
+                            dynamic_cast<const Map2Digger*>(&view);
         if (stages && node.triggerHitCount != 3)
             Problem(where, "{}: its three stages need a node of trigger count 3; node {} has {}", at, b.nodeId,
                     node.triggerHitCount);
@@ -352,6 +356,13 @@ private:
             else if (multiplier && types.front() != NodeRewardType::CoinMultiplier)
                 Problem(where, "{}: node {} level {} pays \"{}\", not \"CoinMultiplier\"", at, b.nodeId, level,
                         types.front());
+        }
+        // Map 3's carts take one hit when loaded, which must complete their count, and ride a moving group.
+        if (mapId == 3 && dynamic_cast<const EarnOnceRewardNodeView*>(&view)) {
+            if (node.triggerHitCount != 1)
+                Problem(where, "{}: a cart's one hit must complete its count; node {} has trigger count {}", at,
+                        b.nodeId, node.triggerHitCount);
+            if (!b.moving) Problem(where, "{}: a cart rides a moving group; node {} is in none", at, b.nodeId);
         }
         const int levels = static_cast<int>(node.rewardTypes.size());
         if (dynamic_cast<const DropRewardNodeView*>(&view) && b.paths != levels)
@@ -374,6 +385,13 @@ private:
             for (std::string_view look : looks)
                 if (!data->HasAnimation(look))
                     Problem(where, "{}: the look of level {} ({}) has no animation \"{}\"", at, level, path, look);
+            const auto& aim = data->FindAnimation(NodeAnimationType::State1ToAttack).events;
+            if (dynamic_cast<const Map3Duel*>(&view) && data->HasAnimation(NodeAnimationType::State1ToAttack) &&
+                std::none_of(aim.begin(), aim.end(), [](const engine::AnimationEvent& e) {
+                    return e.name == Map3Duel::kAttackEvent;
+                }))
+                Problem(where, "{}: the look of level {} ({}) raises no event \"{}\" in \"{}\"", at, level, path,
+                        Map3Duel::kAttackEvent, NodeAnimationType::State1ToAttack);
         }
     }
 

@@ -497,7 +497,10 @@ private:
         }
         for (const auto& t : templates) {
             if (!t.scene.empty() && built.file != "scenes/" + t.scene + ".json") continue;
-            if (!t.file.empty() && built.file != t.file) continue;
+            if (!t.maps.empty() && std::none_of(t.maps.begin(), t.maps.end(), [&](int map) {
+                    return built.file == fmt::format("Prefabs/World/Pool/Map{}PoolManager.json", map);
+                }))
+                continue;
             const engine::GameObject* found = nullptr;
             for (const auto& candidate : pool->templates)
                 if (candidate && candidate->Name() == t.name) found = candidate.Get();

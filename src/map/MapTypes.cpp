@@ -49,6 +49,14 @@
 #include "map/scenery/Map5FlameStatue.h"
 #include "map/scenery/Map5Guardian.h"
 #include "map/scenery/Map5Valkyrie.h"
+#include "map/scenery/Map2.h"
+#include "map/scenery/Map2CannonBall.h"
+#include "map/scenery/Map2Digger.h"
+#include "map/scenery/Map2Pirate.h"
+#include "map/scenery/Map2Shark.h"
+#include "map/scenery/Map3.h"
+#include "map/scenery/Map3Cowboy.h"
+#include "map/scenery/Map3Duel.h"
 #include "map/steal/StealPanelView.h"
 
 namespace kvx {
@@ -85,6 +93,14 @@ void RegisterMapTypes(engine::TypeRegistry& types) {
     types.Register<Map5FlameStatue>();
     types.Register<Map5Valkyrie>();
     types.Register<Map5ValkyrieTrigger>();
+    types.Register<Map2>();
+    types.Register<Map2Pirate>();
+    types.Register<Map2CannonBall>();
+    types.Register<Map2Digger>();
+    types.Register<Map2Shark>();
+    types.Register<Map3>();
+    types.Register<Map3Cowboy>();
+    types.Register<Map3Duel>();
     types.Register<MapBallImpact>();
     types.Register<NodeActionView>();
     types.Register<RefEnterNodeView>();

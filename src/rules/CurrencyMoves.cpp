@@ -44,6 +44,7 @@ std::int64_t BalanceOf(const UserData& data, Balance balance) {
 
 void CurrencyMoves::Add(Balance balance, std::string_view source, std::int64_t amount, int nodeId) {
     if (amount == 0) return;
+    if (recordAllAs_) source = *recordAllAs_;
     SourceSums& sums = sums_[static_cast<std::size_t>(balance)];
     auto it = sums.find(source);
     if (it == sums.end()) it = sums.emplace(std::string(source), 0).first;
@@ -59,6 +60,15 @@ void CurrencyMoves::Add(std::string_view source, EnergyMove move) {
 void CurrencyMoves::AddVisit(std::string_view source, std::string text, std::int64_t coins) {
     Add(Balance::Coin, source, coins);
     visits_.push_back({std::string(source), std::move(text), coins});
+}
+
+CurrencyMoves::SourceGuard::SourceGuard(CurrencyMoves& moves, std::string_view source)
+    : moves_(moves), owner_(!moves.recordAllAs_) {
+    if (owner_) moves_.recordAllAs_ = std::string(source);
+}
+
+CurrencyMoves::SourceGuard::~SourceGuard() {
+    if (owner_) moves_.recordAllAs_.reset();
 }
 
 std::int64_t CurrencyMoves::Of(Balance balance, std::string_view source) const {

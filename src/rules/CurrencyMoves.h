@@ -67,6 +67,9 @@ struct MoveSource {
     static constexpr std::string_view Developer = "developer";  // the developer scripts' own steps
     static constexpr std::string_view Attack = "attack";        // the attack panel's result
     static constexpr std::string_view Steal = "steal";          // the steal panel's result
+    // A bought product's grant (ViewManager.OnPurchaseSuccess): its group's currencies and a one-chest
+    // product's chest, whatever operation paid them.
+    static constexpr std::string_view Purchases = "purchases";
 };
 
 // A visit of a simulated player's map that paid coins: its source ("attack"), what happened ("Brienne (2)
@@ -109,9 +112,27 @@ public:
     void AddVisit(std::string_view source, std::string text, std::int64_t coins);
     const std::vector<VisitMove>& Visits() const { return visits_; }
 
+    // While the returned guard lives, every move is recorded under `source`, whichever source the
+    // operation that made it names (a purchase's grant pays through the reward and chest operations).
+    // Guards do not nest: an inner one keeps the outer source.
+    class SourceGuard {
+    public:
+        SourceGuard(const SourceGuard&) = delete;
+        SourceGuard& operator=(const SourceGuard&) = delete;
+        ~SourceGuard();
+
+    private:
+        friend class CurrencyMoves;
+        SourceGuard(CurrencyMoves& moves, std::string_view source);
+        CurrencyMoves& moves_;
+        bool owner_;
+    };
+    [[nodiscard]] SourceGuard RecordAllAs(std::string_view source) { return SourceGuard(*this, source); }
+
 private:
     std::array<SourceSums, kBalances.size()> sums_;
     std::vector<VisitMove> visits_;
+    std::optional<std::string> recordAllAs_;
 };
 
 }  // namespace kvx

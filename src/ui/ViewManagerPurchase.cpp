@@ -91,6 +91,8 @@ void ViewManager::OnPurchaseSuccess(const std::string& productId) {
     // opens on screen, so the tutorial is not disturbed.
     const bool showReveal = rules->IsInitTutorialFinished();
 
+    // The ledger follows what the grant pays as a purchase, not as the operations' own sources.
+    CurrencyMoves::SourceGuard asPurchase = rules->CurrencyMoveRecord.RecordAllAs(MoveSource::Purchases);
     // The granted group is the one revealed and tested for a single chest.
     const int rewardGroup = rules->GetStoreProductRewardGroup(product);
     const std::vector<std::shared_ptr<Reward>> rewards = rules->EarnRewardGroup(rewardGroup);

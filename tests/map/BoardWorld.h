@@ -179,10 +179,11 @@ struct BoardWorld {
         return button;
     }
 
-    // A board with no buildings yet, known to the view manager.
-    kvx::MapView& MakeBoard() {
+    // A board with no buildings yet, known to the view manager. `T` is MapView or a map's own board.
+    template <class T = kvx::MapView>
+    T& MakeBoard() {
         auto& board = engine::GameObject::Create("Board");
-        auto& view = board.AddComponent<kvx::MapView>();
+        auto& view = board.AddComponent<T>();
         view.MapBottomContainer = &engine::GameObject::Create("MapBottom", &board.GetTransform());
         views->MapView = &view;
         return view;

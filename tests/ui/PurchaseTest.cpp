@@ -108,6 +108,13 @@ TEST(Purchase, EachKindOfProductIsCountedGrantedAndRevealedAsGrantedThenPricedAn
         EXPECT_EQ(w.PurchaseCount(c.storeProductId), 1);
         EXPECT_EQ(w.rules->UserData()->UserCoin() - coins, c.coins);
         EXPECT_EQ(w.rules->UserData()->UserGem() - gems, c.gems);
+        // The ledger has all of it as the purchase, also a chest's gems, and nothing under its own sources.
+        const kvx::CurrencyMoves& moves = w.rules->CurrencyMoveRecord;
+        EXPECT_EQ(moves.Of(kvx::Balance::Coin, kvx::MoveSource::Purchases), c.coins);
+        EXPECT_EQ(moves.Of(kvx::Balance::Gem, kvx::MoveSource::Purchases), c.gems);
+        for (kvx::Balance balance : kvx::kBalances)
+            for (std::string_view source : {kvx::MoveSource::Rewards, kvx::MoveSource::Chests})
+                EXPECT_EQ(moves.Of(balance, source), 0) << kvx::BalanceName(balance) << " " << source;
         if (c.revealed.empty()) {
             // A group of one chest: opened at once with map id 0 and shown by the chest panel alone.
             EXPECT_TRUE(w.Logged("====== earn chest 4 ======"));

@@ -227,3 +227,23 @@ TEST(Tutorial, AStartedStepWithoutATemplateIsLoggedAndShowsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The slot pockets' effects and the reveals live on the main canvas; a step started under one (the
+// attack dialog starts while the attack pocket's effect is on screen) is drawn and pressed over it.
+TEST(Tutorial, ABubbleLiesOverTheMainCanvasAndTakesThePressOfItsContinueButton) {
+    TutorialWorld w;
+    ASSERT_TRUE(w.started);
+    w.FinishUpTo(TutorialId::SlotRarityDialog);
+    engine::GameObject* cover = w.game.harness.Find("MainCanvas/RewardBackground");
+    ASSERT_NE(cover, nullptr);
+    cover->SetActive(true);  // full-screen and taking hits, on the main canvas
+    ASSERT_TRUE(w.rules->CheckStartTutorial(TutorialId::AttackDialog));
+    w.game.harness.RunSeconds(2);
+    w.game.harness.TapObject(w.Path(201, "Bubble/ContinueButton"));
+    EXPECT_EQ(w.Action(201), "Finished") << "the main canvas took the press";
+    EXPECT_TRUE(w.Shown().empty());
+}
+
+}  // namespace

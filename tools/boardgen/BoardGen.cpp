@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -109,9 +110,12 @@ public:
         Pockets(d, children);
         Buildings(d, children);
         Obstacles(d, children);
+        for (const auto& [cow, where] : cows_)
+            if (!obstacleNames_.contains(cow)) Problem("{}: no obstacle is named \"{}\"", where, cow);
         Out paths = Object("Paths");
         Out movingNodes = MovingGroups(d, paths);
         Out movingObstacles = MovingObstacles(d, paths);
+        Out pirates = Pirates(d, paths);
         for (auto& path : walkerPaths_) paths["children"].push_back(std::move(path));
         if (!paths["children"].empty()) children.push_back(std::move(paths));
         for (const char* part : {"Collectibles", "SpawnSpots"})
@@ -136,6 +140,8 @@ public:
         if (d.contains("Gravity")) view["Gravity"] = Number(d, "Gravity", "the description").value_or(-12);
         if (cover) view["BlackCover"] = *cover;
         if (!movingNodes.empty()) view["MovingNodeConfigList"] = std::move(movingNodes);
+        if (!pirates.empty()) view["PirateConfigList"] = std::move(pirates);
+        if (auto interval = Int(d, "CartRewardInterval", "the description", false)) view["CartRewardInterval"] = *interval;
         Out nodeViews = Out::array();
         for (const auto& b : board_.buildings) nodeViews.push_back(rootName_ + "/Buildings/" + b.name);
         view["NodeViewList"] = std::move(nodeViews);
@@ -160,7 +166,7 @@ private:
     inline static const std::set<std::string> kSections{
         "map",   "view", "atlas",    "Gravity", "materials", "defaults",     "decorations", "BlackCover",
         "walls", "pegs", "dividers", "pockets", "buildings", "movingGroups", "obstacles",   "movingObstacles",
-        "toggleGroups", "looks", "viewFields", "scenery"};
+        "toggleGroups", "looks", "pirates", "CartRewardInterval", "viewFields", "scenery"};
 
     template <class... A>
     void Problem(fmt::format_string<A...> pattern, A&&... args) {
@@ -523,7 +529,7 @@ private:
             Problem("{}: a collider is {{\"circle\": r}}, {{\"box\": [w, h]}} or {{\"polygon\": [points]}}", where);
             return std::nullopt;
         }
-        CheckMembers(j, where, {"circle", "box", "polygon", "offset", "material"});
+        CheckMembers(j, where, {"circle", "box", "capsule", "polygon", "offset", "material"});
         Out c;
         if (j.contains("circle")) {
             auto r = Number(j, "circle", where);
@@ -536,6 +542,10 @@ private:
             auto size = PointAt(j, "box", where);
             if (!size) return std::nullopt;
             c = {{"type", "BoxCollider2D"}, {"size", Vec(size->x, size->y)}};
+        } else if (j.contains("capsule")) {
+            auto size = PointAt(j, "capsule", where);
+            if (!size) return std::nullopt;
+            c = {{"type", "CapsuleCollider2D"}, {"size", Vec(size->x, size->y)}};
         } else if (j.contains("polygon")) {
             Out pts = Out::array();
             for (const Point& p : Points(j, "polygon", where, 3)) pts.push_back(Vec(p.x, p.y));
@@ -577,6 +587,13 @@ private:
         int i = 0;
         // Where the buildings of moving groups start: on their InitWaypoint.
         std::map<int, std::optional<Point>> starts = StartsOn<int>(d, "movingGroups", "nodes", "NodeId");
+        // The pirate ships start on their routes' first waypoints.
+        for (const Json& ship : List(d, "pirates"))
+            if (ship.is_object() && ship.contains("NodeId") && ship["NodeId"].is_number_integer() &&
+                ship.contains("waypoints"))
+                starts[ship["NodeId"].get<int>()] = FirstWaypoint(Json::array({ship["waypoints"]}));
+        // Duellists name their opponent by node id, which may come later in the list.
+        std::vector<std::tuple<std::size_t, int, std::string>> targets;
         for (const Json& item : List(d, "buildings")) {
             std::string where = fmt::format("buildings[{}]", i++);
             Json j = WithDefaults(item, buildingDefaults_);
@@ -593,8 +610,9 @@ private:
                 {"NodeId", "kind", "name", "at", "collider", "effector", "sprite", "size", "color", "EarnEffectSpot",
                  "EarnStarSpot", "HorizontalAddForce", "BounceOnCollision", "NeedRepairModifyForce", "AttackSpot",
                  "levels", "blade", "InitialSpeed", "MaxSpeed", "MaxSpeedDuration", "collectibles", "spawnSpots",
-                 "paths", "dropSpots", "MovementSpeed", "DropCount", "ActiveTurnCount", "Collider", "fields",
-                 "children"});
+                 "paths", "dropSpots", "MovementSpeed", "DropCount", "ActiveTurnCount", "Collider", "ShootSpot",
+                 "CannonBallForce", "InitFireSortingOrder", "FinishFireSortingOrder", "FireSpot", "AttackTarget", "Cow",
+                 "CowInitIndex", "fields", "children"});
             if (!names.insert(name).second) Problem("{}: another building has this name", where);
             std::string kind = j.value("kind", std::string("BaseNodeView"));
             std::string path = rootName_ + "/Buildings/" + name;
@@ -637,11 +655,34 @@ private:
             BoardBuilding building{*nodeId, kind, name};
             KindParts(j, where, path, building, view, o);
             RawParts(j, where, view, o);
+            if (auto target = Int(j, "AttackTarget", where, false))
+                targets.emplace_back(buildings["children"].size(), *target, where);
             o["components"].push_back(std::move(view));
             buildings["children"].push_back(std::move(o));
             board_.buildings.push_back(std::move(building));
             attackBuildings_.push_back(AttackBuilding(j, where, *nodeId, name, at, look));
             Skeletons(j, where, *nodeId);
+        }
+        std::map<int, int> opponents;  // duellist -> its AttackTarget
+        for (const auto& [index, target, where] : targets) {
+            const int self = buildings["children"][index]["components"].back()["NodeId"].get<int>();
+            opponents[self] = target;
+            if (target == self) Problem("{}: \"AttackTarget\" names the building itself", where);
+            if (auto name = BuildingOf(target, where + " AttackTarget"))
+                buildings["children"][index]["components"].back()["AttackTarget"] = rootName_ + "/Buildings/" + *name;
+        }
+        for (const auto& [self, target] : opponents)
+            if (target != self && (!opponents.contains(target) || opponents[target] != self))
+                Problem("duellist {}: its AttackTarget {} does not name it back", self, target);
+        for (const Json& item : List(d, "buildings")) {
+            Json j = WithDefaults(item, buildingDefaults_);
+            if (!j.is_object() || j.value("kind", std::string()) != "Map3Duel") continue;
+            const int node = j.value("NodeId", 0);
+            if (!j.contains("AttackTarget")) Problem("duellist {}: \"AttackTarget\" is missing", node);
+            const int drops = j.value("DropCount", 3);
+            const std::size_t spots = j.contains("dropSpots") && j["dropSpots"].is_array() ? j["dropSpots"].size() : 0;
+            if (spots < static_cast<std::size_t>(std::max(drops, 0)))
+                Problem("duellist {}: {} drop spots for its DropCount {}", node, spots, drops);
         }
         children.push_back(std::move(buildings));
     }
@@ -759,6 +800,42 @@ private:
         return configs;
     }
 
+    // "pirates": [{"NodeId", "waypoints", "NodeMoveDuration", "PreFireDuration", "FireInterval", "FireCount",
+    // "WaitDuration"}]: map 2's PirateConfigList, one route each.
+    Out Pirates(const Json& d, Out& paths) {
+        Out configs = Out::array();
+        int i = 0;
+        for (const Json& j : List(d, "pirates")) {
+            std::string where = fmt::format("pirates[{}]", i++);
+            CheckMembers(j, where,
+                         {"NodeId", "waypoints", "NodeMoveDuration", "PreFireDuration", "FireInterval", "FireCount",
+                          "WaitDuration"});
+            if (!j.is_object()) continue;
+            auto nodeId = Int(j, "NodeId", where);
+            if (!nodeId) continue;
+            where = fmt::format("pirates[{}] (node {})", i - 1, *nodeId);
+            std::vector<Point> waypoints = Points(j, "waypoints", where, 2);
+            auto building = BuildingOf(*nodeId, where);
+            const std::string name = fmt::format("Pirate{}Route", *nodeId);
+            paths["children"].push_back(Path(name, waypoints));
+            Out config = {{"Pirate", building ? rootName_ + "/Buildings/" + *building : std::string()},
+                          {"NodePath", rootName_ + "/Paths/" + name}};
+            for (const char* key : {"NodeMoveDuration", "PreFireDuration", "FireInterval", "WaitDuration"}) {
+                auto v = Number(j, key, where);
+                if (v && *v < 0) Problem("{}: \"{}\" must be 0 or more", where, key);
+                config[key] = Round(v.value_or(0));
+            }
+            auto count = Int(j, "FireCount", where);
+            if (count && *count < 1) Problem("{}: \"FireCount\" must be 1 or more", where);
+            config["FireCount"] = count.value_or(0);
+            configs.push_back(std::move(config));
+        }
+        if (d.value("view", std::string()) == "Map2" && configs.size() < 2)
+            Problem("a Map2 board needs at least two ships in \"pirates\" (one to aim at another); it has {}",
+                    configs.size());
+        return configs;
+    }
+
     // The object name of the one building of `nodeId`.
     std::optional<std::string> BuildingOf(int nodeId, const std::string& where) {
         std::optional<std::string> found;
@@ -797,8 +874,31 @@ private:
     // collectibles and spots, the speeds and counts, the collider field.
     void KindParts(const Json& j, const std::string& where, const std::string& path, BoardBuilding& building,
                    Out& view, Out& o) {
-        CopyNumbers(j, where, view, {"InitialSpeed", "MaxSpeed", "MaxSpeedDuration", "MovementSpeed"},
-                    {"DropCount", "ActiveTurnCount"});
+        CopyNumbers(j, where, view, {"InitialSpeed", "MaxSpeed", "MaxSpeedDuration", "MovementSpeed", "CannonBallForce"},
+                    {"DropCount", "ActiveTurnCount", "InitFireSortingOrder", "FinishFireSortingOrder", "CowInitIndex"});
+        for (const char* spot : {"ShootSpot", "FireSpot"})
+            if (auto p = PointAt(j, spot, where, false)) {
+                view[spot] = path + "/" + spot;
+                o["children"].push_back(Spot(spot, *p));
+            }
+        if (j.contains("Cow") && j.contains("paths") && j["paths"].is_array()) {
+            const int start = j.value("CowInitIndex", 6);
+            for (std::size_t level = 1; level <= j["paths"].size(); ++level) {
+                const Json& waypoints = j["paths"][level - 1];
+                const std::size_t count = waypoints.is_array() ? waypoints.size() : 0;
+                if (count <= static_cast<std::size_t>(std::max(start, 0)))
+                    Problem("{}: the path of level {} has {} waypoints, not more than the cow's start {}", where,
+                            level, count, start);
+            }
+        }
+        if (j.contains("Cow")) {
+            if (!j["Cow"].is_string()) {
+                Problem("{}: \"Cow\" names an obstacle", where);
+            } else {
+                view["Cow"] = rootName_ + "/Obstacles/" + j["Cow"].get<std::string>();
+                cows_.emplace_back(j["Cow"].get<std::string>(), where);
+            }
+        }
         if (j.contains("blade")) {
             const Json& blade = j["blade"];
             const std::string at = where + " blade";
@@ -966,7 +1066,7 @@ private:
             where = fmt::format("obstacles[{}] ({})", i - 1, name);
             CheckMembers(j, where,
                          {"name", "kind", "at", "collider", "sprite", "size", "color", "HorizontalAddForce",
-                          "BounceOnCollision"});
+                          "BounceOnCollision", "SelfMesh", "DungeonMesh"});
             if (!obstacleNames_.insert(name).second) Problem("{}: another obstacle has this name", where);
             std::string path = rootName_ + "/Obstacles/" + name;
             Out o = Object(name);
@@ -989,6 +1089,10 @@ private:
             if (auto v = Int(j, "HorizontalAddForce", where, false)) view["HorizontalAddForce"] = *v;
             if (auto bounce = Bool(j, "BounceOnCollision", where)) view["BounceOnCollision"] = *bounce;
             view["MapView"] = rootName_;
+            if (auto self = Bool(j, "SelfMesh", where); self && *self) view["SelfMesh"] = path + "/Look";
+            if (auto dungeon = Int(j, "DungeonMesh", where, false))
+                if (auto building = BuildingOf(*dungeon, where + " DungeonMesh"))
+                    view["DungeonMesh"] = rootName_ + "/Buildings/" + *building + "/Look";
             o["components"].push_back(std::move(view));
             o["children"].push_back(Look(j, where, "ObstacleAnimator", order::kObstacle));
             obstacles["children"].push_back(std::move(o));
@@ -1049,7 +1153,7 @@ private:
         std::set<std::string> names;
         for (std::size_t i = 0; i < list.size(); ++i) {
             std::string where = fmt::format("looks[{}]", i);
-            CheckMembers(list[i], where, {"name", "duration", "loop"});
+            CheckMembers(list[i], where, {"name", "duration", "loop", "events"});
             if (!list[i].is_object()) continue;
             if (!list[i].contains("name") || !list[i]["name"].is_string() || list[i]["name"].get<std::string>().empty()) {
                 Problem("{}: \"name\" names the animation", where);
@@ -1061,6 +1165,24 @@ private:
             if (duration && *duration < 0) Problem("{}: \"duration\" must be 0 or more", where);
             Out animation = {{"name", name}, {"duration", Round(duration.value_or(0))}};
             if (auto loop = Bool(list[i], "loop", where); loop && *loop) animation["loop"] = true;
+            if (list[i].contains("events")) {
+                const Json& events = list[i]["events"];
+                Out out = Out::array();
+                for (std::size_t k = 0; events.is_array() && k < events.size(); ++k) {
+                    const std::string at = fmt::format("{} events[{}]", where, k);
+                    CheckMembers(events[k], at, {"name", "time"});
+                    if (!events[k].is_object() || !events[k].contains("name") || !events[k]["name"].is_string()) {
+                        Problem("{}: \"name\" names the event", at);
+                        continue;
+                    }
+                    auto time = Number(events[k], "time", at);
+                    if (time && (*time < 0 || *time > duration.value_or(0)))
+                        Problem("{}: \"time\" must lie within the animation", at);
+                    out.push_back({{"name", events[k]["name"]}, {"time", Round(time.value_or(0))}});
+                }
+                if (!events.is_array()) Problem("{}: \"events\" needs a list of events", where);
+                animation["events"] = std::move(out);
+            }
             animations.push_back(std::move(animation));
         }
         looks_ = std::move(animations);
@@ -1126,6 +1248,7 @@ private:
     std::optional<Out> looks_;         // the animations of every level's look, when the description has them
     Out attackBuildings_ = Out::array();
     std::set<int> skeletonNodes_;      // buildings whose looks are written (a node drawn twice gets one set)
+    std::vector<std::pair<std::string, std::string>> cows_;  // the obstacles the buildings walk with, and where
 
 public:
     // Every object with its empty lists dropped.

@@ -30,7 +30,8 @@ const char* const kDescriptionFormat =
                             in MapBottomContainer, "frenzySprite" in OtherBottomContainer (made when any pocket
                             has one), both over x and "look" (default y)
   "buildings": [{"NodeId", "kind": "BaseNodeView", "name": "Node<id>", "at": [x, y],
-                 "collider": {"circle": r} | {"box": [w, h]} | {"polygon": [[x, y], ...]}, with "offset", "material",
+                 "collider": {"circle": r} | {"box": [w, h]} | {"capsule": [w, h]} | {"polygon": [[x, y], ...]},
+                 with "offset", "material",
                  "effector": {"circle": r, "force": newtons, "drag": per second},
                  "sprite", "size": [w, h], "color", "EarnEffectSpot": [dx, dy], "EarnStarSpot": [dx, dy],
                  "HorizontalAddForce", "BounceOnCollision", "NeedRepairModifyForce",
@@ -56,7 +57,19 @@ const char* const kDescriptionFormat =
                  "fields": {"Field": value}, "children": [object, ...]
                             more fields of the view and more objects under the building, as they stand; a
                             text "@Path/To/Object" names the object at that path under the board's root
-  "looks": [{"name", "duration", "loop"}]
+                 "ShootSpot": [dx, dy], "CannonBallForce", "InitFireSortingOrder", "FinishFireSortingOrder"
+                            a pirate ship: the spot its cannon balls start from (child "ShootSpot"), their push
+                            and drawing orders; its route is in "pirates" and it starts on the route (no "at")
+                 "FireSpot": [dx, dy], "AttackTarget": NodeId
+                            a duellist: where its bullet starts (child "FireSpot") and its opponent
+                 "Cow": "<obstacle name>", "CowInitIndex"
+                            a cowboy: the obstacle that walks his path and the waypoint it starts at
+  "pirates": [{"NodeId", "waypoints": [[x, y], ...], "NodeMoveDuration", "PreFireDuration", "FireInterval",
+               "FireCount", "WaitDuration"}]
+                            PirateConfigList of a Map2 board: each ship's route (object Pirate<id>Route of "Paths")
+                            and its sailing and volley times
+  "CartRewardInterval": n   of a Map3 board: the empty carts between two loaded ones
+  "looks": [{"name", "duration", "loop", "events": [{"name", "time"}]}]
                             the animations of a building's look: with it, every building's level 1 to "levels"
                             gets Animations/SkeletonData/Map<n>/<NodeId>_<level>_SkeletonData.json with them
                             (a node drawn by several buildings once); without it the buildings keep the map's
@@ -66,8 +79,9 @@ const char* const kDescriptionFormat =
                             MovingNodeConfigList; the path is an object of "Paths" with one child per waypoint;
                             a building of a group has no "at": it starts on its InitWaypoint (1-based)
   "obstacles": [{"name", "kind": "ObstacleView", "at", "collider", "sprite", "size", "color",
-                 "HorizontalAddForce", "BounceOnCollision"}]
-                            balls pass through an obstacle: its collider is a trigger
+                 "HorizontalAddForce", "BounceOnCollision", "SelfMesh": true, "DungeonMesh": NodeId}]
+                            balls pass through an obstacle: its collider is a trigger; "SelfMesh" names its look's
+                            renderer and "DungeonMesh" that of a building (map 2's shark)
   "movingObstacles": [{"name", "waypoints", "MoveDuration", "obstacles": [{"name", "InitWaypoint": 1}]}]
                             MovingObstacleConfigList
   "toggleGroups": [{"nodes": [NodeId, ...], "RewardCount": n}]

@@ -8,6 +8,10 @@
 #include "map/buildings/DungeonNodeView.h"
 #include "map/effects/SlotEarnEffect.h"
 #include "map/effects/SlotEarnShieldView.h"
+#include "map/scenery/Map2.h"
+#include "map/scenery/Map2CannonBall.h"
+#include "map/scenery/Map2Pirate.h"
+#include "map/scenery/Map3Duel.h"
 #include "map/scenery/Map5.h"
 #include "map/scenery/Map5Valkyrie.h"
 #include "rules/UserService.h"
@@ -58,6 +62,13 @@ void AddAddressedByMap(AddressedContent& content) {
     // The walker's coins, in the world pool of every map.
     content.mapPoolTemplates.push_back({std::string(DropCoinView::kTemplateName), "DropRewardNodeView.HandleNormalCollision",
                                         {"TransitionIn", "Idle"}});
+    // The scenery of maps 2 and 3: the ships' cannon balls and their explosions, the duellists' bullet and sounds.
+    content.mapPoolTemplates.push_back(
+        {std::string(Map2Pirate::kCannonBallTemplate), "Map2Pirate.FireCannonBall", {}, {}, {2, 3}});
+    content.mapPoolTemplates.push_back({std::string(Map2::kExplosionTemplate), "Map2CannonBall.FlyToTarget", {}, {}, {2, 3}});
+    content.mapPoolTemplates.push_back({std::string(Map3Duel::kBulletTemplate), "Map3Duel.OnNodeAnimatorEvent", {}, {}, {2, 3}});
+    content.audio.push_back({std::string(Map2Pirate::kFireSound), "Map2Pirate.FireCannonBall"});
+    content.audio.push_back({std::string(Map2CannonBall::kHitSound), "Map2CannonBall.FlyToTarget"});
     Append(content.resources,
            {
                {"Prefabs/World/Map/MapBall", ResourceKind::Prefab, "MapControllerView.Init"},
@@ -160,7 +171,7 @@ void AddAddressedByMap(AddressedContent& content) {
     // Map 5's scenery: the lava balls in its world pool, the valkyrie's switch, the dungeon building's
     // sound, and the looks its volcanoes, spikes and flame play.
     AddressedPoolTemplate lava{std::string(Map5VolcanoBall::kTemplateName), "Map5.VolcanoAnimation", {"Loop", "TransitionOut"}};
-    lava.file = "Prefabs/World/Pool/Map5PoolManager.json";
+    lava.maps = {5};
     content.mapPoolTemplates.push_back(std::move(lava));
     for (std::string_view sprite : {Map5ValkyrieTrigger::kOnSprite, Map5ValkyrieTrigger::kOffSprite})
         content.sprites.push_back({"ViewManager.MapAtlas", std::string(sprite), "Map5ValkyrieTrigger"});

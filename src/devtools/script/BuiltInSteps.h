@@ -31,8 +31,8 @@
 //                   sound-playing ID
 //   kinds           hit-node NODE | set-node-hits NODE COUNT | set-dungeon-level LEVEL; probes node-hits
 //                   NODE, ball-body
-//   map 5           play-map MAP | set-steal-target PLAYER | pass-switch; probes guardians-on, lava-balls,
-//                   valkyrie, valkyrie-switch
+//   scenery         play-map MAP | steal-target MAP
+//   map 5           pass-switch; probes guardians-on, lava-balls, valkyrie, valkyrie-switch
 
 #include "devtools/script/ScriptStep.h"
 #include "engine/core/Math.h"
@@ -69,6 +69,7 @@ void AddStealSteps(StepRegistry& registry);
 void AddLedgerSteps(StepRegistry& registry);
 void AddTutorialSteps(StepRegistry& registry);
 void AddKindSteps(StepRegistry& registry);
+void AddScenerySteps(StepRegistry& registry);
 void AddMap5Steps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
@@ -86,6 +87,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddLedgerSteps(registry);
     AddTutorialSteps(registry);
     AddKindSteps(registry);
+    AddScenerySteps(registry);
     AddMap5Steps(registry);
 }
 

@@ -15,6 +15,8 @@
 //                            grants the reward groups (UserService.EarnRewardGroup) and opens one reveal of
 //                            all their rows, as a card-set reward or a bought product does; with `paused`
 //                            the reveal stops game time. Its callback logs "reveal: the chain has ended".
+//   crash                    ends the process at once with SIGKILL, as the system kills a game: no quit
+//                            notice, no save, no ledger; what the run has written to disk stays as it is
 // What these steps move in the player record is recorded under "developer" for the ledger.
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/Ledger.h"
@@ -30,8 +32,12 @@
 
 #include <fmt/format.h>
 
+#include <cstdio>
 #include <limits>
 #include <vector>
+
+#include <signal.h>
+#include <unistd.h>
 
 namespace kvx::script {
 
@@ -79,6 +85,14 @@ void AddDeveloperSteps(StepRegistry& registry) {
             if (!engine::RenderSystem::Of(context.Platform()).SaveScreenshot(file))
                 return StepResult::Failed(fmt::format("cannot write {}", file.string()));
             return StepResult::Passed(file.string());
+        });
+    });
+    registry.AddStep("crash", "crash", [](StepArgs&) {
+        return Do([](ScriptContext&) {
+            engine::Log::Info("script: crash: the process is killed now (SIGKILL)");
+            std::fflush(nullptr);
+            ::kill(::getpid(), SIGKILL);
+            return StepResult::Failed("the process outlived SIGKILL");
         });
     });
     registry.AddStep("skip-tutorials", "skip-tutorials", [](StepArgs&) {

@@ -1,8 +1,4 @@
 // Map 5's scenery as a script plays it:
-//   play-map MAP         unlocks every map up to MAP as their completions do and reloads the map screen
-//                        on MAP (the current map), as travel does
-//   set-steal-target PLAYER
-//                        the simulated player PLAYER is the next steal target (its map is the steal board)
 //   pass-switch          something passes the valkyrie's switch of the running board (the contact its trigger
 //                        receives)
 // and the probes
@@ -11,8 +7,6 @@
 //   valkyrie             "boosted" while the board's valkyrie is boosted, else "rest"
 //   valkyrie-switch      the sprite the valkyrie's switch shows ("map_5_switch_on", "map_5_switch_off",
 //                        or "none" before its first change)
-#include "data/dao/Daos.h"
-#include "data/entities/Entities.h"
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptContext.h"
 #include "engine/core/GameObject.h"
@@ -21,7 +15,6 @@
 #include "map/scenery/Map5.h"
 #include "map/scenery/Map5Guardian.h"
 #include "map/scenery/Map5Valkyrie.h"
-#include "rules/UserService.h"
 #include "ui/ViewManager.h"
 
 #include <fmt/format.h>
@@ -56,38 +49,6 @@ T* FirstOf(MapView& board) {
 }  // namespace
 
 void AddMap5Steps(StepRegistry& registry) {
-    registry.AddStep("play-map", "play-map MAP", [](StepArgs& args) {
-        const std::int64_t map = args.Integer("MAP");
-        args.End();
-        return Do([map](ScriptContext& context) {
-            std::shared_ptr<UserService> rules = context.Rules();
-            ViewManager* views = Views();
-            if (!rules || !views) return StepResult::Failed("the rules or the view manager have not started");
-            if (map < 1 || map > 1000 || !rules->GetUserMap(static_cast<int>(map)))
-                return StepResult::Failed(fmt::format("the player has no map {}", map));
-            for (int id = 2; id <= map; ++id)
-                if (auto userMap = rules->GetUserMap(id); userMap && !userMap->IsUnlocked()) {
-                    userMap->SetPendingUnlock(true);
-                    rules->UnlockUserMap(userMap);
-                }
-            rules->UpdateCurrentMapId(static_cast<int>(map));
-            views->ReloadMap(static_cast<int>(map));
-            return StepResult::Passed(fmt::format("map {}", map));
-        });
-    });
-    registry.AddStep("set-steal-target", "set-steal-target PLAYER", [](StepArgs& args) {
-        const std::int64_t player = args.Integer("PLAYER");
-        args.End();
-        return Do([player](ScriptContext& context) {
-            std::shared_ptr<UserService> rules = context.Rules();
-            if (!rules) return StepResult::Failed("the rules service has not started");
-            const auto target = player > 0 && player <= 100000 ? rules->GetFakePlayer(static_cast<int>(player)) : nullptr;
-            if (!target) return StepResult::Failed(fmt::format("there is no simulated player {}", player));
-            rules->UserFakePlayer()->SetNextStealPlayerId(static_cast<int>(player));
-            UserFakePlayerDao::Save(*rules->UserFakePlayer());
-            return StepResult::Passed(fmt::format("{} of map {}", target->Name, target->MapId));
-        });
-    });
     registry.AddStep("pass-switch", "pass-switch", [](StepArgs& args) {
         args.End();
         return Do([](ScriptContext&) {

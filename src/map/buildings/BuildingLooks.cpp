@@ -1,7 +1,6 @@
 #include "map/buildings/BuildingLooks.h"
 
 #include "data/entities/Entities.h"
-
 #include "map/buildings/DropRewardNodeView.h"
 #include "map/buildings/DungeonNodeView.h"
 #include "map/buildings/EarnOnceRewardNodeView.h"
@@ -9,6 +8,10 @@
 #include "map/buildings/RotateNodeView.h"
 #include "map/scenery/Map1Blacksmith.h"
 #include "map/scenery/Map1Farm.h"
+#include "map/scenery/Map2Digger.h"
+#include "map/scenery/Map2Pirate.h"
+#include "map/scenery/Map3Cowboy.h"
+#include "map/scenery/Map3Duel.h"
 #include "map/scenery/Map5Explorer.h"
 #include "map/scenery/Map5FlameStatue.h"
 #include "map/scenery/Map5Guardian.h"
@@ -22,10 +25,15 @@ namespace kvx {
 std::vector<std::string_view> BuildingLooks(const BaseNodeView& view, bool moving) {
     using A = NodeAnimationType;
     std::vector<std::string_view> looks;
-    if (dynamic_cast<const Map1Blacksmith*>(&view))
+    if (dynamic_cast<const Map1Blacksmith*>(&view) || dynamic_cast<const Map2Digger*>(&view))
         looks = {A::State1, A::State2, A::State3, A::State2To3, A::State3Collect};
     else if (dynamic_cast<const Map1Farm*>(&view))
         looks = {A::State1, A::State2, A::State3, A::State1To2, A::State2To3, A::State3Collect};
+    else if (dynamic_cast<const Map2Pirate*>(&view))
+        looks = {A::State1, A::Move, A::Fire};
+    else if (dynamic_cast<const Map3Duel*>(&view))
+        looks = {A::State1,   A::State1ToAttack,   A::Attack,          A::AttackToState1,
+                 A::Inactive, A::State1ToInactive, A::InactiveToState1};
     else if (dynamic_cast<const EarnOnceRewardNodeView*>(&view))
         looks = {A::State1, A::Move, A::MoveBack, A::MoveWithReward, A::MoveBackWithReward};
     else if (dynamic_cast<const RotateNodeView*>(&view))

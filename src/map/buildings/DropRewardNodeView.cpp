@@ -185,30 +185,29 @@ void DropRewardNodeView::HandleNormalCollision(engine::GameObject& other) {
     isDropActive = true;
     remainTurnCount = ActiveTurnCount + 1;
     UpdateNodeAppearance(false);
-    DropNodeCoins(*this, DropSpotList, DropCount, nodeReward, dropCoinViewList);
+    DropCoinsOnSpots(*this, DropSpotList, DropCount, nodeReward, dropCoinViewList);
 }
 
-void DropNodeCoins(BaseNodeView& view, const std::vector<engine::Ref<engine::Transform>>& spots, int count,
-               const std::shared_ptr<::kvx::NodeReward>& reward, std::vector<engine::Ref<DropCoinView>>& coins) {
+void DropCoinsOnSpots(BaseView& from, const std::vector<engine::Ref<engine::Transform>>& spots, int count,
+                      const std::shared_ptr<::kvx::NodeReward>& reward, std::vector<engine::Ref<DropCoinView>>& coins) {
     std::vector<std::pair<float, engine::Transform*>> order;
     for (const auto& spot : spots)
         if (spot) order.emplace_back(tavro::SecureRandom::value(), spot.Get());
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     if (order.size() > static_cast<std::size_t>(std::max(count, 0))) order.resize(std::max(count, 0));
-    auto* views = view.ViewManager();
+    auto* views = from.ViewManager();
     if (!views || !views->ActiveWorldPoolManager) return;
-    const engine::Vec3 from = view.GetTransform().Position();
+    const engine::Vec3 at = from.GetTransform().Position();
     for (const auto& [key, spot] : order) {
-        engine::GameObject* spawned =
-            views->ActiveWorldPoolManager->Spawn(DropCoinView::kTemplateName, view.GetTransform().Parent());
+        engine::GameObject* spawned = views->ActiveWorldPoolManager->Spawn(DropCoinView::kTemplateName, from.GetTransform().Parent());
         auto* coin = spawned ? spawned->GetComponent<DropCoinView>() : nullptr;
         if (!coin) continue;
-        coin->Init(reward, from, spot->Position());
+        coin->Init(reward, at, spot->Position());
         coins.push_back(coin);
     }
 }
 
-void RemoveNodeCoins(std::vector<engine::Ref<DropCoinView>>& coins) {
+void RemoveDroppedCoins(std::vector<engine::Ref<DropCoinView>>& coins) {
     for (const auto& coin : coins)
         if (coin && coin->GetGameObject().ActiveSelf()) coin->PlayRemoveAnimation();
     coins.clear();
@@ -219,7 +218,7 @@ void DropRewardNodeView::UpdateRemainTurnCount() {
     if (--remainTurnCount > 0) return;
     isDropActive = false;
     UpdateNodeAppearance(false);
-    RemoveNodeCoins(dropCoinViewList);
+    RemoveDroppedCoins(dropCoinViewList);
 }
 
 void DropRewardNodeView::DisableNode() {
@@ -232,7 +231,7 @@ void DropRewardNodeView::DisableNode() {
     remainTurnCount = 0;
     isDropActive = false;
     UpdateNodeAppearance(false);
-    RemoveNodeCoins(dropCoinViewList);
+    RemoveDroppedCoins(dropCoinViewList);
 }
 
 void DropRewardNodeView::UpdateNodeAppearance(bool) {

@@ -65,13 +65,12 @@ private:
     std::vector<std::shared_ptr<engine::Tweener>> _hop;
 };
 
-// What every coin-dropping building does with its coins: drops up to `count` of them, paying `reward`,
-// from `view`'s position onto as many spots of `spots` in a random order (a fresh SecureRandom.value per
-// spot), spawned from the active world pool under the view's parent, and adds them to `coins`; and
-// fades away every coin of `coins` still shown and empties the list.
-void DropNodeCoins(BaseNodeView& view, const std::vector<engine::Ref<engine::Transform>>& spots, int count,
-               const std::shared_ptr<::kvx::NodeReward>& reward, std::vector<engine::Ref<DropCoinView>>& coins);
-void RemoveNodeCoins(std::vector<engine::Ref<DropCoinView>>& coins);
+// Drops up to `count` coins paying `reward` from `from` (its position, under its parent) onto as many
+// spots of `spots` in a random order; appends them to `coins`.
+void DropCoinsOnSpots(BaseView& from, const std::vector<engine::Ref<engine::Transform>>& spots, int count,
+                      const std::shared_ptr<::kvx::NodeReward>& reward, std::vector<engine::Ref<DropCoinView>>& coins);
+// The coins of `coins` still out fade away; the list is emptied.
+void RemoveDroppedCoins(std::vector<engine::Ref<DropCoinView>>& coins);
 // The level change every coin-dropping building shares: the building's own (BaseNodeView), then the first
 // reward of the new level (the warning "node reward cannot be null" without one); a damaged building only
 // takes its look, any other is put to rest (DisableNode) and `restart`s. Answers the reward.

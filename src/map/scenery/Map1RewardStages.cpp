@@ -4,6 +4,7 @@
 #include "map/buildings/BuildingLooks.h"
 #include "map/scenery/Map1Blacksmith.h"
 #include "map/scenery/Map1Farm.h"
+#include "map/scenery/Map2Digger.h"
 
 #include <array>
 
@@ -11,6 +12,7 @@ namespace kvx {
 
 QV_DEFINE_COMPONENT(Map1Blacksmith) { QV_BASE(RewardNodeView); }
 QV_DEFINE_COMPONENT(Map1Farm) { QV_BASE(RewardNodeView); }
+QV_DEFINE_COMPONENT(Map2Digger) { QV_BASE(RewardNodeView); }
 
 namespace {
 
@@ -45,17 +47,25 @@ void ShowStage(NodeAnimator& animator, const StageTable& table, int count, bool 
         PlayThen(animator, look.once, look.loop);
 }
 
+// The blacksmith's look, which map 2's digger shares.
+void ShowBlacksmithStage(NodeAnimator* animator, int count, bool animate) {
+    if (!animator) return;
+    // The reward paid from another look than stage 3 (a reload with a count of 0) only queues stage 1.
+    if (count == 0 && animate && animator->CurrentAnimation != A::State3) {
+        animator->AppendAnimation(A::State1, true);
+        return;
+    }
+    ShowStage(*animator, kBlacksmith, count, animate);
+}
+
 }  // namespace
 
 void Map1Blacksmith::UpdateNodeAppearance(bool animate) {
-    if (!NodeAnimator) return;
-    const int count = UserNode->CurrentHitCount();
-    // The reward paid from another look than stage 3 (a reload with a count of 0) only queues stage 1.
-    if (count == 0 && animate && NodeAnimator->CurrentAnimation != A::State3) {
-        NodeAnimator->AppendAnimation(A::State1, true);
-        return;
-    }
-    ShowStage(*NodeAnimator, kBlacksmith, count, animate);
+    ShowBlacksmithStage(NodeAnimator.Get(), UserNode->CurrentHitCount(), animate);
+}
+
+void Map2Digger::UpdateNodeAppearance(bool animate) {
+    ShowBlacksmithStage(NodeAnimator.Get(), UserNode->CurrentHitCount(), animate);
 }
 
 void Map1Farm::UpdateNodeAppearance(bool animate) {

@@ -89,7 +89,7 @@ void Map5Explorer::HandleNormalCollision(engine::GameObject& other) {
     isDropActive = true;
     remainTurnCount = ActiveTurnCount + 1;
     UpdateNodeAppearance(false);
-    DropNodeCoins(*this, DropSpotList, DropCount, nodeReward, dropCoinViewList);
+    DropCoinsOnSpots(*this, DropSpotList, DropCount, nodeReward, dropCoinViewList);
 }
 
 void Map5Explorer::UpdateNodeAppearance(bool) {
@@ -107,7 +107,7 @@ void Map5Explorer::UpdateRemainTurnCount() {
     if (--remainTurnCount > 0) return;
     isDropActive = false;
     UpdateNodeAppearance(false);
-    RemoveNodeCoins(dropCoinViewList);
+    RemoveDroppedCoins(dropCoinViewList);
 }
 
 void Map5Explorer::DisableNode() {
@@ -117,7 +117,7 @@ void Map5Explorer::DisableNode() {
     remainTurnCount = 0;
     isDropActive = false;
     UpdateNodeAppearance(false);
-    RemoveNodeCoins(dropCoinViewList);
+    RemoveDroppedCoins(dropCoinViewList);
 }
 
 }  // namespace kvx

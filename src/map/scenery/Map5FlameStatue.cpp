@@ -77,7 +77,7 @@ void Map5FlameStatue::HandleNormalCollision(engine::GameObject& other) {
     _remainTurnCount = DownTurnCount;
     DisableFlame();
     UpdateNodeAppearance(false);
-    DropNodeCoins(*this, DropSpotList, DropCount, _nodeReward, _dropCoinViewList);
+    DropCoinsOnSpots(*this, DropSpotList, DropCount, _nodeReward, _dropCoinViewList);
 }
 
 void Map5FlameStatue::UpdateNodeAppearance(bool) {
@@ -94,7 +94,7 @@ void Map5FlameStatue::UpdateRemainTurnCount() {
     IsDropActive = false;
     UpdateNodeAppearance(false);
     EnableFlame();
-    RemoveNodeCoins(_dropCoinViewList);
+    RemoveDroppedCoins(_dropCoinViewList);
 }
 
 void Map5FlameStatue::DisableNode() {
@@ -102,7 +102,7 @@ void Map5FlameStatue::DisableNode() {
     DisableFlame();
     _remainTurnCount = 0;
     UpdateNodeAppearance(false);
-    RemoveNodeCoins(_dropCoinViewList);
+    RemoveDroppedCoins(_dropCoinViewList);
 }
 
 }  // namespace kvx

@@ -1,10 +1,11 @@
-// Map 1's scenery: the three-stage looks of the blacksmith and the farm by hit count, and the jester's
-// collider while it rests after a drop.
+// Map 1's scenery: the three-stage looks of the blacksmith (and of map 2's digger, which shares them) and
+// the farm by hit count, and the jester's collider while it rests after a drop.
 #include "map/buildings/KindsWorld.h"
 
 #include "map/scenery/Map1Blacksmith.h"
 #include "map/scenery/Map1Farm.h"
 #include "map/scenery/Map1Jester.h"
+#include "map/scenery/Map2Digger.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +40,8 @@ void ExpectLooks(const std::vector<Step>& steps) {
     }
 }
 
-TEST(Map1Scenery, TheBlacksmithsStagesHaveNoTransitionIntoStage2AndCollectOnlyFromStage3) {
-    ExpectLooks<kvx::Map1Blacksmith>({
+// The blacksmith's stages, which map 2's digger shares.
+const std::vector<Step> kBlacksmithSteps{
         {1, true, "State2", "State2"},
         {2, true, "State2To3", "State3"},
         {0, true, "State3Collect", "State1"},
@@ -49,8 +50,13 @@ TEST(Map1Scenery, TheBlacksmithsStagesHaveNoTransitionIntoStage2AndCollectOnlyFr
         {2, false, "State3", "State3"},
         {3, true, "State3", "State3"},  // a count of 3 or more keeps the look
         {0, false, "State1", "State1"},
-    });
+};
+
+TEST(Map1Scenery, TheBlacksmithsStagesHaveNoTransitionIntoStage2AndCollectOnlyFromStage3) {
+    ExpectLooks<kvx::Map1Blacksmith>(kBlacksmithSteps);
 }
+
+TEST(Map2Scenery, TheDiggerShowsTheBlacksmithsThreeStages) { ExpectLooks<kvx::Map2Digger>(kBlacksmithSteps); }
 
 TEST(Map1Scenery, TheFarmPlaysATransitionIntoEveryStageAndItsCollectAtEveryPayment) {
     ExpectLooks<kvx::Map1Farm>({

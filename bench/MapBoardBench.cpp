@@ -7,8 +7,13 @@
 // its part when one touches it (the blade spins and pays its turns, the multiplier switches on, the
 // spawn building sends its collectibles out, the jester stops and drops coins, the toggles and reward
 // buildings pay); one that has come down to the dividers' tops is put back above the board before it
-// reaches a pocket (which would end its turn), so the count in flight stays the same. BM_SceneryFrame is
-// the frame of the boards of maps 2, 3 and 5 with their scenery.
+// reaches a pocket (which would end its turn), so the count in flight stays the same.
+//
+// BM_SceneryFrame/MAP/BALLS is the frame of the board of map 2, 3, 4 or 5 with its scenery running: map 2's
+// ships sailing and firing, map 3's carts, cowboy with his cow and duellists, map 4's flying swing kept
+// grown (its field at the grown scale and paying by the second) and viking ship kept in its wide swing,
+// by a hit whenever either has gone back to rest, map 5's volcanoes throwing lava balls, the spikes, the
+// explorer, the flame and the valkyrie's switch.
 #include "app/GameTypes.h"
 #include "engine/Platform.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +24,9 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "map/board/MapControllerView.h"
+#include "map/board/MapView.h"
+#include "map/scenery/Map4FlyingSwing.h"
+#include "map/scenery/Map4VikingShip.h"
 #include "rules/UserService.h"
 #include "support/GameState.h"
 #include "ui/ViewManager.h"
@@ -61,19 +69,7 @@ public:
         std::shared_ptr<kvx::UserService> rules;
         tavro::SC::TryResolve(rules);
         rules->SkipAllTutorial();
-        if (mapId != 1) {
-            std::shared_ptr<kvx::ViewManager> views;
-            tavro::SC::TryResolve(views);
-            const auto userMap = rules->GetUserMap(mapId);
-            if (!userMap || !views) return;
-            userMap->SetPendingUnlock(true);
-            rules->UnlockUserMap(userMap);
-            rules->UpdateCurrentMapId(mapId);
-            views->ReloadMap(mapId);
-            for (int frame = 0; frame < 600 && views->MapControllerView.Get() == launcher; ++frame) platform_->RunFrame();
-            launcher = WaitForLauncher();
-            if (!launcher) return;
-        }
+        if (mapId != 1 && !(launcher = OpenMap(*rules, mapId))) return;
         engine::GameObject* original = platform_->GetResources().Load(kvx::MapControllerView::kMapBallPath);
         if (!original) return;
         for (int i = 0; i < balls; ++i) {
@@ -94,6 +90,11 @@ public:
     }
 
     bool Ready() const { return ready_; }
+    engine::GameObject& AnyBall() { return balls_.front()->GetGameObject(); }
+    kvx::MapView* Board() {
+        std::shared_ptr<kvx::ViewManager> views;
+        return tavro::SC::TryResolve(views) && views ? views->MapView.Get() : nullptr;
+    }
 
     // The map screen's launcher once its map ball waits; none after 3000 frames.
     kvx::MapControllerView* WaitForLauncher() {
@@ -118,6 +119,27 @@ public:
     }
 
 private:
+    // Map `mapId` opened (unlocked first) as a jump there does: the launcher once its ball waits there.
+    kvx::MapControllerView* OpenMap(kvx::UserService& rules, int mapId) {
+        std::shared_ptr<kvx::ViewManager> views;
+        if (!tavro::SC::TryResolve(views) || !views) return nullptr;
+        if (auto map = rules.GetUserMap(mapId); map && !map->IsUnlocked()) {
+            map->SetPendingUnlock(true);
+            rules.UnlockUserMap(map);
+        }
+        rules.UpdateCurrentMapId(mapId);
+        views->ReloadMap(mapId);
+        for (int frame = 0; frame < 3000; ++frame) {
+            platform_->RunFrame();
+            kvx::MapControllerView* launcher = views->MapControllerView.Get();
+            kvx::MapView* board = views->MapView.Get();
+            if (launcher && launcher->HasMapBall() && board && !board->NodeViewList.empty() &&
+                board->NodeViewList.front() && board->NodeViewList.front()->NodeId / 100 == mapId)
+                return launcher;
+        }
+        return nullptr;
+    }
+
     void KeepInFlight() {
         for (engine::Rigidbody2D* body : balls_)
             if (body->Position().y < kLostY) PutBack(*body);
@@ -156,16 +178,27 @@ void BM_MapBoardStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// The boards of maps 2, 3 and 5 with their scenery running (ships sailing and firing, the carts, the
-// cowboy and his cow, the duellists; map 5's volcanoes throwing lava balls, the spikes, the explorer, the
-// flame and the valkyrie's switch): arguments map id, balls in flight.
+// The board of a map after the first with its scenery running: arguments map id, balls in flight. Map 4's
+// swing is kept grown and its ship kept in its wide swing.
 void BM_SceneryFrame(benchmark::State& state) {
     MapGame game(static_cast<int>(state.range(1)), static_cast<int>(state.range(0)));
     if (!game.Ready()) {
         state.SkipWithError("the map did not open with its ball at the launcher");
         return;
     }
-    for (auto _ : state) game.RunFrame();
+    std::vector<kvx::Map4FlyingSwing*> swings;
+    std::vector<kvx::Map4VikingShip*> ships;
+    for (const auto& view : game.Board()->NodeViewList) {
+        if (auto* swing = dynamic_cast<kvx::Map4FlyingSwing*>(view.Get())) swings.push_back(swing);
+        if (auto* ship = dynamic_cast<kvx::Map4VikingShip*>(view.Get())) ships.push_back(ship);
+    }
+    for (auto _ : state) {
+        for (auto* swing : swings)
+            if (swing->ActiveRemainTime() <= 0) swing->HandleNormalCollision(game.AnyBall());
+        for (auto* ship : ships)
+            if (ship->ActiveRemainTime() == 0) ship->HandleNormalCollision(game.AnyBall());
+        game.RunFrame();
+    }
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -175,7 +208,7 @@ void BM_SceneryFrame(benchmark::State& state) {
         benchmark::RegisterBenchmark("BM_MapBoardFrame", BM_MapBoardFrame)->Arg(balls);
         benchmark::RegisterBenchmark("BM_MapBoardStep", BM_MapBoardStep)->Arg(balls);
     }
-    for (int map : {2, 3, 5})
+    for (int map : {2, 3, 4, 5})
         for (int balls : {1, 10}) benchmark::RegisterBenchmark("BM_SceneryFrame", BM_SceneryFrame)->Args({map, balls});
     return true;
 }();

@@ -36,6 +36,8 @@ ConfiguredIds ReadConfiguredIds(const std::filesystem::path& appFile) {
         AddOnce(ids.packIconIds, pack->IconId);
     }
     for (const auto& player : connection.Table<db::FakePlayer>()) AddOnce(ids.fakePlayerIcons, player->Icon);
+    for (const auto& map : connection.Table<db::Map>())
+        if (map->EventId == 0) ids.normalMapIds.push_back(map->MapId);
     // A level whose building the node table does not list keeps map id 0 (it has no board look).
     std::map<int, int> mapOfNode;
     for (const auto& node : connection.Table<db::Node>()) mapOfNode[node->NodeId] = node->MapId;

@@ -119,6 +119,7 @@ struct ConfiguredIds {
     };
     std::vector<NodeLevelId> nodeLevels;  // every building level (map id 0: a building no map lists)
     std::vector<int> questEventIds;   // every server (quest) event
+    std::vector<int> normalMapIds;    // every map of no event
 };
 
 // Read from the configuration file `appFile`; throws (std::exception) when it cannot be read.

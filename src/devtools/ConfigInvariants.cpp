@@ -476,6 +476,12 @@ private:
                            !t->TextEN.empty();
                 }))
                 Problem("other_text: node {} is listed in the upgrade panel but has no NodeDescription text", level->NodeId);
+        // The select-map cards and the completion banner name every map of no event.
+        for (int mapId : RegularMaps())
+            if (!Any(r_.OtherTextList(), [&](const auto& t) {
+                    return t->OtherTextType == OtherTextType::MapName && t->ReferenceId == mapId && !t->TextEN.empty();
+                }))
+                Problem("other_text: map {} has no MapName text for the select-map panel", mapId);
     }
 
     // The coin amounts the map screen converts on every map: queue rows and video rewards of type "Coin".

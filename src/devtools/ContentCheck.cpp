@@ -2,6 +2,7 @@
 
 #include "devtools/BoardCheck.h"
 #include "devtools/CheckReport.h"
+#include "devtools/SceneryCheck.h"
 #include "devtools/TutorialCheck.h"
 #include "engine/Platform.h"
 #include "engine/anim/SkeletonComponent.h"
@@ -632,7 +633,14 @@ ContentCheckResult CheckContent(const fs::path& contentRoot,
         result.Problems.push_back(fmt::format("no content folder {}", contentRoot.string()));
         return result;
     }
-    result.Problems = Checker(contentRoot, registerTypes, addressed, configFile).Run();
+    // The scenery's names join those of the tables; its own faults come first.
+    SceneryCheckResult scenery = CheckScenery(contentRoot, configFile);
+    AddressedContent all = addressed;
+    all.sprites.insert(all.sprites.end(), scenery.names.sprites.begin(), scenery.names.sprites.end());
+    all.resources.insert(all.resources.end(), scenery.names.resources.begin(), scenery.names.resources.end());
+    result.Problems = std::move(scenery.problems);
+    for (auto& problem : Checker(contentRoot, registerTypes, all, configFile).Run())
+        result.Problems.push_back(std::move(problem));
     return result;
 }
 

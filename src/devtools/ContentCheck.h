@@ -15,6 +15,7 @@
 //   that the option could be pressed while it is locked;
 // - a map board whose committed prefab differs from its description, or that does not fit the
 //   configuration (BoardCheck.h);
+// - the scenery's own faults and names (SceneryCheck.h);
 // and anything the engine logs as a warning or error while reading the catalogues it reads for that.
 //
 // The scene files are those of scenes/scenes.json and every other JSON file under scenes/; the prefab

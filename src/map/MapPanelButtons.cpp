@@ -137,7 +137,9 @@ void MapPanelView::OnEnergyVideoButtonClick() {
     auto grant = [manager = engine::Ref<::kvx::ViewManager>(views), rules = UserService()] {
         rules->WatchVideoEarnEnergy();
         if (manager && manager->EarnRewardPanelView)
-            manager->EarnRewardPanelView->Init(std::string(RewardType::Energy), 1, 0, true, nullptr);
+            manager->EarnRewardPanelView->Init(std::string(RewardType::Energy), 1, 0, true, [manager] {
+                if (manager && manager->MapPanelView) manager->MapPanelView->CheckUpdateStealTarget();
+            });
     };
     engine::Ref<MapPanelView> self(this);
     PlayRewardedVideo(*views, engine::Ref<BaseView>(this), std::move(grant), [self](bool watched) {

@@ -64,6 +64,7 @@ void MapPanelView::UpdateAutoLaunch(bool autoLaunch) {
 
 void MapPanelView::OnLaunchButtonDown() {
     if (auto* sound = SoundManager()) sound->PlayButtonGeneral();
+    CheckHideLaunchHint();
     auto* views = ViewManager();
     if (!views) return;
     if (views->MapAutoLaunch()) {
@@ -110,6 +111,7 @@ bool MapPanelView::CheckCanAccessUI() {
 
 void MapPanelView::OnFrenzyLaunchButtonDown() {
     if (auto* sound = SoundManager()) sound->PlayButtonGeneral();
+    CheckHideLaunchHint();
     auto* views = ViewManager();
     if (views && views->MapControllerView) views->MapControllerView->CheckLaunchFrenzyBall();
     SetShown(FrenzyLaunchUp, false);

@@ -280,7 +280,8 @@ void MapPanelView::CompleteSlotReward(const SlotReward& reward) {
         // Only the map piece is taken; the slot's own reward stays for its next ball.
         rules->UpdateSlot(reward.slot, true, false);
         if (_userMap) rules->CheckUpdateMap(_userMap);
-        CheckResumeMap();
+        // A completed map stops the turn here: the player travels on from the banner.
+        if (!views->CheckProgressNextMap(_mapId)) CheckResumeMap();
     } else if (type == SlotRewardType::Steal) {
         ClearDisposables();
         rules->UpdateSlot(reward.slot, false, false);
@@ -322,6 +323,8 @@ void MapPanelView::CheckResumeMap() {
         HandleNotEnoughEnergy();
     if (views->MapControllerView) views->MapControllerView->CheckRespawnBall(BallType::Map);
     CheckUpdateEnergyVideoButton();
+    CheckShowUIHint(kUIHintTweenPeriod);
+    CheckUpdateStealTarget();
 }
 
 void MapPanelView::HandleNotEnoughEnergy() {

@@ -597,13 +597,6 @@ void MapPanelView::HideUIBlocker() {
 
 // ---- entry popups ------------------------------------------------------------------------------------------------
 
-void MapPanelView::CheckShowInitPopup() { LogCall("MapPanelView.CheckShowInitPopup"); }
-
-void MapPanelView::CheckShowNormalPopup() { LogCall("MapPanelView.CheckShowNormalPopup"); }
-
-bool MapPanelView::CheckStartEarnCardTutorial() {
-    LogCall("MapPanelView.CheckStartEarnCardTutorial");
-    return false;
-}
+// The popups themselves are in MapPanelEntryPopups.cpp.
 
 }  // namespace kvx

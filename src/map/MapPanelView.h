@@ -262,11 +262,18 @@ public:
     // The handlers above as bound methods of the content.
     static void ReflectButtons(::engine::TypeBuilder<MapPanelView>& qvBuilder);
 
-    // ---- the entry popups -----------------------------------------------------------------------------
+    // ---- the entry popups and hints (MapPanelEntryPopups.cpp) ---------------------------------------------
+    // On arrival: the map-complete banner, a running pet or earn-card tutorial, the earn-card tutorial
+    // becoming due, or else the popup chain.
     void CheckShowInitPopup();
+    // One popup per call, each calling the chain again when it closes: pack 1, pack 2 (once per run),
+    // the follow-up pack, the attack toast with the history (once per run), then the hints.
     void CheckShowNormalPopup();
-    // True when it started the earn-card tutorial.
+    // True when they started their tutorial (the earn-card one switches automatic shooting off).
     bool CheckStartEarnCardTutorial();
+    bool CheckStartPetTutorial();
+    // Plays the overlay's refresh of the shown steal target when the next target has changed.
+    void CheckUpdateStealTarget();
 
     // ---- state, for the tests and the developer scripts ---------------------------------------------------
     int MapId() const { return _mapId; }
@@ -282,9 +289,9 @@ public:
     // Whether pocket `index` (0-based) shows the map-piece look now.
     bool ShowsMapPieceLook(int index);
 
-    // ---- after tutorial steps: the hints (for now each says it was called) -----------------------------
-    // The hints of the map screen, `delay` seconds of real time from now.
-    void CheckShowUIHint(float delay);
+    static constexpr float kUIHintTweenPeriod = 0.2f;  // s: the hints' fade-in after a turn and the chain
+    // The automatic-shooting, upgrade and launch hints, fading in over `tweenPeriod` s where they appear.
+    void CheckShowUIHint(float tweenPeriod);
     void CheckHideLaunchHint();
     void CheckShowAutoShootHint();
 

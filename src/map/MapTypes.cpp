@@ -37,6 +37,9 @@
 #include "map/history/HistoryElementView.h"
 #include "map/history/HistoryPanelView.h"
 #include "map/panels/SelectMapPanelView.h"
+#include "map/selectmap/SelectMapElementView.h"
+#include "map/selectmap/SelectMapListBox.h"
+#include "map/selectmap/SelectMapListPositionCtrl.h"
 #include "map/panels/ToggleEnergyPanelView.h"
 #include "map/panels/UpgradeNodeElementView.h"
 #include "map/panels/UpgradeNodePanelView.h"
@@ -57,6 +60,10 @@
 #include "map/scenery/Map3.h"
 #include "map/scenery/Map3Cowboy.h"
 #include "map/scenery/Map3Duel.h"
+#include "map/scenery/Map4FlyingSwing.h"
+#include "map/scenery/Map4RollerCoaster.h"
+#include "map/scenery/Map4VikingShip.h"
+#include "map/scenery/Map4WaterSlide.h"
 #include "map/steal/StealPanelView.h"
 
 namespace kvx {
@@ -107,6 +114,12 @@ void RegisterMapTypes(engine::TypeRegistry& types) {
     types.Register<RefExitNodeView>();
     types.Register<ObstacleView>();
     types.Register<ApplyTorque>();
+    types.Register<Map4FlyingSwing>();
+    types.Register<Map4RollerCoaster>();
+    types.Register<Map4VikingShip>();
+    types.Register<Map4WaterSlide>();
+    types.Register<Map4WaterSlideEntrance>();
+    types.Register<Map4WaterSlideExit>();
     types.Register<SlotEarnAnimationView>();
     types.Register<SlotEarnCoinView>();
     types.Register<SlotEarnEnergyView>();
@@ -116,6 +129,9 @@ void RegisterMapTypes(engine::TypeRegistry& types) {
     types.Register<UpgradeNodeElementView>();
     types.Register<ToggleEnergyPanelView>();
     types.Register<SelectMapPanelView>();
+    types.Register<SelectMapElementView>();
+    types.Register<SelectMapListBox>();
+    types.Register<SelectMapListPositionCtrl>();
     types.Register<HistoryPanelView>();
     types.Register<AttackNotificationPanelView>();
     types.Register<HistoryElementView>();

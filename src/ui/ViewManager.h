@@ -306,6 +306,10 @@ public:
     // later offer. A missing template logs "no prefab found for starter pack " (or "map pack ") + id; other
     // pack kinds open nothing.
     void ShowBundlePack(int storeProductId, bool isAuto);
+    // The check that the map after `requireMapId` waits to be unlocked. None: false, nothing changes.
+    // Otherwise automatic shooting goes off, the time scale back to 1, and the overlay's map-complete
+    // banner shows; its NEXT MAP opens the map selector, which stages the completion of that map. True.
+    bool CheckProgressNextMap(int requireMapId);
     // The tutorial overlay's skip buttons: the rules finish the initial tutorial, or every tutorial; then
     // the map screen shows its hints (after kSkipTutorialHintDelay s) and its left menu button.
     static constexpr float kSkipTutorialHintDelay = 0.2f;

@@ -6,6 +6,9 @@
 #include "collections/store/PurchaseCurrencyPanelView.h"
 #include "collections/store/StarterPackPanelView.h"
 #include "map/MapPanelView.h"
+#include "map/panels/SelectMapPanelView.h"
+#include "ui/overlay/GameOverlayView.h"
+#include "data/entities/UserMap.h"
 #include "data/entities/UserPet.h"
 #include "engine/Platform.h"
 #include "engine/core/Log.h"
@@ -130,6 +133,20 @@ void ViewManager::ShowBundlePack(int storeProductId, bool isAuto) {
                  Depth3.Get());
     else if (config->PackType == PackType::Map)
         ShowPack(MapPackPanelViewDict, kMapPackPrefab, "no prefab found for map pack ", storeProductId, Depth3.Get());
+}
+
+bool ViewManager::CheckProgressNextMap(int requireMapId) {
+    std::shared_ptr<UserMap> pending = UserService()->GetPendingUnlockUserMap(requireMapId);
+    if (!pending) return false;
+    if (MapPanelView) MapPanelView->UpdateAutoLaunch(false);
+    GetPlatform().GetClock().SetTimeScale(1);
+    const int mapId = pending->MapId();
+    engine::Ref<ViewManager> self(this);
+    if (GameOverlayView)
+        GameOverlayView->ShowCompleteMapOverlay([self, mapId] {
+            if (self && self->SelectMapPanelView) self->SelectMapPanelView->Init(mapId);
+        });
+    return true;
 }
 
 void ViewManager::SkipInitTutorial() {

@@ -66,6 +66,8 @@ const BrokenCase kBroken[] = {
      "map 3: its chain of required maps does not lead to map 1"},
     {"a map requiring no map", "UPDATE map SET require_map_id = 9 WHERE map_id = 4",
      "map 4: require_map_id 9 is not another map"},
+    {"a map without its name", "DELETE FROM other_text WHERE other_text_type = 'MapName' AND reference_id = 3",
+     "other_text: map 3 has no MapName text for the select-map panel"},
     {"no node 102 on map 1", "DELETE FROM node WHERE node_id = 102",
      "building 102 must be an attackable building of map 1"},
     {"a steal board that can carry no weight", "UPDATE map SET steal_node_count = 1 WHERE map_id = 2",

@@ -192,6 +192,21 @@ INSERT INTO node_level (node_id, "level") VALUES (101, 1), (102, 1), (201, 1), (
     EXPECT_EQ(CheckRevealFixture(addressed).Problems, expected);
 }
 
+TEST(ContentCheck, EveryMapOfNoEventNeedsItsSelectMapIcon) {
+    testing_support::GameState state;
+    const testing_support::GamePackage package(R"(
+INSERT INTO map (map_id, require_map_id, event_id) VALUES (1, 0, 0), (2, 1, 0), (3, 2, 7);
+)");
+    const kvx::ConfiguredIds ids = kvx::ReadConfiguredIds(package.Path() / "app.gamedata");
+    EXPECT_EQ(ids.normalMapIds, (std::vector<int>{1, 2})) << "the event map has no card";
+    kvx::AddressedContent addressed;
+    kvx::AddConfiguredByMap(addressed, ids);
+    std::erase_if(addressed.sprites, [](const kvx::AddressedSprite& s) { return !s.sprite.starts_with("icon_map_"); });
+    ASSERT_EQ(addressed.sprites.size(), 2u);
+    EXPECT_EQ(addressed.sprites[1].sprite, "icon_map_2");
+    EXPECT_EQ(addressed.sprites[1].atlas, "ViewManager.MapUIAtlas");
+}
+
 TEST(ContentCheck, EveryUIPoolHoldsTheTemplatesTheCodeSpawnsWithTheAnimationsTheyPlay) {
     kvx::AddressedContent addressed;
     addressed.uiPoolTemplates = {{"EarnStarView", "EarnStarView.Init", {"TransitionIn"}},

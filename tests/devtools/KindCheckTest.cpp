@@ -48,6 +48,14 @@ constexpr const char* kLooks = R"({"animations": [
   {"name": "Inactive", "duration": 1}, {"name": "InactiveToMove", "duration": 1},
   {"name": "Damaged", "duration": 1}]})";
 
+// Every look but `animation`.
+std::string LooksWithout(const std::string& animation) {
+    std::string looks = kLooks;
+    const std::string cut = "{\"name\": \"" + animation + "\", \"duration\": 1},";
+    looks.replace(looks.find(cut), cut.size(), "");
+    return looks;
+}
+
 Json Description() {
     Json d = Json::parse(R"({
       "map": 1,
@@ -152,13 +160,19 @@ TEST(KindCheck, ReportsEachFaultOfAKindOnce) {
          at + "toggle group 1: node 101 is not a GroupToggleNodeView"},
         {"a look without a kind's animation",
          [](Json&, KindFixture& f) {
-             std::string looks = kLooks;
-             const std::string cut = "{\"name\": \"State2To3\", \"duration\": 1},";
-             looks.replace(looks.find(cut), cut.size(), "");
-             f.WriteLook(101, 2, looks);
+             f.WriteLook(101, 2, LooksWithout("State2To3"));
          },
          at + "building Node101 (Map1Blacksmith): the look of level 2 (Animations/SkeletonData/Map1/101_2_SkeletonData) "
               "has no animation \"State2To3\""},
+        {"a flying swing whose look lacks the grown state",
+         [](Json& d, KindFixture& f) {
+             Building(d, 105)["kind"] = "Map4FlyingSwing";
+             Building(d, 105).erase("collectibles");
+             Building(d, 105).erase("spawnSpots");
+             f.WriteLook(105, 1, LooksWithout("State2"));
+         },
+         at + "building Node105 (Map4FlyingSwing): the look of level 1 (Animations/SkeletonData/Map1/105_1_SkeletonData) "
+              "has no animation \"State2\""},
         {"a level without its look",
          [](Json&, KindFixture& f) {
              std::filesystem::remove(f.dir.Path() / "assets/Animations/SkeletonData/Map1/103_1_SkeletonData.json");

@@ -24,7 +24,7 @@ for run in 1 2; do
 done
 grep -q "ledger: coin start .* balanced" "$work/ledger1.txt" || fail "the coin ledger does not balance"
 cmp -s "$work/ledger1.txt" "$work/ledger2.txt" || { diff "$work/ledger1.txt" "$work/ledger2.txt" >&2; fail "the two runs differ"; }
-if grep -E "skeleton data not found: .*Map[235]/" "$work/run1.out" >&2; then fail "a look of map 2, 3 or 5 fell back"; fi
+if grep -E "skeleton data not found: .*Map[2-5]/" "$work/run1.out" >&2; then fail "a look of maps 2 to 5 fell back"; fi
 if grep "node reward cannot be null" "$work/run1.out" >&2; then fail "a node has no reward"; fi
 if [[ "$name" == auto_map2 ]]; then
     grep -q "a cannon ball knocked .*Ball up" "$work/run1.out" || fail "no cannon ball knocked a ball up"
@@ -35,8 +35,5 @@ if [[ "$name" == auto_map5 ]]; then
         grep -q "ledger: coin start .* $source=" "$work/ledger1.txt" || fail "the ledger names no $source"
     done
 fi
-picture="$work/data1/$name.png"
-head -c 8 "$picture" | od -An -tx1 | grep -q "89 50 4e 47 0d 0a 1a 0a" || fail "$name.png is not a PNG picture"
-size=$(od -An -tu1 -j16 -N8 "$picture" | tr -s ' ' | sed 's/^ //')
-[[ "$size" == "0 0 2 128 0 0 4 112" ]] || fail "$name.png is not 640 x 1136 (IHDR bytes $size)"
+check_screenshot "$work/data1/$name.png"
 echo "$name check: passed"

@@ -180,10 +180,14 @@ private:
         return empty;
     }
 
-    const Json& List(const Json& d, const char* key) {
-        if (!d.contains(key)) return Empty();
+    const Json& List(const Json& d, const char* key) { return List(d, key, {}); }
+    const Json& List(const Json& d, const char* key, const std::string& where) {
+        if (!d.is_object() || !d.contains(key)) return Empty();
         if (!d[key].is_array()) {
-            Problem("\"{}\" must be a list", key);
+            if (where.empty())
+                Problem("\"{}\" must be a list", key);
+            else
+                Problem("{}: \"{}\" must be a list", where, key);
             return Empty();
         }
         return d[key];
@@ -612,7 +616,7 @@ private:
                  "levels", "blade", "InitialSpeed", "MaxSpeed", "MaxSpeedDuration", "collectibles", "spawnSpots",
                  "paths", "dropSpots", "MovementSpeed", "DropCount", "ActiveTurnCount", "Collider", "ShootSpot",
                  "CannonBallForce", "InitFireSortingOrder", "FinishFireSortingOrder", "FireSpot", "AttackTarget", "Cow",
-                 "CowInitIndex", "fields", "children"});
+                 "CowInitIndex", "lookAt", "fields", "parts", "extraLooks", "children"});
             if (!names.insert(name).second) Problem("{}: another building has this name", where);
             std::string kind = j.value("kind", std::string("BaseNodeView"));
             std::string path = rootName_ + "/Buildings/" + name;
@@ -636,7 +640,8 @@ private:
                 o["components"].push_back(std::move(*c));
 
             Out view = {{"type", kind}, {"NodeId", *nodeId}, {"NodeAnimator", path + "/Look"}};
-            const Out look = Look(j, where, "NodeAnimator", order::kBuilding);
+            Out look = Look(j, where, "NodeAnimator", order::kBuilding);
+            if (auto p = PointAt(j, "lookAt", where, false)) look["position"] = Vec3(p->x, p->y);
             o["children"].push_back(look);
             if (j.contains("effector")) {
                 if (Out effector = Effector(j["effector"], where + " effector"); !effector.is_null()) {
@@ -654,7 +659,8 @@ private:
             if (auto bounce = Bool(j, "BounceOnCollision", where)) view["BounceOnCollision"] = *bounce;
             BoardBuilding building{*nodeId, kind, name};
             KindParts(j, where, path, building, view, o);
-            RawParts(j, where, view, o);
+            BuildingExtras(j, where, path, view, o);
+            RawChildren(j, where, o);
             if (auto target = Int(j, "AttackTarget", where, false))
                 targets.emplace_back(buildings["children"].size(), *target, where);
             o["components"].push_back(std::move(view));
@@ -687,20 +693,101 @@ private:
         children.push_back(std::move(buildings));
     }
 
+    // The members of a building kind beyond the common ones: "fields" (more fields of its view) and
+    // "parts" (child objects: {"name", "at", "rotation", "sprite", "size", "order", "color", "collider",
+    // "trigger", "components", "parts"}). A text "./A/B" in either names the object A/B under the building,
+    // "." the building itself, "@A/B" the object A/B under the board's root.
+    void BuildingExtras(const Json& j, const std::string& where, const std::string& path, Out& view, Out& o) {
+        if (j.contains("fields")) {
+            if (!j["fields"].is_object())
+                Problem("{}: \"fields\" must be an object of view fields", where);
+            else
+                for (const auto& [key, value] : j["fields"].items()) view[key] = UnderBuilding(value, path);
+        }
+        for (const Json& part : List(j, "parts", where)) o["children"].push_back(BuildingPart(part, where, path, path));
+    }
+
+    Out UnderBuilding(const Json& value, const std::string& path) const {
+        if (value.is_string()) {
+            const std::string text = value.get<std::string>();
+            if (text == ".") return path;
+            if (text.rfind("./", 0) == 0) return path + "/" + text.substr(2);
+            if (!text.empty() && text.front() == '@') return rootName_ + "/" + text.substr(1);
+            return text;
+        }
+        if (value.is_array() || value.is_object()) {
+            Out out = value.is_array() ? Out::array() : Out::object();
+            for (auto it = value.begin(); it != value.end(); ++it) {
+                if (value.is_array())
+                    out.push_back(UnderBuilding(*it, path));
+                else
+                    out[it.key()] = UnderBuilding(*it, path);
+            }
+            return out;
+        }
+        return Out(value);
+    }
+
+    Out BuildingPart(const Json& p, const std::string& building, const std::string& buildingPath,
+                     const std::string& parentPath) {
+        const std::string where = fmt::format("{} part {}", building, p.is_object() ? p.value("name", "?") : "?");
+        CheckMembers(p, where, {"name", "at", "rotation", "sprite", "size", "order", "color", "collider", "trigger",
+                                "components", "parts"});
+        if (!p.is_object() || !p.contains("name") || !p["name"].is_string()) {
+            Problem("{}: a part needs a \"name\"", where);
+            return Object("Part");
+        }
+        const std::string name = p["name"];
+        Out o = Object(name);
+        if (auto at = PointAt(p, "at", where, false)) o["position"] = Vec3(at->x, at->y);
+        if (auto r = Number(p, "rotation", where, false)) o["rotation"] = Round(*r);
+        if (p.contains("collider"))
+            if (auto c = Collider(p["collider"], where + " collider")) {
+                if (Bool(p, "trigger", where).value_or(false)) (*c)["isTrigger"] = true;
+                o["components"].push_back(std::move(*c));
+            }
+        if (p.contains("sprite")) {
+            auto size = PointAt(p, "size", where);
+            if (!p["sprite"].is_string()) Problem("{}: \"sprite\" names a sprite", where);
+            else if (size)
+                o["components"].push_back(Sprite(p["sprite"].get<std::string>(), size->x, size->y,
+                                                 Int(p, "order", where, false).value_or(order::kBuilding), ColorOf(p, where)));
+        }
+        for (const Json& c : List(p, "components", where)) {
+            if (!c.is_object() || !c.contains("type")) {
+                Problem("{}: a component is an object with its \"type\"", where);
+                continue;
+            }
+            o["components"].push_back(UnderBuilding(c, buildingPath));
+        }
+        const std::string path = parentPath + "/" + name;
+        for (const Json& child : List(p, "parts", where))
+            o["children"].push_back(BuildingPart(child, building, buildingPath, path));
+        return o;
+    }
+
     // The bumper field of a building: a trigger circle that pushes the balls inside it away from its
     // centre. {"circle": r, "force": newtons, "drag": per second}.
     Out Effector(const Json& j, const std::string& where) {
-        CheckMembers(j, where, {"circle", "force", "drag"});
+        CheckMembers(j, where, {"circle", "force", "drag", "sprite", "at"});
         if (!j.is_object()) return nullptr;
         auto r = Number(j, "circle", where);
         auto force = Number(j, "force", where);
         if (!r || !force) return nullptr;
         Out o = Object("Effector");
+        if (auto at = PointAt(j, "at", where, false)) o["position"] = Vec3(at->x, at->y);
         o["components"].push_back(
             {{"type", "CircleCollider2D"}, {"isTrigger", true}, {"usedByEffector", true}, {"radius", Round(*r)}});
         Out effector = {{"type", "PointEffector2D"}, {"forceMagnitude", Round(*force)}};
         if (auto drag = Number(j, "drag", where, false)) effector["drag"] = Round(*drag);
         o["components"].push_back(std::move(effector));
+        // A field that shows: its picture fills the circle, behind the building.
+        if (j.contains("sprite")) {
+            if (!j["sprite"].is_string())
+                Problem("{}: \"sprite\" names a sprite", where);
+            else
+                o["components"].push_back(Sprite(j["sprite"].get<std::string>(), 2 * *r, 2 * *r, order::kBuilding - 1));
+        }
         return o;
     }
 
@@ -1002,14 +1089,8 @@ private:
         return Out::parse(j.dump());
     }
 
-    // "fields": more fields of the view, "children": more objects under the building, as they stand.
-    void RawParts(const Json& j, const std::string& where, Out& view, Out& o) {
-        if (j.contains("fields")) {
-            if (!j["fields"].is_object())
-                Problem("{}: \"fields\" must be an object of fields of the view", where);
-            else
-                for (const auto& [key, value] : j["fields"].items()) view[key] = Resolve(value);
-        }
+    // "children": more objects under the building, as they stand ("@Path" names an object under the root).
+    void RawChildren(const Json& j, const std::string& where, Out& o) {
         for (const Json& child : List(j, "children")) {
             if (!child.is_object()) {
                 Problem("{}: a child is an object", where);
@@ -1203,6 +1284,19 @@ private:
         if (!skeletonNodes_.insert(nodeId).second) return;
         for (int level = 1; level <= *levels; ++level)
             board_.skeletons.push_back({LevelSkeleton(board_.mapId, nodeId, level), Out{{"animations", *looks_}}});
+        // "extraLooks": ["track"]: the looks of a building's other animated parts, one per level too
+        // (<NodeId>_<level>_track_SkeletonData).
+        for (const Json& extra : List(j, "extraLooks", where)) {
+            if (!extra.is_string() || extra.get<std::string>().empty()) {
+                Problem("{}: \"extraLooks\" names the parts whose looks are written", where);
+                continue;
+            }
+            for (int level = 1; level <= *levels; ++level)
+                board_.skeletons.push_back(
+                    {fmt::format("Animations/SkeletonData/Map{}/{}_{}_{}_SkeletonData", board_.mapId, nodeId, level,
+                                 extra.get<std::string>()),
+                     Out{{"animations", *looks_}}});
+        }
     }
 
     // A building on the attack map: its view with the node id, its look, and the spot of its aim.

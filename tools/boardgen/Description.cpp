@@ -32,16 +32,24 @@ const char* const kDescriptionFormat =
   "buildings": [{"NodeId", "kind": "BaseNodeView", "name": "Node<id>", "at": [x, y],
                  "collider": {"circle": r} | {"box": [w, h]} | {"capsule": [w, h]} | {"polygon": [[x, y], ...]},
                  with "offset", "material",
-                 "effector": {"circle": r, "force": newtons, "drag": per second},
+                 "effector": {"circle": r, "force": newtons, "drag": per second, "sprite", "at": [dx, dy]},
                  "sprite", "size": [w, h], "color", "EarnEffectSpot": [dx, dy], "EarnStarSpot": [dx, dy],
                  "HorizontalAddForce", "BounceOnCollision", "NeedRepairModifyForce",
-                 "AttackSpot": [dx, dy], "levels": n}]
+                 "AttackSpot": [dx, dy], "levels": n, "lookAt": [dx, dy], "extraLooks": ["track"],
+                 "fields": {...}, "parts": [{"name", "at", "rotation", "sprite", "size", "order", "color",
+                                             "collider", "trigger", "components": [{...}], "parts"}]}]
                             the building views in NodeViewList order: the solid collider on the building, the
                             look (NodeAnimator, skeleton, sprite) on its child "Look", the bumper field on its
                             child "Effector", the spots as children at those offsets. On the attack map each
                             building is an AttackMapNodeView with the same look and, with "AttackSpot", the
                             child "AttackSpot" where its aim shows (else the aim shows on the building).
-                            "levels": the levels of the building, whose looks are written (see "looks").
+                            "levels": the levels of the building, whose looks are written (see "looks");
+                            "lookAt": where the look stands on the building (a pivot's arm);
+                            "extraLooks": parts whose looks are written per level too
+                            (<NodeId>_<level>_<part>_SkeletonData); "fields": more fields of the view;
+                            "parts": child objects of the building with their collider ("trigger": true for
+                            a trigger), sprite and components. In "fields" and "components" a text "./A"
+                            names the object A under the building and "." the building itself.
                             The building kinds add:
                  "blade": {"size": [w, h], "at": [dx, dy]}, "InitialSpeed", "MaxSpeed", "MaxSpeedDuration"
                             a blade (RotateBlade) on the child "Blade", drawn over the look with the sprite

@@ -4,6 +4,7 @@
 #include "map/attack/AttackControllerView.h"
 #include "map/attack/AttackMapView.h"
 #include "map/SlotLookView.h"
+#include "map/selectmap/SelectMapElementView.h"
 #include "map/buildings/DropRewardNodeView.h"
 #include "map/buildings/DungeonNodeView.h"
 #include "map/effects/SlotEarnEffect.h"
@@ -114,6 +115,29 @@ void AddAddressedByMap(AddressedContent& content) {
                                "PerfectStealBannerText"},
                               {{"PerfectStealGlow", {}}},
                               "ViewManager.OnSceneLoaded"});
+    // Map travel and completion: the sounds, and the animations the cards, the completion view and the
+    // overlay's notices play.
+    Append(content.audio, {
+                              {"SFX_map_finish", "SelectMapElementView.CompleteAnimation"},
+                              {"SFX_map_new", "SelectMapElementView.UnlockMapAnimation"},
+                              {"SFX_map_finish_banner", "GameOverlayView.ShowCompleteMapOverlay"},
+                          });
+    Append(content.resources,
+           {
+               {"Animations/SkeletonData/UI/SelectMapFirework_SkeletonData", ResourceKind::Skeleton,
+                "SelectMapElementView.CompleteAnimation", {"animation"}},
+               {"Animations/SkeletonData/UI/SelectMapUnlock_SkeletonData", ResourceKind::Skeleton,
+                "SelectMapElementView.UnlockMapAnimation", {"TransitionIn"}},
+               {"Animations/SkeletonData/UI/SelectMapGlow_SkeletonData", ResourceKind::Skeleton,
+                "SelectMapPanelView.CompleteMapAnimation", {"TransitionIn", "Loop"}},
+               {"Animations/SkeletonData/UI/SelectMapStar_SkeletonData", ResourceKind::Skeleton,
+                "SelectMapPanelView.CompleteMapAnimation", {"TransitionIn", "Loop"}},
+               {"Animations/SkeletonData/UI/CompleteMapBanner_SkeletonData", ResourceKind::Skeleton,
+                "GameOverlayView.ShowCompleteMapOverlay", {"TransitionIn", "Loop"}},
+               {"Animations/SkeletonData/UI/Hint_SkeletonData", ResourceKind::Skeleton,
+                "MapPanelView.CheckShowUIHint", {"Loop"}},
+           });
+
     // The rolling ball's frames of the default skin.
     for (int frame = 1; frame <= 36; ++frame)
         content.sprites.push_back({"ViewManager.MapAtlas", fmt::format("pinball_{:02}", frame), "MapBall.LateUpdate"});
@@ -188,6 +212,10 @@ void AddAddressedByMap(AddressedContent& content) {
 }
 
 void AddConfiguredByMap(AddressedContent& content, const ConfiguredIds& ids) {
+    // The select-map card and the completion view of every map of no event.
+    for (int map : ids.normalMapIds)
+        content.sprites.push_back({"ViewManager.MapUIAtlas", std::string(SelectMapElementView::kMapIconPrefix) + std::to_string(map),
+                                   "SelectMapElementView.Init, SelectMapPanelView.CompleteMapAnimation"});
     for (int icon : ids.packIconIds)
         content.sprites.push_back({"ViewManager.IconAtlas", "pack_" + std::to_string(icon), "MapPanelView.OnPack1StoreProductIdChanged"});
     // The icon of every simulated player: the map screen's steal target, the steal transition's bubble and

@@ -33,6 +33,8 @@
 //                   NODE, ball-body
 //   scenery         play-map MAP | steal-target MAP
 //   map 5           pass-switch; probes guardians-on, lava-balls, valkyrie, valkyrie-switch
+//   travel          complete-map MAP [but-one] | owe-follow-up-pack PRODUCT | cast-skill PET
+//                   | drag-carousel UNITS [over SECONDS]
 
 #include "devtools/script/ScriptStep.h"
 #include "engine/core/Math.h"
@@ -54,6 +56,8 @@ using ScreenLocator = std::function<ScreenPoint(ScriptContext&)>;
 ScreenPoint ScreenPointOfWorld(ScriptContext& context, engine::Vec2 world);
 // A tap at the point `locate` finds; passes once the scripted input has played it.
 std::unique_ptr<Step> TapAt(ScreenLocator locate);
+// A drag from the point `from` finds to the one `to` finds, one move a frame over `seconds`.
+std::unique_ptr<Step> DragAt(ScreenLocator from, ScreenLocator to, double seconds);
 
 void AddTimeAndLogSteps(StepRegistry& registry);
 void AddInputSteps(StepRegistry& registry);
@@ -71,6 +75,7 @@ void AddTutorialSteps(StepRegistry& registry);
 void AddKindSteps(StepRegistry& registry);
 void AddScenerySteps(StepRegistry& registry);
 void AddMap5Steps(StepRegistry& registry);
+void AddTravelSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -89,6 +94,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddKindSteps(registry);
     AddScenerySteps(registry);
     AddMap5Steps(registry);
+    AddTravelSteps(registry);
 }
 
 }  // namespace kvx::script

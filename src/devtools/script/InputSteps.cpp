@@ -75,6 +75,18 @@ std::unique_ptr<Step> TapAt(ScreenLocator locate) {
                                          [](engine::ScriptedInput& s, const auto& p) { s.Tap(p[0]); });
 }
 
+std::unique_ptr<Step> DragAt(ScreenLocator from, ScreenLocator to, double seconds) {
+    const double frame = engine::TicksToSeconds(engine::kDefaultFrameTicks);
+    const int moves = std::max(1, static_cast<int>(seconds / frame + 0.5));
+    return std::make_unique<GestureStep>(
+        std::vector<Target>{std::move(from), std::move(to)}, [moves](engine::ScriptedInput& s, const auto& p) {
+            // One move a frame along the straight line.
+            std::vector<engine::Vec2> path;
+            for (int i = 0; i <= moves; ++i) path.push_back(p[0] + (p[1] - p[0]) * (static_cast<float>(i) / moves));
+            s.Drag(std::move(path));
+        });
+}
+
 void AddInputSteps(StepRegistry& registry) {
     registry.AddStep("tap", "tap PATH | tap world X Y", [](StepArgs& args) { return TapAt(ReadTarget(args)); });
     registry.AddStep("hold", "hold PATH SECONDS | hold world X Y SECONDS", [](StepArgs& args) -> std::unique_ptr<Step> {
@@ -87,16 +99,7 @@ void AddInputSteps(StepRegistry& registry) {
         Target from = ReadTarget(args);
         if (!args.Keyword("to")) args.Fail("expects \"to\" between the two targets");
         Target to = ReadTarget(args);
-        const double seconds = args.SecondsAfter("over").value_or(0);
-        const double frame = engine::TicksToSeconds(engine::kDefaultFrameTicks);
-        const int moves = std::max(1, static_cast<int>(seconds / frame + 0.5));
-        return std::make_unique<GestureStep>(
-            std::vector<Target>{std::move(from), std::move(to)}, [moves](engine::ScriptedInput& s, const auto& p) {
-                // One move a frame along the straight line.
-                std::vector<engine::Vec2> path;
-                for (int i = 0; i <= moves; ++i) path.push_back(p[0] + (p[1] - p[0]) * (static_cast<float>(i) / moves));
-                s.Drag(std::move(path));
-            });
+        return DragAt(std::move(from), std::move(to), args.SecondsAfter("over").value_or(0));
     });
     registry.AddStep("type", "type TEXT", [](StepArgs& args) -> std::unique_ptr<Step> {
         std::string text = args.Text("TEXT");

@@ -9,7 +9,8 @@
 //   probes               steal-balls (the balls left), steal-ball ("waiting" while the ball waits at the
 //                        launcher, "ended" once the steal has ended, else "away"), steal-coin (the coins
 //                        of the stolen weight), steal-weight ("stolen/total"), steal-count (the steals the
-//                        player has made)
+//                        player has made), node-stolen NODE ("true" once the steal board's building NODE
+//                        was stolen from)
 //
 // The steal log follows each visit. Its timeline, in seconds of real time rounded to a tenth: "steal
 // transition: the cover begins", "... the connectivity check asked T s after the cover began", "... the
@@ -31,6 +32,7 @@
 #include "engine/render/Sprite.h"
 #include "framework/SC.h"
 #include "map/board/MapView.h"
+#include "map/buildings/BaseNodeView.h"
 #include "map/steal/StealControllerView.h"
 #include "map/steal/StealPanelView.h"
 #include "rules/UserService.h"
@@ -318,6 +320,17 @@ void AddStealSteps(StepRegistry& registry) {
         std::shared_ptr<UserService> rules = context.Rules();
         if (!rules) return ProbeReading::Unreadable("the rules service has not started");
         return ProbeReading::Of(std::to_string(rules->UserStats()->StealCount()));
+    });
+    registry.AddProbe("node-stolen", "node-stolen NODE", true, [](ScriptContext&, const std::string& node) {
+        return WithController([&node](StealControllerView&) -> std::string {
+            ViewManager* views = Views();
+            MapView* board = views ? views->MapView.Get() : nullptr;
+            if (board)
+                for (const auto& view : board->NodeViewList)
+                    if (view && view->UserNode && std::to_string(view->UserNode->NodeId()) == node)
+                        return view->Stolen ? "true" : "false";
+            return "none";
+        });
     });
     registry.AddProbe("steal-weight", "steal-weight", false, [](ScriptContext&, const std::string&) {
         return WithController([](StealControllerView& c) {

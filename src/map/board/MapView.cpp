@@ -328,11 +328,7 @@ engine::Task MapView::HandleNodeAction(int nodeId, NodeActionType nodeActionType
     co_await engine::WaitRealtime(kNodeActionSeconds);
 
     if (dungeonUpgraded) {
-        int mapId = 0;
-        if (!NodeViewList.empty() && NodeViewList.front() && NodeViewList.front()->UserNode &&
-            NodeViewList.front()->UserNode->Node())
-            mapId = NodeViewList.front()->UserNode->Node()->MapId;
-        if (std::shared_ptr<UserNode> dungeon = rules->GetDungeonNode(mapId))
+        if (std::shared_ptr<UserNode> dungeon = rules->GetDungeonNode(BoardMapId()))
             PlayNodeActionAnimations(dungeon->NodeId(), NodeActionType::Upgrade);
         co_await engine::WaitRealtime(kNodeActionSeconds);
         rules->CheckStartTutorial(TutorialId::DungeonReadyDialog);
@@ -341,6 +337,14 @@ engine::Task MapView::HandleNodeAction(int nodeId, NodeActionType nodeActionType
     auto* views = ViewManager();
     if (views && views->GameOverlayView) views->GameOverlayView->HideUIBlocker();
     rules->CheckStartTutorial(TutorialId::LaunchDialog);
+    if (views) views->CheckProgressNextMap(BoardMapId());
+}
+
+int MapView::BoardMapId() const {
+    if (!NodeViewList.empty() && NodeViewList.front() && NodeViewList.front()->UserNode &&
+        NodeViewList.front()->UserNode->Node())
+        return NodeViewList.front()->UserNode->Node()->MapId;
+    return 0;
 }
 
 // ---- the dungeon entrance ---------------------------------------------------------------------------------

@@ -101,6 +101,8 @@ protected:
 
 private:
     engine::Task HandleNodeAction(int nodeId, NodeActionType nodeActionType, MovingNodeConfig* targetMovingNodeConfig);
+    // The map of the board's buildings (that of the first view's node; 0 without one).
+    int BoardMapId() const;
     // The upgrade/repair sequence on every view of `nodeId`, the star on the first one only.
     void PlayNodeActionAnimations(int nodeId, NodeActionType nodeActionType);
     // Binds `view` to `row`; a missing row is logged and the view left unbound and inactive.

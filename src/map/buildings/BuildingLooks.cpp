@@ -16,6 +16,10 @@
 #include "map/scenery/Map5FlameStatue.h"
 #include "map/scenery/Map5Guardian.h"
 #include "map/scenery/Map5Valkyrie.h"
+#include "map/scenery/Map4FlyingSwing.h"
+#include "map/scenery/Map4RollerCoaster.h"
+#include "map/scenery/Map4VikingShip.h"
+#include "map/scenery/Map4WaterSlide.h"
 #include "ui/Animators.h"
 
 #include <algorithm>
@@ -25,7 +29,13 @@ namespace kvx {
 std::vector<std::string_view> BuildingLooks(const BaseNodeView& view, bool moving) {
     using A = NodeAnimationType;
     std::vector<std::string_view> looks;
-    if (dynamic_cast<const Map1Blacksmith*>(&view) || dynamic_cast<const Map2Digger*>(&view))
+    if (dynamic_cast<const Map4FlyingSwing*>(&view))
+        looks = {A::State1, A::State1To2, A::State2, A::State2Collect};
+    else if (dynamic_cast<const Map4RollerCoaster*>(&view))
+        looks = {A::State1, A::State1To2, A::State2Collect};
+    else if (dynamic_cast<const Map4VikingShip*>(&view) || dynamic_cast<const Map4WaterSlide*>(&view))
+        looks = {A::State1};
+    else if (dynamic_cast<const Map1Blacksmith*>(&view) || dynamic_cast<const Map2Digger*>(&view))
         looks = {A::State1, A::State2, A::State3, A::State2To3, A::State3Collect};
     else if (dynamic_cast<const Map1Farm*>(&view))
         looks = {A::State1, A::State2, A::State3, A::State1To2, A::State2To3, A::State3Collect};

@@ -5,6 +5,7 @@
 #include "framework/Constants.h"
 #include "framework/Numeric.h"
 #include "map/board/MapView.h"
+#include "map/buildings/NodeRewardEffects.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/effects/EarnCoinViews.h"
@@ -36,14 +37,16 @@ std::string ShowCoins(BaseNodeView& view, engine::Transform* parent, Args... arg
 
 }  // namespace
 
+std::string ShowEarnCoinText(BaseNodeView& view, int coins, bool severalHits) {
+    auto* views = view.ViewManager();
+    engine::Transform* depth3 = views ? views->Depth3.Get() : nullptr;
+    return severalHits ? ShowCoins<EarnCoinText2View>(view, depth3, coins)
+                       : ShowCoins<EarnCoinTextView>(view, depth3, coins, std::function<void()>());
+}
+
 void RewardNodeView::OnNodeLevelChanged() {
     BaseNodeView::OnNodeLevelChanged();
-    const int nodeId = UserNode->NodeId(), level = UserNode->Level();
-    const auto rewards = UserService()->GetNodeRewardList(nodeId, level);
-    _nodeReward = rewards.empty() ? nullptr : rewards.front();
-    if (!_nodeReward)
-        engine::Log::Warning("node reward cannot be null: node id - " + std::to_string(nodeId) + ", level - " +
-                             std::to_string(level));
+    _nodeReward = LoadLevelReward(*this, "node reward cannot be null");
     UpdateNodeAppearance(false);
 }
 
@@ -70,11 +73,7 @@ void RewardNodeView::CheckEarnReward() {
             // Only coins are shown: a gem, energy or food reward pays no coins.
             if (_nodeReward->NodeRewardType == NodeRewardType::Coin) {
                 const int coins = rules->GetNodeCoinReward(TruncateToInt32(_nodeReward->RewardAmount));
-                auto* views = ViewManager();
-                engine::Transform* depth3 = views ? views->Depth3.Get() : nullptr;
-                hit.CoinTextShown = node->TriggerHitCount > 1
-                                        ? ShowCoins<EarnCoinText2View>(*this, depth3, coins)
-                                        : ShowCoins<EarnCoinTextView>(*this, depth3, coins, std::function<void()>());
+                hit.CoinTextShown = ShowEarnCoinText(*this, coins, node->TriggerHitCount > 1);
             }
         }
     }

@@ -16,6 +16,7 @@
 #include "map/buildings/BaseNodeView.h"
 
 #include <memory>
+#include <string>
 
 namespace kvx {
 
@@ -36,5 +37,9 @@ public:
 protected:
     std::shared_ptr<::kvx::NodeReward> _nodeReward;
 };
+
+// Shows `coins` over the building under ViewManager.Depth3: "EarnCoinText2View" when `severalHits`,
+// else "EarnCoinTextView". Answers the text shown; empty when no effect could be spawned.
+std::string ShowEarnCoinText(BaseNodeView& view, int coins, bool severalHits);
 
 }  // namespace kvx

@@ -290,7 +290,11 @@ void UpgradeNodePanelView::UpdateMapPieceContainer() {
             NodeContainerRect->SetOffsetMin({0, 0});
             NodeContainerRect->SetOffsetMax({0, kListTopOffsetWithMapPieces});
         }
-        if (have == need && _userMap) rules->CheckUpdateMap(_userMap);
+        if (have == need && _userMap) {
+            rules->CheckUpdateMap(_userMap);
+            auto* views = ViewManager();
+            if (views && views->CheckProgressNextMap(mapId)) Close();
+        }
     }
     if (NextMapBase) NextMapBase->GetGameObject().SetActive(!nextUnlocked);
 }

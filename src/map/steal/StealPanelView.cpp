@@ -348,7 +348,7 @@ engine::Task StealPanelView::ShowResultAnimation() {
     // 12 to 17. The steal pet's bonus.
     if (StealPetRunning()) {
         co_await WaitRealtime(0.5);
-        // The pet's active-skill notice of the overlay plays here once the overlay has its notices.
+        if (overlay) overlay->ShowPetActiveSkillOverlay(_stealBonusPet->PetId());
         co_await WaitRealtime(2.0);
         Fade(PetBonusContainer, 1, 0.2f);
         if (PetBonusContainer && ResultCoverText)

@@ -50,6 +50,20 @@ QV_DEFINE_COMPONENT(GameOverlayView) {
     QV_FIELD(NewTargetNameText);
     QV_FIELD(NewTargetCoinText);
     QV_FIELD(RefreshStealTargetAnimator);
+    QV_FIELD(UserHistoryOverlay);
+    QV_FIELD(UserHistoryPlayerIcon);
+    QV_FIELD(UserHistoryText);
+    QV_FIELD(CompleteMapOverlay);
+    QV_FIELD(CompleteMapBackground);
+    QV_FIELD(CompleteMapAnimator);
+    QV_FIELD(CompleteMapBannerText);
+    QV_FIELD(NextMapButton);
+    QV_FIELD(PetActiveSkillOverlay);
+    QV_FIELD(PetActiveSkillBackground);
+    QV_FIELD(PetBackgroundAnimator);
+    QV_FIELD(PetAnimator);
+    QV_FIELD(PetAnimatorRect);
+    QV_METHOD(OnNextMapButtonClick);
     QV_METHOD(ShowLoadingBlocker);
     QV_METHOD(HideLoadingBlocker);
 }
@@ -100,11 +114,17 @@ void GameOverlayView::Init() {
             _userData, UserData::UserCoinProperty, [this](const bool& animate) { OnUserCoinChanged(animate); }, true));
         AddDisposable(tavro::PropertyWeakSubscription::Subscribe(_userData, UserData::UserGemProperty,
                                                                  [this] { OnUserGemChanged(); }));
+        AddDisposable(tavro::PropertyWeakSubscription::Subscribe(_userData, UserData::TriggerSkillPetIdProperty,
+                                                                 [this] { OnTriggerSkillPetIdChanged(); }));
+    }
+    if (NextMapButton) {
+        engine::Ref<GameOverlayView> self(this);
+        AddDisposable(NextMapButton->Clicked.Subscribe([self] {
+            if (self) self->OnNextMapButtonClick();
+        }));
     }
     OnUserCoinChanged(false);
     OnUserGemChanged();
-    // Seam: the pet active-skill notice subscribes to UserData.TriggerSkillPetId here, once the overlay
-    // has its notices.
 
     RefreshLanguage();
 }

@@ -40,6 +40,7 @@
 #include "engine/core/Transform.h"
 #include "engine/loop/Task.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "rules/InfoRecords.h"
@@ -56,6 +57,7 @@
 namespace kvx {
 
 class UserData;
+struct FakePlayer;
 
 class GameOverlayView : public BaseUIView {
     QV_COMPONENT(GameOverlayView)
@@ -128,6 +130,21 @@ public:
     engine::Ref<engine::Text> NewTargetCoinText;
     engine::Ref<TransitionAnimator> RefreshStealTargetAnimator;
 
+    // The notices (GameOverlayNotices.cpp).
+    engine::Ref<engine::CanvasGroup> UserHistoryOverlay;
+    engine::Ref<engine::Image> UserHistoryPlayerIcon;
+    engine::Ref<engine::Text> UserHistoryText;
+    engine::Ref<engine::GameObject> CompleteMapOverlay;
+    engine::Ref<engine::Image> CompleteMapBackground;
+    engine::Ref<::kvx::TransitionAnimator> CompleteMapAnimator;
+    engine::Ref<engine::Text> CompleteMapBannerText;
+    engine::Ref<engine::Button> NextMapButton;
+    engine::Ref<engine::GameObject> PetActiveSkillOverlay;
+    engine::Ref<engine::Image> PetActiveSkillBackground;
+    engine::Ref<::kvx::TransitionAnimator> PetBackgroundAnimator;
+    engine::Ref<::kvx::PetAnimator> PetAnimator;
+    engine::Ref<engine::RectTransform> PetAnimatorRect;
+
     // Activates the overlay, takes the player record (first call), fits the transition picture to wide
     // screens, hides the blocker and the transition, binds the balances and shows them at once.
     void Init();
@@ -177,6 +194,23 @@ public:
                                        std::string oldCoin);
     // True while the steal-target refresh plays.
     bool RefreshingStealTarget() const { return refreshTask_.IsRunning(); }
+    // ---- notices (GameOverlayNotices.cpp); seconds of real time unless said otherwise -----------------
+    static constexpr float kHistoryDelay = 1.5f;        // before the toast fades in
+    static constexpr float kHistoryFadeSeconds = 0.5f;  // fade in (game time) and out (real time)
+    static constexpr float kHistoryHoldSeconds = 5.0f;
+    static constexpr float kBannerDimAlpha = 0.6f;      // the dimming behind the banner and the pet
+    // The toast of a simulated player's visit: its picture (icon atlas) and `historyText`; it fades in
+    // after 1.5 s in game time (it waits while a modal holds the time scale at 0), holds 5 s and fades out.
+    void ShowUserHistoryOverlay(const FakePlayer& fakePlayer, const std::string& historyText);
+    // The map-complete banner: dimming, the banner with "SFX_map_finish_banner" at 0.9 s, its caption,
+    // and NEXT MAP at 2.3 s, whose press runs `completeMapCallback` behind a black-out.
+    void ShowCompleteMapOverlay(Action completeMapCallback);
+    void OnNextMapButtonClick();
+    // The pet of `petId` runs across the screen playing "Active" (2.2 s), then `petActiveCallback`.
+    void ShowPetActiveSkillOverlay(int petId, Action petActiveCallback = nullptr);
+    // A pet's instant skill was cast: the pet overlay, then the reveal of what the skill paid ("Coin",
+    // "Gem" or "Energy"), whose end refreshes the pet panel's feed button and asks for tutorial 903.
+    void OnTriggerSkillPetIdChanged();
 
     // The resource path of the picture of `screen` (the default one for any other value).
     static std::string_view TransitionPicture(TransitionScreen screen);
@@ -216,6 +250,13 @@ private:
     std::weak_ptr<engine::Tweener> transitionOutFade_;
     bool transitionOutRunning_ = false;
     std::weak_ptr<engine::Tweener> barSlide_;
+
+    Action _completeMapCallback;
+    Action _petActiveSkillCallback;
+    bool _nextMapPressed = false;
+    engine::Task UserHistoryTask();
+    engine::Task CompleteMapTask();
+    engine::Task PetActiveSkillTask();
 };
 
 }  // namespace kvx

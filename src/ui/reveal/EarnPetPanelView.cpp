@@ -151,8 +151,9 @@ void EarnPetPanelView::Close() {
     if (!shown) return;
     auto* views = ViewManager();
     CloseRewardBackdrop(views, _pauseGame);
-    // The map screen's pet tutorial check belongs here, made only while views->MapPanelView is live: a
-    // chain also ends where no map screen is up (a dungeon's chest, an attack's bonus chest).
+    // The map screen's pet tutorial, only while a map screen is up: a chain also ends where none is (a
+    // dungeon's chest, an attack's bonus chest).
+    if (views && views->MapPanelView) views->MapPanelView->CheckStartPetTutorial();
     if (auto callback = _callback) {
         callback();
         return;

@@ -8,6 +8,7 @@
 //   valkyrie-switch      the sprite the valkyrie's switch shows ("map_5_switch_on", "map_5_switch_off",
 //                        or "none" before its first change)
 #include "devtools/script/BuiltInSteps.h"
+#include "devtools/script/ScriptViews.h"
 #include "devtools/script/ScriptContext.h"
 #include "engine/core/GameObject.h"
 #include "framework/SC.h"
@@ -27,14 +28,9 @@ namespace kvx::script {
 
 namespace {
 
-ViewManager* Views() {
-    std::shared_ptr<ViewManager> views;
-    return tavro::SC::TryResolve(views) ? views.get() : nullptr;
-}
-
 // A reading of the running board (the map's or the steal's).
 ProbeReading ReadBoard(const std::function<std::string(MapView&)>& read) {
-    ViewManager* views = Views();
+    ViewManager* views = RunningViews();
     if (!views || !views->MapView) return ProbeReading::Unreadable("no board is loaded");
     return ProbeReading::Of(read(*views->MapView));
 }
@@ -52,7 +48,7 @@ void AddMap5Steps(StepRegistry& registry) {
     registry.AddStep("pass-switch", "pass-switch", [](StepArgs& args) {
         args.End();
         return Do([](ScriptContext&) {
-            ViewManager* views = Views();
+            ViewManager* views = RunningViews();
             MapView* board = views ? views->MapView.Get() : nullptr;
             auto* valkyrie = board ? FirstOf<Map5Valkyrie>(*board) : nullptr;
             if (!valkyrie || !valkyrie->Button) return StepResult::Failed("the running board has no valkyrie with its switch");

@@ -9,10 +9,11 @@
 // buildings pay); one that has come down to the dividers' tops is put back above the board before it
 // reaches a pocket (which would end its turn), so the count in flight stays the same.
 //
-// BM_SceneryFrame/MAP/BALLS is the frame of the board of map 2, 3 or 4 with its scenery running: map 2's
+// BM_SceneryFrame/MAP/BALLS is the frame of the board of map 2, 3, 4 or 5 with its scenery running: map 2's
 // ships sailing and firing, map 3's carts, cowboy with his cow and duellists, map 4's flying swing kept
 // grown (its field at the grown scale and paying by the second) and viking ship kept in its wide swing,
-// by a hit whenever either has gone back to rest.
+// by a hit whenever either has gone back to rest, map 5's volcanoes throwing lava balls, the spikes, the
+// explorer, the flame and the valkyrie's switch.
 #include "app/GameTypes.h"
 #include "engine/Platform.h"
 #include "engine/core/GameObject.h"
@@ -207,7 +208,7 @@ void BM_SceneryFrame(benchmark::State& state) {
         benchmark::RegisterBenchmark("BM_MapBoardFrame", BM_MapBoardFrame)->Arg(balls);
         benchmark::RegisterBenchmark("BM_MapBoardStep", BM_MapBoardStep)->Arg(balls);
     }
-    for (int map : {2, 3, 4})
+    for (int map : {2, 3, 4, 5})
         for (int balls : {1, 10}) benchmark::RegisterBenchmark("BM_SceneryFrame", BM_SceneryFrame)->Args({map, balls});
     return true;
 }();

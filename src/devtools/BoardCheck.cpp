@@ -126,6 +126,7 @@ private:
                         what);
         }
         CheckKinds(where, board);
+        CheckMap5Scenery(where, board);
         if (config_) CheckAgainstConfig(where, board);
         if (config_) CheckKindsAgainstConfig(where, board);
     }
@@ -186,6 +187,96 @@ private:
         }
         for (int index = 1; index <= UserService::kSlotCount; ++index)
             if (!seen.contains(index)) Problem(where, "no zone carries pocket Index {}", index);
+    }
+
+    // ---- map 5's scenery, as the board's prefab links it ----
+
+    using Json = nlohmann::ordered_json;
+    // The objects of a prefab by path ("Map5/Buildings/Node501"), each with its components.
+    using Objects = std::map<std::string, const Json*>;
+
+    static void Collect(const Json& o, const std::string& parent, Objects& out) {
+        if (!o.is_object() || !o.contains("name")) return;
+        const std::string path = parent.empty() ? o["name"].get<std::string>() : parent + "/" + o["name"].get<std::string>();
+        out[path] = &o;
+        if (o.contains("children"))
+            for (const Json& child : o["children"]) Collect(child, path, out);
+    }
+    // The component of `type` on object `path`, or none.
+    static const Json* ComponentOf(const Objects& objects, const std::string& path, std::string_view type) {
+        auto it = objects.find(path);
+        if (it == objects.end() || !it->second->contains("components")) return nullptr;
+        for (const Json& c : (*it->second)["components"])
+            if (c.value("type", "") == type) return &c;
+        return nullptr;
+    }
+    static std::string Text(const Json& c, const char* field) {
+        return c.contains(field) && c[field].is_string() ? c[field].get<std::string>() : std::string();
+    }
+    static std::size_t Size(const Json& c, const char* field) {
+        return c.contains(field) && c[field].is_array() ? c[field].size() : 0;
+    }
+
+    // The links and counts of map 5's scenery: a dungeon building's GuardOnHitCountList has an entry of
+    // at least 1 per guardian, a guardian's DungeonNode lists it, a volcano's cooldown bounds are in order,
+    // the explorer's path has two waypoints, the explorer and the statue as many drop spots as they drop
+    // coins, and a switch and its valkyrie name each other.
+    void CheckMap5Scenery(const std::string& where, const boardgen::Board& board) {
+        if (!board.content.contains("objects")) return;
+        Objects objects;
+        for (const Json& root : board.content["objects"]) Collect(root, "", objects);
+        for (const auto& [path, o] : objects) {
+            for (const Json& c : o->value("components", Json::array())) {
+                const std::string type = c.value("type", "");
+                if (type == "Map5DungeonNode") {
+                    const std::size_t guardians = Size(c, "GuardianList"), entries = Size(c, "GuardOnHitCountList");
+                    if (entries < guardians)
+                        Problem(where, "{}: GuardOnHitCountList has {} entries for the {} guardians of its GuardianList",
+                                path, entries, guardians);
+                    for (std::size_t i = 0; i < entries; ++i)
+                        if (!c["GuardOnHitCountList"][i].is_number_integer() || c["GuardOnHitCountList"][i].get<int>() < 1)
+                            Problem(where, "{}: GuardOnHitCountList entry {} is below 1", path, i + 1);
+                } else if (type == "Map5Guardian") {
+                    const std::string dungeon = Text(c, "DungeonNode");
+                    const Json* listing = ComponentOf(objects, dungeon, "Map5DungeonNode");
+                    bool listed = false;
+                    if (listing && listing->contains("GuardianList"))
+                        for (const Json& g : (*listing)["GuardianList"]) listed = listed || (g.is_string() && g == path);
+                    if (!listed)
+                        Problem(where, "{}: its DungeonNode \"{}\" is not a Map5DungeonNode whose GuardianList lists it",
+                                path, dungeon);
+                } else if (type == "Map5") {
+                    std::size_t i = 0;
+                    for (const Json& v : c.value("VolcanoConfigList", Json::array())) {
+                        ++i;
+                        const double low = v.value("MinCooldownPeriod", 0.0), high = v.value("MaxCooldownPeriod", 0.0);
+                        if (low > high)
+                            Problem(where, "{}: volcano {}: MinCooldownPeriod {} exceeds MaxCooldownPeriod {}", path, i,
+                                    low, high);
+                    }
+                } else if (type == "Map5Explorer" || type == "Map5FlameStatue") {
+                    if (type == "Map5Explorer") {
+                        auto it = objects.find(Text(c, "Path"));
+                        const std::size_t waypoints =
+                            it != objects.end() && it->second->contains("children") ? (*it->second)["children"].size() : 0;
+                        if (waypoints < 2)
+                            Problem(where, "{}: its Path \"{}\" has {} waypoints; it needs at least 2", path,
+                                    Text(c, "Path"), waypoints);
+                    }
+                    const int drops = c.value("DropCount", 3);
+                    if (Size(c, "DropSpotList") < static_cast<std::size_t>(std::max(drops, 0)))
+                        Problem(where, "{}: {} drop spots for a DropCount of {}", path, Size(c, "DropSpotList"), drops);
+                } else if (type == "Map5ValkyrieTrigger") {
+                    const std::string valkyrie = Text(c, "Map5Valkyrie");
+                    const Json* named = ComponentOf(objects, valkyrie, "Map5Valkyrie");
+                    if (!named)
+                        Problem(where, "{}: its Map5Valkyrie \"{}\" is not a Map5Valkyrie", path, valkyrie);
+                    else if (Text(*named, "Button") != path)
+                        Problem(where, "{}: the Button of its valkyrie {} is \"{}\", not this switch", path, valkyrie,
+                                Text(*named, "Button"));
+                }
+            }
+        }
     }
 
     // What the configuration says of the nodes of a building kind: their levels, trigger counts and the

@@ -47,6 +47,11 @@
 #include "map/scenery/Map1Blacksmith.h"
 #include "map/scenery/Map1Farm.h"
 #include "map/scenery/Map1Jester.h"
+#include "map/scenery/Map5.h"
+#include "map/scenery/Map5Explorer.h"
+#include "map/scenery/Map5FlameStatue.h"
+#include "map/scenery/Map5Guardian.h"
+#include "map/scenery/Map5Valkyrie.h"
 #include "map/scenery/Map2.h"
 #include "map/scenery/Map2CannonBall.h"
 #include "map/scenery/Map2Digger.h"
@@ -85,6 +90,16 @@ void RegisterMapTypes(engine::TypeRegistry& types) {
     types.Register<Map1Blacksmith>();
     types.Register<Map1Farm>();
     types.Register<Map1Jester>();
+    types.Register<Map5>();
+    types.Register<Map5VolcanoAnimator>();
+    types.Register<Map5VolcanoBall>();
+    types.Register<Map5Spike>();
+    types.Register<Map5Guardian>();
+    types.Register<Map5DungeonNode>();
+    types.Register<Map5Explorer>();
+    types.Register<Map5FlameStatue>();
+    types.Register<Map5Valkyrie>();
+    types.Register<Map5ValkyrieTrigger>();
     types.Register<Map2>();
     types.Register<Map2Pirate>();
     types.Register<Map2CannonBall>();

@@ -49,6 +49,9 @@ struct MoveSource {
     static constexpr std::string_view Collectibles = "collectibles";  // a collectible of a spawn building
     // The coins a walker dropped, collected by a ball (EarnCoin; not the shot's coins).
     static constexpr std::string_view DroppedCoins = "dropped_coins";
+    // Map 5: a guardian switched on, and the valkyrie's boosted seconds.
+    static constexpr std::string_view Guardians = "guardians";
+    static constexpr std::string_view Valkyrie = "valkyrie";
     static constexpr std::string_view Launch = "launch";        // LaunchBall
     static constexpr std::string_view Recharge = "recharge";    // RechargeEnergy
     static constexpr std::string_view Chests = "chests";        // EarnChest: gems, food, stars of new cards

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The scenery of maps 2 and 3 as the scripted runs tests/scripts/auto_map2 and auto_map3 play it, run twice
-# with seed 1 on fresh data folders: both runs pass, print the same ledger (the payment lines included),
-# log no missing skeleton data of maps 2 and 3 and no missing node reward, on map 2 a cannon ball knocks
+# The scenery of maps 2, 3 and 5 as the scripted runs tests/scripts/auto_map2, auto_map3 and auto_map5 play
+# it, run twice with seed 1 on fresh data folders: both runs pass, print the same ledger (the payment lines
+# included), log no missing skeleton data of those maps and no missing node reward, on map 2 a cannon ball knocks
 # a ball up, and the screenshot is a PNG of 640 x 1136.
 #
 #   scenery_check.sh GAME SCRIPT WORK_DIR
@@ -24,10 +24,16 @@ for run in 1 2; do
 done
 grep -q "ledger: coin start .* balanced" "$work/ledger1.txt" || fail "the coin ledger does not balance"
 cmp -s "$work/ledger1.txt" "$work/ledger2.txt" || { diff "$work/ledger1.txt" "$work/ledger2.txt" >&2; fail "the two runs differ"; }
-if grep -E "skeleton data not found: .*Map[23]/" "$work/run1.out" >&2; then fail "a look of map 2 or 3 fell back"; fi
+if grep -E "skeleton data not found: .*Map[2-5]/" "$work/run1.out" >&2; then fail "a look of maps 2 to 5 fell back"; fi
 if grep "node reward cannot be null" "$work/run1.out" >&2; then fail "a node has no reward"; fi
 if [[ "$name" == auto_map2 ]]; then
     grep -q "a cannon ball knocked .*Ball up" "$work/run1.out" || fail "no cannon ball knocked a ball up"
+fi
+if [[ "$name" == auto_map5 ]]; then
+    grep -q "map 5 guardians reset" "$work/run1.out" || fail "the guardians were never reset"
+    for source in guardians valkyrie dropped_coins; do
+        grep -q "ledger: coin start .* $source=" "$work/ledger1.txt" || fail "the ledger names no $source"
+    done
 fi
 check_screenshot "$work/data1/$name.png"
 echo "$name check: passed"

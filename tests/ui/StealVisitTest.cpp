@@ -123,16 +123,19 @@ TEST_F(StealVisit, AStealPlayedToItsEndPaysOnceAndASecondConfirmDoesNothing) {
     EXPECT_EQ(rules().UserStats()->StealCount(), 1);
 
     ASSERT_TRUE(game.harness.RunUntil("the result", [&] { return panel.ResultShown(); }));
+    const std::int64_t paid = panel._currentStealCoin;  // the panel goes with the steal scene
     game.events.clear();
     game.harness.TapObject("UIRoot/StealPanel/Depth7/ResultContainer/ConfirmButton");
-    game.harness.RunSeconds(0.5);
+    game.harness.RunFrames(3);
+    engine::Ref<kvx::StealPanelView> alive(panel);
+    ASSERT_TRUE(alive) << "the steal scene still stands";
     panel.OnConfirmButtonClick();  // a second tap while the switch is under way
     ASSERT_TRUE(game.RunUntilSeen("loaded Map"));
     game.harness.RunSeconds(3);
     EXPECT_EQ(game.events, (std::vector<std::string>{"unloaded Steal", "loaded Map"}));
     EXPECT_FALSE(overlay().TransitionOverlay->GetGameObject().ActiveSelf()) << "the map is uncovered";
     EXPECT_EQ(rules().UserStats()->StealCount(), 1);
-    EXPECT_EQ(rules().UserData()->UserCoin(), coins + panel._currentStealCoin);
+    EXPECT_EQ(rules().UserData()->UserCoin(), coins + paid);
 }
 
 TEST_F(StealVisit, AStealTargetTheConfigurationDoesNotHoldLeadsBackToTheMapUncovered) {

@@ -121,6 +121,13 @@ public:
         for (const char* part : {"Collectibles", "SpawnSpots"})
             if (!spawnParts_[part]["children"].empty()) children.push_back(std::move(spawnParts_[part]));
         Out toggleGroups = ToggleGroups(d);
+        for (const Json& item : List(d, "scenery")) {
+            if (!item.is_object()) {
+                Problem("\"scenery\": an object is {{\"name\", \"components\", \"children\"}}");
+                continue;
+            }
+            children.push_back(Resolve(item));
+        }
         std::optional<std::string> cover;
         if (d.contains("BlackCover")) {
             Out item = Decoration(d["BlackCover"], "BlackCover", "BlackCover", order::kCover,
@@ -142,6 +149,12 @@ public:
         if (!toggleGroups.empty()) view["GroupToggleNodeConfigList"] = std::move(toggleGroups);
         view["MapBottomContainer"] = rootName_ + "/MapBottomContainer";
         if (hasOtherBottom_) view["OtherBottomContainer"] = rootName_ + "/OtherBottomContainer";
+        if (d.contains("viewFields")) {
+            if (!d["viewFields"].is_object())
+                Problem("\"viewFields\" must be an object of fields of the board view");
+            else
+                for (const auto& [key, value] : d["viewFields"].items()) view[key] = Resolve(value);
+        }
         root["components"].push_back(std::move(view));
         root["children"] = std::move(children);
         if (!board_.problems.empty()) return;
@@ -153,7 +166,7 @@ private:
     inline static const std::set<std::string> kSections{
         "map",   "view", "atlas",    "Gravity", "materials", "defaults",     "decorations", "BlackCover",
         "walls", "pegs", "dividers", "pockets", "buildings", "movingGroups", "obstacles",   "movingObstacles",
-        "toggleGroups", "looks", "pirates", "CartRewardInterval"};
+        "toggleGroups", "looks", "pirates", "CartRewardInterval", "viewFields", "scenery"};
 
     template <class... A>
     void Problem(fmt::format_string<A...> pattern, A&&... args) {
@@ -603,7 +616,7 @@ private:
                  "levels", "blade", "InitialSpeed", "MaxSpeed", "MaxSpeedDuration", "collectibles", "spawnSpots",
                  "paths", "dropSpots", "MovementSpeed", "DropCount", "ActiveTurnCount", "Collider", "ShootSpot",
                  "CannonBallForce", "InitFireSortingOrder", "FinishFireSortingOrder", "FireSpot", "AttackTarget", "Cow",
-                 "CowInitIndex", "lookAt", "fields", "parts", "extraLooks"});
+                 "CowInitIndex", "lookAt", "fields", "parts", "extraLooks", "children"});
             if (!names.insert(name).second) Problem("{}: another building has this name", where);
             std::string kind = j.value("kind", std::string("BaseNodeView"));
             std::string path = rootName_ + "/Buildings/" + name;
@@ -647,6 +660,7 @@ private:
             BoardBuilding building{*nodeId, kind, name};
             KindParts(j, where, path, building, view, o);
             BuildingExtras(j, where, path, view, o);
+            RawChildren(j, where, o);
             if (auto target = Int(j, "AttackTarget", where, false))
                 targets.emplace_back(buildings["children"].size(), *target, where);
             o["components"].push_back(std::move(view));
@@ -682,7 +696,7 @@ private:
     // The members of a building kind beyond the common ones: "fields" (more fields of its view) and
     // "parts" (child objects: {"name", "at", "rotation", "sprite", "size", "order", "color", "collider",
     // "trigger", "components", "parts"}). A text "./A/B" in either names the object A/B under the building,
-    // "." the building itself.
+    // "." the building itself, "@A/B" the object A/B under the board's root.
     void BuildingExtras(const Json& j, const std::string& where, const std::string& path, Out& view, Out& o) {
         if (j.contains("fields")) {
             if (!j["fields"].is_object())
@@ -693,11 +707,12 @@ private:
         for (const Json& part : List(j, "parts", where)) o["children"].push_back(BuildingPart(part, where, path, path));
     }
 
-    static Out UnderBuilding(const Json& value, const std::string& path) {
+    Out UnderBuilding(const Json& value, const std::string& path) const {
         if (value.is_string()) {
             const std::string text = value.get<std::string>();
             if (text == ".") return path;
             if (text.rfind("./", 0) == 0) return path + "/" + text.substr(2);
+            if (!text.empty() && text.front() == '@') return rootName_ + "/" + text.substr(1);
             return text;
         }
         if (value.is_array() || value.is_object()) {
@@ -1050,6 +1065,38 @@ private:
             }
             building.collectibles = static_cast<int>(list.size());
             view["SpawnNodeChildList"] = std::move(list);
+        }
+    }
+
+    // Content given as it stands: a text "@Path/To/Object" names the object at that path under the board's
+    // root ("Map5/Path/To/Object"); everything else is copied.
+    Out Resolve(const Json& j) const {
+        if (j.is_string()) {
+            const std::string text = j.get<std::string>();
+            if (!text.empty() && text.front() == '@') return rootName_ + "/" + text.substr(1);
+            return text;
+        }
+        if (j.is_array()) {
+            Out list = Out::array();
+            for (const Json& item : j) list.push_back(Resolve(item));
+            return list;
+        }
+        if (j.is_object()) {
+            Out object = Out::object();
+            for (const auto& [key, value] : j.items()) object[key] = Resolve(value);
+            return object;
+        }
+        return Out::parse(j.dump());
+    }
+
+    // "children": more objects under the building, as they stand ("@Path" names an object under the root).
+    void RawChildren(const Json& j, const std::string& where, Out& o) {
+        for (const Json& child : List(j, "children")) {
+            if (!child.is_object()) {
+                Problem("{}: a child is an object", where);
+                continue;
+            }
+            o["children"].push_back(Resolve(child));
         }
     }
 

@@ -62,6 +62,9 @@ const char* const kDescriptionFormat =
                  "collectibles": [{"collider", "sprite", "size"}], "spawnSpots": [[x, y], ...]
                             a spawn building: its collectibles (SpawnNodeChildView, trigger, hidden) under
                             "Collectibles" and their spots under "SpawnSpots", one spot per collectible
+                 "fields": {"Field": value}, "children": [object, ...]
+                            more fields of the view and more objects under the building, as they stand; a
+                            text "@Path/To/Object" names the object at that path under the board's root
                  "ShootSpot": [dx, dy], "CannonBallForce", "InitFireSortingOrder", "FinishFireSortingOrder"
                             a pirate ship: the spot its cannon balls start from (child "ShootSpot"), their push
                             and drawing orders; its route is in "pirates" and it starts on the route (no "at")
@@ -91,6 +94,9 @@ const char* const kDescriptionFormat =
                             MovingObstacleConfigList
   "toggleGroups": [{"nodes": [NodeId, ...], "RewardCount": n}]
                             GroupToggleNodeConfigList: the toggle groups whose rewards the board deals
+  "viewFields": {"Field": value}, "scenery": [object, ...]
+                            more fields of the board view and more objects under the board's root, as they
+                            stand ("@" texts as for a building's "fields")
 
 The attack map holds the decorations and the buildings' looks at their places (a building of a moving
 group at its InitWaypoint), and nothing solid.

@@ -13,6 +13,8 @@
 #include "map/scenery/Map2CannonBall.h"
 #include "map/scenery/Map2Pirate.h"
 #include "map/scenery/Map3Duel.h"
+#include "map/scenery/Map5.h"
+#include "map/scenery/Map5Valkyrie.h"
 #include "rules/UserService.h"
 #include "ui/Animators.h"
 
@@ -194,6 +196,24 @@ void AddAddressedByMap(AddressedContent& content) {
         if (launchEnergy >= 2)
             content.sprites.push_back({"ViewManager.UIAtlas", fmt::format("multiplier_{}_win", launchEnergy),
                                        "AttackPanelView.ShowResultAnimation, StealPanelView.ShowResultAnimation"});
+
+    // Map 5's scenery: the lava balls in its world pool, the valkyrie's switch, the dungeon building's
+    // sound, and the looks its volcanoes, spikes and flame play.
+    AddressedPoolTemplate lava{std::string(Map5VolcanoBall::kTemplateName), "Map5.VolcanoAnimation", {"Loop", "TransitionOut"}};
+    lava.maps = {5};
+    content.mapPoolTemplates.push_back(std::move(lava));
+    for (std::string_view sprite : {Map5ValkyrieTrigger::kOnSprite, Map5ValkyrieTrigger::kOffSprite})
+        content.sprites.push_back({"ViewManager.MapAtlas", std::string(sprite), "Map5ValkyrieTrigger"});
+    content.audio.push_back({"SFX_map_5_dungeon_ready", "Map5DungeonNode.HandleNormalCollision"});
+    Append(content.resources,
+           {
+               {"Animations/SkeletonData/Map5/Volcano_SkeletonData", ResourceKind::Skeleton, "Map5.VolcanoAnimation",
+                {"Idle", "Attack"}},
+               {"Animations/SkeletonData/Map5/Spike_SkeletonData", ResourceKind::Skeleton, "Map5Spike",
+                {"None", "TransitionIn", "Loop", "TransitionOut"}},
+               {"Animations/SkeletonData/Map5/Flame_SkeletonData", ResourceKind::Skeleton, "Map5FlameStatue.EnableFlame",
+                {"TransitionIn", "Loop", "TransitionOut"}},
+           });
 }
 
 void AddConfiguredByMap(AddressedContent& content, const ConfiguredIds& ids) {

@@ -20,6 +20,7 @@
 //                                attack-count (UserStats.AttackCount), attack-queue (UserFakePlayer.AttackQueue)
 #include "data/entities/Entities.h"
 #include "devtools/script/BuiltInSteps.h"
+#include "devtools/script/ScriptViews.h"
 #include "devtools/script/ScriptContext.h"
 #include "engine/Platform.h"
 #include "engine/ui/Canvas.h"
@@ -42,19 +43,14 @@ namespace kvx::script {
 
 namespace {
 
-ViewManager* Views() {
-    std::shared_ptr<ViewManager> views;
-    return tavro::SC::TryResolve(views) ? views.get() : nullptr;
-}
-
 AttackMapView* AttackBoard() {
-    ViewManager* views = Views();
+    ViewManager* views = RunningViews();
     AttackControllerView* controller = views ? views->AttackControllerView.Get() : nullptr;
     return controller ? controller->MapView() : nullptr;
 }
 
 AttackPanelView* AttackPanel() {
-    ViewManager* views = Views();
+    ViewManager* views = RunningViews();
     return views ? views->AttackPanelView.Get() : nullptr;
 }
 
@@ -89,7 +85,7 @@ void AddAttackSteps(StepRegistry& registry) {
     registry.AddStep("attack", "attack COUNT", [](StepArgs& args) {
         const int count = IdArgument(args, "COUNT");
         return Do([count](ScriptContext&) {
-            ViewManager* views = Views();
+            ViewManager* views = RunningViews();
             if (!views) return StepResult::Stop("there is no view manager");
             views->OpenAttackMap(count);
             return StepResult::Passed();
@@ -99,7 +95,7 @@ void AddAttackSteps(StepRegistry& registry) {
         const double seconds = args.Seconds("SECONDS");
         const bool sinceTap = args.Keyword("since-tap");
         return Until(seconds + 10, [seconds, sinceTap](ScriptContext& context) {
-            ViewManager* views = Views();
+            ViewManager* views = RunningViews();
             AttackControllerView* controller = views ? views->AttackControllerView.Get() : nullptr;
             if (!controller) return StepResult::Stop("no attack scene is loaded");
             const double from = sinceTap ? controller->StrikeTime() : controller->InitTime();
@@ -162,7 +158,7 @@ void AddAttackSteps(StepRegistry& registry) {
         return ProbeReading::Of(fmt::format("{:.2f}", board->GetTransform().LocalScale().x));
     });
     registry.AddProbe("explosions", "explosions", false, [](ScriptContext&, const std::string&) {
-        ViewManager* views = Views();
+        ViewManager* views = RunningViews();
         AttackControllerView* controller = views ? views->AttackControllerView.Get() : nullptr;
         engine::Transform* root = controller ? controller->GetTransform().Parent() : nullptr;
         if (!root) return ProbeReading::Unreadable("no attack scene is loaded");
@@ -195,7 +191,7 @@ void AddAttackSteps(StepRegistry& registry) {
         return ProbeReading::Of(std::to_string(panel->Info()->TargetPlayerId));
     });
     registry.AddProbe("attacks-left", "attacks-left", false, [](ScriptContext&, const std::string&) {
-        ViewManager* views = Views();
+        ViewManager* views = RunningViews();
         AttackControllerView* controller = views ? views->AttackControllerView.Get() : nullptr;
         if (!controller) return ProbeReading::Unreadable("no attack scene is loaded");
         return ProbeReading::Of(std::to_string(controller->AttackCount()));

@@ -36,6 +36,7 @@
 // naming where the ball is.
 #include "data/entities/Entities.h"
 #include "devtools/script/BuiltInSteps.h"
+#include "devtools/script/ScriptViews.h"
 #include "devtools/script/ScriptContext.h"
 #include "engine/Platform.h"
 #include "engine/core/Log.h"
@@ -74,13 +75,8 @@ namespace {
 // Seconds of game time a ball may fly before the run fails.
 constexpr double kStuckTurnSeconds = 60;
 
-ViewManager* Views() {
-    std::shared_ptr<ViewManager> views;
-    return tavro::SC::TryResolve(views) ? views.get() : nullptr;
-}
-
 MapControllerView* Launcher() {
-    ViewManager* views = Views();
+    ViewManager* views = RunningViews();
     return views ? views->MapControllerView.Get() : nullptr;
 }
 
@@ -122,7 +118,7 @@ public:
     // Subscribes to the launcher and the board of the map scene loaded now.
     void Follow(ScriptContext& context) {
         MapControllerView* launcher = Launcher();
-        ViewManager* views = Views();
+        ViewManager* views = RunningViews();
         MapView* board = views ? views->MapView.Get() : nullptr;
         if (launcher != followedLauncher_.Get()) {
             followedLauncher_ = launcher;
@@ -301,7 +297,7 @@ public:
         if (!queued_) {
             ShotLog& log = context.Watch<ShotLog>();
             log.Follow(context);
-            ViewManager* views = Views();
+            ViewManager* views = RunningViews();
             if (!Launcher()) return StepResult::Stop("no map launcher is loaded");
             MapPanelView* panel = views ? views->MapPanelView.Get() : nullptr;
             engine::GameObject* button = panel && panel->IsShowing() ? pick_(*panel) : nullptr;
@@ -349,7 +345,7 @@ public:
     bool on = false;
 
     std::optional<std::string> Poll(ScriptContext& context) override {
-        ViewManager* views = Views();
+        ViewManager* views = RunningViews();
         engine::ScriptedInput& input = engine::Input::Of(context.Platform()).Script();
         const double now = context.Platform().GetClock().UnscaledTime();
         if (!on || !views || !input.Idle()) return std::nullopt;
@@ -457,14 +453,14 @@ void AddBoardSteps(StepRegistry& registry) {
         });
     });
     registry.AddProbe("auto", "auto", false, [](ScriptContext&, const std::string&) {
-        ViewManager* views = Views();
+        ViewManager* views = RunningViews();
         if (!views) return ProbeReading::Unreadable("no view manager");
         return ProbeReading::Of(views->MapAutoLaunch() ? "on" : "off");
     });
     registry.AddStep("auto", "auto on|off", [](StepArgs& args) {
         const bool on = args.Choice("SWITCH", {"on", "off"}) == "on";
         return OnLauncher([on](ScriptContext&, MapControllerView& launcher, ShotLog& log) {
-            ViewManager* views = Views();
+            ViewManager* views = RunningViews();
             if (views->MapPanelView)
                 views->MapPanelView->UpdateAutoLaunch(on);
             else
@@ -476,7 +472,7 @@ void AddBoardSteps(StepRegistry& registry) {
     registry.AddStep("upgrade", "upgrade NODE", [](StepArgs& args) {
         const std::int64_t nodeId = args.Integer("NODE");
         return Do([nodeId](ScriptContext& context) {
-            ViewManager* views = Views();
+            ViewManager* views = RunningViews();
             MapView* board = views ? views->MapView.Get() : nullptr;
             std::shared_ptr<UserService> rules = context.Rules();
             if (!board || !rules) return StepResult::Failed("no map board is loaded");

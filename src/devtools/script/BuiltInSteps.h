@@ -32,6 +32,7 @@
 //   kinds           hit-node NODE | set-node-hits NODE COUNT | set-dungeon-level LEVEL; probes node-hits
 //                   NODE, ball-body
 //   scenery         play-map MAP | steal-target MAP
+//   map 5           pass-switch; probes guardians-on, lava-balls, valkyrie, valkyrie-switch
 //   travel          complete-map MAP [but-one] | owe-follow-up-pack PRODUCT | cast-skill PET
 //                   | drag-carousel UNITS [over SECONDS]
 
@@ -73,6 +74,7 @@ void AddLedgerSteps(StepRegistry& registry);
 void AddTutorialSteps(StepRegistry& registry);
 void AddKindSteps(StepRegistry& registry);
 void AddScenerySteps(StepRegistry& registry);
+void AddMap5Steps(StepRegistry& registry);
 void AddTravelSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
@@ -91,6 +93,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTutorialSteps(registry);
     AddKindSteps(registry);
     AddScenerySteps(registry);
+    AddMap5Steps(registry);
     AddTravelSteps(registry);
 }
 

@@ -25,7 +25,7 @@ namespace {
 // The sources of a building's reward, which the shot's coins hold.
 bool ShotSource(std::string_view source) {
     return source == MoveSource::Buildings || source == MoveSource::Blades || source == MoveSource::Toggles ||
-           source == MoveSource::Collectibles;
+           source == MoveSource::Collectibles || source == MoveSource::Guardians || source == MoveSource::Valkyrie;
 }
 
 bool BuildingSource(std::string_view source) { return ShotSource(source) || source == MoveSource::DroppedCoins; }

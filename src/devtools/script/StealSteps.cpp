@@ -23,6 +23,7 @@
 // or when the node-weight code is below 900000000.
 #include "data/entities/Entities.h"
 #include "devtools/script/BuiltInSteps.h"
+#include "devtools/script/ScriptViews.h"
 #include "devtools/script/ScriptContext.h"
 #include "devtools/script/ScriptHttpClient.h"
 #include "engine/Platform.h"
@@ -53,18 +54,13 @@ namespace {
 
 constexpr double kPlayTimeoutSeconds = 120;
 
-ViewManager* Views() {
-    std::shared_ptr<ViewManager> views;
-    return tavro::SC::TryResolve(views) ? views.get() : nullptr;
-}
-
 StealControllerView* Controller() {
-    ViewManager* views = Views();
+    ViewManager* views = RunningViews();
     return views ? views->StealControllerView.Get() : nullptr;
 }
 
 StealPanelView* Panel() {
-    ViewManager* views = Views();
+    ViewManager* views = RunningViews();
     return views ? views->StealPanelView.Get() : nullptr;
 }
 
@@ -107,7 +103,7 @@ public:
         if (!controller) return;
         launched_ = controller->BallLaunched.Subscribe([this](engine::GameObject&, float angle) { OnLaunched(angle); });
         despawned_ = controller->BallDespawned.Subscribe([this](engine::GameObject&) { OnDespawned(); });
-        ViewManager* views = Views();
+        ViewManager* views = RunningViews();
         if (MapView* board = views ? views->MapView.Get() : nullptr)
             hit_ = board->NodeHit.Subscribe([this](int nodeId, engine::GameObject&) { hits_.push_back(nodeId); });
     }
@@ -122,7 +118,7 @@ private:
     };
 
     void FollowTransition(ScriptContext& context) {
-        ViewManager* views = Views();
+        ViewManager* views = RunningViews();
         GameOverlayView* overlay = views ? views->GameOverlayView.Get() : nullptr;
         if (!overlay || !overlay->StealTransitionOverlay) return;
         const double now = context.Platform().GetClock().UnscaledTime();
@@ -291,7 +287,7 @@ void AddStealSteps(StepRegistry& registry) {
         const auto balls = static_cast<int>(args.Integer("BALLS"));
         args.End();
         return Do([balls](ScriptContext& context) {
-            ViewManager* views = Views();
+            ViewManager* views = RunningViews();
             if (!views) return StepResult::Stop("the view manager has not started");
             context.Watch<StealLog>();
             views->OpenStealMap(views->CurrentMapId, balls);
@@ -323,7 +319,7 @@ void AddStealSteps(StepRegistry& registry) {
     });
     registry.AddProbe("node-stolen", "node-stolen NODE", true, [](ScriptContext&, const std::string& node) {
         return WithController([&node](StealControllerView&) -> std::string {
-            ViewManager* views = Views();
+            ViewManager* views = RunningViews();
             MapView* board = views ? views->MapView.Get() : nullptr;
             if (board)
                 for (const auto& view : board->NodeViewList)

@@ -1,5 +1,6 @@
 #include "map/buildings/BuildingLooks.h"
 
+#include "data/entities/Entities.h"
 #include "map/buildings/DropRewardNodeView.h"
 #include "map/buildings/DungeonNodeView.h"
 #include "map/buildings/EarnOnceRewardNodeView.h"
@@ -11,6 +12,10 @@
 #include "map/scenery/Map2Pirate.h"
 #include "map/scenery/Map3Cowboy.h"
 #include "map/scenery/Map3Duel.h"
+#include "map/scenery/Map5Explorer.h"
+#include "map/scenery/Map5FlameStatue.h"
+#include "map/scenery/Map5Guardian.h"
+#include "map/scenery/Map5Valkyrie.h"
 #include "map/scenery/Map4FlyingSwing.h"
 #include "map/scenery/Map4RollerCoaster.h"
 #include "map/scenery/Map4VikingShip.h"
@@ -48,6 +53,15 @@ std::vector<std::string_view> BuildingLooks(const BaseNodeView& view, bool movin
     else if (dynamic_cast<const DropRewardNodeView*>(&view))
         looks = {A::State1,          A::Move,     A::MoveBack,      A::MoveToInactive,
                  A::MoveBackToInactive, A::Inactive, A::InactiveToMove};
+    else if (dynamic_cast<const Map5Guardian*>(&view) || dynamic_cast<const Map5Valkyrie*>(&view))
+        looks = {A::State1, A::State1To2, A::State2, A::State2Collect};
+    else if (dynamic_cast<const Map5DungeonNode*>(&view))
+        looks = {A::State1,         A::State2,           A::State1To2, A::State2Collect,
+                 A::Inactive,       A::State1ToInactive, A::InactiveToState1};
+    else if (dynamic_cast<const Map5Explorer*>(&view))
+        looks = {A::State1, A::Jump, A::State1ToInactive, A::Inactive, A::InactiveToState1};
+    else if (dynamic_cast<const Map5FlameStatue*>(&view))
+        looks = {A::State1, A::State1ToInactive, A::Inactive, A::InactiveToState1};
     else if (dynamic_cast<const DungeonNodeView*>(&view))
         looks = {A::State1, A::State2, A::State1To2, A::State2Collect};
     else
@@ -57,6 +71,27 @@ std::vector<std::string_view> BuildingLooks(const BaseNodeView& view, bool movin
         for (std::string_view move : {A::Move, A::MoveBack})
             if (std::find(looks.begin(), looks.end(), move) == looks.end()) looks.push_back(move);
     return looks;
+}
+
+bool ShowKnockDownLook(BaseNodeView& view, bool down) {
+    using A = NodeAnimationType;
+    NodeAnimator* animator = view.NodeAnimator.Get();
+    if (!animator) return true;
+    if (view.InMode(MapMode::Steal)) {
+        animator->PlayAnimation(A::State1, true);
+        return true;
+    }
+    if (!view.OnOwnMap()) return true;
+    if (view.UserNode->NeedRepair()) {
+        animator->PlayAnimation(view.DamagedAnimation, true);
+        return true;
+    }
+    if (!down) return false;
+    if (animator->CurrentAnimation.value_or("") == A::State1)
+        PlayThen(*animator, A::State1ToInactive, A::Inactive);
+    else
+        animator->PlayAnimation(A::Inactive, true);
+    return true;
 }
 
 void PlayThen(BaseAnimator& animator, std::string_view once, std::string_view loop) {

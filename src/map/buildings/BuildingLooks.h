@@ -13,6 +13,12 @@ class BaseNodeView;
 
 std::vector<std::string_view> BuildingLooks(const BaseNodeView& view, bool moving);
 
+// The look a building that can be knocked down shares (map 5's explorer and flame statue): "State1" on a
+// steal board, the damaged look, and when `down` "State1ToInactive" then "Inactive" (from "State1") or
+// "Inactive" at once. Answers false when the building stands on its own or the report board (its look is
+// then the caller's), true otherwise.
+bool ShowKnockDownLook(BaseNodeView& view, bool down);
+
 // A look set by playing `once` and queueing `loop` behind it, looping.
 void PlayThen(BaseAnimator& animator, std::string_view once, std::string_view loop);
 

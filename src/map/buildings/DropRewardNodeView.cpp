@@ -102,15 +102,20 @@ void DropCoinView::Despawn() {
 
 // ---- the walker -------------------------------------------------------------------------------------------
 
-void DropRewardNodeView::OnNodeLevelChanged() {
-    BaseNodeView::OnNodeLevelChanged();
-    nodeReward = LoadLevelReward(*this, "node reward cannot be null");
-    if (UserNode->NeedRepair()) {
-        UpdateNodeAppearance(false);
-        return;
+std::shared_ptr<::kvx::NodeReward> ChangeDropperLevel(BaseNodeView& view, const std::function<void()>& restart) {
+    view.BaseNodeView::OnNodeLevelChanged();
+    std::shared_ptr<::kvx::NodeReward> reward = LoadLevelReward(view, "node reward cannot be null");
+    if (view.UserNode->NeedRepair()) {
+        view.UpdateNodeAppearance(false);
+    } else {
+        view.DisableNode();
+        restart();
     }
-    DisableNode();
-    InitMovePath();
+    return reward;
+}
+
+void DropRewardNodeView::OnNodeLevelChanged() {
+    nodeReward = ChangeDropperLevel(*this, [this] { InitMovePath(); });
 }
 
 void DropRewardNodeView::OnNeedRepairChanged(bool changeState) {

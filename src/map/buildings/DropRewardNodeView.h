@@ -24,6 +24,7 @@
 #include "ui/Animators.h"
 #include "ui/base/BaseView.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,10 @@ void DropCoinsOnSpots(BaseView& from, const std::vector<engine::Ref<engine::Tran
                       const std::shared_ptr<::kvx::NodeReward>& reward, std::vector<engine::Ref<DropCoinView>>& coins);
 // The coins of `coins` still out fade away; the list is emptied.
 void RemoveDroppedCoins(std::vector<engine::Ref<DropCoinView>>& coins);
+// The level change every coin-dropping building shares: the building's own (BaseNodeView), then the first
+// reward of the new level (the warning "node reward cannot be null" without one); a damaged building only
+// takes its look, any other is put to rest (DisableNode) and `restart`s. Answers the reward.
+std::shared_ptr<::kvx::NodeReward> ChangeDropperLevel(BaseNodeView& view, const std::function<void()>& restart);
 
 class DropRewardNodeView : public BaseNodeView {
     QV_COMPONENT(DropRewardNodeView)

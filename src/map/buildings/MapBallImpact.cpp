@@ -12,13 +12,15 @@ namespace kvx {
 
 QV_DEFINE_COMPONENT(MapBallImpact) { QV_FIELD(ImpactAnimator); }
 
-::kvx::ViewManager* MapBallImpact::ViewManager() {
-    if (!_ViewManager) {
+::kvx::ViewManager* ResolveViewManager(engine::Ref<::kvx::ViewManager>& cache) {
+    if (!cache) {
         std::shared_ptr<::kvx::ViewManager> found;
-        if (tavro::SC::TryResolve(found) && found) _ViewManager = found.get();
+        if (tavro::SC::TryResolve(found) && found) cache = found.get();
     }
-    return _ViewManager.Get();
+    return cache.Get();
 }
+
+::kvx::ViewManager* MapBallImpact::ViewManager() { return ResolveViewManager(_ViewManager); }
 
 void MapBallImpact::Init() {
     if (!ImpactAnimator) return;

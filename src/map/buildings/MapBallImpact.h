@@ -34,6 +34,10 @@ private:
     engine::Ref<::kvx::ViewManager> _ViewManager;
 };
 
+// The view manager kept in `cache`, asked of the service container while none is kept or the kept one
+// is gone (scene objects that are not views use it).
+::kvx::ViewManager* ResolveViewManager(engine::Ref<::kvx::ViewManager>& cache);
+
 // The effects a board object shares for whatever touches it: the sideways push of
 // `horizontalAddForce` (once, as a plain force; 0 gives none) on the body of `other`, then the impact
 // effect spawned from the active world pool under `parent` at the world position of `other`.

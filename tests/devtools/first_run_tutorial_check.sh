@@ -18,9 +18,7 @@ progress() {
 grep -q "script: [0-9]* passed, 0 failed" "$work/first.out" || fail "the script did not pass"
 grep -q "application quitting" "$work/first.out" || fail "the run did not quit"
 
-shot="$data/first_run_tutorial.png"
-[ "$(head -c 8 "$shot" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$shot is not a PNG"
-[ "$(od -An -tu1 -j16 -N8 "$shot" | awk '{print $3*256+$4 "x" $7*256+$8}')" = 640x1136 ] || fail "$shot is not 640 x 1136"
+check_screenshot "$data/first_run_tutorial.png"
 
 finished=$(query "SELECT group_concat(tutorial_id) FROM (SELECT tutorial_id FROM user_tutorial
     WHERE action_type = 'Finished' ORDER BY tutorial_id)")

@@ -15,27 +15,15 @@
 #
 #   hits_map1_check.sh GAME SCRIPT WORK_DIR
 set -euo pipefail
-
-game=$1
-script=$2
-work=$3
-
-fail() {
-    echo "hits_map1 check: $*" >&2
-    exit 1
-}
-
-. "$(dirname "$0")/two_runs.sh"
-run_twice "$game" "$script" "$work"
-for run in 1 2; do
-    grep "ledger: " "$work/run$run.out" | sed 's/^\[[a-z]*\] //' > "$work/ledger$run.txt"
-done
+source "$(dirname "$0")/script_check.sh" hits_map1 "$@"
+source "$(dirname "$0")/two_runs.sh"
+run_twice
+same_in_both_runs "ledger: " ledger
 [[ -s "$work/ledger1.txt" ]] || fail "no ledger printed"
-cmp -s "$work/ledger1.txt" "$work/ledger2.txt" || { diff "$work/ledger1.txt" "$work/ledger2.txt" >&2; fail "the two runs print different ledgers"; }
 
 stored=$(sqlite3 "$work/data1/user.gamedata" "SELECT user_coin FROM user_data")
 for picture in hits_coin_text hits_coin_text_3 hits_upgrade_star; do
-    head -c 8 "$work/data1/$picture.png" | od -An -tx1 | grep -q "89 50 4e 47 0d 0a 1a 0a" || fail "$picture.png is not a PNG picture"
+    check_png "$work/data1/$picture.png"
 done
 
 perl -e '

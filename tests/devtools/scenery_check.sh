@@ -6,24 +6,12 @@
 #
 #   scenery_check.sh GAME SCRIPT WORK_DIR
 set -euo pipefail
-
-game=$1
-script=$2
-work=$3
-name=$(basename "$script")
-
-fail() {
-    echo "$name check: $*" >&2
-    exit 1
-}
-
-. "$(dirname "$0")/two_runs.sh"
-run_twice "$game" "$script" "$work"
-for run in 1 2; do
-    grep -E "ledger: " "$work/run$run.out" | sed 's/^\[[a-z]*\] //' > "$work/ledger$run.txt"
-done
+name=$(basename "$2")
+source "$(dirname "$0")/script_check.sh" "$name" "$@"
+source "$(dirname "$0")/two_runs.sh"
+run_twice
+same_in_both_runs "ledger: " ledger
 grep -q "ledger: coin start .* balanced" "$work/ledger1.txt" || fail "the coin ledger does not balance"
-cmp -s "$work/ledger1.txt" "$work/ledger2.txt" || { diff "$work/ledger1.txt" "$work/ledger2.txt" >&2; fail "the two runs differ"; }
 if grep -E "skeleton data not found: .*Map[2-5]/" "$work/run1.out" >&2; then fail "a look of maps 2 to 5 fell back"; fi
 if grep "node reward cannot be null" "$work/run1.out" >&2; then fail "a node has no reward"; fi
 if [[ "$name" == auto_map2 ]]; then

@@ -11,23 +11,10 @@
 #
 #   auto_map4_check.sh GAME SCRIPT WORK_DIR
 set -euo pipefail
-
-game=$1
-script=$2
-work=$3
-
-fail() {
-    echo "auto_map4 check: $*" >&2
-    exit 1
-}
-
-. "$(dirname "$0")/../devtools/two_runs.sh"
-run_twice "$game" "$script" "$work"
-for run in 1 2; do
-    grep -E "\] (ledger: |shot [0-9]+: |water slide launch angle: )" "$work/run$run.out" | sed 's/^\[[a-z]*\] //' \
-        > "$work/lines$run.txt"
-done
-cmp -s "$work/lines1.txt" "$work/lines2.txt" || { diff "$work/lines1.txt" "$work/lines2.txt" >&2; fail "the two runs differ"; }
+source "$(dirname "$0")/../devtools/script_check.sh" auto_map4 "$@"
+source "$(dirname "$0")/../devtools/two_runs.sh"
+run_twice
+same_in_both_runs "\] (ledger: |shot [0-9]+: |water slide launch angle: )" lines
 
 angles=$(grep -c "^water slide launch angle: " "$work/lines1.txt" || true)
 [[ $angles -ge 3 ]] || fail "only $angles balls went through the water slide"

@@ -19,6 +19,7 @@
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/base/CallLog.h"
+#include "ui/base/SetShown.h"
 #include "ui/overlay/GameOverlayView.h"
 #include "ui/sound/SoundManager.h"
 
@@ -94,15 +95,6 @@ namespace {
 
 using tavro::PropertyWeakSubscription::Subscribe;
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-template <class C>
-void SetActive(const engine::Ref<C>& component, bool active) {
-    if (component) component->GetGameObject().SetActive(active);
-}
-
 bool IsShown(const engine::Ref<engine::GameObject>& object) { return object && object->ActiveSelf(); }
 
 template <class C>
@@ -176,7 +168,7 @@ void MapPanelView::Init(int mapId) {
 
     _times10LaunchEnergyConfig = rules->GetUserLaunchEnergyConfig(10);
     _times5LaunchEnergyConfig = rules->GetUserLaunchEnergyConfig(5);
-    if (rules->GetUnlockMapCount() > 1) SetActive(LaunchEnergyButton, true);
+    if (rules->GetUnlockMapCount() > 1) SetShown(LaunchEnergyButton, true);
 
     using Config = ::kvx::UserLaunchEnergyConfig;
     if (_times10LaunchEnergyConfig) {
@@ -223,8 +215,8 @@ void MapPanelView::Init(int mapId) {
     AddDisposable(Subscribe(_userData, Data::EquippedPetIdProperty, [this] { OnEquippedPetIdChanged(); }));
     OnEquippedPetIdChanged();
 
-    SetActive(QuestButton, false);
-    SetActive(QuestProgressContainer, false);
+    SetShown(QuestButton, false);
+    SetShown(QuestProgressContainer, false);
     UpdateFrenzyContainer(false, false);
 
     for (std::size_t i = 0; i < _userSlotList.size(); ++i) {
@@ -240,7 +232,7 @@ void MapPanelView::Init(int mapId) {
     }
 
     const auto details = ProjectApplicationDetails::CurrentDetails();
-    SetActive(CheatButton, details && details->EnableCheat);
+    SetShown(CheatButton, details && details->EnableCheat);
     if (DungeonCountContainer) DungeonCountContainer->SetAlpha(0);
 
     if (auto* views = ViewManager()) {
@@ -251,15 +243,15 @@ void MapPanelView::Init(int mapId) {
         SetSprite(FrenzyLaunchButtonBase.Get(), views->MapUIAtlas, map + "_shoot_button_bg", true);
         SetSprite(LaunchEnergyButton.Get(), views->MapUIAtlas, map + "_multiplier_button_bg", true);
     }
-    SetActive(LaunchEnergyEffect, false);
+    SetShown(LaunchEnergyEffect, false);
 
     rules->CheckStartTutorial(TutorialId::IntroDialog);
     auto* views = ViewManager();
     UpdateAutoLaunch(views && views->MapAutoLaunch());
     UpdateLeftMenuButton();
     UpdateStealTarget();
-    SetActive(SelectMapButton, rules->GetUnlockMapCount() > 1);
-    SetActive(EnergyVideoButton, false);
+    SetShown(SelectMapButton, rules->GetUnlockMapCount() > 1);
+    SetShown(EnergyVideoButton, false);
     CheckUpdateEnergyVideoButton();
     rules->CheckUpdateNextBundlePackConfig(1);
     rules->CheckUpdateNextBundlePackConfig(2);
@@ -305,7 +297,7 @@ void MapPanelView::CheckUpdateLaunchButton() {
     if (!LaunchEnergyButton || IsShown(LaunchEnergyButton)) return;
     const bool running = (_times10LaunchEnergyConfig && _times10LaunchEnergyConfig->ActiveRemainTime() > 0) ||
                          (_times5LaunchEnergyConfig && _times5LaunchEnergyConfig->ActiveRemainTime() > 0);
-    if (running) SetActive(LaunchEnergyButton, true);
+    if (running) SetShown(LaunchEnergyButton, true);
 }
 
 // ---- counters -----------------------------------------------------------------------------------------------
@@ -365,7 +357,7 @@ void MapPanelView::OnUserCoinChanged(bool animate) {
 
 void MapPanelView::OnUserShieldChanged() {
     const int shields = _userData ? _userData->UserShield() : 0;
-    for (std::size_t k = 0; k < ShieldIconList.size(); ++k) SetActive(ShieldIconList[k], static_cast<int>(k) < shields);
+    for (std::size_t k = 0; k < ShieldIconList.size(); ++k) SetShown(ShieldIconList[k], static_cast<int>(k) < shields);
 }
 
 void MapPanelView::SetLaunchEnergyIcon() {
@@ -426,14 +418,14 @@ void MapPanelView::UpdateEnergyText(bool animate) {
         SetEnergyText(energy);
     }
     _oldEnergy = energy;
-    SetActive(NextEnergyRemainTimeText, fill < 1);
-    SetActive(StackEnergyText, fill >= 1);
+    SetShown(NextEnergyRemainTimeText, fill < 1);
+    SetShown(StackEnergyText, fill >= 1);
 }
 
 void MapPanelView::OnCanUpgradeCountChanged() {
     const int count = _userRuntime ? _userRuntime->CanUpgradeCount() : 0;
     if (UpgradeScaleObject) UpgradeScaleObject->SetEnabled(count > 0);
-    SetActive(UpgradeCountFrame, count > 0);
+    SetShown(UpgradeCountFrame, count > 0);
     SetText(UpgradeCountText, std::to_string(count));
 }
 
@@ -456,7 +448,7 @@ void MapPanelView::OnNextEnergyRemainTimeChanged() {
 
 void MapPanelView::OnRemainVideoButtonWatchCountChanged() {
     auto rules = UserService();
-    if (rules && !rules->CanWatchVideo() && IsShown(EnergyVideoButton)) SetActive(EnergyVideoButton, false);
+    if (rules && !rules->CanWatchVideo() && IsShown(EnergyVideoButton)) SetShown(EnergyVideoButton, false);
 }
 
 void MapPanelView::CheckUpdateEnergyVideoButton() {
@@ -465,7 +457,7 @@ void MapPanelView::CheckUpdateEnergyVideoButton() {
     const int below = static_cast<int>(rules->GetGeneralConfig(GeneralConfigKey::ShowVideoButtonEnergyLessThan));
     if (_userData->UserEnergy() >= below) return;
     EnergyVideoButton->SetAlpha(0);
-    SetActive(EnergyVideoButton, true);
+    SetShown(EnergyVideoButton, true);
     engine::TweenAlpha(*EnergyVideoButton, 1, kVideoButtonFadeSeconds)->SetUpdate(engine::UpdateType::Unscaled);
 }
 
@@ -503,7 +495,7 @@ void MapPanelView::OnPack2RemainTimeChanged() {
     if (!_userData) return;
     // Event packs never show a timer button here.
     if (_bundlePackConfig2 && _bundlePackConfig2->PackType == PackType::Event) {
-        if (IsShown(PackButton2)) SetActive(PackButton2, false);
+        if (IsShown(PackButton2)) SetShown(PackButton2, false);
         return;
     }
     UpdatePackButton(PackButton2.Get(), PackButtonDurationText2.Get(), _userData->Pack2RemainTime());
@@ -520,7 +512,7 @@ void MapPanelView::OnEquippedPetIdChanged() {
     }
     const int petId = _userData->EquippedPetId();
     _equippedPet = rules->GetUserPet(petId);
-    SetActive(PetButton, petId > 0);
+    SetShown(PetButton, petId > 0);
     if (!_equippedPet) return;
     if (PetAnimator) PetAnimator->Init(petId);
     _petSubscription =
@@ -562,7 +554,7 @@ void MapPanelView::OnCurrentRarityChanged(int index) {
 void MapPanelView::UpdateLeftMenuButton() {
     LogCall("MapPanelView.UpdateLeftMenuButton");
     auto rules = UserService();
-    SetActive(LeftMenuButton, rules && rules->IsInitTutorialFinished());
+    SetShown(LeftMenuButton, rules && rules->IsInitTutorialFinished());
 }
 
 void MapPanelView::UpdateStealTarget() {
@@ -573,10 +565,10 @@ void MapPanelView::UpdateStealTarget() {
     std::shared_ptr<::kvx::FakePlayer> target = rules->GetFakePlayer(targetId);
     if (!target) {
         engine::Log::Warning("map screen: no simulated player {} to show as the next steal target", targetId);
-        SetActive(StealTargetContainer, false);
+        SetShown(StealTargetContainer, false);
         return;
     }
-    SetActive(StealTargetContainer, true);
+    SetShown(StealTargetContainer, true);
     SetText(StealTargetNameText, target->Name);
     if (auto* views = ViewManager()) SetSprite(StealTargetIcon.Get(), views->IconAtlas, target->Icon, false);
     SetText(StealTargetCoinText, FormatGrouped(fakePlayer->NextStealCoin()));

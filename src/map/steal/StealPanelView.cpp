@@ -12,6 +12,7 @@
 #include "map/steal/StealControllerView.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
+#include "ui/base/SetShown.h"
 #include "ui/overlay/GameOverlayView.h"
 #include "ui/reveal/RewardIcon.h"
 #include "ui/sound/SoundManager.h"
@@ -75,15 +76,6 @@ constexpr float kBannerStartWidth = 200;
 constexpr engine::Vec2 kBannerSize{540, 110};
 constexpr float kMultiplierRiseY = 135;
 constexpr float kTextPulseScale = 1.02f;
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-template <class T>
-void SetObjectActive(const engine::Ref<T>& component, bool active) {
-    if (component) component->GetGameObject().SetActive(active);
-}
 
 engine::RectTransform* RectOf(engine::Component* component) {
     return component ? static_cast<engine::RectTransform*>(&component->GetTransform()) : nullptr;
@@ -161,8 +153,8 @@ void StealPanelView::Init(std::shared_ptr<StealMapInfo> stealMapInfo) {
 
     _currentStealCoin = _multiplierStealCoin = _resultStealCoin = 0;
     if (CurrentStealCoinText) CurrentStealCoinText->SetText("0");
-    SetActive(PerfectStealContainer, false);
-    SetObjectActive(ResultContainer, false);
+    SetShown(PerfectStealContainer, false);
+    SetShown(ResultContainer, false);
     StartTask(TransitionInAnimation());
 }
 
@@ -214,13 +206,13 @@ void StealPanelView::UpdateCurrentStealCoin() {
 void StealPanelView::OnLaunchButtonDown() {
     if (auto* sound = SoundManager()) sound->PlayButtonGeneral();
     if (StealControllerView* controller = Controller()) controller->CheckLaunchBall();
-    SetActive(LaunchUp, false);
-    SetActive(LaunchDown, true);
+    SetShown(LaunchUp, false);
+    SetShown(LaunchDown, true);
 }
 
 void StealPanelView::OnLaunchButtonUp() {
-    SetActive(LaunchUp, true);
-    SetActive(LaunchDown, false);
+    SetShown(LaunchUp, true);
+    SetShown(LaunchDown, false);
 }
 
 // ---- the result -------------------------------------------------------------------------------------------
@@ -308,9 +300,9 @@ engine::Task StealPanelView::ShowResultAnimation() {
     const bool perfect = (controller ? controller->GetStealWeight() : 0) == _totalStealWeight;
     if (rules) rules->CheckCompleteQuestTask(perfect ? QuestTaskType::StealPerfect : QuestTaskType::StealNotPerfect);
     if (perfect) {
-        SetActive(PerfectStealContainer, true);
+        SetShown(PerfectStealContainer, true);
         if (PerfectStealGlow) PerfectStealGlow->SetAlpha(0);
-        SetObjectActive(PerfectStealBannerText, false);
+        SetShown(PerfectStealBannerText, false);
         if (PerfectStealBannerRect) {
             PerfectStealBannerRect->SetSizeDelta({kBannerStartWidth, PerfectStealBannerRect->SizeDelta().y});
             PerfectStealBannerRect->SetLocalScale({0, 0, 0});
@@ -323,7 +315,7 @@ engine::Task StealPanelView::ShowResultAnimation() {
         if (PerfectStealBannerRect)
             engine::TweenSizeDelta(*PerfectStealBannerRect, kBannerSize, 0.5f)->SetEase(Ease::OutBack, kBackOvershoot);
         co_await WaitRealtime(0.5);
-        SetObjectActive(PerfectStealBannerText, true);
+        SetShown(PerfectStealBannerText, true);
     }
 
     // 6 to 11. The launch-energy multiplier.

@@ -12,6 +12,7 @@
 #include "map/MapPanelView.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
+#include "ui/base/SetShown.h"
 #include "ui/sound/SoundManager.h"
 #include "ui/fit/ScreenFit.h"
 
@@ -74,10 +75,6 @@ using engine::Ease;
 using engine::UpdateType;
 using engine::WaitRealtime;
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 // Activates a fading layer at alpha 0.
 void ShowLayerTransparent(engine::CanvasGroup* layer) {
     if (!layer) return;
@@ -133,10 +130,10 @@ void GameOverlayView::RefreshLanguage() { BaseUIView::RefreshLanguage(); }
 
 // ---- blockers ---------------------------------------------------------------------------------------
 
-void GameOverlayView::ShowUIBlocker() { SetActive(UIBlocker, true); }
-void GameOverlayView::HideUIBlocker() { SetActive(UIBlocker, false); }
-void GameOverlayView::ShowLoadingBlocker() { SetActive(LoadingBlocker, true); }
-void GameOverlayView::HideLoadingBlocker() { SetActive(LoadingBlocker, false); }
+void GameOverlayView::ShowUIBlocker() { SetShown(UIBlocker, true); }
+void GameOverlayView::HideUIBlocker() { SetShown(UIBlocker, false); }
+void GameOverlayView::ShowLoadingBlocker() { SetShown(LoadingBlocker, true); }
+void GameOverlayView::HideLoadingBlocker() { SetShown(LoadingBlocker, false); }
 
 // ---- top currency bar -------------------------------------------------------------------------------
 
@@ -405,7 +402,7 @@ void GameOverlayView::ShowRefreshStealTargetOverlay(std::shared_ptr<const engine
     if (NewTargetNameText) NewTargetNameText->SetText(target->Name);
     if (NewTargetIcon) NewTargetIcon->SetSprite(IconSprite(target->Icon));
     if (NewTargetCoinText) NewTargetCoinText->SetText(FormatGrouped(fakePlayer->NextStealCoin()));
-    if (views && views->MapPanelView) SetActive(views->MapPanelView->StealTargetContainer, false);
+    if (views && views->MapPanelView) SetShown(views->MapPanelView->StealTargetContainer, false);
     refreshTask_.Stop();
     refreshTask_ = StartTask(RefreshStealTarget());
 }
@@ -414,7 +411,7 @@ engine::Task GameOverlayView::RefreshStealTarget() {
     // 1. The new card appears over the old one.
     if (auto* sound = SoundManager()) sound->Play(kStealTargetRefreshSound);
     if (RefreshStealTargetAnimator) RefreshStealTargetAnimator->GetGameObject().SetActive(false);
-    SetActive(RefreshStealTargetOverlay, true);
+    SetShown(RefreshStealTargetOverlay, true);
     if (OldTargetRect) OldTargetRect->SetAnchoredPosition({0, -30});
     if (NewTargetRect) {
         NewTargetRect->SetAnchoredPosition({0, -365});
@@ -451,7 +448,7 @@ engine::Task GameOverlayView::RefreshStealTarget() {
     }
     co_await WaitRealtime(0.54);
     // 8. The map screen shows the new target; game time runs again.
-    SetActive(RefreshStealTargetOverlay, false);
+    SetShown(RefreshStealTargetOverlay, false);
     auto* views = ViewManager();
     if (views && views->MapPanelView) views->MapPanelView->UpdateStealTarget();
     GetPlatform().GetClock().SetTimeScale(1);

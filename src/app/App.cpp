@@ -1,9 +1,9 @@
 #include "app/App.h"
 
 #include "app/GameTypes.h"
-#include "devtools/ConfigCheck.h"
-#include "devtools/ContentCheck.h"
-#include "devtools/WebProbe.h"
+#include "devtools/checks/ConfigCheck.h"
+#include "devtools/checks/ContentCheck.h"
+#include "devtools/probe/WebProbe.h"
 #include "devtools/script/ScriptRunner.h"
 #include "engine/audio/AudioSdlBackend.h"
 #include "engine/input/Input.h"

@@ -2,12 +2,12 @@
 // a bought product with its reveal and, after a bundle pack's reveal, its follow-up offer.
 #include "ui/ViewManager.h"
 
-#include "collections/chests/EarnChestPanelView.h"
-#include "collections/store/FollowUpPackPanelView.h"
+#include "screens/collections/chests/EarnChestPanelView.h"
+#include "screens/collections/store/FollowUpPackPanelView.h"
 #include "engine/core/Log.h"
 #include "framework/Constants.h"
 #include "framework/Numeric.h"
-#include "map/MapPanelView.h"
+#include "screens/map/MapPanelView.h"
 #include "rules/UserService.h"
 #include "sdk/StorePurchaseSdk.h"
 #include "ui/reveal/EarnRewardPanelView.h"

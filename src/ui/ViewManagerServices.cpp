@@ -2,11 +2,11 @@
 // object over a world object, the bundle-pack offers and the tutorial skips.
 #include "ui/ViewManager.h"
 
-#include "collections/store/MapPackPanelView.h"
-#include "collections/store/PurchaseCurrencyPanelView.h"
-#include "collections/store/StarterPackPanelView.h"
-#include "map/MapPanelView.h"
-#include "map/panels/SelectMapPanelView.h"
+#include "screens/collections/store/MapPackPanelView.h"
+#include "screens/collections/store/PurchaseCurrencyPanelView.h"
+#include "screens/collections/store/StarterPackPanelView.h"
+#include "screens/map/MapPanelView.h"
+#include "screens/map/panels/SelectMapPanelView.h"
 #include "ui/overlay/GameOverlayView.h"
 #include "data/entities/UserMap.h"
 #include "data/entities/UserPet.h"

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "data/orm/SQLiteConnection.h"
-#include "devtools/BoardCheck.h"
+#include "devtools/checks/BoardCheck.h"
 #include "engine/core/TypeRegistry.h"
-#include "map/MapTypes.h"
+#include "screens/map/MapTypes.h"
 #include "support/TempDir.h"
 
 #include <string>

@@ -3,9 +3,9 @@
 // maps for coin products), reveals what it granted, records the price, commits the progress file at
 // once and clears IsPurchasing; a bundle pack's reveal hands on to its follow-up offer or the map's
 // popup chain; during the initial tutorial nothing opens on screen but the product is still granted.
-#include "collections/chests/EarnChestPanelView.h"
-#include "collections/store/FollowUpPackPanelView.h"
-#include "collections/store/StoreProductPanelView.h"
+#include "screens/collections/chests/EarnChestPanelView.h"
+#include "screens/collections/store/FollowUpPackPanelView.h"
+#include "screens/collections/store/StoreProductPanelView.h"
 #include "data/entities/Entities.h"
 #include "rules/UserService.h"
 #include "sdk/StorePurchaseSdk.h"

@@ -1,10 +1,10 @@
 // The view manager's services for panels: the currency gate, the reward and skill texts, placing a UI
 // object over a world object, and the bundle-pack offers made once per product.
-#include "collections/CollectionsTypes.h"
-#include "collections/store/MapPackPanelView.h"
-#include "collections/store/PurchaseCurrencyPanelView.h"
-#include "collections/store/PurchaseMapPiecePanelView.h"
-#include "collections/store/StarterPackPanelView.h"
+#include "screens/collections/CollectionsTypes.h"
+#include "screens/collections/store/MapPackPanelView.h"
+#include "screens/collections/store/PurchaseCurrencyPanelView.h"
+#include "screens/collections/store/PurchaseMapPiecePanelView.h"
+#include "screens/collections/store/StarterPackPanelView.h"
 #include "data/entities/UserPet.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"

@@ -1,5 +1,5 @@
 // The content that src/app addresses.
-#include "devtools/AddressedContent.h"
+#include "devtools/addressed/AddressedContent.h"
 
 namespace kvx {
 

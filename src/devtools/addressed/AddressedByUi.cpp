@@ -1,5 +1,5 @@
 // The content that src/ui addresses.
-#include "devtools/AddressedContent.h"
+#include "devtools/addressed/AddressedContent.h"
 #include "framework/Constants.h"
 #include "ui/ViewManager.h"
 #include "ui/effects/EarnCoinViews.h"

@@ -1,4 +1,4 @@
-#include "devtools/AddressedContent.h"
+#include "devtools/addressed/AddressedContent.h"
 
 #include "data/orm/SQLiteConnection.h"
 #include "data/rows/Rows.h"

@@ -18,7 +18,7 @@
 //   and its size, all its members toggle buildings;
 // and every fault of the description itself (an InitWaypoint outside its path among them).
 
-#include "devtools/AddressedContent.h"
+#include "devtools/addressed/AddressedContent.h"
 
 #include <filesystem>
 #include <string>

@@ -1,4 +1,4 @@
-#include "devtools/CheckReport.h"
+#include "devtools/checks/CheckReport.h"
 
 #include "engine/core/Log.h"
 

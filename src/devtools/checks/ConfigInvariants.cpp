@@ -1,5 +1,5 @@
 // The content invariants of the configuration database, table by table.
-#include "devtools/ConfigInvariants.h"
+#include "devtools/checks/ConfigInvariants.h"
 
 #include "data/Schema.h"
 #include "data/orm/SQLiteConnection.h"

@@ -1,9 +1,9 @@
-#include "devtools/ContentCheck.h"
+#include "devtools/checks/ContentCheck.h"
 
-#include "devtools/BoardCheck.h"
-#include "devtools/CheckReport.h"
-#include "devtools/SceneryCheck.h"
-#include "devtools/TutorialCheck.h"
+#include "devtools/checks/BoardCheck.h"
+#include "devtools/checks/CheckReport.h"
+#include "devtools/checks/SceneryCheck.h"
+#include "devtools/checks/TutorialCheck.h"
 #include "engine/Platform.h"
 #include "engine/anim/SkeletonComponent.h"
 #include "engine/anim/SkeletonData.h"
@@ -21,7 +21,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "framework/Constants.h"
-#include "map/panels/ToggleEnergyPanelView.h"
+#include "screens/map/panels/ToggleEnergyPanelView.h"
 #include "ui/pool/SpawnPoolManager.h"
 #include "ui/tutorial/TutorialListView.h"
 

@@ -23,7 +23,7 @@
 //
 // The check makes an engine platform of its own: meant for a process (or a test) with no game running.
 
-#include "devtools/AddressedContent.h"
+#include "devtools/addressed/AddressedContent.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,9 +1,9 @@
-#include "devtools/SceneryCheck.h"
+#include "devtools/checks/SceneryCheck.h"
 
 #include "data/orm/SQLiteConnection.h"
 #include "data/orm/SQLiteException.h"
-#include "map/scenery/Map4RollerCoaster.h"
-#include "map/scenery/Map4WaterSlide.h"
+#include "screens/map/scenery/Map4RollerCoaster.h"
+#include "screens/map/scenery/Map4WaterSlide.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

@@ -10,7 +10,7 @@
 // - a slide's launch limits outside [270, 450], or MinLaunchAngle above MaxLaunchAngle;
 // - a flying swing whose active scale or force is not above its rest value.
 
-#include "devtools/AddressedContent.h"
+#include "devtools/addressed/AddressedContent.h"
 
 #include <filesystem>
 #include <string>

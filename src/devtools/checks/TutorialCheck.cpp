@@ -1,4 +1,4 @@
-#include "devtools/TutorialCheck.h"
+#include "devtools/checks/TutorialCheck.h"
 
 #include "engine/anim/SkeletonComponent.h"
 #include "engine/anim/SkeletonData.h"

@@ -1,4 +1,4 @@
-#include "devtools/WebProbe.h"
+#include "devtools/probe/WebProbe.h"
 
 #include "engine/Platform.h"
 #include "engine/core/GameObject.h"

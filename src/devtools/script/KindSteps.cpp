@@ -20,9 +20,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "framework/SC.h"
-#include "map/board/MapControllerView.h"
-#include "map/board/MapView.h"
-#include "map/buildings/BaseNodeView.h"
+#include "screens/map/board/MapControllerView.h"
+#include "screens/map/board/MapView.h"
+#include "screens/map/buildings/BaseNodeView.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 

@@ -12,10 +12,10 @@
 #include "devtools/script/ScriptContext.h"
 #include "engine/core/GameObject.h"
 #include "framework/SC.h"
-#include "map/board/MapView.h"
-#include "map/scenery/Map5.h"
-#include "map/scenery/Map5Guardian.h"
-#include "map/scenery/Map5Valkyrie.h"
+#include "screens/map/board/MapView.h"
+#include "screens/map/scenery/Map5.h"
+#include "screens/map/scenery/Map5Guardian.h"
+#include "screens/map/scenery/Map5Valkyrie.h"
 #include "ui/ViewManager.h"
 
 #include <fmt/format.h>

@@ -1,4 +1,4 @@
-#include "dungeons/DungeonControllerView.h"
+#include "screens/dungeons/DungeonControllerView.h"
 
 #include "ui/base/CallLog.h"
 

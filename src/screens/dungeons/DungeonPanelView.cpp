@@ -1,4 +1,4 @@
-#include "dungeons/DungeonPanelView.h"
+#include "screens/dungeons/DungeonPanelView.h"
 
 #include "ui/ViewManager.h"
 #include "ui/base/CallLog.h"

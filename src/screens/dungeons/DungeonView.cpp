@@ -1,4 +1,4 @@
-#include "dungeons/DungeonView.h"
+#include "screens/dungeons/DungeonView.h"
 
 #include "ui/base/CallLog.h"
 

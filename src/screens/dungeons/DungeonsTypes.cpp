@@ -1,8 +1,8 @@
-#include "dungeons/DungeonsTypes.h"
+#include "screens/dungeons/DungeonsTypes.h"
 
-#include "dungeons/DungeonControllerView.h"
-#include "dungeons/DungeonPanelView.h"
-#include "dungeons/DungeonView.h"
+#include "screens/dungeons/DungeonControllerView.h"
+#include "screens/dungeons/DungeonPanelView.h"
+#include "screens/dungeons/DungeonView.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace kvx {

@@ -2,15 +2,15 @@
 // banner, a tutorial that has become due, the automatic pack offers, a follow-up pack, the report of an
 // attack made while the player was away, and the pulsing hints. The chain shows one popup per call; each
 // popup calls it again when it closes.
-#include "collections/cards/CardSetIndexPanelView.h"
-#include "collections/cards/CardSetPanelView.h"
-#include "collections/store/FollowUpPackPanelView.h"
-#include "collections/store/StoreProductPanelView.h"
+#include "screens/collections/cards/CardSetIndexPanelView.h"
+#include "screens/collections/cards/CardSetPanelView.h"
+#include "screens/collections/store/FollowUpPackPanelView.h"
+#include "screens/collections/store/StoreProductPanelView.h"
 #include "data/entities/Entities.h"
 #include "engine/core/Log.h"
 #include "framework/Constants.h"
-#include "map/MapPanelView.h"
-#include "map/history/HistoryPanelView.h"
+#include "screens/map/MapPanelView.h"
+#include "screens/map/history/HistoryPanelView.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/base/CallLog.h"

@@ -1,5 +1,5 @@
 // The map screen's shoot controls, automatic shooting, the frenzy display and the dungeon progress text.
-#include "map/MapPanelView.h"
+#include "screens/map/MapPanelView.h"
 
 #include "data/entities/Entities.h"
 #include "engine/anim/ObjectTweens.h"
@@ -9,9 +9,9 @@
 #include "framework/Converters.h"
 #include "framework/Numeric.h"
 #include "framework/TextFormat.h"
-#include "map/board/MapControllerView.h"
-#include "map/board/MapView.h"
-#include "map/effects/SlotEarnAnimationView.h"
+#include "screens/map/board/MapControllerView.h"
+#include "screens/map/board/MapView.h"
+#include "screens/map/effects/SlotEarnAnimationView.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/sound/SoundManager.h"

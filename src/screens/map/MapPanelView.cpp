@@ -1,5 +1,5 @@
 // The map screen's set-up for a map and its HUD bindings.
-#include "map/MapPanelView.h"
+#include "screens/map/MapPanelView.h"
 
 #include "data/entities/Entities.h"
 #include "devtools/cheat/CheatPanelView.h"
@@ -12,9 +12,9 @@
 #include "framework/ProjectApplicationDetails.h"
 #include "framework/PropertyWeakSubscription.h"
 #include "framework/TextFormat.h"
-#include "map/board/MapControllerView.h"
-#include "map/panels/LaunchEnergyExpiry.h"
-#include "map/panels/ToggleEnergyPanelView.h"
+#include "screens/map/board/MapControllerView.h"
+#include "screens/map/panels/LaunchEnergyExpiry.h"
+#include "screens/map/panels/ToggleEnergyPanelView.h"
 #include "online/KVXFacebookService.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"

@@ -1,4 +1,4 @@
-#include "map/RewardedVideo.h"
+#include "screens/map/RewardedVideo.h"
 
 #include "framework/ProjectApplicationDetails.h"
 #include "online/IronSourceService.h"

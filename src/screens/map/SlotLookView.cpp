@@ -1,4 +1,4 @@
-#include "map/SlotLookView.h"
+#include "screens/map/SlotLookView.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Atlas.h"

@@ -3,7 +3,7 @@
 #include "engine/anim/ObjectTweens.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "map/MapPanelView.h"
+#include "screens/map/MapPanelView.h"
 #include "ui/ViewManager.h"
 #include "ui/sound/SoundManager.h"
 

@@ -9,7 +9,7 @@
 #include "engine/scene/Resources.h"
 #include "framework/PropertyWeakSubscription.h"
 #include "framework/TextFormat.h"
-#include "map/MapPanelView.h"
+#include "screens/map/MapPanelView.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/base/SetShown.h"

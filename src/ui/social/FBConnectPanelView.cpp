@@ -1,6 +1,6 @@
 #include "ui/social/FBConnectPanelView.h"
 
-#include "collections/store/PurchaseEnergyPanelView.h"
+#include "screens/collections/store/PurchaseEnergyPanelView.h"
 #include "framework/Constants.h"
 #include "framework/SC.h"
 #include "framework/TextFormat.h"

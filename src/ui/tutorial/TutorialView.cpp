@@ -6,7 +6,7 @@
 #include "engine/anim/ObjectTweens.h"
 #include "framework/Constants.h"
 #include "framework/ProjectApplicationDetails.h"
-#include "map/MapPanelView.h"
+#include "screens/map/MapPanelView.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/sound/SoundManager.h"

@@ -1,8 +1,8 @@
 // The board part of the content check: a small board description with its generated prefab in a
 // temporary content folder, against a small configuration; one fault per case.
-#include "devtools/BoardCheck.h"
+#include "devtools/checks/BoardCheck.h"
 
-#include "BoardFolder.h"
+#include "devtools/BoardFolder.h"
 #include "BoardGen.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The configuration check on the default content and on copies of it broken in one invariant each.
-#include "DefaultContent.h"
-#include "devtools/ConfigCheck.h"
+#include "devtools/DefaultContent.h"
+#include "devtools/checks/ConfigCheck.h"
 #include "engine/core/Log.h"
 #include "support/GamePackage.h"
 #include "support/TempDir.h"

@@ -1,10 +1,10 @@
 // The content check on a small content folder with one fault of each kind (tests/devtools/content/).
-#include "devtools/ContentCheck.h"
+#include "devtools/checks/ContentCheck.h"
 #include "engine/core/Behaviour.h"
 #include "support/GamePackage.h"
 #include "support/TempDir.h"
 #include "framework/Constants.h"
-#include "map/MapTypes.h"
+#include "screens/map/MapTypes.h"
 #include "ui/UiTypes.h"
 #include "ui/tutorial/TutorialListView.h"
 #include "engine/core/Log.h"

@@ -1,8 +1,8 @@
 // The building-kind part of the board check: a board of every kind in a temporary content folder, with
 // the looks of every level, against a small configuration; one fault per case.
-#include "devtools/BoardCheck.h"
+#include "devtools/checks/BoardCheck.h"
 
-#include "BoardFolder.h"
+#include "devtools/BoardFolder.h"
 #include "BoardGen.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Map 5's part of the board check: a board of map 5's scenery in a temporary content folder, with the
 // looks of its buildings, against a small configuration; one fault per case.
-#include "BoardFolder.h"
+#include "devtools/BoardFolder.h"
 
 #include "BoardGen.h"
 

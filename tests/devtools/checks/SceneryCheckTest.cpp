@@ -2,9 +2,9 @@
 // configuration, one fault per case: the board check of boards of maps 2 and 3 with their scenery and the
 // looks of every level; the scenery check of a small board of map 4's scenery kinds, and the names it
 // lists for the content check.
-#include "BoardFolder.h"
+#include "devtools/BoardFolder.h"
 
-#include "devtools/SceneryCheck.h"
+#include "devtools/checks/SceneryCheck.h"
 
 #include "BoardGen.h"
 

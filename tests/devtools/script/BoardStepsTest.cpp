@@ -2,9 +2,9 @@
 // its pocket summary, automatic shooting, the energy steps, the guard against a turn that never ends, and
 // the ledger every run ends with.
 #include "devtools/script/ScriptRunner.h"
-#include "map/BoardWorld.h"
-#include "map/board/SlotIndexZone.h"
-#include "map/buildings/RewardNodeView.h"
+#include "screens/map/BoardWorld.h"
+#include "screens/map/board/SlotIndexZone.h"
+#include "screens/map/buildings/RewardNodeView.h"
 #include "rules/TimeManager.h"
 
 #include <gtest/gtest.h>

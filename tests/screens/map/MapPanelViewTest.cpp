@@ -1,6 +1,6 @@
 #include "engine/core/GameObject.h"
 #include "framework/SC.h"
-#include "map/MapPanelView.h"
+#include "screens/map/MapPanelView.h"
 #include "support/Harness.h"
 #include "ui/ViewManager.h"
 

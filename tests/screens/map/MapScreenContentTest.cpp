@@ -1,8 +1,8 @@
 // The game's map screen content: its pockets' looks stand in the order of the board's slot pockets.
-#include "map/MapScreenWorld.h"
+#include "screens/map/MapScreenWorld.h"
 
 #include "engine/ui/RectTransform.h"
-#include "map/board/SlotIndexZone.h"
+#include "screens/map/board/SlotIndexZone.h"
 
 #include <gtest/gtest.h>
 

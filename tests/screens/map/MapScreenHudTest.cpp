@@ -1,8 +1,8 @@
 // The map screen's HUD: the counters its subscriptions keep current, the pockets' looks, the pet, the
 // timed launch energies and the steal target.
-#include "map/MapScreenWorld.h"
+#include "screens/map/MapScreenWorld.h"
 
-#include "map/board/MapControllerView.h"
+#include "screens/map/board/MapControllerView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The map screen's shoot controls: the tap, the 1 s hold to automatic shooting, the frenzy with its clock,
 // coin counter and one payment, and the dungeon progress.
-#include "map/MapScreenWorld.h"
+#include "screens/map/MapScreenWorld.h"
 
-#include "map/board/MapControllerView.h"
+#include "screens/map/board/MapControllerView.h"
 
 #include <gtest/gtest.h>
 

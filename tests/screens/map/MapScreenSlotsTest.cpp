@@ -1,8 +1,8 @@
 // The map screen pays a pocket: the amount of each reward type and the moment it is granted, the effect
 // and sound, the analytics of the shot, and the completion of the turn.
-#include "map/MapScreenWorld.h"
+#include "screens/map/MapScreenWorld.h"
 
-#include "map/board/MapControllerView.h"
+#include "screens/map/board/MapControllerView.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #
 #   auto_map4_check.sh GAME SCRIPT WORK_DIR
 set -euo pipefail
-source "$(dirname "$0")/../devtools/script_check.sh" auto_map4 "$@"
-source "$(dirname "$0")/../devtools/two_runs.sh"
+source "$(dirname "$0")/../../devtools/script_check.sh" auto_map4 "$@"
+source "$(dirname "$0")/../../devtools/two_runs.sh"
 run_twice
 same_in_both_runs "\] (ledger: |shot [0-9]+: |water slide launch angle: )" lines
 

@@ -9,7 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "map/MapPanelView.h"
+#include "screens/map/MapPanelView.h"
 #include "support/TempDir.h"
 #include "ui/Animators.h"
 #include "ui/EffectPool.h"

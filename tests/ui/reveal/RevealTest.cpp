@@ -1,6 +1,6 @@
 // The reward reveals on the game's own main scene: the reward panel's timing, cells and stars, the chain
 // through the chest panel to the pet reveal and its end, the quest reward panel and the pet reveal.
-#include "collections/cards/CardSetPanelView.h"
+#include "screens/collections/cards/CardSetPanelView.h"
 #include "data/entities/UserData.h"
 #include "data/entities/UserPet.h"
 #include "engine/core/GameObject.h"
@@ -18,7 +18,7 @@
 #include "ui/reveal/EarnRewardElementView.h"
 #include "ui/reveal/EarnRewardPanelView.h"
 #include "ui/reveal/RewardBackgroundView.h"
-#include "collections/chests/EarnChestPanelView.h"
+#include "screens/collections/chests/EarnChestPanelView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "collections/cards/CardDetailPanelView.h"
+#include "screens/collections/cards/CardDetailPanelView.h"
 
 #include "ui/base/CallLog.h"
 

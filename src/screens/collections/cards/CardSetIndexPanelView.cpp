@@ -1,4 +1,4 @@
-#include "collections/cards/CardSetIndexPanelView.h"
+#include "screens/collections/cards/CardSetIndexPanelView.h"
 
 #include "ui/base/CallLog.h"
 

@@ -1,4 +1,4 @@
-#include "collections/cards/CardSetPanelView.h"
+#include "screens/collections/cards/CardSetPanelView.h"
 
 #include "ui/base/CallLog.h"
 

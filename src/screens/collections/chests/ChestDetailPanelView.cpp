@@ -1,4 +1,4 @@
-#include "collections/chests/ChestDetailPanelView.h"
+#include "screens/collections/chests/ChestDetailPanelView.h"
 
 #include "ui/base/CallLog.h"
 

@@ -1,4 +1,4 @@
-#include "collections/chests/EarnBonusChestPanelView.h"
+#include "screens/collections/chests/EarnBonusChestPanelView.h"
 
 #include "ui/base/CallLog.h"
 

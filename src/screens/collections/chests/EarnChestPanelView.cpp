@@ -1,7 +1,7 @@
-#include "collections/chests/EarnChestPanelView.h"
+#include "screens/collections/chests/EarnChestPanelView.h"
 
 #include "engine/Platform.h"
-#include "map/MapPanelView.h"
+#include "screens/map/MapPanelView.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/base/CallLog.h"

@@ -1,4 +1,4 @@
-#include "collections/dailyspin/DailySpinMap.h"
+#include "screens/collections/dailyspin/DailySpinMap.h"
 
 namespace kvx {
 

@@ -2,7 +2,7 @@
 // The board of the daily spin: a map board without buildings whose slot pockets pay the spin's prizes.
 
 #include "engine/core/TypeRegistry.h"
-#include "map/board/MapView.h"
+#include "screens/map/board/MapView.h"
 
 namespace kvx {
 

@@ -1,4 +1,4 @@
-#include "collections/dailyspin/DailySpinMapControllerView.h"
+#include "screens/collections/dailyspin/DailySpinMapControllerView.h"
 
 #include "ui/base/CallLog.h"
 

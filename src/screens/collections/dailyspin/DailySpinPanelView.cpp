@@ -1,4 +1,4 @@
-#include "collections/dailyspin/DailySpinPanelView.h"
+#include "screens/collections/dailyspin/DailySpinPanelView.h"
 
 #include "ui/ViewManager.h"
 #include "ui/base/CallLog.h"

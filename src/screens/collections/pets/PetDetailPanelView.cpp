@@ -1,4 +1,4 @@
-#include "collections/pets/PetDetailPanelView.h"
+#include "screens/collections/pets/PetDetailPanelView.h"
 
 #include "ui/base/CallLog.h"
 

@@ -1,4 +1,4 @@
-#include "collections/pets/PetPanelView.h"
+#include "screens/collections/pets/PetPanelView.h"
 
 #include "ui/base/CallLog.h"
 

@@ -1,4 +1,4 @@
-#include "collections/quests/QuestPanelView.h"
+#include "screens/collections/quests/QuestPanelView.h"
 
 #include "ui/base/CallLog.h"
 

@@ -1,4 +1,4 @@
-#include "collections/store/EventPackPanelView.h"
+#include "screens/collections/store/EventPackPanelView.h"
 
 #include "ui/base/CallLog.h"
 

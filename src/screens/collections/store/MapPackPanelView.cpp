@@ -1,6 +1,6 @@
-#include "collections/store/MapPackPanelView.h"
+#include "screens/collections/store/MapPackPanelView.h"
 
-#include "collections/store/StoreOffer.h"
+#include "screens/collections/store/StoreOffer.h"
 #include "ui/base/CallLog.h"
 
 namespace kvx {

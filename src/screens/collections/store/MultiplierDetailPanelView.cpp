@@ -1,4 +1,4 @@
-#include "collections/store/MultiplierDetailPanelView.h"
+#include "screens/collections/store/MultiplierDetailPanelView.h"
 
 #include "ui/base/CallLog.h"
 

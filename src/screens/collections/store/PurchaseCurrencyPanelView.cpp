@@ -1,4 +1,4 @@
-#include "collections/store/PurchaseCurrencyPanelView.h"
+#include "screens/collections/store/PurchaseCurrencyPanelView.h"
 
 #include "ui/base/CallLog.h"
 

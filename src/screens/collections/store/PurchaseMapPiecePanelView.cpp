@@ -1,4 +1,4 @@
-#include "collections/store/PurchaseMapPiecePanelView.h"
+#include "screens/collections/store/PurchaseMapPiecePanelView.h"
 
 #include "framework/Constants.h"
 #include "rules/UserService.h"

@@ -1,6 +1,6 @@
-#include "collections/store/StarterPackPanelView.h"
+#include "screens/collections/store/StarterPackPanelView.h"
 
-#include "collections/store/StoreOffer.h"
+#include "screens/collections/store/StoreOffer.h"
 #include "ui/base/CallLog.h"
 
 namespace kvx {

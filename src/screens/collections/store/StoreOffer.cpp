@@ -1,9 +1,9 @@
-#include "collections/store/StoreOffer.h"
+#include "screens/collections/store/StoreOffer.h"
 
 #include "data/entities/Records.h"
 #include "framework/Constants.h"
 #include "framework/TextFormat.h"
-#include "map/MapPanelView.h"
+#include "screens/map/MapPanelView.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/base/BaseView.h"

@@ -1,6 +1,6 @@
-#include "collections/store/StoreProductPanelView.h"
+#include "screens/collections/store/StoreProductPanelView.h"
 
-#include "collections/store/StoreOffer.h"
+#include "screens/collections/store/StoreOffer.h"
 #include "framework/Constants.h"
 #include "rules/UserService.h"
 #include "ui/base/CallLog.h"

@@ -1,4 +1,4 @@
-#include "map/attack/AttackAim.h"
+#include "screens/map/attack/AttackAim.h"
 
 #include "engine/anim/ObjectTweens.h"
 

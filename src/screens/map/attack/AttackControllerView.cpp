@@ -1,4 +1,4 @@
-#include "map/attack/AttackControllerView.h"
+#include "screens/map/attack/AttackControllerView.h"
 
 #include "data/entities/Entities.h"
 #include "engine/Platform.h"
@@ -11,9 +11,9 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/EventSystem.h"
-#include "map/attack/AttackAim.h"
-#include "map/attack/AttackMapView.h"
-#include "map/attack/AttackPanelView.h"
+#include "screens/map/attack/AttackAim.h"
+#include "screens/map/attack/AttackMapView.h"
+#include "screens/map/attack/AttackPanelView.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/pool/SpawnPoolManager.h"

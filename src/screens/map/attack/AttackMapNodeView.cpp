@@ -1,4 +1,4 @@
-#include "map/attack/AttackMapNodeView.h"
+#include "screens/map/attack/AttackMapNodeView.h"
 
 #include "data/entities/Entities.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "map/attack/AttackMapView.h"
+#include "screens/map/attack/AttackMapView.h"
 
 #include "data/entities/Entities.h"
 #include "engine/anim/ObjectTweens.h"

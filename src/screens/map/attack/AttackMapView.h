@@ -18,8 +18,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/loop/Task.h"
-#include "map/attack/AttackAim.h"
-#include "map/attack/AttackMapNodeView.h"
+#include "screens/map/attack/AttackAim.h"
+#include "screens/map/attack/AttackMapNodeView.h"
 #include "ui/base/BaseView.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "map/attack/AttackPanelView.h"
+#include "screens/map/attack/AttackPanelView.h"
 
-#include "collections/chests/EarnChestPanelView.h"
+#include "screens/collections/chests/EarnChestPanelView.h"
 #include "data/entities/Entities.h"
 #include "engine/Platform.h"
 #include "engine/anim/ObjectTweens.h"
@@ -8,7 +8,7 @@
 #include "framework/Constants.h"
 #include "framework/Numeric.h"
 #include "framework/TextFormat.h"
-#include "map/attack/RevengeElementView.h"
+#include "screens/map/attack/RevengeElementView.h"
 #include "rules/CurrencyMoves.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"

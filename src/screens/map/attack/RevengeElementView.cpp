@@ -1,8 +1,8 @@
-#include "map/attack/RevengeElementView.h"
+#include "screens/map/attack/RevengeElementView.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "map/attack/AttackPanelView.h"
+#include "screens/map/attack/AttackPanelView.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/reveal/RewardIcon.h"

@@ -9,7 +9,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
-#include "map/board/WaypointPath.h"
+#include "screens/map/board/WaypointPath.h"
 
 #include <memory>
 #include <vector>

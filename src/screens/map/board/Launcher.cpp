@@ -1,4 +1,4 @@
-#include "map/board/Launcher.h"
+#include "screens/map/board/Launcher.h"
 
 #include "engine/Platform.h"
 #include "engine/anim/ObjectTweens.h"

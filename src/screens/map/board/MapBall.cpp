@@ -1,4 +1,4 @@
-#include "map/board/MapBall.h"
+#include "screens/map/board/MapBall.h"
 
 #include "engine/core/Transform.h"
 #include "engine/render/Atlas.h"

@@ -27,7 +27,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/loop/Task.h"
 #include "engine/render/SpriteRenderer.h"
-#include "map/board/BoardGroups.h"
+#include "screens/map/board/BoardGroups.h"
 #include "ui/UiTypes.h"
 #include "ui/base/BaseView.h"
 

@@ -1,12 +1,12 @@
-#include "map/board/SlotIndexZone.h"
+#include "screens/map/board/SlotIndexZone.h"
 
-#include "collections/dailyspin/DailySpinMapControllerView.h"
-#include "collections/dailyspin/DailySpinPanelView.h"
+#include "screens/collections/dailyspin/DailySpinMapControllerView.h"
+#include "screens/collections/dailyspin/DailySpinPanelView.h"
 #include "devtools/report/MapReportControllerView.h"
 #include "devtools/report/MapReportPanelView.h"
-#include "map/MapPanelView.h"
-#include "map/board/MapControllerView.h"
-#include "map/steal/StealControllerView.h"
+#include "screens/map/MapPanelView.h"
+#include "screens/map/board/MapControllerView.h"
+#include "screens/map/steal/StealControllerView.h"
 #include "ui/ViewManager.h"
 
 #include <string>

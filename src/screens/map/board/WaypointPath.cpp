@@ -1,4 +1,4 @@
-#include "map/board/WaypointPath.h"
+#include "screens/map/board/WaypointPath.h"
 
 #include "engine/core/Transform.h"
 

@@ -1,4 +1,4 @@
-#include "map/buildings/ApplyTorque.h"
+#include "screens/map/buildings/ApplyTorque.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody2D.h"

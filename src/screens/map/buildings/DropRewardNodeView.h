@@ -19,8 +19,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
-#include "map/board/WaypointPath.h"
-#include "map/buildings/BaseNodeView.h"
+#include "screens/map/board/WaypointPath.h"
+#include "screens/map/buildings/BaseNodeView.h"
 #include "ui/Animators.h"
 #include "ui/base/BaseView.h"
 

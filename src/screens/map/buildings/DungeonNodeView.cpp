@@ -1,10 +1,10 @@
-#include "map/buildings/DungeonNodeView.h"
+#include "screens/map/buildings/DungeonNodeView.h"
 
 #include "data/entities/Entities.h"
-#include "map/buildings/BuildingLooks.h"
+#include "screens/map/buildings/BuildingLooks.h"
 #include "devtools/report/MapReportPanelView.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "map/MapPanelView.h"
+#include "screens/map/MapPanelView.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/sound/SoundManager.h"

@@ -13,7 +13,7 @@
 // keeps the skeleton: the upgrade sequence loads the new look while the building is scaled down.
 
 #include "engine/core/TypeRegistry.h"
-#include "map/buildings/BaseNodeView.h"
+#include "screens/map/buildings/BaseNodeView.h"
 
 #include <string_view>
 

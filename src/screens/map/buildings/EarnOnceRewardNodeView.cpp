@@ -1,4 +1,4 @@
-#include "map/buildings/EarnOnceRewardNodeView.h"
+#include "screens/map/buildings/EarnOnceRewardNodeView.h"
 
 #include "data/entities/Entities.h"
 

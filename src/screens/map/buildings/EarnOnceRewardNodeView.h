@@ -9,7 +9,7 @@
 // the move animation of that direction again.
 
 #include "engine/core/TypeRegistry.h"
-#include "map/buildings/RewardNodeView.h"
+#include "screens/map/buildings/RewardNodeView.h"
 
 namespace kvx {
 

@@ -1,10 +1,10 @@
-#include "map/buildings/GroupToggleNodeView.h"
+#include "screens/map/buildings/GroupToggleNodeView.h"
 
 #include "data/entities/Entities.h"
-#include "map/buildings/BuildingLooks.h"
+#include "screens/map/buildings/BuildingLooks.h"
 #include "framework/Constants.h"
 #include "framework/Numeric.h"
-#include "map/buildings/NodeRewardEffects.h"
+#include "screens/map/buildings/NodeRewardEffects.h"
 #include "rules/UserService.h"
 
 namespace kvx {

@@ -9,7 +9,7 @@
 // gem, energy or food reward shows no coins.
 
 #include "engine/core/TypeRegistry.h"
-#include "map/buildings/BaseNodeView.h"
+#include "screens/map/buildings/BaseNodeView.h"
 
 #include <memory>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "map/buildings/MapBallImpact.h"
+#include "screens/map/buildings/MapBallImpact.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody2D.h"

@@ -1,4 +1,4 @@
-#include "map/buildings/MultiplierNodeView.h"
+#include "screens/map/buildings/MultiplierNodeView.h"
 
 #include "data/entities/Entities.h"
 #include "engine/core/Log.h"

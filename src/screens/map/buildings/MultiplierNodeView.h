@@ -7,7 +7,7 @@
 // multiplier back to 1). Switched on it shows grey.
 
 #include "engine/core/TypeRegistry.h"
-#include "map/buildings/BaseNodeView.h"
+#include "screens/map/buildings/BaseNodeView.h"
 
 #include <memory>
 

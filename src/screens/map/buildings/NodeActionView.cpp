@@ -1,4 +1,4 @@
-#include "map/buildings/NodeActionView.h"
+#include "screens/map/buildings/NodeActionView.h"
 
 namespace kvx {
 

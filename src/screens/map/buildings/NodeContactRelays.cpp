@@ -1,6 +1,6 @@
-#include "map/buildings/NodeContactRelays.h"
+#include "screens/map/buildings/NodeContactRelays.h"
 
-#include "map/buildings/BaseNodeView.h"
+#include "screens/map/buildings/BaseNodeView.h"
 
 namespace kvx {
 

@@ -1,11 +1,11 @@
-#include "map/buildings/NodeRewardEffects.h"
+#include "screens/map/buildings/NodeRewardEffects.h"
 
 #include "data/entities/Entities.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "framework/Constants.h"
 #include "framework/Numeric.h"
-#include "map/buildings/BaseNodeView.h"
+#include "screens/map/buildings/BaseNodeView.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/effects/EarnCoinViews.h"

@@ -1,8 +1,8 @@
-#include "map/buildings/ObstacleView.h"
+#include "screens/map/buildings/ObstacleView.h"
 
-#include "map/board/MapView.h"
-#include "map/buildings/BaseNodeView.h"
-#include "map/buildings/MapBallImpact.h"
+#include "screens/map/board/MapView.h"
+#include "screens/map/buildings/BaseNodeView.h"
+#include "screens/map/buildings/MapBallImpact.h"
 
 namespace kvx {
 

@@ -13,7 +13,7 @@
 
 #include "data/entities/Records.h"
 #include "engine/core/TypeRegistry.h"
-#include "map/buildings/BaseNodeView.h"
+#include "screens/map/buildings/BaseNodeView.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
-#include "map/buildings/RotateNodeView.h"
+#include "screens/map/buildings/RotateNodeView.h"
 
 #include "data/entities/Entities.h"
 #include "engine/anim/ObjectTweens.h"
 #include "engine/render/Atlas.h"
-#include "map/buildings/NodeRewardEffects.h"
+#include "screens/map/buildings/NodeRewardEffects.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 

@@ -15,7 +15,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/loop/Task.h"
 #include "engine/render/SpriteRenderer.h"
-#include "map/buildings/BaseNodeView.h"
+#include "screens/map/buildings/BaseNodeView.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "map/buildings/SpawnNodeView.h"
+#include "screens/map/buildings/SpawnNodeView.h"
 
 #include "data/entities/Entities.h"
 #include "engine/anim/ObjectTweens.h"
-#include "map/buildings/NodeRewardEffects.h"
+#include "screens/map/buildings/NodeRewardEffects.h"
 #include "rules/UserService.h"
 
 #include <algorithm>

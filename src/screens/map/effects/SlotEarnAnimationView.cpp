@@ -1,4 +1,4 @@
-#include "map/effects/SlotEarnAnimationView.h"
+#include "screens/map/effects/SlotEarnAnimationView.h"
 
 #include "framework/Constants.h"
 #include "framework/TextFormat.h"

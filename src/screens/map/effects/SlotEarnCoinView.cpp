@@ -1,4 +1,4 @@
-#include "map/effects/SlotEarnCoinView.h"
+#include "screens/map/effects/SlotEarnCoinView.h"
 
 #include "engine/anim/ObjectTweens.h"
 #include "framework/TextFormat.h"

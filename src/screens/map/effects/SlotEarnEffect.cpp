@@ -1,4 +1,4 @@
-#include "map/effects/SlotEarnEffect.h"
+#include "screens/map/effects/SlotEarnEffect.h"
 
 #include "engine/anim/ObjectTweens.h"
 #include "engine/core/Transform.h"

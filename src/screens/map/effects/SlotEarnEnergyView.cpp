@@ -1,4 +1,4 @@
-#include "map/effects/SlotEarnEnergyView.h"
+#include "screens/map/effects/SlotEarnEnergyView.h"
 
 #include "rules/UserService.h"
 

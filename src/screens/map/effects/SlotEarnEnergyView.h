@@ -9,7 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/loop/Task.h"
 #include "engine/ui/Graphic.h"
-#include "map/effects/SlotEarnEffect.h"
+#include "screens/map/effects/SlotEarnEffect.h"
 
 namespace kvx {
 

@@ -1,4 +1,4 @@
-#include "map/effects/SlotEarnFrenzyView.h"
+#include "screens/map/effects/SlotEarnFrenzyView.h"
 
 #include "framework/Constants.h"
 #include "rules/UserService.h"

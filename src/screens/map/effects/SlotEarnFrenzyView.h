@@ -5,7 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/loop/Task.h"
-#include "map/effects/SlotEarnEffect.h"
+#include "screens/map/effects/SlotEarnEffect.h"
 
 namespace kvx {
 

@@ -1,4 +1,4 @@
-#include "map/effects/SlotEarnShieldView.h"
+#include "screens/map/effects/SlotEarnShieldView.h"
 
 #include "data/entities/Entities.h"
 #include "framework/Constants.h"

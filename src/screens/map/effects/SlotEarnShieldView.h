@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/loop/Task.h"
-#include "map/effects/SlotEarnEffect.h"
+#include "screens/map/effects/SlotEarnEffect.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "map/history/AttackNotificationPanelView.h"
+#include "screens/map/history/AttackNotificationPanelView.h"
 
 #include "engine/anim/ObjectTweens.h"
 #include "ui/sound/SoundManager.h"

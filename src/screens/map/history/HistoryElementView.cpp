@@ -1,4 +1,4 @@
-#include "map/history/HistoryElementView.h"
+#include "screens/map/history/HistoryElementView.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -6,7 +6,7 @@
 #include "framework/Converters.h"
 #include "framework/Numeric.h"
 #include "framework/TextFormat.h"
-#include "map/history/HistoryPanelView.h"
+#include "screens/map/history/HistoryPanelView.h"
 #include "rules/TimeManager.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"

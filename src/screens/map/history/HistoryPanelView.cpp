@@ -1,7 +1,7 @@
-#include "map/history/HistoryPanelView.h"
+#include "screens/map/history/HistoryPanelView.h"
 
 #include "engine/core/Log.h"
-#include "map/history/HistoryElementView.h"
+#include "screens/map/history/HistoryElementView.h"
 #include "rules/UserService.h"
 #include "ui/sound/SoundManager.h"
 

@@ -1,4 +1,4 @@
-#include "map/panels/ToggleEnergyPanelView.h"
+#include "screens/map/panels/ToggleEnergyPanelView.h"
 
 #include "data/entities/UserData.h"
 #include "data/entities/UserLaunchEnergyConfig.h"
@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "framework/Converters.h"
 #include "framework/PropertyWeakSubscription.h"
-#include "map/panels/LaunchEnergyExpiry.h"
+#include "screens/map/panels/LaunchEnergyExpiry.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/base/SetShown.h"

@@ -4,7 +4,7 @@
 // every payment; a count of 3 or more keeps the look.
 
 #include "engine/core/TypeRegistry.h"
-#include "map/buildings/RewardNodeView.h"
+#include "screens/map/buildings/RewardNodeView.h"
 
 namespace kvx {
 

@@ -1,4 +1,4 @@
-#include "map/scenery/Map1Jester.h"
+#include "screens/map/scenery/Map1Jester.h"
 
 #include "data/entities/Entities.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider2D.h"
-#include "map/buildings/DropRewardNodeView.h"
+#include "screens/map/buildings/DropRewardNodeView.h"
 
 namespace kvx {
 

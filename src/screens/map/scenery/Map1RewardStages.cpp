@@ -1,10 +1,10 @@
 // The three-stage looks of map 1's blacksmith and farm, by the node's hit count (0, 1, 2 for stages 1 to
 // 3): what each plays after a counted hit (animated) and when the look is set at once.
 #include "data/entities/Entities.h"
-#include "map/buildings/BuildingLooks.h"
-#include "map/scenery/Map1Blacksmith.h"
-#include "map/scenery/Map1Farm.h"
-#include "map/scenery/Map2Digger.h"
+#include "screens/map/buildings/BuildingLooks.h"
+#include "screens/map/scenery/Map1Blacksmith.h"
+#include "screens/map/scenery/Map1Farm.h"
+#include "screens/map/scenery/Map2Digger.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
-#include "map/scenery/Map2.h"
+#include "screens/map/scenery/Map2.h"
 
 #include "data/entities/Entities.h"
 #include "engine/anim/ObjectTweens.h"
-#include "map/scenery/Map2CannonBall.h"
-#include "map/scenery/Map2Pirate.h"
+#include "screens/map/scenery/Map2CannonBall.h"
+#include "screens/map/scenery/Map2Pirate.h"
 #include "ui/Animators.h"
 #include "ui/ViewManager.h"
 #include "ui/pool/SpawnPoolManager.h"

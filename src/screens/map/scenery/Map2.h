@@ -16,8 +16,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/loop/Task.h"
-#include "map/board/MapView.h"
-#include "map/board/WaypointPath.h"
+#include "screens/map/board/MapView.h"
+#include "screens/map/board/WaypointPath.h"
 
 #include <memory>
 #include <vector>

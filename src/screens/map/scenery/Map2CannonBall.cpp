@@ -1,10 +1,10 @@
-#include "map/scenery/Map2CannonBall.h"
+#include "screens/map/scenery/Map2CannonBall.h"
 
 #include "engine/anim/ObjectTweens.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "framework/SecureRandom.h"
-#include "map/scenery/Map2.h"
+#include "screens/map/scenery/Map2.h"
 #include "ui/ViewManager.h"
 #include "ui/pool/SpawnPoolManager.h"
 #include "ui/sound/SoundManager.h"

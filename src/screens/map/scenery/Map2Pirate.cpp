@@ -1,8 +1,8 @@
-#include "map/scenery/Map2Pirate.h"
+#include "screens/map/scenery/Map2Pirate.h"
 
-#include "map/buildings/BuildingLooks.h"
-#include "map/scenery/Map2.h"
-#include "map/scenery/Map2CannonBall.h"
+#include "screens/map/buildings/BuildingLooks.h"
+#include "screens/map/scenery/Map2.h"
+#include "screens/map/scenery/Map2CannonBall.h"
 #include "ui/Animators.h"
 #include "ui/ViewManager.h"
 #include "ui/pool/SpawnPoolManager.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
-#include "map/buildings/RewardNodeView.h"
+#include "screens/map/buildings/RewardNodeView.h"
 
 #include <string_view>
 

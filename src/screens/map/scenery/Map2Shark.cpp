@@ -1,4 +1,4 @@
-#include "map/scenery/Map2Shark.h"
+#include "screens/map/scenery/Map2Shark.h"
 
 #include "engine/core/Transform.h"
 

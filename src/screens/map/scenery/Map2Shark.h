@@ -5,7 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/SpriteRenderer.h"
-#include "map/buildings/ObstacleView.h"
+#include "screens/map/buildings/ObstacleView.h"
 
 namespace kvx {
 

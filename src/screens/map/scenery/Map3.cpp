@@ -1,7 +1,7 @@
-#include "map/scenery/Map3.h"
+#include "screens/map/scenery/Map3.h"
 
-#include "map/buildings/EarnOnceRewardNodeView.h"
-#include "map/scenery/Map3Duel.h"
+#include "screens/map/buildings/EarnOnceRewardNodeView.h"
+#include "screens/map/scenery/Map3Duel.h"
 
 namespace kvx {
 

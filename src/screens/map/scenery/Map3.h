@@ -6,7 +6,7 @@
 // their rest, before the board's own turn end.
 
 #include "engine/core/TypeRegistry.h"
-#include "map/board/MapView.h"
+#include "screens/map/board/MapView.h"
 
 namespace kvx {
 

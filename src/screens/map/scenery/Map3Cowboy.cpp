@@ -1,9 +1,9 @@
-#include "map/scenery/Map3Cowboy.h"
+#include "screens/map/scenery/Map3Cowboy.h"
 
 #include "data/entities/Entities.h"
 #include "engine/anim/ObjectTweens.h"
 #include "engine/core/Log.h"
-#include "map/buildings/BuildingLooks.h"
+#include "screens/map/buildings/BuildingLooks.h"
 
 namespace kvx {
 

@@ -12,8 +12,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider2D.h"
-#include "map/buildings/DropRewardNodeView.h"
-#include "map/buildings/ObstacleView.h"
+#include "screens/map/buildings/DropRewardNodeView.h"
+#include "screens/map/buildings/ObstacleView.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
-#include "map/scenery/Map3Duel.h"
+#include "screens/map/scenery/Map3Duel.h"
 
 #include "data/entities/Entities.h"
 #include "engine/anim/ObjectTweens.h"
-#include "map/buildings/BuildingLooks.h"
-#include "map/buildings/NodeRewardEffects.h"
+#include "screens/map/buildings/BuildingLooks.h"
+#include "screens/map/buildings/NodeRewardEffects.h"
 #include "ui/Animators.h"
 #include "ui/ViewManager.h"
 #include "ui/pool/SpawnPoolManager.h"

@@ -10,8 +10,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
-#include "map/buildings/BaseNodeView.h"
-#include "map/buildings/DropRewardNodeView.h"
+#include "screens/map/buildings/BaseNodeView.h"
+#include "screens/map/buildings/DropRewardNodeView.h"
 
 #include <memory>
 #include <string>

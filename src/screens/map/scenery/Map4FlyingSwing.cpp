@@ -1,14 +1,14 @@
-#include "map/scenery/Map4FlyingSwing.h"
+#include "screens/map/scenery/Map4FlyingSwing.h"
 
 #include "data/entities/Entities.h"
 #include "engine/Platform.h"
 #include "engine/anim/ObjectTweens.h"
 #include "framework/Numeric.h"
-#include "map/board/MapView.h"
-#include "map/buildings/BuildingLooks.h"
-#include "map/buildings/NodeRewardEffects.h"
-#include "map/buildings/RewardNodeView.h"
-#include "map/scenery/SceneryLooks.h"
+#include "screens/map/board/MapView.h"
+#include "screens/map/buildings/BuildingLooks.h"
+#include "screens/map/buildings/NodeRewardEffects.h"
+#include "screens/map/buildings/RewardNodeView.h"
+#include "screens/map/scenery/SceneryLooks.h"
 #include "rules/UserService.h"
 
 namespace kvx {

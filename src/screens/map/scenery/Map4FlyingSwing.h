@@ -9,7 +9,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
-#include "map/buildings/BaseNodeView.h"
+#include "screens/map/buildings/BaseNodeView.h"
 
 #include <memory>
 

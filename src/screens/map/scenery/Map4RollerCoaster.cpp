@@ -1,7 +1,7 @@
-#include "map/scenery/Map4RollerCoaster.h"
+#include "screens/map/scenery/Map4RollerCoaster.h"
 
 #include "data/entities/Entities.h"
-#include "map/buildings/BuildingLooks.h"
+#include "screens/map/buildings/BuildingLooks.h"
 
 #include <fmt/format.h>
 

@@ -9,7 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider2D.h"
-#include "map/buildings/RewardNodeView.h"
+#include "screens/map/buildings/RewardNodeView.h"
 
 #include <string>
 

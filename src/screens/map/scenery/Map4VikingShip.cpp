@@ -1,4 +1,4 @@
-#include "map/scenery/Map4VikingShip.h"
+#include "screens/map/scenery/Map4VikingShip.h"
 
 #include "data/entities/Entities.h"
 #include "engine/Platform.h"

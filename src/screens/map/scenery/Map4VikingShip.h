@@ -6,7 +6,7 @@
 // the idle speed. A damaged ship stands still, upright.
 
 #include "engine/core/TypeRegistry.h"
-#include "map/buildings/RewardNodeView.h"
+#include "screens/map/buildings/RewardNodeView.h"
 
 namespace kvx {
 

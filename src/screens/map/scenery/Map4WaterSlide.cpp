@@ -1,13 +1,13 @@
-#include "map/scenery/Map4WaterSlide.h"
+#include "screens/map/scenery/Map4WaterSlide.h"
 
 #include "data/entities/Entities.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Atlas.h"
 #include "framework/SecureRandom.h"
-#include "map/board/MapBall.h"
-#include "map/scenery/SceneryLooks.h"
-#include "map/steal/StealPanelView.h"
+#include "screens/map/board/MapBall.h"
+#include "screens/map/scenery/SceneryLooks.h"
+#include "screens/map/steal/StealPanelView.h"
 #include "ui/ViewManager.h"
 #include "ui/effects/EarnCoinViews.h"
 

@@ -14,7 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/SpriteRenderer.h"
-#include "map/buildings/RewardNodeView.h"
+#include "screens/map/buildings/RewardNodeView.h"
 
 #include <string>
 #include <string_view>

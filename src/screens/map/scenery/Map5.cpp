@@ -1,13 +1,13 @@
-#include "map/scenery/Map5.h"
+#include "screens/map/scenery/Map5.h"
 
 #include "engine/anim/ObjectTweens.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "framework/SecureRandom.h"
-#include "map/scenery/Map5Explorer.h"
-#include "map/scenery/Map5FlameStatue.h"
-#include "map/scenery/Map5Guardian.h"
+#include "screens/map/scenery/Map5Explorer.h"
+#include "screens/map/scenery/Map5FlameStatue.h"
+#include "screens/map/scenery/Map5Guardian.h"
 #include "ui/ViewManager.h"
 #include "ui/pool/SpawnPoolManager.h"
 

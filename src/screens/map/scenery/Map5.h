@@ -25,7 +25,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/loop/Task.h"
 #include "engine/physics/Collider2D.h"
-#include "map/board/MapView.h"
+#include "screens/map/board/MapView.h"
 #include "ui/Animators.h"
 #include "ui/BaseAnimator.h"
 #include "ui/base/BaseView.h"

@@ -1,8 +1,8 @@
-#include "map/scenery/Map5Explorer.h"
+#include "screens/map/scenery/Map5Explorer.h"
 
 #include "data/entities/Entities.h"
 #include "engine/anim/ObjectTweens.h"
-#include "map/buildings/BuildingLooks.h"
+#include "screens/map/buildings/BuildingLooks.h"
 
 namespace kvx {
 

@@ -16,9 +16,9 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/loop/Task.h"
-#include "map/board/WaypointPath.h"
-#include "map/buildings/BaseNodeView.h"
-#include "map/buildings/DropRewardNodeView.h"
+#include "screens/map/board/WaypointPath.h"
+#include "screens/map/buildings/BaseNodeView.h"
+#include "screens/map/buildings/DropRewardNodeView.h"
 
 #include <memory>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "map/scenery/Map5FlameStatue.h"
+#include "screens/map/scenery/Map5FlameStatue.h"
 
 #include "data/entities/Entities.h"
 #include "engine/anim/ObjectTweens.h"
 #include "engine/Platform.h"
 #include "engine/anim/TweenManager.h"
-#include "map/buildings/BuildingLooks.h"
+#include "screens/map/buildings/BuildingLooks.h"
 
 namespace kvx {
 

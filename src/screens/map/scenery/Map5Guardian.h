@@ -19,8 +19,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
-#include "map/buildings/BaseNodeView.h"
-#include "map/buildings/DungeonNodeView.h"
+#include "screens/map/buildings/BaseNodeView.h"
+#include "screens/map/buildings/DungeonNodeView.h"
 
 #include <memory>
 #include <vector>

@@ -15,7 +15,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/PointEffector2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "map/buildings/BaseNodeView.h"
+#include "screens/map/buildings/BaseNodeView.h"
 
 #include <memory>
 #include <string_view>

@@ -1,7 +1,7 @@
-#include "map/scenery/SceneryLooks.h"
+#include "screens/map/scenery/SceneryLooks.h"
 
 #include "data/entities/Entities.h"
-#include "map/buildings/BaseNodeView.h"
+#include "screens/map/buildings/BaseNodeView.h"
 
 namespace kvx {
 

@@ -1,12 +1,12 @@
-#include "map/selectmap/SelectMapListBox.h"
+#include "screens/map/selectmap/SelectMapListBox.h"
 
 #include "data/entities/UserMap.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
-#include "map/selectmap/SelectMapElementView.h"
-#include "map/selectmap/SelectMapListPositionCtrl.h"
+#include "screens/map/selectmap/SelectMapElementView.h"
+#include "screens/map/selectmap/SelectMapListPositionCtrl.h"
 
 #include <algorithm>
 #include <cmath>

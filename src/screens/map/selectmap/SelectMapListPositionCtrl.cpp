@@ -1,10 +1,10 @@
-#include "map/selectmap/SelectMapListPositionCtrl.h"
+#include "screens/map/selectmap/SelectMapListPositionCtrl.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "map/selectmap/SelectMapListBox.h"
+#include "screens/map/selectmap/SelectMapListBox.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "map/steal/StealPanelView.h"
+#include "screens/map/steal/StealPanelView.h"
 
 #include "data/entities/Entities.h"
 #include "engine/Platform.h"
@@ -8,8 +8,8 @@
 #include "framework/Constants.h"
 #include "framework/StatsType.h"
 #include "framework/TextFormat.h"
-#include "map/attack/AttackPanelView.h"
-#include "map/steal/StealControllerView.h"
+#include "screens/map/attack/AttackPanelView.h"
+#include "screens/map/steal/StealControllerView.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/base/SetShown.h"

@@ -1,6 +1,6 @@
 // The attack panel on its shipped prefab: the coins paid and the result's texts and banner by launch
 // energy and attack coin buff, leaving once, and the revenge list.
-#include "map/attack/AttackWorld.h"
+#include "screens/map/attack/AttackWorld.h"
 
 #include "framework/TextFormat.h"
 

@@ -1,7 +1,7 @@
 // The attack mode on the shipped panel and pools: the entrance's timeline and aims, the taps that do
 // nothing, the struck building (two views of one node) and the shield, a visit of two attacks, a map
 // with nothing to attack, and the views of the target's buildings.
-#include "map/attack/AttackWorld.h"
+#include "screens/map/attack/AttackWorld.h"
 
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"

@@ -1,14 +1,14 @@
 // The board: binding its buildings, moving groups and their stops, the toggle deals, the end of a turn,
 // the upgrade and repair task behind the blocker and the tap on the dungeon entrance.
-#include "map/BoardWorld.h"
+#include "screens/map/BoardWorld.h"
 
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "map/buildings/DungeonNodeView.h"
-#include "map/buildings/GroupToggleNodeView.h"
+#include "screens/map/buildings/DungeonNodeView.h"
+#include "screens/map/buildings/GroupToggleNodeView.h"
 
 #include <gtest/gtest.h>
 

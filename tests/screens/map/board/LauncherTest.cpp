@@ -1,6 +1,6 @@
 // The launcher: the push along the swinging arrow, paying and the network test, the rolling ball's
 // frames, the frenzy balls and the map ball's hiding after a pocket.
-#include "map/BoardWorld.h"
+#include "screens/map/BoardWorld.h"
 
 #include "engine/core/Math.h"
 #include "engine/net/Network.h"

@@ -1,13 +1,13 @@
 // The slot pockets: a ball that leaves a pocket's trigger goes to the launcher of the loaded mode and
 // its pocket to that mode's panel; a ball through a pocket of a real board ends its turn once.
-#include "map/BoardWorld.h"
+#include "screens/map/BoardWorld.h"
 
-#include "collections/dailyspin/DailySpinMapControllerView.h"
-#include "collections/dailyspin/DailySpinPanelView.h"
+#include "screens/collections/dailyspin/DailySpinMapControllerView.h"
+#include "screens/collections/dailyspin/DailySpinPanelView.h"
 #include "devtools/report/MapReportControllerView.h"
 #include "devtools/report/MapReportPanelView.h"
-#include "map/board/SlotIndexZone.h"
-#include "map/steal/StealControllerView.h"
+#include "screens/map/board/SlotIndexZone.h"
+#include "screens/map/steal/StealControllerView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The building view base: the contact dispatch by board mode, repair state and ball, the shared contact
 // effects, the bounce, the looks of the repair state, the relays of child colliders and the steal look.
-#include "map/BoardWorld.h"
+#include "screens/map/BoardWorld.h"
 
-#include "map/buildings/NodeContactRelays.h"
-#include "map/steal/StealControllerView.h"
-#include "map/steal/StealPanelView.h"
+#include "screens/map/buildings/NodeContactRelays.h"
+#include "screens/map/steal/StealControllerView.h"
+#include "screens/map/steal/StealPanelView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The coin-dropping walker: its legs in game time, the stop and drop of a hit, the rest counted in turn
 // ends, the dropped coins (collectable by a ball once landed, paid into the coins and the building's
 // record, not the shot's coins), the restart of an upgrade and the level without a path.
-#include "map/buildings/KindsWorld.h"
+#include "screens/map/buildings/KindsWorld.h"
 
-#include "map/buildings/DropRewardNodeView.h"
+#include "screens/map/buildings/DropRewardNodeView.h"
 
 #include <gtest/gtest.h>
 

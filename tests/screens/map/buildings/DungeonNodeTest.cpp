@@ -1,9 +1,9 @@
 // The dungeon entrance: charged by the launch energy up to its trigger count exactly, the look of a
 // charged entrance, the swallow that opens the dungeon, and what a closed, damaged or report entrance does.
-#include "map/buildings/KindsWorld.h"
+#include "screens/map/buildings/KindsWorld.h"
 
 #include "devtools/report/MapReportPanelView.h"
-#include "map/buildings/DungeonNodeView.h"
+#include "screens/map/buildings/DungeonNodeView.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // has a building of every kind with reward rows, a skeleton for every node and level with every look the
 // kinds play and the "DropCoinView" template in the world pool.
 
-#include "map/BoardWorld.h"
+#include "screens/map/BoardWorld.h"
 
 #include "engine/anim/SkeletonComponent.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/ObjectPool.h"
-#include "map/buildings/DropRewardNodeView.h"
+#include "screens/map/buildings/DropRewardNodeView.h"
 
 #include <filesystem>
 #include <fstream>

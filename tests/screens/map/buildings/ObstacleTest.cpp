@@ -1,9 +1,9 @@
 // Obstacles and torque triggers: the sideways push, the impact effect and the bounce of an obstacle,
 // and the one spin a torque trigger gives every body that enters it.
-#include "map/BoardWorld.h"
+#include "screens/map/BoardWorld.h"
 
-#include "map/buildings/ApplyTorque.h"
-#include "map/buildings/ObstacleView.h"
+#include "screens/map/buildings/ApplyTorque.h"
+#include "screens/map/buildings/ObstacleView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The reward building and the reward cart: counting the map ball's hits, paying at the trigger count,
 // the coin text shown for a coin reward (and none for the others), lost hits during transitions, and
 // the cart's load, direction and repair.
-#include "map/BoardWorld.h"
+#include "screens/map/BoardWorld.h"
 
-#include "map/buildings/EarnOnceRewardNodeView.h"
-#include "map/buildings/RewardNodeView.h"
+#include "screens/map/buildings/EarnOnceRewardNodeView.h"
+#include "screens/map/buildings/RewardNodeView.h"
 
 #include <gtest/gtest.h>
 

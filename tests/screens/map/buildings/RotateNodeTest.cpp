@@ -1,8 +1,8 @@
 // The rotating blade: its idle and spinning speeds per physics step, the payment per full turn of a spin,
 // hits during a spin, the damaged blade, and the coin text of coin rewards only.
-#include "map/buildings/KindsWorld.h"
+#include "screens/map/buildings/KindsWorld.h"
 
-#include "map/buildings/RotateNodeView.h"
+#include "screens/map/buildings/RotateNodeView.h"
 
 #include <gtest/gtest.h>
 

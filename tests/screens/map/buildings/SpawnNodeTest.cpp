@@ -1,8 +1,8 @@
 // The spawn building and its collectibles: sending out only when all are at home, the hits lost during a
 // transition, collecting only once arrived, by any collider, and going home when the coin text has gone.
-#include "map/buildings/KindsWorld.h"
+#include "screens/map/buildings/KindsWorld.h"
 
-#include "map/buildings/SpawnNodeView.h"
+#include "screens/map/buildings/SpawnNodeView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The toggle buildings: the coin multiplier switched on once per turn and off by the board's turn end,
 // and the toggle groups dealt by the board, each member paying its dealt reward once, with its coin text
 // shown once when it has switched on.
-#include "map/buildings/KindsWorld.h"
+#include "screens/map/buildings/KindsWorld.h"
 
-#include "map/buildings/GroupToggleNodeView.h"
-#include "map/buildings/MultiplierNodeView.h"
+#include "screens/map/buildings/GroupToggleNodeView.h"
+#include "screens/map/buildings/MultiplierNodeView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The slot reward effects on the game's templates: what each grants and when, the times of their callbacks
 // and returns in game and real time, their amount texts, and their end when their pool has gone.
-#include "map/MapScreenWorld.h"
+#include "screens/map/MapScreenWorld.h"
 
-#include "map/effects/SlotEarnAnimationView.h"
-#include "map/effects/SlotEarnCoinView.h"
-#include "map/effects/SlotEarnEnergyView.h"
-#include "map/effects/SlotEarnShieldView.h"
+#include "screens/map/effects/SlotEarnAnimationView.h"
+#include "screens/map/effects/SlotEarnCoinView.h"
+#include "screens/map/effects/SlotEarnEnergyView.h"
+#include "screens/map/effects/SlotEarnShieldView.h"
 
 #include <gtest/gtest.h>
 

@@ -3,16 +3,16 @@
 #include "data/entities/UserData.h"
 #include "data/entities/UserNode.h"
 #include "data/entities/UserSlot.h"
-#include "map/MapPanelView.h"
-#include "map/board/MapControllerView.h"
-#include "map/panels/ToggleEnergyPanelView.h"
-#include "map/panels/UpgradeNodePanelView.h"
+#include "screens/map/MapPanelView.h"
+#include "screens/map/board/MapControllerView.h"
+#include "screens/map/panels/ToggleEnergyPanelView.h"
+#include "screens/map/panels/UpgradeNodePanelView.h"
 #include "sdk/RewardedVideoSdk.h"
 #include "ui/menu/LeftMenuPanelView.h"
 #include "ui/panels/AlertPanelView.h"
 #include "ui/reveal/EarnRewardPanelView.h"
 #include "ui/sound/SoundManager.h"
-#include "ui/upgrades/MapScreenWorld.h"
+#include "screens/map/panels/MapScreenWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // The map screen's left menu and the two social-login panels on the map scene of map 1.
 #include "data/entities/PlayerColumns.h"
 #include "data/entities/UserData.h"
-#include "map/history/AttackNotificationPanelView.h"
-#include "map/history/HistoryPanelView.h"
-#include "map/panels/UpgradeNodePanelView.h"
+#include "screens/map/history/AttackNotificationPanelView.h"
+#include "screens/map/history/HistoryPanelView.h"
+#include "screens/map/panels/UpgradeNodePanelView.h"
 #include "online/KVXFacebookService.h"
 #include "sdk/SocialNetworkSdk.h"
 #include "ui/menu/LeftMenuPanelView.h"
 #include "ui/panels/AlertPanelView.h"
 #include "ui/social/EarnFBEnergyPanelView.h"
 #include "ui/social/FBConnectPanelView.h"
-#include "ui/upgrades/MapScreenWorld.h"
+#include "screens/map/panels/MapScreenWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "data/entities/UserLaunchEnergyConfig.h"
 #include "data/entities/UserMap.h"
 #include "data/entities/UserSlot.h"
-#include "map/board/MapControllerView.h"
-#include "map/panels/ToggleEnergyPanelView.h"
-#include "ui/upgrades/MapScreenWorld.h"
+#include "screens/map/board/MapControllerView.h"
+#include "screens/map/panels/ToggleEnergyPanelView.h"
+#include "screens/map/panels/MapScreenWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -6,13 +6,13 @@
 #include "data/entities/PlayerColumns.h"
 #include "devtools/report/MapReportControllerView.h"
 #include "engine/render/Sprite.h"
-#include "map/panels/UpgradeNodeElementView.h"
-#include "map/panels/UpgradeNodePanelView.h"
+#include "screens/map/panels/UpgradeNodeElementView.h"
+#include "screens/map/panels/UpgradeNodePanelView.h"
 #include "sdk/RewardedVideoSdk.h"
 #include "ui/anim/ButtonScale.h"
 #include "ui/reveal/EarnRewardPanelView.h"
 #include "ui/sound/SoundManager.h"
-#include "ui/upgrades/MapScreenWorld.h"
+#include "screens/map/panels/MapScreenWorld.h"
 
 #include <gtest/gtest.h>
 

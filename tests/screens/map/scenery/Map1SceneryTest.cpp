@@ -1,11 +1,11 @@
 // Map 1's scenery: the three-stage looks of the blacksmith (and of map 2's digger, which shares them) and
 // the farm by hit count, and the jester's collider while it rests after a drop.
-#include "map/buildings/KindsWorld.h"
+#include "screens/map/buildings/KindsWorld.h"
 
-#include "map/scenery/Map1Blacksmith.h"
-#include "map/scenery/Map1Farm.h"
-#include "map/scenery/Map1Jester.h"
-#include "map/scenery/Map2Digger.h"
+#include "screens/map/scenery/Map1Blacksmith.h"
+#include "screens/map/scenery/Map1Farm.h"
+#include "screens/map/scenery/Map1Jester.h"
+#include "screens/map/scenery/Map2Digger.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Map 2's scenery: the pirate ships' sailing and volleys, the cannon balls' flight, landing and ball
 // contact, the explosions' return, and the shark's drawing order.
-#include "map/scenery/SceneryWorld.h"
+#include "screens/map/scenery/SceneryWorld.h"
 
 #include "engine/physics/Rigidbody2D.h"
 #include "framework/SecureRandom.h"
-#include "map/scenery/Map2.h"
-#include "map/scenery/Map2CannonBall.h"
-#include "map/scenery/Map2Pirate.h"
-#include "map/scenery/Map2Shark.h"
+#include "screens/map/scenery/Map2.h"
+#include "screens/map/scenery/Map2CannonBall.h"
+#include "screens/map/scenery/Map2Pirate.h"
+#include "screens/map/scenery/Map2Shark.h"
 
 #include <gtest/gtest.h>
 

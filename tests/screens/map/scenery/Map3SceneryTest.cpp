@@ -1,10 +1,10 @@
 // Map 3's scenery: the carts' reward rotation, the duel and its rest, and the cowboy with his cow.
-#include "map/scenery/SceneryWorld.h"
+#include "screens/map/scenery/SceneryWorld.h"
 
-#include "map/buildings/EarnOnceRewardNodeView.h"
-#include "map/scenery/Map3.h"
-#include "map/scenery/Map3Cowboy.h"
-#include "map/scenery/Map3Duel.h"
+#include "screens/map/buildings/EarnOnceRewardNodeView.h"
+#include "screens/map/scenery/Map3.h"
+#include "screens/map/scenery/Map3Cowboy.h"
+#include "screens/map/scenery/Map3Duel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The scenery of map 4: the flying swing's grown field and its per-second payments, the roller coaster's
 // ride with its collider off, the viking ship's swings, the water slide's passes (relaunch, steal share,
 // damaged tube), and balls relaunched from the slide's exit of the shipped board reaching a pocket.
-#include "map/BoardWorld.h"
-#include "map/ShippedContent.h"
+#include "screens/map/BoardWorld.h"
+#include "screens/map/ShippedContent.h"
 
 #include "engine/physics/PointEffector2D.h"
-#include "map/scenery/Map4FlyingSwing.h"
-#include "map/scenery/Map4RollerCoaster.h"
-#include "map/scenery/Map4VikingShip.h"
-#include "map/scenery/Map4WaterSlide.h"
-#include "map/steal/StealPanelView.h"
+#include "screens/map/scenery/Map4FlyingSwing.h"
+#include "screens/map/scenery/Map4RollerCoaster.h"
+#include "screens/map/scenery/Map4VikingShip.h"
+#include "screens/map/scenery/Map4WaterSlide.h"
+#include "screens/map/steal/StealPanelView.h"
 #include "support/AssetFile.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // Map 5's scenery: the lava balls and spikes, the guardians and their dungeon building, the explorer and
 // the flame statue, the valkyrie and its switch, on the kinds' configuration (101 pays 10 coins, 102
 // starts damaged, 109 is the dungeon entrance of 100 hits, open at level 2).
-#include "map/buildings/KindsWorld.h"
+#include "screens/map/buildings/KindsWorld.h"
 
-#include "map/scenery/Map5.h"
-#include "map/scenery/Map5Explorer.h"
-#include "map/scenery/Map5FlameStatue.h"
-#include "map/scenery/Map5Guardian.h"
-#include "map/scenery/Map5Valkyrie.h"
+#include "screens/map/scenery/Map5.h"
+#include "screens/map/scenery/Map5Explorer.h"
+#include "screens/map/scenery/Map5FlameStatue.h"
+#include "screens/map/scenery/Map5Guardian.h"
+#include "screens/map/scenery/Map5Valkyrie.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 // 0.3 s of its 0.5 s), and the world templates "Map2CannonBall" (a sprite child and a trigger),
 // "Map2AttackExplosion" and "Map3Bullet" in the pool.
 
-#include "map/buildings/KindsWorld.h"
+#include "screens/map/buildings/KindsWorld.h"
 
 #include "engine/render/SpriteRenderer.h"
-#include "map/buildings/ObstacleView.h"
-#include "map/scenery/Map2CannonBall.h"
+#include "screens/map/buildings/ObstacleView.h"
+#include "screens/map/scenery/Map2CannonBall.h"
 
 #include <string>
 #include <string_view>

@@ -1,20 +1,20 @@
 // Map travel and completion on the shipped map scene: the select-map carousel (a carousel of its own
 // under the map scene's canvas, and the panel's), the panel, the map-complete check, the overlay's
 // notices and the map screen's entry popups.
-#include "collections/pets/PetPanelView.h"
+#include "screens/collections/pets/PetPanelView.h"
 #include "data/entities/Entities.h"
 #include "engine/Platform.h"
 #include "framework/Constants.h"
 #include "engine/core/GameObject.h"
-#include "map/MapPanelView.h"
-#include "map/history/HistoryPanelView.h"
-#include "map/panels/SelectMapPanelView.h"
-#include "map/selectmap/SelectMapElementView.h"
-#include "map/selectmap/SelectMapListBox.h"
-#include "map/selectmap/SelectMapListPositionCtrl.h"
+#include "screens/map/MapPanelView.h"
+#include "screens/map/history/HistoryPanelView.h"
+#include "screens/map/panels/SelectMapPanelView.h"
+#include "screens/map/selectmap/SelectMapElementView.h"
+#include "screens/map/selectmap/SelectMapListBox.h"
+#include "screens/map/selectmap/SelectMapListPositionCtrl.h"
 #include "ui/overlay/GameOverlayView.h"
 #include "ui/reveal/EarnRewardPanelView.h"
-#include "ui/upgrades/MapScreenWorld.h"
+#include "screens/map/panels/MapScreenWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The steal mode on a small board: the launcher with its one ball and its count, the end rule, the
 // node-weight code, and the panel's coins, payment, statistics and result.
-#include "map/BoardWorld.h"
+#include "screens/map/BoardWorld.h"
 
 #include "data/entities/Entities.h"
 #include "engine/anim/Sequence.h"
-#include "map/steal/StealControllerView.h"
-#include "map/steal/StealPanelView.h"
+#include "screens/map/steal/StealControllerView.h"
+#include "screens/map/steal/StealPanelView.h"
 
 #include <gtest/gtest.h>
 

@@ -129,6 +129,8 @@ void ViewManager::Init() {
     sceneUnloaded_ = scenes.SceneUnloaded.Subscribe([this](engine::Scene scene) {
         if (!GetGameObject().DestroyPending()) OnSceneUnloaded(scene);
     });
+    // The main scene's panels of the screens.
+    RunSceneWirings(GetGameObject().GetScene());
     if (GameOverlayView) GameOverlayView->Init();
     inited_ = true;
     engine::Log::Info("ViewManager.Init: start-up is complete; the first screen opens");
@@ -320,14 +322,12 @@ void ViewManager::InitMapReport(MapReportType mapReportType, int mapId) {
     auto rules = UserService();
     rules->SkipInitTutorial();
     if (rules->UserFakePlayer()->StealQueue() == 0) rules->UpdateFakePlayerStealQueue();
-    engine::Scene active = GetPlatform().GetScenes().GetActiveScene();
-    engine::GameObject* uiRoot = nullptr;
-    engine::GameObject* worldRoot = nullptr;
-    for (engine::GameObject* root : active.RootObjects()) {
-        if (!uiRoot && root->Name() == SceneName::UIRoot) uiRoot = root;
-        if (!worldRoot && root->Name() == SceneName::WorldRoot) worldRoot = root;
+    if (!mapReportWiring_) {
+        engine::Log::Warning("ViewManager: no wiring for the map report");
+        return;
     }
-    WireMapReport(uiRoot, worldRoot, mapReportType, mapId);
+    MapReportWiring wire = mapReportWiring_;
+    wire(LoadedScene::Of(GetPlatform().GetScenes().GetActiveScene()), mapReportType, mapId);
 }
 
 // ---- shown panels ---------------------------------------------------------------------------------------

@@ -8,9 +8,10 @@
 // - runs every mode switch behind the overlay's transition, with the mode's music, and for steal,
 //   attack and the daily spin behind a connectivity check whose failure opens the no-connection panel
 //   until a check succeeds;
-// - wires a mode scene when it has loaded: finds its views under "UIRoot" and "WorldRoot", makes the
-//   map board and the object pools that belong to the mode, initialises the views in a fixed order and
-//   lets the overlay uncover the screen;
+// - wires a mode scene when it has loaded, through the table of scene wirings that each screen adds to
+//   at start-up (AddSceneWiring; the intro's and the tutorial overlay's are its own): the wiring finds
+//   its views under "UIRoot" and "WorldRoot", makes the map board and the object pools that belong to
+//   the mode, initialises the views in a fixed order and lets the overlay uncover the screen;
 // - opens the next mode when a mode scene has unloaded (as a rule the map again);
 // - holds the main scene's always-present panels, the loaded mode's views and its pools, so that every
 //   view reaches them through it, and the list of shown panels.
@@ -36,6 +37,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "rules/ClockServices.h"
+#include "ui/SceneWiring.h"
 #include "ui/UiTypes.h"
 
 #include <cstdint>
@@ -124,6 +126,9 @@ class ViewManager : public engine::Behaviour, public IClockViewManager {
 
 public:
     using Action = std::function<void()>;
+
+    // With the view manager's own scene wirings (the tutorial overlay, the intro) in its table.
+    ViewManager();
 
     static constexpr std::string_view kCheckPath = "/kvx/check.txt";
     static constexpr double kCheckTimeoutSeconds = 5;
@@ -233,8 +238,8 @@ public:
     // scene events, initialises the overlay and opens the first mode.
     void Init();
     bool IsInited() const { return inited_; }
-    // The developer report tool's set-up, in place of Init: the report board of `mapId` (or the daily
-    // spin board) in the active scene, without transition or music.
+    // The developer report tool's set-up, in place of Init: the report wiring (SetMapReportWiring) on the
+    // active scene, for the report board of `mapId` (or the daily spin board), without transition or music.
     void InitMapReport(MapReportType mapReportType, int mapId);
     // The cameras by tag.
     void Start() override;
@@ -341,6 +346,34 @@ public:
     // The map screen as the clock sees it, or null while none is loaded.
     IAutoLaunchPanel* AutoLaunchPanel() const override;
 
+    // ---- scene wirings (ViewManagerScenes.cpp) --------------------------------------------------------
+    // Adds `wire` for the scenes named `sceneName` (or, with SceneMatch::Prefix, starting with it). A
+    // loaded scene runs every wiring that matches it, in the order they were added; a scene that none
+    // matches logs one warning naming it. Init runs the wirings of the view manager's own scene (the
+    // main scene's panels of the screens) before it opens the first mode.
+    void AddSceneWiring(std::string_view sceneName, SceneWiring wire, SceneMatch match = SceneMatch::Exact);
+    using MapReportWiring = std::function<void(const LoadedScene&, MapReportType, int mapId)>;
+    // The wiring InitMapReport runs (the developer tools add it).
+    void SetMapReportWiring(MapReportWiring wire) { mapReportWiring_ = std::move(wire); }
+
+    // ---- the wiring kit: what the screens' wirings use -------------------------------------------------
+    // The mode's UI pool found under `uiRoot` and initialised (ActiveUIPoolManager).
+    void TakeUIPool(engine::GameObject* uiRoot);
+    // The canvas of `uiRoot` draws with the UI camera.
+    void SetCanvasCamera(engine::GameObject* uiRoot);
+    // TakeUIPool and SetCanvasCamera.
+    void SetUpUIRoot(engine::GameObject* uiRoot);
+    // The world pool of map `mapId` made under "WorldRoot", or the first one there; initialised.
+    void InstantiateWorldPool(engine::GameObject* worldRoot, int mapId);
+    void TakeWorldPool(engine::GameObject* worldRoot);
+    // The overlay's transition out, then `setUp` (at once without an overlay).
+    void TransitionOut(Action setUp);
+    // `callback`, run only while this view manager lives.
+    Action WhileAlive(Action callback);
+    // The steal count of the steal being opened and the attack count of the attack being opened.
+    int StealCount() const { return _stealCount; }
+    int AttackCount() const { return _attackCount; }
+
     // ---- scene events (hooked by Init) ----------------------------------------------------------------
     void OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMode mode);
     void OnSceneUnloaded(const engine::Scene& scene);
@@ -357,27 +390,14 @@ private:
     std::string CheckUri() const;
     // One check: `done` gets whether the request ended without a network error or an HTTP error status.
     void SendCheck(std::function<void(bool)> done);
-    // `callback`, run only while this view manager lives.
-    Action WhileAlive(Action callback);
 
-    // The wiring of each kind of mode scene once it has loaded.
-    void SetUpUIRoot(engine::GameObject* uiRoot);
-    void SetCanvasCamera(engine::GameObject* uiRoot);
-    // The world pool of map `mapId` made under "WorldRoot", or the first one there; initialised.
-    void InstantiateWorldPool(engine::GameObject* worldRoot, int mapId);
-    void TakeWorldPool(engine::GameObject* worldRoot);
-    // The overlay's transition out, then `setUp`.
-    void TransitionOut(Action setUp);
-    void WireDungeon(engine::GameObject* uiRoot, engine::GameObject* worldRoot);
-    void WireMap(engine::GameObject* uiRoot, engine::GameObject* worldRoot);
-    void WireSteal(engine::GameObject* uiRoot, engine::GameObject* worldRoot);
-    void WireAttack(engine::GameObject* uiRoot, engine::GameObject* worldRoot);
-    void WireDailySpin(engine::GameObject* uiRoot, engine::GameObject* worldRoot);
+    // Runs the wirings that match `scene`; false when none does.
+    bool RunSceneWirings(const engine::Scene& scene);
+    // The view manager's own wirings: the tutorial overlay and the intro.
+    void AddOwnSceneWirings();
     void WireTutorial(engine::GameObject* uiRoot);
-    void AfterTutorialSkip();
     void WireIntro(engine::GameObject* uiRoot);
-    void WireMapReport(engine::GameObject* uiRoot, engine::GameObject* worldRoot, MapReportType mapReportType,
-                       int mapId);
+    void AfterTutorialSkip();
 
     // Drops the entries of destroyed panels.
     void PruneDisplayPanels();
@@ -386,6 +406,14 @@ private:
     void ConnectPurchases();
     // After the reveal of a bought bundle pack: its follow-up offer, or the map screen's popup chain.
     void CheckShowFollowUpPack(int storeProductId);
+
+    struct SceneWiringEntry {
+        std::string name;
+        SceneMatch match;
+        SceneWiring wire;
+    };
+    std::vector<SceneWiringEntry> sceneWirings_;
+    MapReportWiring mapReportWiring_;
 
     bool inited_ = false;
     bool mapAutoLaunch_ = false;

@@ -1,5 +1,6 @@
 #pragma once
-// The cheat panel's wiring: found hidden in the map scene ("Map") once the map's own wiring has run.
+// The cheat panel's wiring: found hidden in the map scene ("Map"), opened and closed by the map screen's
+// cheat button.
 
 namespace kvx {
 

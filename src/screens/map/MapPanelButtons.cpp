@@ -4,7 +4,6 @@
 #include "screens/collections/store/StoreProductPanelView.h"
 #include "data/entities/UserData.h"
 #include "data/entities/UserMap.h"
-#include "devtools/cheat/CheatPanelView.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/Constants.h"
 #include "screens/map/MapPanelView.h"
@@ -148,13 +147,6 @@ void MapPanelView::OnEnergyVideoButtonClick() {
     });
 }
 
-void MapPanelView::OnToggleCheatPanelButtonClick() {
-    auto* views = ViewManager();
-    if (!views || !views->CheatPanelView) return;
-    if (views->CheatPanelView->GetGameObject().ActiveSelf())
-        views->CheatPanelView->Close();
-    else
-        views->CheatPanelView->Init();
-}
+void MapPanelView::OnToggleCheatPanelButtonClick() { CheatButtonClicked.Invoke(); }
 
 }  // namespace kvx

@@ -256,8 +256,9 @@ public:
     // One rewarded video at a time: one energy (above the cap), revealed with game time stopped, and the
     // next pocket pays the video reward (RewardedVideo.h for a late answer).
     void OnEnergyVideoButtonClick();
-    // Opens the cheat panel, or closes it when it is open.
+    // The cheat button: announced as CheatButtonClicked (the developer tools open or close their panel).
     void OnToggleCheatPanelButtonClick();
+    engine::Event<> CheatButtonClicked;
     bool IsWatchingVideo() const { return _isWatching; }
     // The handlers above as bound methods of the content.
     static void ReflectButtons(::engine::TypeBuilder<MapPanelView>& qvBuilder);

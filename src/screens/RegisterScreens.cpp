@@ -1,6 +1,6 @@
 #include "screens/RegisterScreens.h"
 
-#include "screens/collections/dailyspin/DailySpinWiring.h"
+#include "screens/collections/CollectionsWiring.h"
 #include "screens/dungeons/DungeonWiring.h"
 #include "screens/map/MapWiring.h"
 
@@ -9,7 +9,7 @@ namespace kvx {
 void RegisterScreens(ViewManager& views) {
     AddMapWirings(views);
     AddDungeonWiring(views);
-    AddDailySpinWiring(views);
+    AddCollectionsWirings(views);
 }
 
 }  // namespace kvx

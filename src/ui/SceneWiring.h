@@ -50,6 +50,12 @@ void Find(Field<T, Rest...>& field, engine::GameObject* root, bool includeInacti
     field = FirstOf<T>(root, includeInactive);
 }
 
+// Sets `field` to FirstInScene<T>(scene).
+template <class T>
+void FindInScene(engine::Ref<T>& field, const engine::Scene& scene) {
+    field = FirstInScene<T>(scene);
+}
+
 // An instance of the resource at `path` under `parent`, or null (logged) when there is no such resource.
 engine::GameObject* InstantiateResource(const std::string& path, engine::Transform* parent);
 

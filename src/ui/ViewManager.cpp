@@ -1,14 +1,5 @@
 #include "ui/ViewManager.h"
 
-#include "screens/collections/chests/ChestDetailPanelView.h"
-#include "screens/collections/chests/EarnBonusChestPanelView.h"
-#include "screens/collections/chests/EarnChestPanelView.h"
-#include "screens/collections/pets/PetDetailPanelView.h"
-#include "screens/collections/store/EventPackPanelView.h"
-#include "screens/collections/store/FollowUpPackPanelView.h"
-#include "screens/collections/store/MultiplierDetailPanelView.h"
-#include "screens/collections/store/PurchaseCurrencyPanelView.h"
-#include "screens/collections/store/StoreProductPanelView.h"
 #include "engine/Platform.h"
 #include "engine/anim/TweenManager.h"
 #include "engine/core/Log.h"
@@ -18,9 +9,6 @@
 #include "framework/CommonString.h"
 #include "framework/ProjectApplicationDetails.h"
 #include "framework/SC.h"
-#include "screens/map/board/MapControllerView.h"
-#include "screens/map/MapPanelView.h"
-#include "screens/map/history/HistoryPanelView.h"
 #include "online/IronSourceService.h"
 #include "online/KVXFacebookService.h"
 #include "rules/UserService.h"
@@ -50,14 +38,6 @@ QV_DEFINE_COMPONENT(ViewManager) {
     QV_FIELD(MapAtlas);
     QV_FIELD(Depth3);
     QV_FIELD(Depth6);
-    QV_FIELD(HistoryPanelView);
-    QV_FIELD(StoreProductPanelView);
-    QV_FIELD(EventPackPanelView);
-    QV_FIELD(FollowUpPackPanelView);
-    QV_FIELD(ChestDetailPanelView);
-    QV_FIELD(PetDetailPanelView);
-    QV_FIELD(MultiplierDetailPanelView);
-    QV_FIELD(PurchaseCurrencyPanelView);
     QV_FIELD(AlertPanelView);
     QV_FIELD(AlertYesNoPanelView);
     QV_FIELD(NoInternetPanelView);
@@ -65,8 +45,6 @@ QV_DEFINE_COMPONENT(ViewManager) {
     QV_FIELD(EarnRewardPanelView);
     QV_FIELD(RewardBackgroundView);
     QV_FIELD(EarnPetPanelView);
-    QV_FIELD(EarnChestPanelView);
-    QV_FIELD(EarnBonusChestPanelView);
     QV_FIELD(GameOverlayView);
     QV_FIELD(LoadingScreenView);
     QV_FIELD(ConnectionCheckHost);
@@ -351,6 +329,6 @@ void ViewManager::RemoveFromDisplayPanelList(BasePanelView& panel) {
 
 bool ViewManager::HasDisplayPanel() { return !DisplayPanelList().empty(); }
 
-IAutoLaunchPanel* ViewManager::AutoLaunchPanel() const { return MapPanelView.Get(); }
+IAutoLaunchPanel* ViewManager::AutoLaunchPanel() const { return MapScreen(); }
 
 }  // namespace kvx

@@ -37,8 +37,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "rules/ClockServices.h"
+#include "ui/ICollectionPanels.h"
+#include "ui/IMapScreen.h"
 #include "ui/SceneWiring.h"
 #include "ui/UiTypes.h"
+#include "ui/ViewRef.h"
 
 #include <cstdint>
 #include <functional>
@@ -142,6 +145,19 @@ public:
     // Layer parents of the main canvas: spawned reward effects and made-at-run-time panels go under Depth3.
     engine::Ref<engine::Transform> Depth3;
     engine::Ref<engine::Transform> Depth6;
+    engine::Ref<::kvx::AlertPanelView> AlertPanelView;
+    engine::Ref<::kvx::AlertYesNoPanelView> AlertYesNoPanelView;
+    engine::Ref<::kvx::NoInternetPanelView> NoInternetPanelView;
+    engine::Ref<::kvx::EarnQuestRewardPanelView> EarnQuestRewardPanelView;
+    engine::Ref<::kvx::EarnRewardPanelView> EarnRewardPanelView;
+    engine::Ref<::kvx::RewardBackgroundView> RewardBackgroundView;
+    engine::Ref<::kvx::EarnPetPanelView> EarnPetPanelView;
+    engine::Ref<::kvx::GameOverlayView> GameOverlayView;
+    engine::Ref<::kvx::LoadingScreenView> LoadingScreenView;
+    // The host the connectivity check asks ("http://host:port"); empty: no check is made.
+    std::string ConnectionCheckHost;
+
+    // ---- the main scene's panels of the screens (found by their "MainScene" wirings at Init) ----------
     engine::Ref<::kvx::HistoryPanelView> HistoryPanelView;
     engine::Ref<::kvx::StoreProductPanelView> StoreProductPanelView;
     engine::Ref<::kvx::EventPackPanelView> EventPackPanelView;
@@ -150,25 +166,15 @@ public:
     engine::Ref<::kvx::PetDetailPanelView> PetDetailPanelView;
     engine::Ref<::kvx::MultiplierDetailPanelView> MultiplierDetailPanelView;
     engine::Ref<::kvx::PurchaseCurrencyPanelView> PurchaseCurrencyPanelView;
-    engine::Ref<::kvx::AlertPanelView> AlertPanelView;
-    engine::Ref<::kvx::AlertYesNoPanelView> AlertYesNoPanelView;
-    engine::Ref<::kvx::NoInternetPanelView> NoInternetPanelView;
-    engine::Ref<::kvx::EarnQuestRewardPanelView> EarnQuestRewardPanelView;
-    engine::Ref<::kvx::EarnRewardPanelView> EarnRewardPanelView;
-    engine::Ref<::kvx::RewardBackgroundView> RewardBackgroundView;
-    engine::Ref<::kvx::EarnPetPanelView> EarnPetPanelView;
     engine::Ref<::kvx::EarnChestPanelView> EarnChestPanelView;
     engine::Ref<::kvx::EarnBonusChestPanelView> EarnBonusChestPanelView;
-    engine::Ref<::kvx::GameOverlayView> GameOverlayView;
-    engine::Ref<::kvx::LoadingScreenView> LoadingScreenView;
-    // The host the connectivity check asks ("http://host:port"); empty: no check is made.
-    std::string ConnectionCheckHost;
 
     // ---- the loaded mode scene's views and pools (they read as absent once that scene has gone) ----
     engine::Ref<SpawnPoolManager> ActiveWorldPoolManager;
     engine::Ref<UISpawnPoolManager> ActiveUIPoolManager;
     engine::Ref<::kvx::MapControllerView> MapControllerView;
-    engine::Ref<::kvx::MapPanelView> MapPanelView;
+    // The map screen; ui/ asks it through MapScreen().
+    ViewRef<::kvx::MapPanelView, IMapScreen> MapPanelView;
     engine::Ref<::kvx::CheatPanelView> CheatPanelView;
     engine::Ref<::kvx::QuestPanelView> QuestPanelView;
     engine::Ref<::kvx::LeftMenuPanelView> LeftMenuPanelView;
@@ -222,6 +228,13 @@ public:
     bool Pack2Shown = false;
     bool HistoryShown = false;
     bool EventShown = false;
+
+    // ---- the screens as ui/ sees them -----------------------------------------------------------------
+    // The loaded map screen, or null.
+    IMapScreen* MapScreen() const { return MapPanelView.Interface(); }
+    // The collections' panels, or null until the collections have given them (RegisterScreens).
+    ICollectionPanels* CollectionPanels() const { return collectionPanels_.get(); }
+    void SetCollectionPanels(std::unique_ptr<ICollectionPanels> panels) { collectionPanels_ = std::move(panels); }
 
     // ---- services -------------------------------------------------------------------------------------
     // The rules service; throws while none is registered.
@@ -284,12 +297,9 @@ public:
     bool HasDisplayPanel();
 
     // ---- services for panels (ViewManagerServices.cpp) --------------------------------------------------
-    static constexpr std::string_view kStarterPackPrefab = "Prefabs/UI/BundlePack/StarterPackPanelView";
-    static constexpr std::string_view kMapPackPrefab = "Prefabs/UI/BundlePack/MapPackPanelView";
-
     // The gate in front of every purchase with in-game currency: runs `successCallback` (which spends) at
-    // once when the player can pay; otherwise plays "SFX_panel_open" and offers the top-up, dropping the
-    // callback.
+    // once when the player can pay; otherwise plays "SFX_panel_open" and offers the top-up (the
+    // collections' purchase-currency panel), dropping the callback.
     void CheckCanSpendCurrency(const std::string& currencyType, int currencyAmount, Action successCallback);
     // Writes `rewardAmount` ("n0") in the colour of its kind: "Coin", "Gem", "Energy", "Food" and the two
     // launch-energy kinds ("TimesFive", "TimesFiveAndTen": the timer colour) from TextColor, any other kind
@@ -306,14 +316,16 @@ public:
     // Moves `uiObject` to where `worldObject` shows on screen: the main camera's viewport point of it, seen
     // through the UI camera at the same depth.
     void UpdateWorldPos(engine::GameObject& uiObject, const engine::GameObject& worldObject);
-    // Opens the offer of a bundle-pack product: a "Starter" or "Map" pack's panel, made from the template
-    // kStarterPackPrefab or kMapPackPrefab + id the first time (filling Depth3) and re-initialised on every
-    // later offer. A missing template logs "no prefab found for starter pack " (or "map pack ") + id; other
-    // pack kinds open nothing.
+    // Opens the offer of a bundle-pack product through the collections' panels: a "Starter" or "Map"
+    // pack's panel, made from its template (CollectionPanels.h) the first time (filling Depth3, kept in
+    // StarterPackPanelViewDict or MapPackPanelViewDict) and re-initialised on every later offer. A missing
+    // template logs "no prefab found for starter pack " (or "map pack ") + id; other pack kinds open
+    // nothing.
     void ShowBundlePack(int storeProductId, bool isAuto);
     // The check that the map after `requireMapId` waits to be unlocked. None: false, nothing changes.
     // Otherwise automatic shooting goes off, the time scale back to 1, and the overlay's map-complete
-    // banner shows; its NEXT MAP opens the map selector, which stages the completion of that map. True.
+    // banner shows; its NEXT MAP opens the map screen's map selector, which stages the completion of that
+    // map. True.
     bool CheckProgressNextMap(int requireMapId);
     // The tutorial overlay's skip buttons: the rules finish the initial tutorial, or every tutorial; then
     // the map screen shows its hints (after kSkipTutorialHintDelay s) and its left menu button.
@@ -431,6 +443,8 @@ private:
     int _stealCount = 0;
     int _attackCount = 0;
     bool _reloadAttackMap = false;
+
+    std::unique_ptr<ICollectionPanels> collectionPanels_;
 
     engine::Subscription sceneLoaded_;
     engine::Subscription sceneUnloaded_;

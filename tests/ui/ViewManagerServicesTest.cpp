@@ -1,5 +1,6 @@
 // The view manager's services for panels: the currency gate, the reward and skill texts, placing a UI
 // object over a world object, and the bundle-pack offers made once per product.
+#include "screens/RegisterScreens.h"
 #include "screens/collections/CollectionsTypes.h"
 #include "screens/collections/store/MapPackPanelView.h"
 #include "screens/collections/store/PurchaseCurrencyPanelView.h"
@@ -150,6 +151,7 @@ struct ServicesWorld : rulestest::RulesWorld {
         WriteTemplate("StarterPackPanelView601", "StarterPackPanelView");
         WriteTemplate("MapPackPanelView611", "MapPackPanelView");
         views = &engine::GameObject::Create("ViewManager").AddComponent<kvx::ViewManager>();
+        kvx::RegisterScreens(*views);
         tavro::SC::RegisterSingleton(tavro::ShareComponent(*views));
         depth3 = &engine::GameObject::Create("Depth3", nullptr, engine::TransformKind::Rect);
         views->Depth3 = &depth3->GetTransform();

@@ -16,6 +16,7 @@
 #include "screens/map/board/MapControllerView.h"
 #include "screens/map/board/MapView.h"
 #include "screens/map/history/AttackNotificationPanelView.h"
+#include "screens/map/history/HistoryPanelView.h"
 #include "screens/map/panels/SelectMapPanelView.h"
 #include "screens/map/panels/ToggleEnergyPanelView.h"
 #include "screens/map/panels/UpgradeNodePanelView.h"
@@ -136,6 +137,9 @@ void WireAttack(ViewManager& views, const LoadedScene& scene) {
 }  // namespace
 
 void AddMapWirings(ViewManager& views) {
+    views.AddSceneWiring(SceneName::Main, [&views](const LoadedScene& scene) {
+        FindInScene(views.HistoryPanelView, scene.scene);
+    });
     views.AddSceneWiring(SceneName::Map, [&views](const LoadedScene& scene) { WireMap(views, scene); });
     views.AddSceneWiring(SceneName::Steal, [&views](const LoadedScene& scene) { WireSteal(views, scene); });
     views.AddSceneWiring(SceneName::Attack, [&views](const LoadedScene& scene) { WireAttack(views, scene); });

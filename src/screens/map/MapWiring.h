@@ -1,6 +1,7 @@
 #pragma once
-// The wiring of the map's scenes: the map screen ("Map"), the steal ("Steal") and the attack ("Attack"),
-// added to the view manager's table by RegisterScreens; and the board every one of them plays on.
+// The wiring of the map's scenes: the map screen ("Map"), the steal ("Steal"), the attack ("Attack") and
+// the main scene's history panel, added to the view manager's table by RegisterScreens; and the board
+// every one of them plays on.
 
 #include "engine/core/Transform.h"
 

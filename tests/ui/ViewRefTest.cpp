@@ -41,4 +41,21 @@ TEST(ViewRef, GivesTheViewAndItsInterfaceUntilTheViewIsDestroyed) {
     EXPECT_EQ(ref.Interface(), nullptr);
 }
 
+// A stand-in that is not a GreeterView, as the tests of ui/ put a screen.
+struct StandInView : kvx::BaseView, IGreeter {
+    int Greet() override { return 8; }
+};
+
+TEST(ViewRef, AStandInIsSeenOnlyThroughTheInterfaceUntilItIsDestroyed) {
+    engine::Harness h;
+    auto& standIn = engine::GameObject::Create("StandIn").AddComponent<StandInView>();
+    auto ref = kvx::ViewRef<GreeterView, IGreeter>::StandIn(standIn);
+    EXPECT_FALSE(ref) << "no GreeterView";
+    ASSERT_NE(ref.Interface(), nullptr);
+    EXPECT_EQ(ref.Interface()->Greet(), 8);
+    engine::GameObject::Destroy(&standIn.GetGameObject());
+    h.RunFrames(1);
+    EXPECT_EQ(ref.Interface(), nullptr);
+}
+
 }  // namespace

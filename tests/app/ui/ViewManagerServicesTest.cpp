@@ -12,7 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "rules/UserService.h"
 #include "support/RulesWorld.h"
-#include "ui/GameWorld.h"
+#include "support/GameWorld.h"
 #include "ui/ViewManager.h"
 #include "ui/fit/TextColor.h"
 
@@ -25,7 +25,7 @@
 
 namespace {
 
-using ui_testing::GameWorld;
+using testing_support::GameWorld;
 
 TEST(ViewManagerServices, TheGateRunsTheCallbackWhenThePlayerCanPayAndOtherwiseOffersTheTopUp) {
     GameWorld game;

@@ -6,7 +6,7 @@
 #include "framework/SecureRandom.h"
 #include "rules/UserService.h"
 #include "sdk/SocialNetworkSdk.h"
-#include "ui/GameWorld.h"
+#include "support/GameWorld.h"
 #include "ui/intro/ConfirmGuestPanelView.h"
 #include "ui/intro/CreatePlayerPanelView.h"
 #include "ui/intro/IntroPanelView.h"
@@ -22,7 +22,7 @@
 namespace {
 
 using kvx::CreatePlayerPanelView;
-using ui_testing::GameWorld;
+using testing_support::GameWorld;
 
 constexpr const char* kIntroPanel = "UIRoot/IntroPanel";
 constexpr const char* kConfirmPanel = "UIRoot/ConfirmGuestPanel";

@@ -9,7 +9,7 @@
 #include "screens/map/buildings/BaseNodeView.h"
 #include "screens/map/steal/StealControllerView.h"
 #include "screens/map/steal/StealPanelView.h"
-#include "ui/GameWorld.h"
+#include "support/GameWorld.h"
 #include "ui/overlay/GameOverlayView.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@
 
 namespace {
 
-using ui_testing::GameWorld;
+using testing_support::GameWorld;
 
 constexpr double kFrame = 1.0 / 60;
 

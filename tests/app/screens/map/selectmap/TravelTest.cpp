@@ -14,7 +14,7 @@
 #include "screens/map/selectmap/SelectMapListPositionCtrl.h"
 #include "ui/overlay/GameOverlayView.h"
 #include "ui/reveal/EarnRewardPanelView.h"
-#include "screens/map/panels/MapScreenWorld.h"
+#include "support/MapScreenWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ namespace {
 using kvx::SelectMapListBox;
 using kvx::SelectMapListPositionCtrl;
 using Ctrl = kvx::SelectMapListPositionCtrl;
-using upgradestest::MapScreenWorld;
+using testing_support::MapScreenWorld;
 
 struct Travel : ::testing::Test {
     void SetUp() override { ASSERT_TRUE(w.started); }

@@ -83,9 +83,9 @@ inline const std::vector<std::string> kScreenContent = {
 
 inline std::string ScreenSeed() { return std::string(kBoardSeed) + std::string(kScreenSeed); }
 
-struct MapScreenWorld {
+struct MapPanelWorld {
     // `setUp`: Init the screen on map 1 at once (otherwise the test changes the player first).
-    explicit MapScreenWorld(bool setUp = true) : seed(ScreenSeed()), b(seed) {
+    explicit MapPanelWorld(bool setUp = true) : seed(ScreenSeed()), b(seed) {
         for (const std::string& file : kScreenContent) {
             const auto to = b.w.package.Content() / file;
             std::filesystem::create_directories(to.parent_path());

@@ -12,7 +12,7 @@
 #include "ui/panels/AlertPanelView.h"
 #include "ui/reveal/EarnRewardPanelView.h"
 #include "ui/sound/SoundManager.h"
-#include "screens/map/panels/MapScreenWorld.h"
+#include "support/MapScreenWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@
 
 namespace {
 
-using upgradestest::MapScreenWorld;
+using testing_support::MapScreenWorld;
 
 struct MapButtons : ::testing::Test {
     explicit MapButtons(bool skipTutorials = true) : w(skipTutorials) {}

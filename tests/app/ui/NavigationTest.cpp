@@ -19,7 +19,7 @@
 #include "screens/map/attack/AttackPanelView.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
-#include "ui/GameWorld.h"
+#include "support/GameWorld.h"
 #include "ui/UiWorld.h"
 #include "ui/UiTypes.h"
 #include "ui/overlay/GameOverlayView.h"
@@ -36,7 +36,7 @@
 
 namespace {
 
-using ui_testing::GameWorld;
+using testing_support::GameWorld;
 
 constexpr const char* kCheckHost = "http://check.test";
 constexpr const char* kCheckUrl = "http://check.test/kvx/check.txt";

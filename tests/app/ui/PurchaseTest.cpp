@@ -9,7 +9,7 @@
 #include "data/entities/Entities.h"
 #include "rules/UserService.h"
 #include "sdk/StorePurchaseSdk.h"
-#include "ui/GameWorld.h"
+#include "support/GameWorld.h"
 #include "ui/reveal/EarnRewardPanelView.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@
 
 namespace {
 
-using ui_testing::GameWorld;
+using testing_support::GameWorld;
 using Store = sdk::StorePurchaseSdk;
 
 // The game over the map (a returning player, every tutorial finished) or, for a new player, over the

@@ -6,7 +6,7 @@
 #include "data/entities/UserSlot.h"
 #include "screens/map/board/MapControllerView.h"
 #include "screens/map/panels/ToggleEnergyPanelView.h"
-#include "screens/map/panels/MapScreenWorld.h"
+#include "support/MapScreenWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-using upgradestest::MapScreenWorld;
+using testing_support::MapScreenWorld;
 
 constexpr double kFrame = 1.0 / 60;
 

@@ -8,7 +8,7 @@
 #include "engine/scene/ObjectPool.h"
 #include "framework/Converters.h"
 #include "rules/UserService.h"
-#include "ui/GameWorld.h"
+#include "support/GameWorld.h"
 #include "ui/effects/EarnStarView.h"
 #include "ui/fit/TextColor.h"
 #include "ui/overlay/GameOverlayView.h"
@@ -31,7 +31,7 @@
 
 namespace {
 
-using ui_testing::GameWorld;
+using testing_support::GameWorld;
 using RewardList = kvx::EarnRewardPanelView::RewardList;
 
 constexpr double kFrame = 1.0 / 60;

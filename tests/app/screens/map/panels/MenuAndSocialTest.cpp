@@ -10,7 +10,7 @@
 #include "ui/panels/AlertPanelView.h"
 #include "ui/social/EarnFBEnergyPanelView.h"
 #include "ui/social/FBConnectPanelView.h"
-#include "screens/map/panels/MapScreenWorld.h"
+#include "support/MapScreenWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 
 namespace {
 
-using upgradestest::MapScreenWorld;
+using testing_support::MapScreenWorld;
 
 struct OnTheMapScreen : ::testing::Test {
     explicit OnTheMapScreen(bool skipTutorials = true) : w(skipTutorials) {}

@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "rules/UserService.h"
-#include "ui/GameWorld.h"
+#include "support/GameWorld.h"
 #include "ui/overlay/GameOverlayView.h"
 
 #include <functional>
@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-namespace upgradestest {
+namespace testing_support {
 
 struct MapScreenWorld {
     explicit MapScreenWorld(bool skipTutorials = true, bool loggedIn = true) : game(loggedIn) {
@@ -48,10 +48,10 @@ struct MapScreenWorld {
         return std::nullopt;
     }
 
-    ui_testing::GameWorld game;
+    GameWorld game;
     bool started = false;
     std::shared_ptr<kvx::UserService> rules;
     double start = 0;
 };
 
-}  // namespace upgradestest
+}  // namespace testing_support

@@ -7,7 +7,7 @@
 #include "framework/Constants.h"
 #include "framework/ProjectApplicationDetails.h"
 #include "rules/UserService.h"
-#include "ui/GameWorld.h"
+#include "support/GameWorld.h"
 #include "ui/tutorial/TutorialListView.h"
 #include "ui/tutorial/TutorialView.h"
 
@@ -18,7 +18,7 @@
 
 namespace {
 
-using ui_testing::GameWorld;
+using testing_support::GameWorld;
 using kvx::TutorialId;
 
 struct TutorialWorld {

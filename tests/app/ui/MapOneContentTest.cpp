@@ -14,7 +14,7 @@
 #include "screens/map/buildings/MapBallImpact.h"
 #include "screens/map/buildings/NodeActionView.h"
 #include "ui/Animators.h"
-#include "ui/GameWorld.h"
+#include "support/GameWorld.h"
 #include "ui/pool/SpawnPoolManager.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@
 
 namespace {
 
-using ui_testing::GameWorld;
+using testing_support::GameWorld;
 
 // The animations of `animator`'s skeleton that are missing from `names`.
 std::vector<std::string> Missing(kvx::BaseAnimator& animator, const std::vector<std::string>& names) {

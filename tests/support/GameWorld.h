@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ui_testing {
+namespace testing_support {
 
 struct GameWorld {
     explicit GameWorld(bool loggedIn = false)
@@ -81,4 +81,4 @@ private:
     engine::Subscription unloaded_;
 };
 
-}  // namespace ui_testing
+}  // namespace testing_support

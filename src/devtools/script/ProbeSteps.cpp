@@ -55,7 +55,7 @@ void AddProbeSteps(StepRegistry& registry) {
                         "PROBE is any probe of this reference; ARGUMENT is its own argument where it takes one (PATH, "
                         "KEY, ...).");
     registry.AddStep("expect", "expect PROBE [ARGUMENT] VALUE",
-                     "the probe reads VALUE now; a failed expectation lets the script go on", [](StepArgs& args) {
+                     "the probe reads VALUE now", [](StepArgs& args) {
         return Do([e = ReadExpectation(args)](ScriptContext& context) {
             ProbeReading reading = e.read(context, e.argument);
             if (!reading.value) return StepResult::Failed(reading.problem);

@@ -100,7 +100,9 @@ void RecordDeveloperMoves(UserService& rules, const std::function<void()>& actio
 }
 
 void AddLedgerSteps(StepRegistry& registry) {
-    registry.AddStep("ledger", "ledger", [](StepArgs&) {
+    registry.BeginGroup("ledger");
+    registry.AddStep("ledger", "ledger",
+                     "print the ledger now (docs/SCRIPTS.md); fails when a line does not balance", [](StepArgs&) {
         return Do([](ScriptContext& context) {
             const std::vector<std::string> unbalanced = context.Watch<Ledger>().Print(context);
             if (!unbalanced.empty())

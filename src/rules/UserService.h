@@ -318,7 +318,9 @@ public:
 
     // Each spend and earn holds _dataLock and saves UserData; a negative amount is refused with the warning
     // "spend coin negative amount: " + amount (and the like: gem, energy, food, shield, map piece; "earn ...")
-    // and changes nothing. A spend does not test the balance (callers test first). Sums saturate.
+    // and changes nothing. A spend does not test the balance (callers test first). Sums saturate. Each
+    // records what it moved in CurrencyMoveRecord, under the source the caller's guard names ("other"
+    // without one); so do EarnStar, ClearMapPiece and RechargeEnergy ("recharge").
     void SpendCoin(std::int64_t amount);
     void SpendGem(int amount);
     // Stacked energy first, then energy; starts the recharge timer at 0. Answers what it took from each.
@@ -361,7 +363,7 @@ public:
     std::int64_t ShootEarnCoin = 0;
     // Developer switch: the map screen skips slot rewards while it is set.
     bool DisableSlotReward = false;
-    // What the operations paid into and took out of the player record's balances, by source: memory
+    // What the earns and spends paid into and took out of the player record's balances, by source: memory
     // only, never stored (the developer scripts' ledger reads it).
     CurrencyMoves CurrencyMoveRecord;
 
@@ -372,10 +374,10 @@ private:
     // One plain 32-bit balance of the player record (gem, food, shield, map piece): its getter and setter.
     using BalanceGetter = int (::kvx::UserDataColumns::*)() const;
     using BalanceSetter = void (::kvx::UserDataColumns::*)(int);
-    // Under _dataLock: refuses a negative amount with "spend <currency> negative amount: " + amount
-    // (respectively "earn ..."), else the balance -/+ amount (saturating), saved.
-    void SpendBalance(std::string_view currency, BalanceGetter get, BalanceSetter set, int amount);
-    void EarnBalance(std::string_view currency, BalanceGetter get, BalanceSetter set, int amount);
+    // Under _dataLock: refuses a negative amount with "spend <balance> negative amount: " + amount
+    // (respectively "earn ..."), else the balance + amount (`earn`) or - amount (saturating), saved and
+    // recorded.
+    void MoveBalance(Balance balance, BalanceGetter get, BalanceSetter set, int amount, bool earn);
 
     // The shield cap once read; 0 = not read yet (read again on every use while the setting is 0).
     int _maxShieldCount = 0;
@@ -782,6 +784,10 @@ public:
     // When no building can be damaged at all the row stays pending.
     std::shared_ptr<::kvx::UserHistory> InitMapApplyPendingAttackCount(int mapId);
     std::shared_ptr<::kvx::FakePlayer> GetFakePlayer(int playerId);  // or null
+
+private:
+    // The shield a blocked attack takes (recorded under "attacked").
+    void SpendBlockingShield();
 
     // =================================================================================================
     // The player's attacks and steals (UserServiceAttacks.cpp)

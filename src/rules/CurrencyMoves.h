@@ -114,8 +114,9 @@ public:
     // the payments of the buildings with the coin multiplier in force).
     engine::Event<const CurrencyMove&> Moved;
 
-    // Records a move of `amount` (saturating) of `balance` under the source of the guard in force, "other"
-    // while there is none; 0 is not recorded. The earns and spends of UserService call it.
+    // Records a move of `amount` of `balance` (its source's sum saturates) under the source of the guard in
+    // force, "other" while there is none; 0 is not recorded. The earns and spends of UserService call it,
+    // and the few rules and developer steps that write a balance of the player record directly.
     void Record(Balance balance, std::int64_t amount);
     void Record(EnergyMove move);
     // The sources of `balance` by name, with their sums.

@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
             [](std::string& text) { return kvx::ParseScreenSize(text) ? std::string() : "expected WxH, such as 1080x2340"; },
             "WxH"));
     cli.add_option("--script", script, "Run this developer script against the game, then quit (exit code 1 on a failure)");
+    cli.add_flag("--script-help", options.scriptHelp,
+                 "Print every step and probe of developer scripts with its usage and what it does, and exit");
     auto* seedOption = cli.add_option("--seed", seed, "Seed every random source, so two runs repeat");
     cli.add_option("--sdk-script", sdkScript,
                    "Script the SDK stand-ins from this JSON file before start-up (exit code 2 when it does not parse)");

@@ -4,6 +4,7 @@
 #include "devtools/checks/ConfigCheck.h"
 #include "devtools/checks/ContentCheck.h"
 #include "devtools/probe/WebProbe.h"
+#include "devtools/script/ScriptReference.h"
 #include "devtools/script/ScriptRunner.h"
 #include "engine/audio/AudioSdlBackend.h"
 #include "engine/input/Input.h"
@@ -21,6 +22,7 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <system_error>
@@ -87,6 +89,10 @@ std::filesystem::path DefaultPackageDir() {
 }
 
 int RunApp(const AppOptions& options) {
+    if (options.scriptHelp) {
+        std::fputs(script::ScriptReference(script::ScriptSteps()).c_str(), stdout);
+        return 0;
+    }
     std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     std::filesystem::path packageDir = options.packageDir.empty() ? DefaultPackageDir() : options.packageDir;
     if (options.checkConfig) {

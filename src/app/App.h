@@ -32,6 +32,7 @@ struct AppOptions {
     ScreenSize screen;                    // the engine's Screen size
     bool checkConfig = false;             // check the package's configuration database and quit
     bool checkContent = false;            // check the package's scenes, prefabs and catalogues and quit
+    bool scriptHelp = false;              // print the reference of the script steps and probes and quit
     std::filesystem::path script;         // a developer script run against the game; the run ends with it
     std::optional<std::uint64_t> seed;    // seeds every random source, so runs repeat
     std::filesystem::path sdkScript;      // a JSON script of the SDK stand-ins, applied before start-up
@@ -43,9 +44,9 @@ std::filesystem::path DefaultDataDir();
 // package/ next to the running executable.
 std::filesystem::path DefaultPackageDir();
 
-// Runs the game (or, with checkConfig or checkContent, only that check); answers the process exit code:
-// 2 for options that cannot be used (a stand-in script that does not parse, a probe address that is not
-// of this machine).
+// Runs the game (or, with checkConfig or checkContent, only that check; with scriptHelp, prints the
+// script reference); answers the process exit code: 2 for options that cannot be used (a stand-in script
+// that does not parse, a probe address that is not of this machine).
 int RunApp(const AppOptions& options);
 
 }  // namespace kvx

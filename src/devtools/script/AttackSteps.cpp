@@ -1,23 +1,4 @@
-// What scripts do in the attack mode and with the history:
-//   attack COUNT                 opens the attack mode with COUNT attacks (ViewManager.OpenAttackMap), as
-//                                an "Attack" pocket does
-//   wait-attack SECONDS [since-tap]
-//                                waits until SECONDS of real time after the attack scene's set-up
-//                                (AttackControllerView.Init), or after the tap that started the last attack
-//                                sequence; the timelines of the mode are measured from these moments
-//   tap-aim NODE                 taps the aim shown on building NODE of the attack map
-//   tap-revenge PLAYER           taps the select button of the revenge row of simulated player PLAYER
-//   add-history TYPE PLAYER SECONDS_AGO [COINS]
-//                                writes one event into the history (UserService.AddUserHistory: the ring's
-//                                oldest row) that happened SECONDS_AGO seconds before now
-//   probes                       aims (the node ids of the aims shown, in spawn order, joined by ",", or
-//                                "none"), aims-shown (those of them fading in or shown), attack-scale (the
-//                                attack map's scale, two decimals), explosions (the attack explosions shown),
-//                                damaged (the node ids the attack map shows damaged, in view order),
-//                                revenge-rows ("Name:Random,Name:Revenge", in list order, or "none"),
-//                                attack-target (the target player of the loaded attack, or "none"),
-//                                attacks-left (the attacks the loaded visit has left),
-//                                attack-count (UserStats.AttackCount), attack-queue (UserFakePlayer.AttackQueue)
+// The attack mode and the history as scripts play them (group "attack" of --script-help).
 #include "data/entities/Entities.h"
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptViews.h"
@@ -82,7 +63,9 @@ std::string JoinedTexts(const std::vector<std::string>& parts) {
 }  // namespace
 
 void AddAttackSteps(StepRegistry& registry) {
-    registry.AddStep("attack", "attack COUNT", [](StepArgs& args) {
+    registry.BeginGroup("attack", "The attack mode and the history.");
+    registry.AddStep("attack", "attack COUNT",
+                     "open the attack mode with COUNT attacks, as an \"Attack\" pocket does", [](StepArgs& args) {
         const int count = IdArgument(args, "COUNT");
         return Do([count](ScriptContext&) {
             ViewManager* views = RunningViews();
@@ -91,7 +74,10 @@ void AddAttackSteps(StepRegistry& registry) {
             return StepResult::Passed();
         });
     });
-    registry.AddStep("wait-attack", "wait-attack SECONDS [since-tap]", [](StepArgs& args) {
+    registry.AddStep("wait-attack", "wait-attack SECONDS [since-tap]",
+                     "wait until SECONDS of real time after the attack scene's set-up (AttackControllerView.Init), or "
+                     "after the tap that started the last attack; the timelines of the mode are measured from these "
+                     "moments", [](StepArgs& args) {
         const double seconds = args.Seconds("SECONDS");
         const bool sinceTap = args.Keyword("since-tap");
         return Until(seconds + 10, [seconds, sinceTap](ScriptContext& context) {
@@ -105,7 +91,8 @@ void AddAttackSteps(StepRegistry& registry) {
             return StepResult::Passed(fmt::format("{:.3f} s", now - from));
         });
     });
-    registry.AddStep("tap-aim", "tap-aim NODE", [](StepArgs& args) {
+    registry.AddStep("tap-aim", "tap-aim NODE",
+                     "tap the aim shown on building NODE of the attack map", [](StepArgs& args) {
         const int node = IdArgument(args, "NODE");
         return TapAt([node](ScriptContext& context) -> ScreenPoint {
             AttackMapView* board = AttackBoard();
@@ -118,7 +105,8 @@ void AddAttackSteps(StepRegistry& registry) {
             return fmt::format("no aim on building {} (aims: {})", node, JoinedIds(AimNodes()));
         });
     });
-    registry.AddStep("tap-revenge", "tap-revenge PLAYER", [](StepArgs& args) {
+    registry.AddStep("tap-revenge", "tap-revenge PLAYER",
+                     "tap the select button of simulated player PLAYER's revenge row", [](StepArgs& args) {
         const int player = IdArgument(args, "PLAYER");
         return TapAt([player](ScriptContext& context) -> ScreenPoint {
             AttackPanelView* panel = AttackPanel();
@@ -133,7 +121,10 @@ void AddAttackSteps(StepRegistry& registry) {
             return fmt::format("no revenge row of player {} is shown", player);
         });
     });
-    registry.AddStep("add-history", "add-history TYPE PLAYER SECONDS_AGO [COINS]", [](StepArgs& args) {
+    registry.AddStep("add-history", "add-history TYPE PLAYER SECONDS_AGO [COINS]",
+                     "write one event into the history ring through the rules (its oldest row), SECONDS_AGO seconds "
+                     "before now: TYPE 1 an attack, 2 a blocked attack, 3 a theft of COINS, 4 a pending attack",
+                     [](StepArgs& args) {
         const int type = IdArgument(args, "TYPE");
         const int player = IdArgument(args, "PLAYER");
         const std::int64_t ago = args.Integer("SECONDS_AGO");
@@ -148,16 +139,18 @@ void AddAttackSteps(StepRegistry& registry) {
         });
     });
 
-    registry.AddProbe("aims", "aims", false,
+    registry.AddProbe("aims", "aims", "the node ids of the aims shown, in spawn order, joined by \",\", or none", false,
                       [](ScriptContext&, const std::string&) { return ProbeReading::Of(JoinedIds(AimNodes())); });
-    registry.AddProbe("aims-shown", "aims-shown", false,
+    registry.AddProbe("aims-shown", "aims-shown", "those of them fading in or shown", false,
                       [](ScriptContext&, const std::string&) { return ProbeReading::Of(JoinedIds(AimNodes(true))); });
-    registry.AddProbe("attack-scale", "attack-scale", false, [](ScriptContext&, const std::string&) {
+    registry.AddProbe("attack-scale", "attack-scale",
+                      "the attack map's scale, two decimals", false, [](ScriptContext&, const std::string&) {
         AttackMapView* board = AttackBoard();
         if (!board) return ProbeReading::Unreadable("no attack map is loaded");
         return ProbeReading::Of(fmt::format("{:.2f}", board->GetTransform().LocalScale().x));
     });
-    registry.AddProbe("explosions", "explosions", false, [](ScriptContext&, const std::string&) {
+    registry.AddProbe("explosions", "explosions",
+                      "the attack explosions shown", false, [](ScriptContext&, const std::string&) {
         ViewManager* views = RunningViews();
         AttackControllerView* controller = views ? views->AttackControllerView.Get() : nullptr;
         engine::Transform* root = controller ? controller->GetTransform().Parent() : nullptr;
@@ -167,7 +160,9 @@ void AddAttackSteps(StepRegistry& registry) {
             shown += t->GetGameObject().Name() == AttackControllerView::kExplosionTemplate;
         return ProbeReading::Of(std::to_string(shown));
     });
-    registry.AddProbe("damaged", "damaged", false, [](ScriptContext&, const std::string&) {
+    registry.AddProbe("damaged", "damaged",
+                      "the node ids the attack map shows damaged, in view order, or none",
+                      false, [](ScriptContext&, const std::string&) {
         AttackMapView* board = AttackBoard();
         if (!board) return ProbeReading::Unreadable("no attack map is loaded");
         std::vector<int> damaged;
@@ -177,7 +172,9 @@ void AddAttackSteps(StepRegistry& registry) {
         return ProbeReading::Of(JoinedIds(damaged));
     });
 
-    registry.AddProbe("revenge-rows", "revenge-rows", false, [](ScriptContext&, const std::string&) {
+    registry.AddProbe("revenge-rows", "revenge-rows",
+                      "the revenge rows as Name:Random,Name:Revenge, in list order, or none",
+                      false, [](ScriptContext&, const std::string&) {
         std::vector<std::string> rows;
         if (AttackPanelView* panel = AttackPanel())
             for (const auto& row : panel->RevengeElements())
@@ -185,23 +182,28 @@ void AddAttackSteps(StepRegistry& registry) {
                     rows.push_back(row->FakePlayer->Name + ":" + row->SelectButtonText->text);
         return ProbeReading::Of(JoinedTexts(rows));
     });
-    registry.AddProbe("attack-target", "attack-target", false, [](ScriptContext&, const std::string&) {
+    registry.AddProbe("attack-target", "attack-target",
+                      "the target player of the loaded attack, or none", false, [](ScriptContext&, const std::string&) {
         AttackPanelView* panel = AttackPanel();
         if (!panel || !panel->Info()) return ProbeReading::Of("none");
         return ProbeReading::Of(std::to_string(panel->Info()->TargetPlayerId));
     });
-    registry.AddProbe("attacks-left", "attacks-left", false, [](ScriptContext&, const std::string&) {
+    registry.AddProbe("attacks-left", "attacks-left",
+                      "the attacks the loaded visit has left", false, [](ScriptContext&, const std::string&) {
         ViewManager* views = RunningViews();
         AttackControllerView* controller = views ? views->AttackControllerView.Get() : nullptr;
         if (!controller) return ProbeReading::Unreadable("no attack scene is loaded");
         return ProbeReading::Of(std::to_string(controller->AttackCount()));
     });
-    registry.AddProbe("attack-count", "attack-count", false, [](ScriptContext& context, const std::string&) {
+    registry.AddProbe("attack-count", "attack-count",
+                      "the attacks the player has made", false, [](ScriptContext& context, const std::string&) {
         std::shared_ptr<UserService> rules = context.Rules();
         if (!rules) return ProbeReading::Unreadable("the rules service has not started");
         return ProbeReading::Of(std::to_string(rules->UserStats()->AttackCount()));
     });
-    registry.AddProbe("attack-queue", "attack-queue", false, [](ScriptContext& context, const std::string&) {
+    registry.AddProbe("attack-queue", "attack-queue",
+                      "the simulated players' attacks queued on the player",
+                      false, [](ScriptContext& context, const std::string&) {
         std::shared_ptr<UserService> rules = context.Rules();
         if (!rules) return ProbeReading::Unreadable("the rules service has not started");
         return ProbeReading::Of(std::to_string(rules->UserFakePlayer()->AttackQueue()));

@@ -1,39 +1,4 @@
-// What scripts do on the map board:
-//   launch [hold SECONDS]  presses and releases the map screen's shoot button (a tap, or a press held
-//                       that long: 1 s switches automatic shooting on), at the angle of a preceding `aim`
-//   frenzy-launch       a tap of the map screen's frenzy shoot button
-//   aim DEGREES         the arrow's angle (180 to 360) for the next launch: the arrow stops there until
-//                       that launch, then sweeps on
-//   auto on|off         automatic shooting (ViewManager.MapAutoLaunch) through the map screen's switch; on,
-//                       a waiting ball is launched as the held shoot button does
-//   wait-map-ball [timeout SECONDS]  waits (default 30 s) until the map ball waits at the launcher
-//   autoplay on|off     while on, the run plays on through what automatic shooting leaves to the player:
-//                       every attack or steal panel that shows is confirmed (a tap of its confirm button
-//                       2 s after it showed, again every 2 s while it shows; an attack's first aim before
-//                       that), during a frenzy the frenzy shoot button is tapped whenever a frenzy ball
-//                       waits, and in a steal the steal launch button whenever the steal ball waits
-//   upgrade NODE        the board's upgrade of building NODE, as the upgrade panel's confirm starts it
-//                       (MapView.InitHandleNodeAction): the rules take the price, unchecked, and the
-//                       building plays its upgrade with the star
-//   probes              map-ball ("waiting" while a map ball waits at the launcher, else "away"), shots
-//                       (map balls launched while the script ran), turn-ends (turns the board ended),
-//                       pockets-reached (how many pockets the shots have dropped through), auto ("on" or
-//                       "off")
-//
-// The first of these steps starts the shot log: one line per map ball when it drops through a pocket,
-// "shot N: launch energy E, angle A, hits [node ids], pocket P, counted [...], ShootEarnCoin C" (N counts
-// the shots of the run; the hits are the buildings it touched, in order; C the coins the rules counted
-// for the shot), and at the end of the run "pockets: 1=a 2=b 3=c 4=d 5=e". Each hit a building counted
-// towards its reward is one entry of "counted", in order: "101 1/2" (the count it reached of the
-// trigger count), and for a hit that paid "101 2/2 paid Coin 30 of 10 shows "30" now 0": the reward's
-// type, what the rules recorded as paid under "buildings", the reward row's amount, the coin text shown
-// (none for other rewards) and the count left. A payment is also logged when it happens, "building 101
-// pays Coin 30 in shot N", so a script can wait for it. A frenzy ball's line is "frenzy ball N: hits
-// [node ids], pocket P". The ledger's lines of the map screen's payouts go with it: "ledger: slot reward
-// of shot S: pocket P, slot N, rarity R, TYPE AMOUNT, final F, launch energy E" (S the player's shot
-// count) as each pocket pays, and "ledger: frenzy N paid C coins" as a frenzy pays its coins at its end.
-// It also guards the turns: a ball still in flight 60 s of game time after its launch fails the run,
-// naming where the ball is.
+// The map board's steps and probes and the shot log (group "board" of --script-help).
 #include "data/entities/Entities.h"
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptViews.h"
@@ -419,16 +384,39 @@ private:
 }  // namespace
 
 void AddBoardSteps(StepRegistry& registry) {
-    registry.AddStep("launch", "launch [hold SECONDS]", [](StepArgs& args) -> std::unique_ptr<Step> {
+    registry.BeginGroup("board",
+                        "The map screen's steps. launch, frenzy-launch, aim, auto and the probes shots, turn-ends and "
+                        "pockets-reached start the shot log: one line per map ball when it drops through a pocket, "
+                        "\"shot N: launch energy E, angle A, hits [node ids], pocket P, counted [...], ShootEarnCoin "
+                        "C\" (N counts the shots of the run; the hits are the buildings it touched, in order; C the "
+                        "coins the rules counted for the shot), and at the end of the run \"pockets: 1=a 2=b 3=c 4=d "
+                        "5=e\". Each hit a building counted towards its reward is one entry of counted, in order: "
+                        "\"101 1/2\" (the count it reached of the trigger count), and for a hit that paid \"101 2/2 "
+                        "paid Coin 30 of 10 shows \\\"30\\\" now 0\": the reward's type, what the rules recorded as "
+                        "paid under buildings, the reward row's amount, the coin text shown (none for other rewards) "
+                        "and the count left. A payment is also logged when it happens, \"building 101 pays Coin 30 in "
+                        "shot N\", so a script can wait for it. A frenzy ball's line is \"frenzy ball N: hits [node "
+                        "ids], pocket P\". The ledger's lines of the map screen's payouts go with it: \"ledger: slot "
+                        "reward of shot S: pocket P, slot N, rarity R, TYPE AMOUNT, final F, launch energy E\" (S the "
+                        "player's shot count) as each pocket pays, and \"ledger: frenzy N paid C coins\" as a frenzy "
+                        "pays its coins at its end. A ball still in flight 60 s of game time after its launch fails "
+                        "the run, naming where the ball is.");
+    registry.AddStep("launch", "launch [hold SECONDS]",
+                     "press and release the map screen's shoot button: a tap, or a press held that long (1 s switches "
+                     "automatic shooting on), at the angle of a preceding aim",
+                     [](StepArgs& args) -> std::unique_ptr<Step> {
         std::optional<double> hold = args.SecondsAfter("hold");
         args.End();
         return std::make_unique<ButtonStep>(&ShootButton, "shoot button", hold);
     });
-    registry.AddStep("frenzy-launch", "frenzy-launch", [](StepArgs& args) -> std::unique_ptr<Step> {
+    registry.AddStep("frenzy-launch", "frenzy-launch",
+                     "a tap of the map screen's frenzy shoot button", [](StepArgs& args) -> std::unique_ptr<Step> {
         args.End();
         return std::make_unique<ButtonStep>(&FrenzyShootButton, "frenzy shoot button", std::nullopt);
     });
-    registry.AddStep("aim", "aim DEGREES", [](StepArgs& args) {
+    registry.AddStep("aim", "aim DEGREES",
+                     "the arrow's angle (180 to 360) for the next launch: the arrow stops there until that launch, "
+                     "then sweeps on", [](StepArgs& args) {
         const double degrees = args.Number("DEGREES");
         if (degrees < 180 || degrees > 360) args.Fail("DEGREES must be within the arrow's swing, 180 to 360");
         return OnLauncher([degrees](ScriptContext&, MapControllerView& launcher, ShotLog& log) {
@@ -436,7 +424,9 @@ void AddBoardSteps(StepRegistry& registry) {
             return StepResult::Passed();
         });
     });
-    registry.AddStep("wait-map-ball", "wait-map-ball [timeout SECONDS]", [](StepArgs& args) {
+    registry.AddStep("wait-map-ball", "wait-map-ball [timeout SECONDS]",
+                     "wait (default 30 s) until the map ball waits at the launcher (its turn is complete)",
+                     [](StepArgs& args) {
         const double timeout = args.SecondsAfter("timeout").value_or(30);
         args.End();
         return Until(timeout, [](ScriptContext&) {
@@ -445,19 +435,26 @@ void AddBoardSteps(StepRegistry& registry) {
             return StepResult::Running(launcher ? "the map ball is away" : "no map launcher is loaded");
         });
     });
-    registry.AddStep("autoplay", "autoplay on|off", [](StepArgs& args) {
+    registry.AddStep("autoplay", "autoplay on|off",
+                     "while on, the run plays on through what automatic shooting leaves to the player: every attack "
+                     "or steal panel that shows is confirmed (a tap of its confirm button 2 s after it showed, again "
+                     "every 2 s while it shows; an attack's first aim before that), during a frenzy the frenzy shoot "
+                     "button is tapped whenever a frenzy ball waits, and in a steal the steal launch button whenever "
+                     "the steal ball waits", [](StepArgs& args) {
         const bool on = args.Choice("SWITCH", {"on", "off"}) == "on";
         return Do([on](ScriptContext& context) {
             context.Watch<Autoplay>().on = on;
             return StepResult::Passed();
         });
     });
-    registry.AddProbe("auto", "auto", false, [](ScriptContext&, const std::string&) {
+    registry.AddProbe("auto", "auto", "automatic shooting: on or off", false, [](ScriptContext&, const std::string&) {
         ViewManager* views = RunningViews();
         if (!views) return ProbeReading::Unreadable("no view manager");
         return ProbeReading::Of(views->MapAutoLaunch() ? "on" : "off");
     });
-    registry.AddStep("auto", "auto on|off", [](StepArgs& args) {
+    registry.AddStep("auto", "auto on|off",
+                     "automatic shooting through the map screen's switch; on, a waiting ball is launched as the held "
+                     "shoot button does", [](StepArgs& args) {
         const bool on = args.Choice("SWITCH", {"on", "off"}) == "on";
         return OnLauncher([on](ScriptContext&, MapControllerView& launcher, ShotLog& log) {
             ViewManager* views = RunningViews();
@@ -469,7 +466,10 @@ void AddBoardSteps(StepRegistry& registry) {
             return StepResult::Passed();
         });
     });
-    registry.AddStep("upgrade", "upgrade NODE", [](StepArgs& args) {
+    registry.AddStep("upgrade", "upgrade NODE",
+                     "the board's upgrade of building NODE as the upgrade panel's confirm starts it: the rules take "
+                     "the price, unchecked, and the building plays its upgrade and sends its star to the star icon",
+                     [](StepArgs& args) {
         const std::int64_t nodeId = args.Integer("NODE");
         return Do([nodeId](ScriptContext& context) {
             ViewManager* views = RunningViews();
@@ -484,18 +484,26 @@ void AddBoardSteps(StepRegistry& registry) {
             return StepResult::Passed(fmt::format("to level {}", row->Level() + 1));
         });
     });
-    registry.AddProbe("map-ball", "map-ball", false, [](ScriptContext&, const std::string&) {
+    registry.AddProbe("map-ball", "map-ball",
+                      "waiting while a map ball waits at the launcher, else away",
+                      false, [](ScriptContext&, const std::string&) {
         MapControllerView* launcher = Launcher();
         if (!launcher) return ProbeReading::Unreadable("no map launcher is loaded");
         return ProbeReading::Of(launcher->HasMapBall() ? "waiting" : "away");
     });
-    registry.AddProbe("shots", "shots", false, [](ScriptContext& context, const std::string&) {
+    registry.AddProbe("shots", "shots",
+                      "the map balls launched while the script ran",
+                      false, [](ScriptContext& context, const std::string&) {
         return ProbeReading::Of(std::to_string(context.Watch<ShotLog>().Shots()));
     });
-    registry.AddProbe("turn-ends", "turn-ends", false, [](ScriptContext& context, const std::string&) {
+    registry.AddProbe("turn-ends", "turn-ends",
+                      "the turns the board has ended while the script ran",
+                      false, [](ScriptContext& context, const std::string&) {
         return ProbeReading::Of(std::to_string(context.Watch<ShotLog>().TurnEnds()));
     });
-    registry.AddProbe("pockets-reached", "pockets-reached", false, [](ScriptContext& context, const std::string&) {
+    registry.AddProbe("pockets-reached", "pockets-reached",
+                      "how many of the five pockets the shots have dropped through",
+                      false, [](ScriptContext& context, const std::string&) {
         return ProbeReading::Of(std::to_string(context.Watch<ShotLog>().PocketsReached()));
     });
 }

@@ -1,23 +1,4 @@
-// Developer actions, made through the game's own operations:
-//   screenshot NAME          NAME.png in the data folder, drawn by the offscreen renderer when headless
-//   skip-tutorials           every tutorial finished (UserService.SkipAllTutorial)
-//   skip-init-tutorial       the initial tutorial finished (UserService.SkipInitTutorial)
-//   earn coins|gems|energy AMOUNT
-//   set-energy AMOUNT        the energy made exactly AMOUNT (none stacked above the cap), saved
-//   set-launch-energy AMOUNT the launch energy (UserService.UpdateLaunchEnergy); an amount without a
-//                            launch-energy row fails
-//   slot-rewards on|off      the slot pockets pay their rewards, or (off: UserService.DisableSlotReward) are
-//                            only refilled, so a run can follow the board alone
-//   set-slot SLOT|all TYPE AMOUNT RARITY
-//                            the slot's current reward (type, amount, rarity), saved; the pocket shows its
-//                            new look. SLOT is the slot number (1 to 5), not the pocket
-//   reveal-rewards GROUP... [paused]
-//                            grants the reward groups (UserService.EarnRewardGroup) and opens one reveal of
-//                            all their rows, as a card-set reward or a bought product does; with `paused`
-//                            the reveal stops game time. Its callback logs "reveal: the chain has ended".
-//   crash                    ends the process at once with SIGKILL, as the system kills a game: no quit
-//                            notice, no save, no ledger; what the run has written to disk stays as it is
-// What these steps move in the player record is recorded under "developer" for the ledger.
+// Developer actions on the player record and the process (group "developer" of --script-help).
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/Ledger.h"
 #include "devtools/script/ScriptContext.h"
@@ -74,7 +55,12 @@ int SmallAmount(StepArgs& args) {
 }  // namespace
 
 void AddDeveloperSteps(StepRegistry& registry) {
-    registry.AddStep("screenshot", "screenshot NAME", [](StepArgs& args) {
+    registry.BeginGroup("developer",
+                        "Developer actions, made through the game's own operations. What they move in the player "
+                        "record is recorded under the ledger source developer.");
+    registry.AddStep("screenshot", "screenshot NAME",
+                     "write NAME.png into the data folder (drawn offscreen when headless); NAME is a plain file name",
+                     [](StepArgs& args) {
         const std::string name = args.Text("NAME");
         if (!IsPlainFileName(name))
             args.Fail(fmt::format("NAME must be a plain file name (letters, digits, _ - .), not \"{}\"", name));
@@ -87,7 +73,9 @@ void AddDeveloperSteps(StepRegistry& registry) {
             return StepResult::Passed(file.string());
         });
     });
-    registry.AddStep("crash", "crash", [](StepArgs&) {
+    registry.AddStep("crash", "crash",
+                     "end the game at once with SIGKILL, as the system kills a game: no quit notice, no save, no "
+                     "ledger, so a run can show what reached the disk before it", [](StepArgs&) {
         return Do([](ScriptContext&) {
             engine::Log::Info("script: crash: the process is killed now (SIGKILL)");
             std::fflush(nullptr);
@@ -95,19 +83,23 @@ void AddDeveloperSteps(StepRegistry& registry) {
             return StepResult::Failed("the process outlived SIGKILL");
         });
     });
-    registry.AddStep("skip-tutorials", "skip-tutorials", [](StepArgs&) {
+    registry.AddStep("skip-tutorials", "skip-tutorials", "finish every tutorial through the rules", [](StepArgs&) {
         return WithRules([](UserService& rules) {
             rules.SkipAllTutorial();
             return StepResult::Passed();
         });
     });
-    registry.AddStep("skip-init-tutorial", "skip-init-tutorial", [](StepArgs&) {
+    registry.AddStep("skip-init-tutorial", "skip-init-tutorial",
+                     "finish the initial tutorial through the rules", [](StepArgs&) {
         return WithRules([](UserService& rules) {
             rules.SkipInitTutorial();
             return StepResult::Passed();
         });
     });
-    registry.AddStep("reveal-rewards", "reveal-rewards GROUP... [paused]", [](StepArgs& args) {
+    registry.AddStep("reveal-rewards", "reveal-rewards GROUP... [paused]",
+                     "grant the reward groups through the rules (EarnRewardGroup) and open one reveal of all their "
+                     "rows, as a card-set reward or a bought product does (paused: the reveal stops game time); the "
+                     "chain's callback logs \"reveal: the chain has ended\"", [](StepArgs& args) {
         std::vector<int> groups;
         bool paused = false;
         while (!args.AtEnd() && !(paused = args.Keyword("paused"))) {
@@ -133,7 +125,7 @@ void AddDeveloperSteps(StepRegistry& registry) {
             return StepResult::Passed(fmt::format("{} rewards", rewards.size()));
         });
     });
-    registry.AddStep("earn", "earn coins|gems|energy AMOUNT", [](StepArgs& args) {
+    registry.AddStep("earn", "earn coins|gems|energy AMOUNT", "earn through the rules", [](StepArgs& args) {
         const std::string currency = args.Choice("CURRENCY", {"coins", "gems", "energy"});
         const std::int64_t amount = args.Integer("AMOUNT");
         if (currency != "coins" && (amount < std::numeric_limits<int>::min() || amount > std::numeric_limits<int>::max()))
@@ -145,7 +137,8 @@ void AddDeveloperSteps(StepRegistry& registry) {
             return StepResult::Passed();
         });
     });
-    registry.AddStep("set-energy", "set-energy AMOUNT", [](StepArgs& args) {
+    registry.AddStep("set-energy", "set-energy AMOUNT",
+                     "make the energy exactly AMOUNT, none stacked above the cap, and save it", [](StepArgs& args) {
         const int amount = SmallAmount(args);
         return WithRules([amount](UserService& rules) {
             const auto& data = rules.UserData();
@@ -155,14 +148,18 @@ void AddDeveloperSteps(StepRegistry& registry) {
             return StepResult::Passed();
         });
     });
-    registry.AddStep("slot-rewards", "slot-rewards on|off", [](StepArgs& args) {
+    registry.AddStep("slot-rewards", "slot-rewards on|off",
+                     "the slot pockets pay their rewards, or (off) are only refilled, so a run can follow the board "
+                     "alone", [](StepArgs& args) {
         const bool on = args.Choice("SWITCH", {"on", "off"}) == "on";
         return WithRules([on](UserService& rules) {
             if (rules.DisableSlotReward == on) rules.ToggleDisableSlotReward();
             return StepResult::Passed();
         });
     });
-    registry.AddStep("set-slot", "set-slot SLOT|all TYPE AMOUNT RARITY", [](StepArgs& args) {
+    registry.AddStep("set-slot", "set-slot SLOT|all TYPE AMOUNT RARITY",
+                     "the current reward of slot SLOT (the slot number, 1 to 5, not the pocket) or of every slot: its "
+                     "type, amount and rarity (1 to 4), saved; the pocket shows its new look", [](StepArgs& args) {
         int slot = 0;
         if (!args.Keyword("all")) {
             const std::int64_t number = args.Integer("SLOT");
@@ -189,7 +186,9 @@ void AddDeveloperSteps(StepRegistry& registry) {
             return StepResult::Passed(fmt::format("{} slots", set));
         });
     });
-    registry.AddStep("set-launch-energy", "set-launch-energy AMOUNT", [](StepArgs& args) {
+    registry.AddStep("set-launch-energy", "set-launch-energy AMOUNT",
+                     "the energy a shot takes, through the rules; an amount without a launch-energy row fails",
+                     [](StepArgs& args) {
         const int amount = SmallAmount(args);
         return WithRules([amount](UserService& rules) {
             if (!rules.UpdateLaunchEnergy(amount))

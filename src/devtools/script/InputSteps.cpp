@@ -1,7 +1,4 @@
-// tap TARGET, hold TARGET SECONDS, drag TARGET to TARGET [over SECONDS], type TEXT. A target is the
-// path of an active object ("UIRoot/IntroPanel/GuestButton", or a name), whose screen centre is used,
-// or "world X Y", the screen point where the main camera shows that world point. Targets are found when
-// the step runs; a gesture step passes once the scripted input has played it.
+// The gestures of the scripted input (group "input" of --script-help).
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptContext.h"
 #include "engine/Platform.h"
@@ -88,20 +85,30 @@ std::unique_ptr<Step> DragAt(ScreenLocator from, ScreenLocator to, double second
 }
 
 void AddInputSteps(StepRegistry& registry) {
-    registry.AddStep("tap", "tap PATH | tap world X Y", [](StepArgs& args) { return TapAt(ReadTarget(args)); });
-    registry.AddStep("hold", "hold PATH SECONDS | hold world X Y SECONDS", [](StepArgs& args) -> std::unique_ptr<Step> {
+    registry.BeginGroup("input",
+                        "A target is the path of an active object (UIRoot/IntroPanel/GuestButton, or a name), whose "
+                        "screen centre is used, or world X Y, the screen point where the main camera shows that world "
+                        "point. Targets are found when the step runs; a gesture passes once the scripted input has "
+                        "played it, and one whose target is missing stops the script.");
+    registry.AddStep("tap", "tap PATH | tap world X Y",
+                     "a tap on the target", [](StepArgs& args) { return TapAt(ReadTarget(args)); });
+    registry.AddStep("hold", "hold PATH SECONDS | hold world X Y SECONDS",
+                     "a press held on the target for SECONDS", [](StepArgs& args) -> std::unique_ptr<Step> {
         Target target = ReadTarget(args);
         const double seconds = args.Seconds("SECONDS");
         return std::make_unique<GestureStep>(std::vector<Target>{std::move(target)},
                                              [seconds](engine::ScriptedInput& s, const auto& p) { s.Hold(p[0], seconds); });
     });
-    registry.AddStep("drag", "drag TARGET to TARGET [over SECONDS]", [](StepArgs& args) -> std::unique_ptr<Step> {
+    registry.AddStep("drag", "drag TARGET to TARGET [over SECONDS]",
+                     "a drag from the first target to the second, one move a frame over SECONDS (default one frame)",
+                     [](StepArgs& args) -> std::unique_ptr<Step> {
         Target from = ReadTarget(args);
         if (!args.Keyword("to")) args.Fail("expects \"to\" between the two targets");
         Target to = ReadTarget(args);
         return DragAt(std::move(from), std::move(to), args.SecondsAfter("over").value_or(0));
     });
-    registry.AddStep("type", "type TEXT", [](StepArgs& args) -> std::unique_ptr<Step> {
+    registry.AddStep("type", "type TEXT",
+                     "type TEXT into the focused field", [](StepArgs& args) -> std::unique_ptr<Step> {
         std::string text = args.Text("TEXT");
         return std::make_unique<GestureStep>(std::vector<Target>{},
                                              [text](engine::ScriptedInput& s, const auto&) { s.Type(text); });

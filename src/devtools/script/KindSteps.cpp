@@ -1,15 +1,4 @@
-// What scripts do with the building kinds:
-//   hit-node NODE             the map ball in flight touches the buildings of node NODE: the contact each
-//                             of its views receives when a ball strikes it (launch first)
-//   set-node-hits NODE COUNT  node NODE's hit count becomes COUNT (UserService.HitUserNode by the
-//                             difference; saved)
-//   set-dungeon-level LEVEL   the current map's dungeon entrance goes to level LEVEL (saved; its views take
-//                             the level's look) and the map's dungeon to level LEVEL - 1
-//                             (UserService.ForceUpdateDungeon)
-//   probes                    node-hits NODE (its hit count), ball-body (the map ball's body: "static",
-//                             "dynamic" or "kinematic"; "none" before the launcher has one), paid-by SOURCE
-//                             ("yes" once the rules have recorded coins paid under SOURCE in this run, else
-//                             "no")
+// The building kinds as scripts drive them (group "kinds" of --script-help).
 #include "data/dao/Daos.h"
 #include "data/entities/Entities.h"
 #include "devtools/script/BuiltInSteps.h"
@@ -56,7 +45,10 @@ int NodeArgument(StepArgs& args) {
 }  // namespace
 
 void AddKindSteps(StepRegistry& registry) {
-    registry.AddStep("hit-node", "hit-node NODE", [](StepArgs& args) {
+    registry.BeginGroup("kinds", "The building kinds of the boards.");
+    registry.AddStep("hit-node", "hit-node NODE",
+                     "the map ball in flight touches the buildings of node NODE: the contact each of its views "
+                     "receives when a ball strikes it (launch first)", [](StepArgs& args) {
         const int nodeId = NodeArgument(args);
         return OnNode(nodeId, [nodeId](ScriptContext&, UserService&, std::shared_ptr<UserNode>) {
             ViewManager* views = RunningViews();
@@ -76,7 +68,8 @@ void AddKindSteps(StepRegistry& registry) {
             return StepResult::Passed(fmt::format("the map ball touched {} building(s)", touched));
         });
     });
-    registry.AddStep("set-node-hits", "set-node-hits NODE COUNT", [](StepArgs& args) {
+    registry.AddStep("set-node-hits", "set-node-hits NODE COUNT",
+                     "node NODE's hit count becomes COUNT (HitUserNode by the difference), saved", [](StepArgs& args) {
         const int nodeId = NodeArgument(args);
         const std::int64_t count = args.Integer("COUNT");
         if (count < 0 || count > 1000000) args.Fail("COUNT is out of range");
@@ -85,7 +78,9 @@ void AddKindSteps(StepRegistry& registry) {
             return StepResult::Passed();
         });
     });
-    registry.AddStep("set-dungeon-level", "set-dungeon-level LEVEL", [](StepArgs& args) {
+    registry.AddStep("set-dungeon-level", "set-dungeon-level LEVEL",
+                     "the current map's dungeon entrance goes to building level LEVEL (saved; its views take the "
+                     "level's look) and the map's dungeon to level LEVEL - 1 (ForceUpdateDungeon)", [](StepArgs& args) {
         const std::int64_t level = args.Integer("LEVEL");
         if (level < 1 || level > 100) args.Fail("LEVEL is a building level");
         return Do([level](ScriptContext& context) {
@@ -104,7 +99,8 @@ void AddKindSteps(StepRegistry& registry) {
             return StepResult::Passed(fmt::format("node {} at level {}", entrance->NodeId(), level));
         });
     });
-    registry.AddProbe("node-hits", "node-hits NODE", true, [](ScriptContext& context, const std::string& argument) {
+    registry.AddProbe("node-hits", "node-hits NODE",
+                      "the hit count of node NODE", true, [](ScriptContext& context, const std::string& argument) {
         std::shared_ptr<UserService> rules = context.Rules();
         if (!rules) return ProbeReading::Unreadable("the rules service has not started");
         std::shared_ptr<UserNode> node;
@@ -115,13 +111,17 @@ void AddKindSteps(StepRegistry& registry) {
         if (!node) return ProbeReading::Unreadable("no node " + argument);
         return ProbeReading::Of(std::to_string(node->CurrentHitCount()));
     });
-    registry.AddProbe("paid-by", "paid-by SOURCE", true, [](ScriptContext& context, const std::string& source) {
+    registry.AddProbe("paid-by", "paid-by SOURCE",
+                      "yes once the rules have recorded coins paid under ledger source SOURCE in this run, else no",
+                      true, [](ScriptContext& context, const std::string& source) {
         std::shared_ptr<UserService> rules = context.Rules();
         if (!rules) return ProbeReading::Unreadable("the rules service has not started");
         // The record starts empty with the run's process and is never stored.
         return ProbeReading::Of(rules->CurrencyMoveRecord.Of(Balance::Coin, source) > 0 ? "yes" : "no");
     });
-    registry.AddProbe("ball-body", "ball-body", false, [](ScriptContext&, const std::string&) {
+    registry.AddProbe("ball-body", "ball-body",
+                      "the map ball's body: static, dynamic or kinematic; none before the launcher has one",
+                      false, [](ScriptContext&, const std::string&) {
         ViewManager* views = RunningViews();
         MapControllerView* launcher = views ? views->MapControllerView.Get() : nullptr;
         engine::GameObject* ball = launcher ? launcher->MapBallObject() : nullptr;

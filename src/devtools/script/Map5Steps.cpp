@@ -1,12 +1,4 @@
-// Map 5's scenery as a script plays it:
-//   pass-switch          something passes the valkyrie's switch of the running board (the contact its trigger
-//                        receives)
-// and the probes
-//   guardians-on         how many of the board's guardians are on
-//   lava-balls           the lava balls in the air or fading beside the board
-//   valkyrie             "boosted" while the board's valkyrie is boosted, else "rest"
-//   valkyrie-switch      the sprite the valkyrie's switch shows ("map_5_switch_on", "map_5_switch_off",
-//                        or "none" before its first change)
+// Map 5's scenery as a script plays it (group "map 5" of --script-help).
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptViews.h"
 #include "devtools/script/ScriptContext.h"
@@ -45,7 +37,10 @@ T* FirstOf(MapView& board) {
 }  // namespace
 
 void AddMap5Steps(StepRegistry& registry) {
-    registry.AddStep("pass-switch", "pass-switch", [](StepArgs& args) {
+    registry.BeginGroup("map 5", "Map 5's scenery on the running board, a steal board included.");
+    registry.AddStep("pass-switch", "pass-switch",
+                     "something passes the valkyrie's switch of the running board (the contact its trigger receives)",
+                     [](StepArgs& args) {
         args.End();
         return Do([](ScriptContext&) {
             ViewManager* views = RunningViews();
@@ -56,7 +51,8 @@ void AddMap5Steps(StepRegistry& registry) {
             return StepResult::Passed(fmt::format("{} s of boost left", valkyrie->ActiveRemainTime()));
         });
     });
-    registry.AddProbe("guardians-on", "guardians-on", false, [](ScriptContext&, const std::string&) {
+    registry.AddProbe("guardians-on", "guardians-on",
+                      "how many of the board's guardians are on", false, [](ScriptContext&, const std::string&) {
         return ReadBoard([](MapView& board) {
             int on = 0;
             for (const auto& view : board.NodeViewList)
@@ -64,7 +60,9 @@ void AddMap5Steps(StepRegistry& registry) {
             return std::to_string(on);
         });
     });
-    registry.AddProbe("lava-balls", "lava-balls", false, [](ScriptContext&, const std::string&) {
+    registry.AddProbe("lava-balls", "lava-balls",
+                      "the lava balls in the air or fading beside the board",
+                      false, [](ScriptContext&, const std::string&) {
         return ReadBoard([](MapView& board) {
             const engine::Transform* parent = board.GetTransform().Parent();
             int n = 0;
@@ -75,14 +73,18 @@ void AddMap5Steps(StepRegistry& registry) {
             return std::to_string(n);
         });
     });
-    registry.AddProbe("valkyrie", "valkyrie", false, [](ScriptContext&, const std::string&) {
+    registry.AddProbe("valkyrie", "valkyrie",
+                      "boosted while the board's valkyrie is boosted, else rest; none without a valkyrie",
+                      false, [](ScriptContext&, const std::string&) {
         return ReadBoard([](MapView& board) -> std::string {
             auto* valkyrie = FirstOf<Map5Valkyrie>(board);
             if (!valkyrie) return "none";
             return valkyrie->ActiveRemainTime() > 0 ? "boosted" : "rest";
         });
     });
-    registry.AddProbe("valkyrie-switch", "valkyrie-switch", false, [](ScriptContext&, const std::string&) {
+    registry.AddProbe("valkyrie-switch", "valkyrie-switch",
+                      "the sprite the valkyrie's switch shows (map_5_switch_on, map_5_switch_off), or none before its "
+                      "first change", false, [](ScriptContext&, const std::string&) {
         return ReadBoard([](MapView& board) -> std::string {
             auto* valkyrie = FirstOf<Map5Valkyrie>(board);
             if (!valkyrie || !valkyrie->Button) return "none";

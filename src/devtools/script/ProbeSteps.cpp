@@ -1,9 +1,5 @@
-// expect PROBE [ARGUMENT] VALUE, wait-for PROBE [ARGUMENT] VALUE [timeout SECONDS] (default 30 s: until
-// the probe reads VALUE) and set-setting KEY VALUE, with the probes an expectation reads:
-// text PATH (a label's or input field's text), active PATH ("true" or "false", the object's own flag),
-// setting KEY (a stored setting as text), and the rules values coins, gems, energy (with the stacked
-// energy above the cap), food, pet-level PET (the level of the player's pet of that id, or "none"), name
-// (the player's name), launch-energy and shoot-count (the shots counted).
+// Expectations, the stored settings and the probes of the player record (group "expectations" of
+// --script-help).
 #include "data/entities/Entities.h"
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptContext.h"
@@ -55,7 +51,11 @@ ProbeExpectation ReadExpectation(StepArgs& args) {
 }  // namespace
 
 void AddProbeSteps(StepRegistry& registry) {
-    registry.AddStep("expect", "expect PROBE [ARGUMENT] VALUE", [](StepArgs& args) {
+    registry.BeginGroup("expectations",
+                        "PROBE is any probe of this reference; ARGUMENT is its own argument where it takes one (PATH, "
+                        "KEY, ...).");
+    registry.AddStep("expect", "expect PROBE [ARGUMENT] VALUE",
+                     "the probe reads VALUE now", [](StepArgs& args) {
         return Do([e = ReadExpectation(args)](ScriptContext& context) {
             ProbeReading reading = e.read(context, e.argument);
             if (!reading.value) return StepResult::Failed(reading.problem);
@@ -64,7 +64,8 @@ void AddProbeSteps(StepRegistry& registry) {
             return StepResult::Passed(fmt::format("is \"{}\"", *reading.value));
         });
     });
-    registry.AddStep("wait-for", "wait-for PROBE [ARGUMENT] VALUE [timeout SECONDS]", [](StepArgs& args) {
+    registry.AddStep("wait-for", "wait-for PROBE [ARGUMENT] VALUE [timeout SECONDS]",
+                     "wait (default 30 s) until the probe reads VALUE", [](StepArgs& args) {
         ProbeExpectation e = ReadExpectation(args);
         const double timeout = args.SecondsAfter("timeout").value_or(30);
         args.End();
@@ -77,7 +78,9 @@ void AddProbeSteps(StepRegistry& registry) {
     });
     // The value's form gives its type: a quoted text is a string, a whole number an integer, another
     // number a float, any other word a string.
-    registry.AddStep("set-setting", "set-setting KEY VALUE", [](StepArgs& args) {
+    registry.AddStep("set-setting", "set-setting KEY VALUE",
+                     "store a setting: a quoted VALUE as text, a whole number as an integer, another number as a "
+                     "float", [](StepArgs& args) {
         const std::string key = args.Text("KEY");
         const Token value = args.Next("VALUE");
         std::function<void(engine::SettingsStore&)> store;
@@ -95,44 +98,56 @@ void AddProbeSteps(StepRegistry& registry) {
         });
     });
 
-    registry.AddProbe("text", "text PATH", true, [](ScriptContext& context, const std::string& path) {
+    registry.AddProbe("text", "text PATH",
+                      "the text of the label or input field at PATH",
+                      true, [](ScriptContext& context, const std::string& path) {
         return ReadObject(context, path, [&](engine::GameObject& object) {
             if (auto* label = object.GetComponent<engine::Text>()) return ProbeReading::Of(label->GetText());
             if (auto* field = object.GetComponent<engine::InputField>()) return ProbeReading::Of(field->GetText());
             return ProbeReading::Unreadable(fmt::format("\"{}\" has no text", path));
         });
     });
-    registry.AddProbe("active", "active PATH", true, [](ScriptContext& context, const std::string& path) {
+    registry.AddProbe("active", "active PATH",
+                      "true or false: the object's own active flag",
+                      true, [](ScriptContext& context, const std::string& path) {
         return ReadObject(context, path, [](engine::GameObject& object) {
             return ProbeReading::Of(object.ActiveSelf() ? "true" : "false");
         });
     });
-    registry.AddProbe("setting", "setting KEY", true, [](ScriptContext& context, const std::string& key) {
+    registry.AddProbe("setting", "setting KEY",
+                      "a stored setting, as text", true, [](ScriptContext& context, const std::string& key) {
         std::optional<std::string> text = context.Platform().GetSettings().GetText(key);
         return text ? ProbeReading::Of(*text) : ProbeReading::Unreadable(fmt::format("no stored setting \"{}\"", key));
     });
-    registry.AddProbe("coins", "coins", false, [](ScriptContext& context, const std::string&) {
+    registry.AddProbe("coins", "coins", "the player's coins", false, [](ScriptContext& context, const std::string&) {
         return ReadRules(context, [](UserService& rules) { return std::to_string(rules.UserData()->UserCoin()); });
     });
-    registry.AddProbe("gems", "gems", false, [](ScriptContext& context, const std::string&) {
+    registry.AddProbe("gems", "gems", "the player's gems", false, [](ScriptContext& context, const std::string&) {
         return ReadRules(context, [](UserService& rules) { return std::to_string(rules.UserData()->UserGem()); });
     });
-    registry.AddProbe("energy", "energy", false, [](ScriptContext& context, const std::string&) {
+    registry.AddProbe("energy", "energy",
+                      "the player's energy with the stacked energy above the cap",
+                      false, [](ScriptContext& context, const std::string&) {
         return ReadRules(context, [](UserService& rules) {
             const auto& data = rules.UserData();
             return std::to_string(static_cast<std::int64_t>(data->UserEnergy()) + data->StackEnergy());
         });
     });
-    registry.AddProbe("launch-energy", "launch-energy", false, [](ScriptContext& context, const std::string&) {
+    registry.AddProbe("launch-energy", "launch-energy",
+                      "the energy a shot takes (the launch-energy sheet's choice)",
+                      false, [](ScriptContext& context, const std::string&) {
         return ReadRules(context, [](UserService& rules) { return std::to_string(rules.UserData()->LaunchEnergy()); });
     });
-    registry.AddProbe("shoot-count", "shoot-count", false, [](ScriptContext& context, const std::string&) {
+    registry.AddProbe("shoot-count", "shoot-count",
+                      "the shots the rules have counted", false, [](ScriptContext& context, const std::string&) {
         return ReadRules(context, [](UserService& rules) { return std::to_string(rules.UserStats()->ShootCount()); });
     });
-    registry.AddProbe("food", "food", false, [](ScriptContext& context, const std::string&) {
+    registry.AddProbe("food", "food", "the player's pet food", false, [](ScriptContext& context, const std::string&) {
         return ReadRules(context, [](UserService& rules) { return std::to_string(rules.UserData()->UserFood()); });
     });
-    registry.AddProbe("pet-level", "pet-level PET", true, [](ScriptContext& context, const std::string& pet) {
+    registry.AddProbe("pet-level", "pet-level PET",
+                      "the level of the player's pet of that id, or none",
+                      true, [](ScriptContext& context, const std::string& pet) {
         const auto id = ParseWhole<int>(pet);
         if (!id) return ProbeReading::Unreadable(fmt::format("\"{}\" is not a pet id", pet));
         return ReadRules(context, [id](UserService& rules) {
@@ -140,7 +155,7 @@ void AddProbeSteps(StepRegistry& registry) {
             return userPet ? std::to_string(userPet->Level()) : std::string("none");
         });
     });
-    registry.AddProbe("name", "name", false, [](ScriptContext& context, const std::string&) {
+    registry.AddProbe("name", "name", "the player's name", false, [](ScriptContext& context, const std::string&) {
         return ReadRules(context, [](UserService& rules) { return rules.UserPlayer()->PlayerName(); });
     });
 }

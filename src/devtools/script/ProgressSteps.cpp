@@ -1,20 +1,4 @@
-// The player's progress as a script sets it up and reads it, through the rules' own operations:
-//   activate-launch-energy 5|10 SECONDS
-//                        adds SECONDS to the timed activation of that launch energy
-//                        (UserService.AddLaunchEnergyActiveTime), as a "TimesFive" reward does
-//   unlock-map MAP       opens map MAP as the completion of the map it requires does: marked pending, then
-//                        unlocked (UserService.UnlockUserMap); the current map stays
-//   pending-attack [no-reload]
-//                        a simulated player's attack (UserService.ApplyFakePlayerAttack); it must end
-//                        pending (no shield or pet blocks it), and the map is reloaded, whose set-up applies it
-//                        (with no-reload the next map entry does, e.g. the first one of the run)
-// and the probes
-//   node-level NODE      the level of the player's building NODE
-//   node-damaged NODE    "true" while it needs repair
-//   node-skeleton NODE   the skeleton file the board's first view of NODE shows
-//   node-look NODE       the animation that view plays now (or "none")
-//   stars, display-star  the player's stars and the stars the map screen shows
-//   scroll PATH          the vertical position of the scroll view at PATH, 0 (bottom) to 1 (top), two decimals
+// The player's progress as a script sets it up and reads it (group "progress" of --script-help).
 #include "data/entities/Entities.h"
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptContext.h"
@@ -68,7 +52,12 @@ ProbeReading ReadNodeView(const std::string& argument, const std::function<std::
 }  // namespace
 
 void AddProgressSteps(StepRegistry& registry) {
-    registry.AddStep("activate-launch-energy", "activate-launch-energy 5|10 SECONDS", [](StepArgs& args) {
+    registry.BeginGroup("progress",
+                        "The player's progress as a script sets it up and reads it, through the rules' own "
+                        "operations.");
+    registry.AddStep("activate-launch-energy", "activate-launch-energy 5|10 SECONDS",
+                     "add SECONDS to the timed activation of that launch energy, as a \"TimesFive\" reward does",
+                     [](StepArgs& args) {
         const int launchEnergy = args.Choice("LAUNCH_ENERGY", {"5", "10"}) == "5" ? 5 : 10;
         const double seconds = args.Seconds("SECONDS");
         args.End();
@@ -81,7 +70,9 @@ void AddProgressSteps(StepRegistry& registry) {
                 fmt::format("{} s left", rules->GetUserLaunchEnergyConfig(launchEnergy)->ActiveRemainTime()));
         });
     });
-    registry.AddStep("unlock-map", "unlock-map MAP", [](StepArgs& args) {
+    registry.AddStep("unlock-map", "unlock-map MAP",
+                     "open map MAP as the completion of the map it requires does (marked pending, then unlocked); the "
+                     "current map stays", [](StepArgs& args) {
         const std::int64_t map = args.Integer("MAP");
         args.End();
         return Do([map](ScriptContext& context) {
@@ -94,7 +85,10 @@ void AddProgressSteps(StepRegistry& registry) {
             return StepResult::Passed(fmt::format("{} maps unlocked", rules->GetUnlockMapCount()));
         });
     });
-    registry.AddStep("pending-attack", "pending-attack [no-reload]", [](StepArgs& args) {
+    registry.AddStep("pending-attack", "pending-attack [no-reload]",
+                     "a simulated player's attack through the rules, which must end pending (no shield or pet blocks "
+                     "it); the map is reloaded and its set-up applies it (no-reload: the next map entry applies it, "
+                     "e.g. the run's first)", [](StepArgs& args) {
         // Before the first map entry of a run there is no map to reload: that entry applies the attack.
         const bool reload = !args.Keyword("no-reload");
         args.End();
@@ -110,32 +104,42 @@ void AddProgressSteps(StepRegistry& registry) {
             return StepResult::Passed();
         });
     });
-    registry.AddProbe("node-level", "node-level NODE", true, [](ScriptContext& context, const std::string& node) {
+    registry.AddProbe("node-level", "node-level NODE",
+                      "the level of the player's building NODE",
+                      true, [](ScriptContext& context, const std::string& node) {
         return ReadNode(context, node, [](const UserNode& n) { return std::to_string(n.Level()); });
     });
-    registry.AddProbe("node-damaged", "node-damaged NODE", true, [](ScriptContext& context, const std::string& node) {
+    registry.AddProbe("node-damaged", "node-damaged NODE",
+                      "true while building NODE needs repair",
+                      true, [](ScriptContext& context, const std::string& node) {
         return ReadNode(context, node, [](const UserNode& n) { return std::string(n.NeedRepair() ? "true" : "false"); });
     });
-    registry.AddProbe("node-skeleton", "node-skeleton NODE", true, [](ScriptContext&, const std::string& node) {
+    registry.AddProbe("node-skeleton", "node-skeleton NODE",
+                      "the skeleton file the board's first view of building NODE shows, or none",
+                      true, [](ScriptContext&, const std::string& node) {
         return ReadNodeView(node, [](NodeAnimator& animator) {
             return animator.WorldSkeleton ? animator.WorldSkeleton->skeletonDataPath : std::string("none");
         });
     });
-    registry.AddProbe("node-look", "node-look NODE", true, [](ScriptContext&, const std::string& node) {
+    registry.AddProbe("node-look", "node-look NODE",
+                      "the animation that view plays now, or none", true, [](ScriptContext&, const std::string& node) {
         return ReadNodeView(node, [](NodeAnimator& animator) { return animator.CurrentAnimation.value_or("none"); });
     });
-    registry.AddProbe("scroll", "scroll PATH", true, [](ScriptContext& context, const std::string& path) {
+    registry.AddProbe("scroll", "scroll PATH",
+                      "the vertical position of the scroll view at PATH, 0 (bottom) to 1 (top), two decimals",
+                      true, [](ScriptContext& context, const std::string& path) {
         engine::GameObject* object = context.Platform().GetScenes().FindPath(path, true);
         auto* scroll = object ? object->GetComponent<engine::ScrollRect>() : nullptr;
         if (!scroll) return ProbeReading::Unreadable(fmt::format("no scroll view \"{}\"", path));
         return ProbeReading::Of(fmt::format("{:.2f}", scroll->VerticalNormalizedPosition()));
     });
-    registry.AddProbe("stars", "stars", false, [](ScriptContext& context, const std::string&) {
+    registry.AddProbe("stars", "stars", "the player's stars", false, [](ScriptContext& context, const std::string&) {
         std::shared_ptr<UserService> rules = context.Rules();
         if (!rules) return ProbeReading::Unreadable("the rules service has not started");
         return ProbeReading::Of(std::to_string(rules->UserData()->UserStar()));
     });
-    registry.AddProbe("display-star", "display-star", false, [](ScriptContext& context, const std::string&) {
+    registry.AddProbe("display-star", "display-star",
+                      "the stars the map screen shows", false, [](ScriptContext& context, const std::string&) {
         std::shared_ptr<UserService> rules = context.Rules();
         if (!rules) return ProbeReading::Unreadable("the rules service has not started");
         return ProbeReading::Of(std::to_string(rules->UserData()->DisplayStar()));

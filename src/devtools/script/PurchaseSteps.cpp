@@ -1,10 +1,4 @@
-// Real-money purchases as a script makes them:
-//   buy SKU [completed|failed|cancelled] [after SECONDS]
-//                            presses a buy button of SKU: the view manager starts the purchase (or
-//                            ignores the press while one is under way) and the store's stand-in gives
-//                            that answer (completed by default) at the earliest in the next frame
-//   probes                   purchasing ("true" while a purchase is under way), purchase-count PRODUCT
-//                            (how often the store product of that id was bought)
+// Real-money purchases as a script makes them (group "purchases" of --script-help).
 #include "data/entities/Entities.h"
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptContext.h"
@@ -29,7 +23,13 @@ std::shared_ptr<ViewManager> Views() {
 }  // namespace
 
 void AddPurchaseSteps(StepRegistry& registry) {
-    registry.AddStep("buy", "buy SKU [completed|failed|cancelled] [after SECONDS]", [](StepArgs& args) {
+    registry.BeginGroup("purchases");
+    registry.AddStep("buy", "buy SKU [completed|failed|cancelled] [after SECONDS]",
+                     "press a buy button of SKU: the view manager starts the real-money purchase (a press while one "
+                     "is under way is ignored, and the step says so) and the store's stand-in answers as given "
+                     "(default completed) at the earliest in the next frame; a completed purchase is granted and "
+                     "logged as \"purchase granted: SKU (store product ID, reward group G: the group's rows)\"",
+                     [](StepArgs& args) {
         using Outcome = sdk::StorePurchaseSdk::Outcome;
         const std::string sku = args.Text("SKU");
         Outcome outcome = Outcome::Completed;
@@ -49,12 +49,15 @@ void AddPurchaseSteps(StepRegistry& registry) {
             return StepResult::Passed("started");
         });
     });
-    registry.AddProbe("purchasing", "purchasing", false, [](ScriptContext&, const std::string&) {
+    registry.AddProbe("purchasing", "purchasing",
+                      "true while a purchase is under way", false, [](ScriptContext&, const std::string&) {
         std::shared_ptr<ViewManager> views = Views();
         if (!views) return ProbeReading::Unreadable("the view manager has not started");
         return ProbeReading::Of(views->IsPurchasing ? "true" : "false");
     });
-    registry.AddProbe("purchase-count", "purchase-count PRODUCT", true, [](ScriptContext& context, const std::string& product) {
+    registry.AddProbe("purchase-count", "purchase-count PRODUCT",
+                      "how often the store product of that id was bought",
+                      true, [](ScriptContext& context, const std::string& product) {
         const auto id = ParseWhole<int>(product);
         if (!id) return ProbeReading::Unreadable(fmt::format("\"{}\" is not a store product id", product));
         std::shared_ptr<UserService> rules = context.Rules();

@@ -1,9 +1,4 @@
-// The developer steps of the maps' scenery:
-//   play-map MAP   open map MAP when it is locked, make it the current map and reload the map screen on it
-//                  (wait for "scene loaded: Map" afterwards)
-//   steal-target MAP
-//                  make the simulated player of map MAP with the lowest id the next steal target (the steal
-//                  coins stay), through the rules' steal-target fields
+// The developer steps of the maps' scenery (group "scenery" of --script-help).
 #include "data/dao/Daos.h"
 #include "data/entities/Entities.h"
 #include "devtools/script/BuiltInSteps.h"
@@ -17,7 +12,10 @@
 namespace kvx::script {
 
 void AddScenerySteps(StepRegistry& registry) {
-    registry.AddStep("play-map", "play-map MAP", [](StepArgs& args) {
+    registry.BeginGroup("scenery");
+    registry.AddStep("play-map", "play-map MAP",
+                     "open map MAP when it is locked, make it the current map and reload the map screen on it (wait "
+                     "for \"scene loaded: Map\" afterwards)", [](StepArgs& args) {
         const std::int64_t map = args.Integer("MAP");
         args.End();
         return Do([map](ScriptContext& context) {
@@ -36,7 +34,9 @@ void AddScenerySteps(StepRegistry& registry) {
             return StepResult::Passed(fmt::format("map {} is the current map", map));
         });
     });
-    registry.AddStep("steal-target", "steal-target MAP", [](StepArgs& args) {
+    registry.AddStep("steal-target", "steal-target MAP",
+                     "make the simulated player of map MAP with the lowest id the next steal target (the steal coins "
+                     "stay)", [](StepArgs& args) {
         const std::int64_t map = args.Integer("MAP");
         args.End();
         return Do([map](ScriptContext& context) {

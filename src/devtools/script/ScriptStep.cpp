@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -156,12 +157,31 @@ std::unique_ptr<Step> Until(std::optional<double> timeoutSeconds, std::function<
 
 // ---- the registry -------------------------------------------------------------------------------
 
-void StepRegistry::AddStep(std::string name, std::string usage, Factory make) {
-    steps_[std::move(name)] = StepEntry{std::move(usage), std::move(make)};
+void StepRegistry::BeginGroup(std::string name, std::string about) {
+    auto it = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) { return g.name == name; });
+    if (it == groups_.end()) it = groups_.insert(groups_.end(), Group{std::move(name), std::move(about), {}, {}});
+    else if (!about.empty()) it->about = std::move(about);
+    current_ = static_cast<std::size_t>(it - groups_.begin());
 }
 
-void StepRegistry::AddProbe(std::string name, std::string usage, bool takesArgument, ProbeRead read) {
-    probes_[std::move(name)] = ProbeEntry{std::move(usage), takesArgument, std::move(read)};
+StepRegistry::Group& StepRegistry::CurrentGroup() {
+    if (groups_.empty()) BeginGroup("other");
+    return groups_[current_];
+}
+
+void StepRegistry::AddStep(std::string name, std::string usage, std::string meaning, Factory make) {
+    Group& group = CurrentGroup();
+    for (Group& g : groups_) std::erase(g.steps, name);
+    group.steps.push_back(name);
+    steps_[std::move(name)] = StepEntry{std::move(usage), std::move(meaning), std::move(make)};
+}
+
+void StepRegistry::AddProbe(std::string name, std::string usage, std::string meaning, bool takesArgument,
+                            ProbeRead read) {
+    Group& group = CurrentGroup();
+    for (Group& g : groups_) std::erase(g.probes, name);
+    group.probes.push_back(name);
+    probes_[std::move(name)] = ProbeEntry{std::move(usage), std::move(meaning), takesArgument, std::move(read)};
 }
 
 const StepRegistry::StepEntry* StepRegistry::FindStep(std::string_view name) const {

@@ -2,8 +2,9 @@
 // The vocabulary of developer scripts: a step is one line, its first word the step's name and the rest
 // its arguments (words, numbers, or "double-quoted texts" with \" and \\ inside). A registry maps each
 // step name to the factory that reads its arguments and makes the step, and each probe name (what
-// `expect` reads: an object's text, a rules value, a stored setting) to its reader. The built-in steps
-// and probes are in BuiltInSteps.h; other code adds its own to ScriptSteps() before a run.
+// `expect` reads: an object's text, a rules value, a stored setting) to its reader. Every entry carries
+// its usage and what it does, in groups, and --script-help prints them (ScriptReference.h). The built-in
+// steps and probes are in BuiltInSteps.h; other code adds its own to ScriptSteps() before a run.
 //
 // A step is made when the script is read (so every line is checked before anything runs) and polled
 // by the runner once per frame, before the frame, until it answers passed or failed.
@@ -126,29 +127,47 @@ public:
     using ProbeRead = std::function<ProbeReading(ScriptContext&, const std::string& argument)>;
 
     struct StepEntry {
-        std::string usage;  // "wait SECONDS"
+        std::string usage;    // "wait SECONDS"
+        std::string meaning;  // "let that much time run"
         Factory make;
     };
     struct ProbeEntry {
         std::string usage;  // "text PATH"
+        std::string meaning;
         bool takesArgument = false;
         ProbeRead read;
     };
+    // The steps and probes added after one BeginGroup, each list in the order of adding.
+    struct Group {
+        std::string name;
+        std::string about;  // what the group's entries share (a log they start, a word they read), or empty
+        std::vector<std::string> steps;
+        std::vector<std::string> probes;
+    };
 
-    // A later entry of the same name replaces the earlier one.
-    void AddStep(std::string name, std::string usage, Factory make);
-    void AddProbe(std::string name, std::string usage, bool takesArgument, ProbeRead read);
+    // The group the entries added next belong to; a name begun before goes on where it ended. Entries
+    // added before any group belong to "other".
+    void BeginGroup(std::string name, std::string about = {});
+    // A later entry of the same name replaces the earlier one, and moves to the group begun last.
+    void AddStep(std::string name, std::string usage, std::string meaning, Factory make);
+    void AddProbe(std::string name, std::string usage, std::string meaning, bool takesArgument, ProbeRead read);
     const StepEntry* FindStep(std::string_view name) const;
     const ProbeEntry* FindProbe(std::string_view name) const;
     const std::map<std::string, StepEntry, std::less<>>& Steps() const { return steps_; }
     const std::map<std::string, ProbeEntry, std::less<>>& Probes() const { return probes_; }
+    // In the order they were begun.
+    const std::vector<Group>& Groups() const { return groups_; }
 
     // The step of one tokenized line (its first token names it); ScriptSyntaxError when it cannot be made.
     std::unique_ptr<Step> Make(std::vector<Token> tokens) const;
 
 private:
+    Group& CurrentGroup();
+
     std::map<std::string, StepEntry, std::less<>> steps_;
     std::map<std::string, ProbeEntry, std::less<>> probes_;
+    std::vector<Group> groups_;
+    std::size_t current_ = 0;  // index into groups_, when there is one
 };
 
 // The registry the game's --script option uses: the built-in steps and probes, and whatever other code

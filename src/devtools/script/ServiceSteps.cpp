@@ -1,16 +1,4 @@
-// The network and the SDK stand-ins as a script sets them up:
-//   http PATH STATUS [BODY] [after SECONDS]   an answer for requests of that URL path
-//   http PATH timeout                         a time-out, once the request's own time-out has passed
-//   http PATH refused [after SECONDS]         a refused connection
-//   reachability none|carrier|lan
-//   social-login succeed|fail [after SECONDS] the answer of the next social-network logins, and how long
-//                                             the network takes to answer (its initialisation too)
-//   video watched|closed|fails|unavailable [after SECONDS]
-//                                             the next rewarded videos: watched through, closed early,
-//                                             failing to show, or none ready
-//   sdk-script JSON                           the stand-ins scripted by one JSON object, as the file of
-//                                             --sdk-script holds it (read when the script is read)
-// Answers come at the earliest in the next frame; "after" delays them.
+// The network and the SDK stand-ins (group "services" of --script-help).
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptContext.h"
 #include "devtools/script/ScriptHttpClient.h"
@@ -28,7 +16,14 @@
 namespace kvx::script {
 
 void AddServiceSteps(StepRegistry& registry) {
-    registry.AddStep("http", "http PATH STATUS [BODY] [after SECONDS] | http PATH timeout | http PATH refused [after SECONDS]", [](StepArgs& args) {
+    registry.BeginGroup("services",
+                        "The network and the SDK stand-ins as a script sets them up. Answers come at the earliest in "
+                        "the next frame; after SECONDS delays them.");
+    registry.AddStep("http",
+                     "http PATH STATUS [BODY] [after SECONDS] | http PATH timeout | http PATH refused [after SECONDS]",
+                     "answer requests of that URL path, whatever the host, in order, the last answer staying (other "
+                     "paths go to the network): an answer of that status and body, a time-out once the request's own "
+                     "time-out has passed, or a refused connection", [](StepArgs& args) {
         std::string path = args.Text("PATH");
         if (path.empty() || path.front() != '/') args.Fail(fmt::format("PATH must start with \"/\", not \"{}\"", path));
         ScriptHttpClient::Answer answer;
@@ -56,7 +51,7 @@ void AddServiceSteps(StepRegistry& registry) {
             return StepResult::Passed();
         });
     });
-    registry.AddStep("reachability", "reachability none|carrier|lan", [](StepArgs& args) {
+    registry.AddStep("reachability", "reachability none|carrier|lan", "the network reachability", [](StepArgs& args) {
         const std::string word = args.Choice("REACHABILITY", {"none", "carrier", "lan"});
         const engine::NetworkReachability value = word == "none"      ? engine::NetworkReachability::None
                                                   : word == "carrier" ? engine::NetworkReachability::Carrier
@@ -66,7 +61,9 @@ void AddServiceSteps(StepRegistry& registry) {
             return StepResult::Passed();
         });
     });
-    registry.AddStep("social-login", "social-login succeed|fail [after SECONDS]", [](StepArgs& args) {
+    registry.AddStep("social-login", "social-login succeed|fail [after SECONDS]",
+                     "how the social network answers the next logins, and how long it takes to answer (its "
+                     "initialisation too)", [](StepArgs& args) {
         const bool succeed = args.Choice("RESULT", {"succeed", "fail"}) == "succeed";
         const double delay = args.SecondsAfter("after").value_or(0);
         return Do([succeed, delay](ScriptContext& context) {
@@ -76,7 +73,10 @@ void AddServiceSteps(StepRegistry& registry) {
             return StepResult::Passed();
         });
     });
-    registry.AddStep("sdk-script", "sdk-script JSON", [](StepArgs& args) {
+    registry.AddStep("sdk-script", "sdk-script JSON",
+                     "script the SDK stand-ins with one JSON object (a quoted text), as the file of --sdk-script "
+                     "holds it; members left out take the stand-ins' defaults; an unknown key warns, and a text that "
+                     "is not such an object is a line that cannot be read", [](StepArgs& args) {
         std::string error;
         std::optional<sdk::StandInScript> standIns = sdk::StandInScript::Parse(args.Text("JSON"), error);
         if (!standIns) args.Fail(error);
@@ -86,7 +86,9 @@ void AddServiceSteps(StepRegistry& registry) {
             return StepResult::Passed();
         });
     });
-    registry.AddStep("video", "video watched|closed|fails|unavailable [after SECONDS]", [](StepArgs& args) {
+    registry.AddStep("video", "video watched|closed|fails|unavailable [after SECONDS]",
+                     "what the next rewarded videos do: watched through, closed early, failing to show, or none ready",
+                     [](StepArgs& args) {
         const std::string word = args.Choice("OUTCOME", {"watched", "closed", "fails", "unavailable"});
         const double delay = args.SecondsAfter("after").value_or(0);
         return Do([word, delay](ScriptContext& context) {

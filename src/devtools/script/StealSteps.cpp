@@ -1,26 +1,4 @@
-// What scripts do in the steal mode:
-//   steal-log            starts the steal log (the other steal steps start it too)
-//   open-steal BALLS     opens a steal of BALLS balls on the next steal target, as a "Steal" pocket does
-//                        (ViewManager.OpenStealMap)
-//   steal-launch [all]   presses and releases the steal panel's launch button (a tap); with `all` it
-//                        presses again whenever the ball waits at the launcher, until the steal has ended
-//                        (time-out 120 s)
-//   steal-confirm        the steal panel's confirm, as a tap of its button that reaches it
-//   probes               steal-balls (the balls left), steal-ball ("waiting" while the ball waits at the
-//                        launcher, "ended" once the steal has ended, else "away"), steal-coin (the coins
-//                        of the stolen weight), steal-weight ("stolen/total"), steal-count (the steals the
-//                        player has made), node-stolen NODE ("true" once the steal board's building NODE
-//                        was stolen from)
-//
-// The steal log follows each visit. Its timeline, in seconds of real time rounded to a tenth: "steal
-// transition: the cover begins", "... the connectivity check asked T s after the cover began", "... the
-// steal scene loaded T s after the cover began", "... the bubble shows NAME, ICON, COIN", "... the steal
-// mode set up T s into the black-out", "... the steal layer off T s into the black-out", "... the board
-// uncovered T s into the black-out". Then one line per ball when it leaves the board, "steal ball N:
-// angle A, hits [node ids], stolen S of T, coins C, balls left B", and once the steal has ended "steal
-// ended: player P (NAME), stolen S of T, coins C, paid R, node-weight code N". It fails the run when a
-// launch does not lower the count by one, when the coins shown differ from trunc(offer x stolen / total),
-// or when the node-weight code is below 900000000.
+// The steal mode as scripts play it, and the steal log (group "steal" of --script-help).
 #include "data/entities/Entities.h"
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptViews.h"
@@ -267,14 +245,27 @@ ProbeReading WithController(const std::function<std::string(StealControllerView&
 }  // namespace
 
 void AddStealSteps(StepRegistry& registry) {
-    registry.AddStep("steal-log", "steal-log", [](StepArgs& args) {
+    registry.BeginGroup("steal",
+                        "The steal log follows each visit; steal-log, open-steal and steal-launch start it. Its "
+                        "timeline, in seconds of real time rounded to a tenth: \"steal transition: the cover "
+                        "begins\", \"... the connectivity check asked T s after the cover began\", \"... the steal "
+                        "scene loaded T s after the cover began\", \"... the bubble shows NAME, ICON, COIN\", \"... "
+                        "the steal mode set up T s into the black-out\", \"... the steal layer off T s into the "
+                        "black-out\", \"... the board uncovered T s into the black-out\". Then one line per ball when "
+                        "it leaves the board, \"steal ball N: angle A, hits [node ids], stolen S of T, coins C, balls "
+                        "left B\", and once the steal has ended \"steal ended: player P (NAME), stolen S of T, coins "
+                        "C, paid R, node-weight code N\". It fails the run when a launch does not lower the count by "
+                        "one, when the coins shown differ from trunc(offer x stolen / total), or when the node-weight "
+                        "code is below 900000000.");
+    registry.AddStep("steal-log", "steal-log", "start the steal log", [](StepArgs& args) {
         args.End();
         return Do([](ScriptContext& context) {
             context.Watch<StealLog>();
             return StepResult::Passed();
         });
     });
-    registry.AddStep("steal-confirm", "steal-confirm", [](StepArgs& args) {
+    registry.AddStep("steal-confirm", "steal-confirm",
+                     "the steal panel's confirm, as a tap that reaches its button", [](StepArgs& args) {
         args.End();
         return Do([](ScriptContext&) {
             StealPanelView* panel = Panel();
@@ -283,7 +274,9 @@ void AddStealSteps(StepRegistry& registry) {
             return StepResult::Passed();
         });
     });
-    registry.AddStep("open-steal", "open-steal BALLS", [](StepArgs& args) {
+    registry.AddStep("open-steal", "open-steal BALLS",
+                     "open the steal mode with BALLS balls on the next steal target, as a \"Steal\" pocket does",
+                     [](StepArgs& args) {
         const auto balls = static_cast<int>(args.Integer("BALLS"));
         args.End();
         return Do([balls](ScriptContext& context) {
@@ -294,30 +287,38 @@ void AddStealSteps(StepRegistry& registry) {
             return StepResult::Passed();
         });
     });
-    registry.AddStep("steal-launch", "steal-launch [all]", [](StepArgs& args) -> std::unique_ptr<Step> {
+    registry.AddStep("steal-launch", "steal-launch [all]",
+                     "press and release the steal panel's launch button; with all again whenever the steal ball "
+                     "waits, until the steal has ended (time-out 120 s)", [](StepArgs& args) -> std::unique_ptr<Step> {
         const bool all = args.Keyword("all");
         args.End();
         return std::make_unique<LaunchStep>(all);
     });
-    registry.AddProbe("steal-balls", "steal-balls", false, [](ScriptContext&, const std::string&) {
+    registry.AddProbe("steal-balls", "steal-balls", "the balls left", false, [](ScriptContext&, const std::string&) {
         return WithController([](StealControllerView& c) { return std::to_string(c.RemainBallCount()); });
     });
-    registry.AddProbe("steal-ball", "steal-ball", false, [](ScriptContext&, const std::string&) {
+    registry.AddProbe("steal-ball", "steal-ball",
+                      "waiting while the steal ball waits at the launcher, ended once the steal has ended, else away",
+                      false, [](ScriptContext&, const std::string&) {
         return WithController([](StealControllerView& c) -> std::string {
             return c.Ended() ? "ended" : c.HasBall() ? "waiting" : "away";
         });
     });
-    registry.AddProbe("steal-coin", "steal-coin", false, [](ScriptContext&, const std::string&) {
+    registry.AddProbe("steal-coin", "steal-coin",
+                      "the coins of the stolen weight", false, [](ScriptContext&, const std::string&) {
         StealPanelView* panel = Panel();
         if (!panel) return ProbeReading::Unreadable("no steal panel is loaded");
         return ProbeReading::Of(std::to_string(panel->_currentStealCoin));
     });
-    registry.AddProbe("steal-count", "steal-count", false, [](ScriptContext& context, const std::string&) {
+    registry.AddProbe("steal-count", "steal-count",
+                      "the steals the player has made", false, [](ScriptContext& context, const std::string&) {
         std::shared_ptr<UserService> rules = context.Rules();
         if (!rules) return ProbeReading::Unreadable("the rules service has not started");
         return ProbeReading::Of(std::to_string(rules->UserStats()->StealCount()));
     });
-    registry.AddProbe("node-stolen", "node-stolen NODE", true, [](ScriptContext&, const std::string& node) {
+    registry.AddProbe("node-stolen", "node-stolen NODE",
+                      "true once the steal board's building NODE was stolen from, none when it has no such building",
+                      true, [](ScriptContext&, const std::string& node) {
         return WithController([&node](StealControllerView&) -> std::string {
             ViewManager* views = RunningViews();
             MapView* board = views ? views->MapView.Get() : nullptr;
@@ -328,7 +329,9 @@ void AddStealSteps(StepRegistry& registry) {
             return "none";
         });
     });
-    registry.AddProbe("steal-weight", "steal-weight", false, [](ScriptContext&, const std::string&) {
+    registry.AddProbe("steal-weight", "steal-weight",
+                      "the stolen and the total steal weight, as stolen/total",
+                      false, [](ScriptContext&, const std::string&) {
         return WithController([](StealControllerView& c) {
             return fmt::format("{}/{}", c.GetStealWeight(), c.GetTotalStealWeight());
         });

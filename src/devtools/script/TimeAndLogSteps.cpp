@@ -1,4 +1,4 @@
-// wait SECONDS, wait-log TEXT [timeout SECONDS], expect-log TEXT, expect-log-count TEXT N.
+// The steps of time and the log (group "time and log" of --script-help).
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptContext.h"
 #include "engine/Platform.h"
@@ -42,10 +42,14 @@ std::string NoLine(const std::string& part) { return fmt::format("no log line co
 }  // namespace
 
 void AddTimeAndLogSteps(StepRegistry& registry) {
-    registry.AddStep("wait", "wait SECONDS", [](StepArgs& args) -> std::unique_ptr<Step> {
+    registry.BeginGroup("time and log",
+                        "The log steps look only after the line the previous log step matched (expect-log-count "
+                        "leaves that place where it is), so a script checks the order of what it waits for.");
+    registry.AddStep("wait", "wait SECONDS", "let that much time run", [](StepArgs& args) -> std::unique_ptr<Step> {
         return std::make_unique<WaitStep>(args.Seconds("SECONDS"));
     });
-    registry.AddStep("wait-log", "wait-log TEXT [timeout SECONDS]", [](StepArgs& args) {
+    registry.AddStep("wait-log", "wait-log TEXT [timeout SECONDS]",
+                     "wait (default 30 s) for a log line containing TEXT", [](StepArgs& args) {
         std::string part = args.Text("TEXT");
         double timeout = args.SecondsAfter("timeout").value_or(kDefaultLogTimeoutSeconds);
         return Until(timeout, [part](ScriptContext& context) {
@@ -53,7 +57,8 @@ void AddTimeAndLogSteps(StepRegistry& registry) {
         });
     });
     // Counts the whole run's lines, wherever the log cursor stands, and leaves the cursor there.
-    registry.AddStep("expect-log-count", "expect-log-count TEXT N", [](StepArgs& args) {
+    registry.AddStep("expect-log-count", "expect-log-count TEXT N",
+                     "exactly N lines of the whole run so far contain TEXT", [](StepArgs& args) {
         std::string part = args.Text("TEXT");
         const std::int64_t expected = args.Integer("N");
         return Do([part, expected](ScriptContext& context) {
@@ -63,7 +68,7 @@ void AddTimeAndLogSteps(StepRegistry& registry) {
                                                                : StepResult::Failed(seen + fmt::format(", expected {}", expected));
         });
     });
-    registry.AddStep("expect-log", "expect-log TEXT", [](StepArgs& args) {
+    registry.AddStep("expect-log", "expect-log TEXT", "a log line containing TEXT has come", [](StepArgs& args) {
         std::string part = args.Text("TEXT");
         return Do([part](ScriptContext& context) {
             return MatchLogLine(context, part).value_or(StepResult::Failed(NoLine(part)));

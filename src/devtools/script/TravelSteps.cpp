@@ -1,18 +1,4 @@
-// Steps of map travel and completion:
-//   complete-map MAP [but-one]  brings map MAP to complete through the rules' own operations: every
-//                               building's levels in order, each price granted in its own currency and
-//                               then UpgradeUserNode (which marks the next map pending); with `but-one`
-//                               the top level of the first building is left for the upgrade panel (its
-//                               price granted)
-//   owe-follow-up-pack PRODUCT  the rules owe the follow-up offer of store product PRODUCT, as when its
-//                               pack slot ends without a purchase (CheckUpdateNoPurchaseFollowUpPack)
-//   cast-skill PET              the player's pet PET casts its active skill (CastActiveSkill)
-//   tap-card MAP                a tap on the select-map card that shows map MAP (its press area)
-//   drag-carousel UNITS [over SECONDS]  a drag across the select-map carousel by UNITS box spacings
-//                               (positive to the right), from its middle
-// and the probes
-//   carousel-centre             the map of the carousel's centred card ("none" before the panel's first opening)
-//   carousel-maps               the maps the cards show, left to right, joined by ","
+// Map travel and completion as scripts drive them (group "travel" of --script-help).
 #include "data/entities/Entities.h"
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/Ledger.h"
@@ -79,7 +65,12 @@ int MapOfBox(const SelectMapListBox* box) {
 }  // namespace
 
 void AddTravelSteps(StepRegistry& registry) {
-    registry.AddStep("complete-map", "complete-map MAP [but-one]", [](StepArgs& args) {
+    registry.BeginGroup("travel", "Map travel and completion.");
+    registry.AddStep("complete-map", "complete-map MAP [but-one]",
+                     "bring map MAP to complete through the rules: every building's levels in order, each price "
+                     "granted in its own currency (ledger source developer) and then the rules' upgrade, which marks "
+                     "the next map pending; with but-one the first building's top level is left for the upgrade "
+                     "panel, its price granted", [](StepArgs& args) {
         const std::int64_t map = args.Integer("MAP");
         const bool butOne = args.Keyword("but-one");
         args.End();
@@ -108,7 +99,8 @@ void AddTravelSteps(StepRegistry& registry) {
                                                   pending ? "pending " + std::to_string(pending->MapId()) : "not pending"));
         });
     });
-    registry.AddStep("tap-card", "tap-card MAP", [](StepArgs& args) {
+    registry.AddStep("tap-card", "tap-card MAP",
+                     "a tap on the select-map card that shows map MAP (its press area)", [](StepArgs& args) {
         const std::int64_t map = args.Integer("MAP");
         args.End();
         return TapAt([map](ScriptContext& context) -> ScreenPoint {
@@ -122,18 +114,23 @@ void AddTravelSteps(StepRegistry& registry) {
             return fmt::format("no card shows map {}", map);
         });
     });
-    registry.AddStep("drag-carousel", "drag-carousel UNITS [over SECONDS]", [](StepArgs& args) {
+    registry.AddStep("drag-carousel", "drag-carousel UNITS [over SECONDS]",
+                     "a drag across the select-map carousel by UNITS card spacings from its middle (positive to the "
+                     "right), over SECONDS (default 0.3 s)", [](StepArgs& args) {
         const double units = args.Number("UNITS");
         const double seconds = args.SecondsAfter("over").value_or(0.3);
         args.End();
         return DragAt(CarouselPoint(0), CarouselPoint(units), seconds);
     });
-    registry.AddProbe("carousel-centre", "carousel-centre", false, [](ScriptContext&, const std::string&) {
+    registry.AddProbe("carousel-centre", "carousel-centre",
+                      "the map of the centred card, or none", false, [](ScriptContext&, const std::string&) {
         SelectMapListPositionCtrl* carousel = Carousel();
         const SelectMapListBox* box = carousel ? carousel->GetCenteredBox() : nullptr;
         return ProbeReading::Of(box ? std::to_string(MapOfBox(box)) : std::string("none"));
     });
-    registry.AddProbe("carousel-maps", "carousel-maps", false, [](ScriptContext&, const std::string&) {
+    registry.AddProbe("carousel-maps", "carousel-maps",
+                      "the cards' maps from left to right, joined by \",\", or none",
+                      false, [](ScriptContext&, const std::string&) {
         SelectMapListPositionCtrl* carousel = Carousel();
         if (!carousel) return ProbeReading::Of("none");
         std::vector<const SelectMapListBox*> boxes;
@@ -145,7 +142,9 @@ void AddTravelSteps(StepRegistry& registry) {
         for (const auto* box : boxes) maps += (maps.empty() ? "" : ",") + std::to_string(MapOfBox(box));
         return ProbeReading::Of(maps);
     });
-    registry.AddStep("owe-follow-up-pack", "owe-follow-up-pack PRODUCT", [](StepArgs& args) {
+    registry.AddStep("owe-follow-up-pack", "owe-follow-up-pack PRODUCT",
+                     "the rules owe the follow-up offer of store product PRODUCT, as when its pack slot ends without "
+                     "a purchase", [](StepArgs& args) {
         const std::int64_t product = args.Integer("PRODUCT");
         args.End();
         return Do([product](ScriptContext& context) {
@@ -155,7 +154,8 @@ void AddTravelSteps(StepRegistry& registry) {
             return StepResult::Passed();
         });
     });
-    registry.AddStep("cast-skill", "cast-skill PET", [](StepArgs& args) {
+    registry.AddStep("cast-skill", "cast-skill PET",
+                     "the player's pet PET casts its active skill through the rules", [](StepArgs& args) {
         const std::int64_t pet = args.Integer("PET");
         args.End();
         return Do([pet](ScriptContext& context) {

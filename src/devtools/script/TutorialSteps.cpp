@@ -1,12 +1,4 @@
-// Tutorial steps as a script walks them, through the rules' own operations:
-//   tutorial-start ID        starts the step as its screen does (UserService.CheckStartTutorial); fails when
-//                            the rules refuse (not "None", or the step it waits for is not finished)
-//   tutorial-finish ID       finishes the step as its screen does (UserService.CheckFinishTutorial)
-//   tutorial-continue        presses the continue button of the step on screen, once its template is all
-//                            there (blocker gone, bubble faded in; waits at most 10 s of real time)
-//   probes                   tutorial ID (the step's action type: None, Started or Finished), tutorial-shown
-//                            (the ids of the templates on the overlay, joined by ",", or "none"),
-//                            sound-playing ID (true while a sound of that audio id plays)
+// Tutorial steps as a script walks them (group "tutorial" of --script-help).
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/ScriptContext.h"
 #include "data/entities/UserTutorial.h"
@@ -70,7 +62,10 @@ std::unique_ptr<Step> WithStep(StepArgs& args, std::function<StepResult(UserServ
 }  // namespace
 
 void AddTutorialSteps(StepRegistry& registry) {
-    registry.AddStep("tutorial-start", "tutorial-start ID", [](StepArgs& args) {
+    registry.BeginGroup("tutorial", "Tutorial steps as a script walks them, through the rules' own operations.");
+    registry.AddStep("tutorial-start", "tutorial-start ID",
+                     "start tutorial step ID as the screen that owns it does; fails when the rules refuse (the step "
+                     "is not None, or the step it waits for is not finished)", [](StepArgs& args) {
         return WithStep(args, [](UserService& rules, int id) {
             if (!rules.CheckStartTutorial(id))
                 return StepResult::Failed(fmt::format("the rules refuse to start step {} (it is {})", id,
@@ -78,13 +73,16 @@ void AddTutorialSteps(StepRegistry& registry) {
             return StepResult::Passed();
         });
     });
-    registry.AddStep("tutorial-finish", "tutorial-finish ID", [](StepArgs& args) {
+    registry.AddStep("tutorial-finish", "tutorial-finish ID",
+                     "finish tutorial step ID as the screen that owns it does", [](StepArgs& args) {
         return WithStep(args, [](UserService& rules, int id) {
             rules.CheckFinishTutorial(id);
             return StepResult::Passed();
         });
     });
-    registry.AddStep("tutorial-continue", "tutorial-continue", [](StepArgs& args) {
+    registry.AddStep("tutorial-continue", "tutorial-continue",
+                     "press the continue button of the tutorial step on screen once its template is all there "
+                     "(blocker gone, bubble faded in; waits at most 10 s of real time)", [](StepArgs& args) {
         args.End();
         return Until(kContinueTimeoutSeconds, [](ScriptContext&) {
             for (TutorialView* view : ShownTemplates())
@@ -95,7 +93,9 @@ void AddTutorialSteps(StepRegistry& registry) {
             return StepResult::Running("no template on the overlay shows a continue button");
         });
     });
-    registry.AddProbe("tutorial", "tutorial ID", true, [](ScriptContext& context, const std::string& argument) {
+    registry.AddProbe("tutorial", "tutorial ID",
+                      "the step's action type: None, Started or Finished",
+                      true, [](ScriptContext& context, const std::string& argument) {
         const auto id = ParseWhole<int>(argument);
         if (!id) return ProbeReading::Unreadable(fmt::format("\"{}\" is not a tutorial id", argument));
         std::shared_ptr<UserService> rules = context.Rules();
@@ -104,12 +104,15 @@ void AddTutorialSteps(StepRegistry& registry) {
         if (!row) return ProbeReading::Unreadable(fmt::format("no tutorial step {}", *id));
         return ProbeReading::Of(row->ActionType());
     });
-    registry.AddProbe("sound-playing", "sound-playing ID", true, [](ScriptContext&, const std::string& id) {
+    registry.AddProbe("sound-playing", "sound-playing ID",
+                      "true while a sound of that audio id plays", true, [](ScriptContext&, const std::string& id) {
         std::shared_ptr<SoundManager> sound;
         if (!tavro::SC::TryResolve(sound) || !sound) return ProbeReading::Unreadable("no sound manager");
         return ProbeReading::Of(sound->IsPlaying(id) ? "true" : "false");
     });
-    registry.AddProbe("tutorial-shown", "tutorial-shown", false, [](ScriptContext&, const std::string&) {
+    registry.AddProbe("tutorial-shown", "tutorial-shown",
+                      "the ids of the templates on the tutorial overlay, joined by \",\", or none",
+                      false, [](ScriptContext&, const std::string&) {
         if (!Overlay()) return ProbeReading::Unreadable("the tutorial overlay is not loaded");
         std::string ids;
         for (TutorialView* view : ShownTemplates()) ids += (ids.empty() ? "" : ",") + std::to_string(view->TutorialId());

@@ -1,7 +1,6 @@
 // Chests opened and staged in the main scene's chest panels (group "chests" of --script-help).
 #include "data/entities/Entities.h"
 #include "devtools/script/BuiltInSteps.h"
-#include "devtools/script/Ledger.h"
 #include "devtools/script/ScriptContext.h"
 #include "devtools/script/ScriptViews.h"
 #include "engine/core/Log.h"
@@ -28,13 +27,6 @@ int Id(StepArgs& args, std::string_view what) {
     return static_cast<int>(id);
 }
 
-// The chest `chestId` opened through the rules (its gems, food and cards recorded under "chests").
-std::shared_ptr<ChestInfo> OpenChest(UserService& rules, int chestId, int mapId) {
-    std::shared_ptr<ChestInfo> chest;
-    RecordDeveloperMoves(rules, [&] { chest = rules.EarnChest(chestId, mapId); });
-    return chest;
-}
-
 std::string Opened(int chestId, const std::shared_ptr<ChestInfo>& chest) {
     if (!chest) return fmt::format("chest {} has no chest row", chestId);
     return fmt::format("chest {}: {} cards, gems {}, food {}", chestId, chest->EarnCardInfoList.size(),
@@ -59,7 +51,7 @@ void AddChestSteps(StepRegistry& registry) {
             ViewManager* views = RunningViews();
             if (!rules) return StepResult::Failed("the rules service has not started");
             if (!views || !views->EarnChestPanelView) return StepResult::Failed("the view manager has no chest panel");
-            std::shared_ptr<ChestInfo> chest = OpenChest(*rules, chestId, rules->UserData()->CurrentMapId());
+            std::shared_ptr<ChestInfo> chest = rules->EarnChest(chestId, rules->UserData()->CurrentMapId());
             const std::string detail = Opened(chestId, chest);
             views->EarnChestPanelView->Init(std::move(chest), petId, false, nullptr);
             return StepResult::Passed(detail);
@@ -76,7 +68,7 @@ void AddChestSteps(StepRegistry& registry) {
             ViewManager* views = RunningViews();
             if (!rules) return StepResult::Failed("the rules service has not started");
             if (!views || !views->EarnBonusChestPanelView) return StepResult::Failed("the view manager has no bonus chest panel");
-            std::shared_ptr<ChestInfo> chest = OpenChest(*rules, chestId, 0);
+            std::shared_ptr<ChestInfo> chest = rules->EarnChest(chestId, 0);
             const std::string detail = Opened(chestId, chest);
             if (views->RewardBackgroundView) views->RewardBackgroundView->CheckInit();
             views->EarnBonusChestPanelView->Init(std::move(chest), [] { engine::Log::Info("bonus chest done"); });

@@ -63,10 +63,11 @@ void AddAddressedByUi(AddressedContent& content) {
                                "PetActiveSkillOverlay"},
                               {{"CompleteMapAnimator", {"TransitionIn", "Loop"}}, {"PetBackgroundAnimator", {"TransitionIn"}}},
                               "GameOverlayView.ShowCompleteMapOverlay"});
-    // The main scene's panels of the screens, found by type by the screens' "MainScene" wirings.
+    // The view manager's fields for the main scene's panels of the screens, which the screens' "MainScene"
+    // wirings find by type (the chest panels' are required with their fields by the collections' table).
     for (const char* panel : {"HistoryPanelView", "StoreProductPanelView", "EventPackPanelView", "FollowUpPackPanelView",
                               "ChestDetailPanelView", "PetDetailPanelView", "MultiplierDetailPanelView",
-                              "PurchaseCurrencyPanelView", "EarnChestPanelView", "EarnBonusChestPanelView"})
+                              "PurchaseCurrencyPanelView"})
         content.fields.push_back({"MainScene", panel, {}, {}, "the screens' MainScene wirings"});
     // A template for every tutorial step.
     for (int id : TutorialId::All)

@@ -53,6 +53,7 @@ AddressedContent GameAddressedContent() {
     AddAddressedByApp(content);
     AddAddressedByUi(content);
     AddAddressedByMap(content);
+    AddAddressedByCollections(content);
     return content;
 }
 
@@ -62,6 +63,7 @@ AddressedContent GameAddressedContent(const std::filesystem::path& appFile) {
         const ConfiguredIds ids = ReadConfiguredIds(appFile);
         AddConfiguredByUi(content, ids);
         AddConfiguredByMap(content, ids);
+        AddConfiguredByCollections(content, ids);
     } catch (const std::exception& e) {
         content.problems.push_back("the names composed from the configuration cannot be listed: " +
                                    std::string(e.what()));

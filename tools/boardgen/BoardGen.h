@@ -6,7 +6,9 @@
 // with every reference of the board view filled in. From the same description it also writes the map's
 // attack map (assets/Prefabs/World/Map/AttackMap<n>.json: the board's pictures and one attack view per
 // building, with its look and the spot of its aim) and, when the description gives the buildings' looks,
-// one skeleton file per building and level. The output is committed content; the same description
+// one skeleton file per building and level. The daily-spin board (assets/boards/daily_spin.json) expands
+// the same way into Prefabs/World/Map/DailySpinMap.json, with its bumpers and its three balancing layouts
+// in place of buildings, and no attack map. The output is committed content; the same description
 // always gives the same text, which the content check compares with the committed files.
 
 #include <nlohmann/json.hpp>
@@ -38,6 +40,13 @@ struct BoardToggleGroup {
     int rewardCount = 0;
 };
 
+// A bumper of the daily-spin board (a DailySpinNode), as the board check sees it.
+struct BoardBumper {
+    std::string name;
+    int rewardType = 0;  // DailySpinNodeRewardType: 0 a multiplier bumper, 1 the bonus bumper
+    int multiplier = 0;  // a multiplier bumper's Multiplier
+};
+
 // A file the generator writes beside the board: its resource path (no extension) and its document.
 struct GeneratedFile {
     std::string path;  // "Prefabs/World/Map/AttackMap2", "Animations/SkeletonData/Map2/201_1_SkeletonData"
@@ -45,7 +54,12 @@ struct GeneratedFile {
 };
 
 struct Board {
-    int mapId = 0;
+    int mapId = 0;  // 0 for the daily-spin board
+    // The daily-spin board ("dailySpin": true): Prefabs/World/Map/DailySpinMap, no attack map, no
+    // buildings; its bumpers and the number of its balancing containers instead.
+    bool dailySpin = false;
+    std::vector<BoardBumper> bumpers;
+    int balancingContainers = 0;
     std::string prefab;                    // the resource path of the output, "Prefabs/World/Map/Map1"
     std::vector<BoardBuilding> buildings;  // in the board's order
     std::vector<int> pocketIndices;        // the Index of each slot zone, in the description's order
@@ -59,7 +73,8 @@ struct Board {
     std::vector<std::string> problems;     // what is wrong with the description; no content when any
 };
 
-// Every file of a board (the board, its attack map, its skeletons), in that order.
+// Every file of a board (the board, its attack map, its skeletons), in that order; the daily-spin board
+// has only the first.
 std::vector<GeneratedFile> Files(const Board& board);
 
 // Expands a parsed description.

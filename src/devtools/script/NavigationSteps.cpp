@@ -5,6 +5,8 @@
 #include "engine/Platform.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "framework/ProjectApplicationDetails.h"
 #include "engine/scene/SceneManager.h"
@@ -73,6 +75,23 @@ void AddNavigationSteps(StepRegistry& registry) {
         if (!image) return ProbeReading::Unreadable(fmt::format("no image \"{}\"", path));
         const auto& sprite = image->GetSprite();
         return ProbeReading::Of(sprite ? sprite->texture : "none");
+    });
+    registry.AddProbe("sprite", "sprite PATH",
+                      "the sprite the image or sprite renderer at PATH shows: its name, or the resource path of a "
+                      "picture loaded by its path; none without one",
+                      true, [](ScriptContext& context, const std::string& path) {
+        engine::GameObject* object = context.Platform().GetScenes().FindPath(path, true);
+        std::shared_ptr<const engine::Sprite> sprite;
+        if (auto* image = object ? object->GetComponent<engine::Image>() : nullptr)
+            sprite = image->GetSprite();
+        else if (auto* renderer = object ? object->GetComponent<engine::SpriteRenderer>() : nullptr)
+            sprite = renderer->GetSprite();
+        else
+            return ProbeReading::Unreadable(fmt::format("no image or sprite renderer \"{}\"", path));
+        if (!sprite) return ProbeReading::Of("none");
+        // A picture loaded by path is the whole texture of that path; an atlas's sprite is a part of one.
+        const bool picture = !sprite->texture.empty() && context.Platform().GetResources().LoadTexture(sprite->texture) == sprite;
+        return ProbeReading::Of(picture ? sprite->texture : sprite->name);
     });
     registry.AddProbe("sound-plays", "sound-plays ID",
                       "how often the sound of that audio id has been played (headless runs only)",

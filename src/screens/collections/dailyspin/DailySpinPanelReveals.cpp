@@ -394,7 +394,7 @@ void DailySpinPanelView::OnEarnRewardOverlayClosed() {
     UpdateUserCoin(true);
     auto* views = ViewManager();
     if (views && views->GameOverlayView) views->GameOverlayView->HideUIBlocker();
-    if (_userData->DailySpinEnergy() == 0 && !_isIAP) StartTask(ToggleDailySpinAnimation(true));
+    if (_userData && _userData->DailySpinEnergy() == 0 && !_isIAP) StartTask(ToggleDailySpinAnimation(true));
 }
 
 // ---- the premium switch ------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 // Normal mode, then the launcher.
 
 #include "engine/anim/TweenManager.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Canvas.h"
 #include "screens/collections/CollectionsTypes.h"
 #include "screens/collections/dailyspin/DailySpinMap.h"
@@ -121,6 +122,10 @@ struct DailySpinWorld : maptest::BoardWorld {
     void Press() {
         panel->OnLaunchButtonDown();
         panel->OnLaunchButtonUp();
+    }
+    // The flying ball held where it is (its body static), so that its flight lasts.
+    void HoldBall() {
+        launcher->MapBallObject()->GetComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Static);
     }
     // A press, then the ball put away and pocket `index` reported, as the pocket does.
     void LaunchInto(int index) {

@@ -11,13 +11,11 @@
 
 namespace kvx {
 
-namespace {
-
 // The daily spin: its panel (every reference, the pockets' and glows' animations, the coin effect of its
 // scene's UI pool), its board and launcher, the sprites of the bonus bumper (those of the multiplier
 // bumpers are composed from the board's values and asked by the board check), the frame pictures and the
 // ball. The two skeletons would fall back on the root generic silently, which has all four animations.
-void AddDailySpin(AddressedContent& content) {
+void AddAddressedByDailySpin(AddressedContent& content) {
     Append(content.audio, {{std::string(DailySpinPanelView::kBannerSound), "DailySpinPanelView.BonusRewardAnimation"}});
     for (std::string_view sprite : {DailySpinNode::kBonusActive, DailySpinNode::kBonusInactive, DailySpinNode::kBonusText,
                                     DailySpinNode::kBonusTextGet})
@@ -64,8 +62,6 @@ void AddDailySpin(AddressedContent& content) {
         {std::string(DailySpinPanelView::kEarnCoinEffect), "DailySpinPanelView.NormalRewardAnimation", {}, "DailySpin"});
 }
 
-}  // namespace
-
 void AddAddressedByCollections(AddressedContent& content) {
     Append(content.audio, {
                               {"SFX_chest_open_normal_single", "EarnChestPanelView.OpenChestAnimation"},
@@ -99,7 +95,6 @@ void AddAddressedByCollections(AddressedContent& content) {
                               {{"GlowAnimator", {"TransitionIn", "Loop"}}},
                               "EarnBonusChestPanelView.TransitionInAnimation",
                               {{"ChestAnimator", "UISkeletonComponent"}}});
-    AddDailySpin(content);
 }
 
 void AddConfiguredByCollections(AddressedContent& content, const ConfiguredIds& ids) {

@@ -1,10 +1,10 @@
 #pragma once
-// The world of the dungeon tests: a rules world whose map 1 has its dungeon entrance (node 109, open at
-// building level 2) and the dungeon rows of levels 1 and 2 (60 and 80 hit points), the view manager and
-// the sound manager registered as start-up registers them, and the package's content holding the shipped
-// dungeon files (the scenes are the package's own): the ball, the two impacts, the sandbox table, their
-// skeletons and the physics layers. LoadDungeon loads "Dungeon_1" and wires it as the view manager does:
-// the world pool, then the panel's, the controller's and the boss view's Init.
+// The world of the dungeon tests: a rules world whose map 1 has its dungeon entrance (node 109, open from
+// building level 2) and the dungeon rows of levels 1 and 2 (60 and 80 hit points; none of level 3), the
+// view manager and the sound manager registered as start-up registers them, and the package's content
+// holding the shipped dungeon files (the scenes are the package's own): the ball, the two impacts, the
+// sandbox table, their skeletons and the physics layers. LoadDungeon loads "Dungeon_1" and wires it as
+// the view manager does: the world pool, then the panel's, the controller's and the boss view's Init.
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
@@ -43,9 +43,10 @@ INSERT INTO node (node_id, map_id, trigger_hit_count, init_need_repair) VALUES (
 INSERT INTO node_level (node_id, "level", unlock_type, unlock_amount, unlock_exp, frenzy_coin, repair_coin, display_type) VALUES
   (101, 1, '', 0, 0, 5, 10, 'Normal'),
   (109, 1, 'MapExp', 0, 0, 0, 0, 'Dungeon'), (109, 2, 'MapExp', 10, 0, 0, 0, 'Dungeon'),
-  (109, 3, 'MapExp', 20, 0, 0, 0, 'Dungeon');
+  (109, 3, 'MapExp', 20, 0, 0, 0, 'Dungeon'), (109, 4, 'MapExp', 30, 0, 0, 0, 'Dungeon');
 INSERT INTO node_reward (node_id, "level", node_reward_type, reward_amount, weight) VALUES
-  (101, 1, 'Coin', 10, 1), (109, 1, 'Dungeon', 0, 1), (109, 2, 'Dungeon', 0, 1), (109, 3, 'Dungeon', 0, 1);
+  (101, 1, 'Coin', 10, 1), (109, 1, 'Dungeon', 0, 1), (109, 2, 'Dungeon', 0, 1), (109, 3, 'Dungeon', 0, 1),
+  (109, 4, 'Dungeon', 0, 1);
 INSERT INTO dungeon_config (dungeon_config_id, map_id, "level", total_hp, dungeon_duration) VALUES
   (11, 1, 1, 60, 60), (12, 1, 2, 80, 75);
 INSERT INTO launch_energy_config (launch_energy, require_activate) VALUES (1, 0);

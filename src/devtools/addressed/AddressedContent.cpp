@@ -53,6 +53,7 @@ AddressedContent GameAddressedContent() {
     AddAddressedByApp(content);
     AddAddressedByUi(content);
     AddAddressedByMap(content);
+    AddAddressedByDungeons(content);
     return content;
 }
 

@@ -55,7 +55,8 @@ void AddDungeonSteps(StepRegistry& registry) {
     registry.AddStep("open-dungeon", "open-dungeon [CROWN]",
                      "open the current map's dungeon from the map screen, as its entrance does "
                      "(ViewManager.OpenDungeon(0, CROWN)); CROWN forces the result's crowns, -1 (the default) "
-                     "plays the fight (wait for \"scene loaded: Dungeon_<map>\" afterwards)", [](StepArgs& args) {
+                     "plays the fight (wait for \"scene loaded: Dungeon_<map>\" afterwards); fails without a loaded "
+                     "map scene", [](StepArgs& args) {
         int crown = -1;
         if (!args.AtEnd()) {
             const std::int64_t value = args.Integer("CROWN");
@@ -74,9 +75,10 @@ void AddDungeonSteps(StepRegistry& registry) {
     });
     registry.AddStep("dungeon-autoplay", "dungeon-autoplay on|off",
                      "a developer player of the loaded dungeon's flippers (on) or none (off): while the live ball is "
-                     "over a flipper and not rising faster than 2 units/s it presses that flipper's arrow key for "
-                     "0.12 s and rests 0.1 s (game time, nothing random); a live ball that moves less than 0.05 in "
-                     "8 s of game time fails the run, naming where it is", [](StepArgs& args) {
+                     "in a flipper's strike box (across from its pivot to 0.2 beyond its tip, up from 0.3 below to "
+                     "0.9 above its pivot) and not rising faster than 2 units/s it presses that flipper's arrow key, "
+                     "holds it 0.12 s and rests 0.1 s (game time, nothing random); a live ball that moves less than "
+                     "0.05 in 8 s of game time fails the run, naming where it is", [](StepArgs& args) {
         const bool on = args.Choice("SWITCH", {"on", "off"}) == "on";
         args.End();
         return Do([on](ScriptContext& context) {

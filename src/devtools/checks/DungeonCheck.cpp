@@ -181,7 +181,8 @@ private:
         const std::string file = engine::PhysicsWorld::kSettingsFile;
         auto text = resources_.ReadFile(file);
         if (!text) {
-            Problem("{} is missing: every layer would meet every other", file);
+            // Without it every layer meets every other: enough for content without dungeons.
+            if (HasDungeons()) Problem("{} is missing: every layer would meet every other", file);
             return;
         }
         const auto document = nlohmann::json::parse(*text, nullptr, false);
@@ -218,6 +219,12 @@ private:
                             collider->GetGameObject().Path(), ballLayer, name(ballLayer), layer, name(layer));
             }
         }
+    }
+
+    bool HasDungeons() const {
+        for (const auto& f : files_)
+            if (f.scene.starts_with(kDungeonScene) || std::string_view(f.file).starts_with(kDungeonPrefabs)) return true;
+        return false;
     }
 
     const std::vector<DungeonCheckFile>& files_;

@@ -10,8 +10,9 @@
 // - nothing in a dungeon scene or a dungeon prefab (Prefabs/World/Dungeon/) but the ball itself has a
 //   collider on an object named like the ball (the contact rule would take it for the ball);
 // - every skeleton there has its own data file (a stand-in up the folders would hide a missing one);
-// - the physics layers: settings/physics2d.json reads cleanly and names every layer the content's objects
-//   are on, and the ball's layer meets every collider of a dungeon scene and table.
+// - the physics layers: settings/physics2d.json (which content with dungeons needs) reads cleanly and names
+//   every layer the content's objects are on, and the ball's layer meets every collider of a dungeon scene
+//   and table.
 // The names the frame addresses (its prefab, sounds, pool templates and controller fields) are in
 // devtools/addressed/AddressedByDungeons.cpp.
 

@@ -54,6 +54,7 @@ AddressedContent GameAddressedContent() {
     AddAddressedByUi(content);
     AddAddressedByMap(content);
     AddAddressedByDungeons(content);
+    AddAddressedByCollections(content);
     return content;
 }
 
@@ -63,6 +64,7 @@ AddressedContent GameAddressedContent(const std::filesystem::path& appFile) {
         const ConfiguredIds ids = ReadConfiguredIds(appFile);
         AddConfiguredByUi(content, ids);
         AddConfiguredByMap(content, ids);
+        AddConfiguredByCollections(content, ids);
     } catch (const std::exception& e) {
         content.problems.push_back("the names composed from the configuration cannot be listed: " +
                                    std::string(e.what()));

@@ -9,6 +9,7 @@
 // a name ("card_" + id) lists every name it can compose. `by` names the code that addresses it
 // ("SoundManager.PlayButtonGeneral"), for the check's messages.
 
+#include <cstddef>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -70,10 +71,19 @@ struct AddressedFieldComponent {
     std::string component;  // a registered component type
 };
 
+// A list field the code indexes: it holds exactly `count` entries. Without `perCount` each entry names an
+// object; with it the entries are layouts, one per number of items, whose list field `perCount` names n
+// objects in entry n - 1.
+struct AddressedList {
+    std::string field;
+    std::size_t count = 0;
+    std::string perCount = {};
+};
+
 // A component the code takes from a scene and whose fields it uses: the first component of that type in
 // the scene (placed prefabs included) sets each of `fields` to an object, each field of `animations`
-// names an object whose skeleton data has those animations, and each field of `components` an object
-// that carries that component.
+// names an object whose skeleton data has those animations, each field of `components` an object that
+// carries that component, and each list of `lists` holds what it must.
 struct AddressedFields {
     std::string scene;      // a name of scenes/scenes.json
     std::string component;  // a registered component type
@@ -81,6 +91,7 @@ struct AddressedFields {
     std::vector<AddressedAnimations> animations;
     std::string by;
     std::vector<AddressedFieldComponent> components = {};
+    std::vector<AddressedList> lists = {};
 };
 
 // A template the code spawns by name from the UI pool of a mode scene: every UI pool of the content
@@ -147,8 +158,10 @@ void AddAddressedByApp(AddressedContent& content);
 void AddAddressedByUi(AddressedContent& content);
 void AddAddressedByMap(AddressedContent& content);
 void AddAddressedByDungeons(AddressedContent& content);
+void AddAddressedByCollections(AddressedContent& content);
 void AddConfiguredByUi(AddressedContent& content, const ConfiguredIds& ids);
 void AddConfiguredByMap(AddressedContent& content, const ConfiguredIds& ids);
+void AddConfiguredByCollections(AddressedContent& content, const ConfiguredIds& ids);
 
 // Every library's table, in one list.
 AddressedContent GameAddressedContent();

@@ -3,8 +3,9 @@
 // building level 2) and the dungeon rows of levels 1 and 2 (60 and 80 hit points; none of level 3), the
 // view manager and the sound manager registered as start-up registers them, and the package's content
 // holding the shipped dungeon files (the scenes are the package's own): the ball, the two impacts, the
-// sandbox table, their skeletons and the physics layers. LoadDungeon loads "Dungeon_1" and wires it as
-// the view manager does: the world pool, then the panel's, the controller's and the boss view's Init.
+// sandbox table, their skeletons and the physics layers. LoadDungeon loads "Dungeon_1" and has the view
+// manager run the dungeon's scene wiring: the world pool, then the panel's, the controller's and the boss
+// view's Init.
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
@@ -18,6 +19,7 @@
 #include "screens/dungeons/DungeonControllerView.h"
 #include "screens/dungeons/DungeonPanelView.h"
 #include "screens/dungeons/DungeonView.h"
+#include "screens/dungeons/DungeonWiring.h"
 #include "screens/dungeons/DungeonsTypes.h"
 #include "support/AssetFile.h"
 #include "support/RulesWorld.h"
@@ -77,6 +79,7 @@ struct DungeonWorld {
         tavro::SC::RegisterSingleton(tavro::ShareComponent(*views));
         tavro::SC::RegisterSingleton(tavro::ShareComponent(*sound));
         views->CurrentMapId = 1;
+        kvx::AddDungeonWiring(*views);
         SetDungeonLevel(1);
     }
 
@@ -95,23 +98,14 @@ struct DungeonWorld {
     }
     void Remove(const std::string& path) { std::filesystem::remove(w.package.Content() / path); }
 
-    // "Dungeon_1" loaded and wired; the boss starts a frame after the panel's Init (unless a result is
-    // forced), so the first ball appears in the frame after this.
+    // "Dungeon_1" loaded and wired by the dungeon's scene wiring, as the view manager runs it; the boss
+    // starts a frame after the panel's Init (unless a result is forced), so the first ball appears in the
+    // frame after this.
     void LoadDungeon() {
         harness().LoadSceneAdditive("Dungeon_1");
-        engine::GameObject* world = harness().Find("WorldRoot");
-        engine::GameObject* ui = harness().Find("UIRoot");
-        ASSERT_TRUE(world && ui);
-        views->ActiveWorldPoolManager = world->GetComponentInChildren<kvx::SpawnPoolManager>();
-        ASSERT_TRUE(views->ActiveWorldPoolManager);
-        views->ActiveWorldPoolManager->Init();
-        views->DungeonPanelView = ui->GetComponentInChildren<kvx::DungeonPanelView>(true);
-        views->DungeonControllerView = world->GetComponentInChildren<kvx::DungeonControllerView>();
-        views->DungeonView = world->GetComponentInChildren<kvx::DungeonView>();
+        views->OnSceneLoaded(platform().GetScenes().GetSceneByName("Dungeon_1"), engine::LoadSceneMode::Additive);
         ASSERT_TRUE(views->DungeonPanelView && views->DungeonControllerView && views->DungeonView);
-        views->DungeonPanelView->Init(1);
-        views->DungeonControllerView->Init();
-        views->DungeonView->Init(views->DungeonControllerView.Get(), 1);
+        ASSERT_TRUE(views->ActiveWorldPoolManager);
     }
 
     kvx::UserService& rules() { return *w.rules; }

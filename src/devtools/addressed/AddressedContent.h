@@ -9,6 +9,7 @@
 // a name ("card_" + id) lists every name it can compose. `by` names the code that addresses it
 // ("SoundManager.PlayButtonGeneral"), for the check's messages.
 
+#include <cstddef>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -70,10 +71,19 @@ struct AddressedFieldComponent {
     std::string component;  // a registered component type
 };
 
+// A list field the code indexes: it holds at least `count` items, each set. For a list of records each
+// record (of the first `count`) sets its reference fields `fields` and its own lists `lists`.
+struct AddressedList {
+    std::string field;
+    std::size_t count = 0;
+    std::vector<std::string> fields = {};
+    std::vector<AddressedList> lists = {};
+};
+
 // A component the code takes from a scene and whose fields it uses: the first component of that type in
 // the scene (placed prefabs included) sets each of `fields` to an object, each field of `animations`
-// names an object whose skeleton data has those animations, and each field of `components` an object
-// that carries that component.
+// names an object whose skeleton data has those animations, each field of `components` an object
+// that carries that component, and each list of `lists` holds what the code uses of it.
 struct AddressedFields {
     std::string scene;      // a name of scenes/scenes.json
     std::string component;  // a registered component type
@@ -81,6 +91,7 @@ struct AddressedFields {
     std::vector<AddressedAnimations> animations;
     std::string by;
     std::vector<AddressedFieldComponent> components = {};
+    std::vector<AddressedList> lists = {};
 };
 
 // A template the code spawns by name from the UI pool of a mode scene: every UI pool of the content
@@ -111,7 +122,7 @@ struct AddressedContent {
 
 // The rows of the configuration (app.gamedata) that the code composes content names from: "chest_" +
 // a chest's IconId, "card_" + a CardId, a pet's skeleton file, a pack product's template, a quest
-// event's icon, a simulated player's icon, a building level's icon and look.
+// event's icon, a simulated player's icon, a building level's icon and look, a daily deal's icons.
 struct ConfiguredIds {
     std::vector<int> chestIconIds;  // every chest's IconId, once each
     std::vector<int> cardIds;
@@ -128,6 +139,11 @@ struct ConfiguredIds {
     std::vector<NodeLevelId> nodeLevels;  // every building level (map id 0: a building no map lists)
     std::vector<int> questEventIds;   // every server (quest) event
     std::vector<int> normalMapIds;    // every map of no event
+    // The daily deals: the kinds of their rewards other than a card and of their prices (both price
+    // columns), once each, and every card of a rarity a card deal draws.
+    std::vector<std::string> dailyDealRewardKinds;
+    std::vector<std::string> dailyDealPriceKinds;
+    std::vector<int> dailyDealCardIds;
 };
 
 // Read from the configuration file `appFile`; throws (std::exception) when it cannot be read.
@@ -145,6 +161,8 @@ void AddAddressedByUi(AddressedContent& content);
 void AddAddressedByMap(AddressedContent& content);
 void AddConfiguredByUi(AddressedContent& content, const ConfiguredIds& ids);
 void AddConfiguredByMap(AddressedContent& content, const ConfiguredIds& ids);
+void AddAddressedByCollections(AddressedContent& content);
+void AddConfiguredByCollections(AddressedContent& content, const ConfiguredIds& ids);
 
 // Every library's table, in one list.
 AddressedContent GameAddressedContent();

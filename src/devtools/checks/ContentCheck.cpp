@@ -579,6 +579,47 @@ private:
                     if (!HasComponent(*object, c.component))
                         Problem("{}: field \"{}\" names {}, which has no {} (used by {})", where, c.field,
                                 object->Path(), c.component, f.by);
+            for (const auto& list : f.lists) {
+                const engine::FieldInfo* field = type->FindField(list.field);
+                if (!field || field->kind != engine::FieldKind::List) {
+                    Problem("{}: {} has no list field \"{}\" (used by {})", where, type->name, list.field, f.by);
+                    continue;
+                }
+                nlohmann::json items;
+                field->write(type->self(*found), items);
+                CheckListItems(*built, items, list, list.field, where, f.by);
+            }
+        }
+    }
+
+    // The first `list.count` items of the written list `items` (named `name` in messages) are set: an
+    // object path that names an object, or a record whose reference fields and lists are set in turn.
+    void CheckListItems(const BuiltFile& built, const nlohmann::json& items, const AddressedList& list,
+                        const std::string& name, const std::string& where, const std::string& by) {
+        const std::size_t size = items.is_array() ? items.size() : 0;
+        if (size < list.count) {
+            Problem("{}: list \"{}\" holds {} items, the code uses {} (used by {})", where, name, size, list.count, by);
+            return;
+        }
+        for (std::size_t i = 0; i < list.count; ++i) {
+            const nlohmann::json& item = items[i];
+            const std::string at = fmt::format("{}[{}]", name, i);
+            if (!item.is_object()) {
+                if (!item.is_string() || !engine::ContentLoader::Find(built.roots, item.get<std::string>()))
+                    Problem("{}: \"{}\" is not set (used by {})", where, at, by);
+                continue;
+            }
+            for (const auto& member : list.fields) {
+                const auto path = item.find(member);
+                if (path == item.end() || !path->is_string() ||
+                    !engine::ContentLoader::Find(built.roots, path->get<std::string>()))
+                    Problem("{}: \"{}.{}\" is not set (used by {})", where, at, member, by);
+            }
+            for (const auto& inner : list.lists) {
+                const auto nested = item.find(inner.field);
+                CheckListItems(built, nested != item.end() ? *nested : nlohmann::json(), inner, at + "." + inner.field,
+                               where, by);
+            }
         }
     }
 

@@ -46,6 +46,7 @@ void AddKindSteps(StepRegistry& registry);
 void AddScenerySteps(StepRegistry& registry);
 void AddMap5Steps(StepRegistry& registry);
 void AddTravelSteps(StepRegistry& registry);
+void AddStoreSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -65,6 +66,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddScenerySteps(registry);
     AddMap5Steps(registry);
     AddTravelSteps(registry);
+    AddStoreSteps(registry);
 }
 
 }  // namespace kvx::script

@@ -42,29 +42,28 @@ std::int64_t BalanceOf(const UserData& data, Balance balance) {
     return 0;
 }
 
-void CurrencyMoves::Add(Balance balance, std::string_view source, std::int64_t amount, int nodeId) {
+void CurrencyMoves::Record(Balance balance, std::int64_t amount) {
     if (amount == 0) return;
-    if (recordAllAs_) source = *recordAllAs_;
+    const std::string_view source = recordAllAs_ ? std::string_view(recordAllAs_->source) : MoveSource::Other;
     SourceSums& sums = sums_[static_cast<std::size_t>(balance)];
     auto it = sums.find(source);
     if (it == sums.end()) it = sums.emplace(std::string(source), 0).first;
     it->second = SaturatingAdd(it->second, amount);
-    Moved.Invoke(CurrencyMove{balance, it->first, amount, nodeId});
+    Moved.Invoke(CurrencyMove{balance, it->first, amount, recordAllAs_ ? recordAllAs_->nodeId : 0});
 }
 
-void CurrencyMoves::Add(std::string_view source, EnergyMove move) {
-    Add(Balance::Energy, source, move.Energy);
-    Add(Balance::StackEnergy, source, move.Stack);
+void CurrencyMoves::Record(EnergyMove move) {
+    Record(Balance::Energy, move.Energy);
+    Record(Balance::StackEnergy, move.Stack);
 }
 
 void CurrencyMoves::AddVisit(std::string_view source, std::string text, std::int64_t coins) {
-    Add(Balance::Coin, source, coins);
     visits_.push_back({std::string(source), std::move(text), coins});
 }
 
-CurrencyMoves::SourceGuard::SourceGuard(CurrencyMoves& moves, std::string_view source)
+CurrencyMoves::SourceGuard::SourceGuard(CurrencyMoves& moves, std::string_view source, int nodeId)
     : moves_(moves), owner_(!moves.recordAllAs_) {
-    if (owner_) moves_.recordAllAs_ = std::string(source);
+    if (owner_) moves_.recordAllAs_ = NamedSource{std::string(source), nodeId};
 }
 
 CurrencyMoves::SourceGuard::~SourceGuard() {

@@ -6,10 +6,15 @@
 // more or less than its sources is a fault of the rules or of a caller that writes the record behind
 // their back.
 //
-// Each operation records the amount it paid or spent, as it computed it (the coins a building reward
-// pays are the coins it also adds to the building's coin record and the shot's coins); only where a
-// balance rule splits an amount (energy above the cap goes to the stack, a spend takes the stack first)
-// does it record the split the balance rule reports.
+// The primitive earns and spends of UserService (EarnCoin, SpendEnergy, EarnStar, ClearMapPiece, ...)
+// record what they moved themselves, as the balance moved (a split between energy and stack, a capped
+// shield, a saturated sum). The source is the one the caller names with a guard, around the earn or spend
+// or around an operation that makes several:
+//
+//   auto as = rules->CurrencyMoveRecord.RecordAllAs(MoveSource::Slots);
+//   rules->EarnCoin(coins);
+//
+// A move made while no guard names a source is recorded under "other", so the ledger shows it.
 
 #include "data/entities/UserData.h"
 #include "engine/core/Event.h"
@@ -62,11 +67,16 @@ struct MoveSource {
     static constexpr std::string_view Slots = "slots";
     static constexpr std::string_view Frenzy = "frenzy";        // the coins of a frenzy, paid at its end
     static constexpr std::string_view Social = "social";        // MarkFBEnergyEarned
-    static constexpr std::string_view Maps = "maps";            // UpdatePendingUnlockUserMap: the pieces used
+    // The pieces a map unlock used (UpdatePendingUnlockUserMap, the select-map panel's complete button).
+    static constexpr std::string_view Maps = "maps";
     static constexpr std::string_view Videos = "videos";        // WatchVideoEarnCoin, WatchVideoEarnEnergy
     static constexpr std::string_view Developer = "developer";  // the developer scripts' own steps
     static constexpr std::string_view Attack = "attack";        // the attack panel's result
     static constexpr std::string_view Steal = "steal";          // the steal panel's result
+    // A simulated player's attack that a shield blocked (ApplyFakePlayerAttack,
+    // InitMapApplyPendingAttackCount), and a simulated thief's coins (ApplyFakePlayerSteal).
+    static constexpr std::string_view Attacked = "attacked";
+    static constexpr std::string_view Robbed = "robbed";
     // A bought product's grant (ViewManager.OnPurchaseSuccess): its group's currencies and a one-chest
     // product's chest, whatever operation paid them.
     static constexpr std::string_view Purchases = "purchases";
@@ -75,6 +85,8 @@ struct MoveSource {
     // A store product bought with coins or gems: its price and what it grants (a chest's gems, food and
     // new cards' stars).
     static constexpr std::string_view Store = "store";
+    // An earn or spend made while no guard named its source.
+    static constexpr std::string_view Other = "other";
 };
 
 // A visit of a simulated player's map that paid coins: its source ("attack"), what happened ("Brienne (2)
@@ -107,19 +119,21 @@ public:
     // the payments of the buildings with the coin multiplier in force).
     engine::Event<const CurrencyMove&> Moved;
 
-    // Adds `amount` (saturating) to the sum of `source` for `balance`; 0 is not recorded.
-    void Add(Balance balance, std::string_view source, std::int64_t amount, int nodeId = 0);
-    void Add(std::string_view source, EnergyMove move);
+    // Records a move of `amount` of `balance` (its source's sum saturates) under the source of the guard in
+    // force, "other" while there is none; 0 is not recorded. The earns and spends of UserService call it,
+    // and the few rules and developer steps that write a balance of the player record directly.
+    void Record(Balance balance, std::int64_t amount);
+    void Record(EnergyMove move);
     // The sources of `balance` by name, with their sums.
     const SourceSums& Sources(Balance balance) const { return sums_[static_cast<std::size_t>(balance)]; }
     std::int64_t Of(Balance balance, std::string_view source) const;
-    // A visit that paid `coins` coins: recorded as a coin move of its source and listed.
+    // Lists a visit that paid `coins` coins; the earn that paid them records the coins.
     void AddVisit(std::string_view source, std::string text, std::int64_t coins);
     const std::vector<VisitMove>& Visits() const { return visits_; }
 
-    // While the returned guard lives, every move is recorded under `source`, whichever source the
-    // operation that made it names (a purchase's grant pays through the reward and chest operations).
-    // Guards do not nest: an inner one keeps the outer source.
+    // While the returned guard lives, every move is recorded under `source` (and, for the notice, as paid
+    // by building `nodeId`). Guards do not nest: an inner one keeps the outer source, so a purchase's grant
+    // records as "purchases" what the reward and chest operations it calls would record as their own.
     class SourceGuard {
     public:
         SourceGuard(const SourceGuard&) = delete;
@@ -128,16 +142,22 @@ public:
 
     private:
         friend class CurrencyMoves;
-        SourceGuard(CurrencyMoves& moves, std::string_view source);
+        SourceGuard(CurrencyMoves& moves, std::string_view source, int nodeId);
         CurrencyMoves& moves_;
         bool owner_;
     };
-    [[nodiscard]] SourceGuard RecordAllAs(std::string_view source) { return SourceGuard(*this, source); }
+    [[nodiscard]] SourceGuard RecordAllAs(std::string_view source, int nodeId = 0) {
+        return SourceGuard(*this, source, nodeId);
+    }
 
 private:
+    struct NamedSource {
+        std::string source;
+        int nodeId = 0;
+    };
     std::array<SourceSums, kBalances.size()> sums_;
     std::vector<VisitMove> visits_;
-    std::optional<std::string> recordAllAs_;
+    std::optional<NamedSource> recordAllAs_;
 };
 
 }  // namespace kvx

@@ -6,7 +6,7 @@
 // The class is laid out in one block per feature group. Each block opens with a banner naming the group
 // and its source file(s) (UserService<Group>.cpp), then its own `public:` operations and, where it has
 // them, its own `private:` helpers and state; a block never relies on the access level or the lines of
-// its neighbours. The calls between the groups are listed at the end of this file.
+// its neighbours. The order in which the groups call each other closes this file.
 //
 // Failures: a rule meets a bad request or a missing row with one log line and a neutral result; only
 // the data layer throws. Every operation is called from the main thread.
@@ -318,7 +318,9 @@ public:
 
     // Each spend and earn holds _dataLock and saves UserData; a negative amount is refused with the warning
     // "spend coin negative amount: " + amount (and the like: gem, energy, food, shield, map piece; "earn ...")
-    // and changes nothing. A spend does not test the balance (callers test first). Sums saturate.
+    // and changes nothing. A spend does not test the balance (callers test first). Sums saturate. Each
+    // records what it moved in CurrencyMoveRecord, under the source the caller's guard names ("other"
+    // without one); so do EarnStar, ClearMapPiece and RechargeEnergy ("recharge").
     void SpendCoin(std::int64_t amount);
     void SpendGem(int amount);
     // Stacked energy first, then energy; starts the recharge timer at 0. Answers what it took from each.
@@ -361,7 +363,7 @@ public:
     std::int64_t ShootEarnCoin = 0;
     // Developer switch: the map screen skips slot rewards while it is set.
     bool DisableSlotReward = false;
-    // What the operations paid into and took out of the player record's balances, by source: memory
+    // What the earns and spends paid into and took out of the player record's balances, by source: memory
     // only, never stored (the developer scripts' ledger reads it).
     CurrencyMoves CurrencyMoveRecord;
 
@@ -372,10 +374,10 @@ private:
     // One plain 32-bit balance of the player record (gem, food, shield, map piece): its getter and setter.
     using BalanceGetter = int (::kvx::UserDataColumns::*)() const;
     using BalanceSetter = void (::kvx::UserDataColumns::*)(int);
-    // Under _dataLock: refuses a negative amount with "spend <currency> negative amount: " + amount
-    // (respectively "earn ..."), else the balance -/+ amount (saturating), saved.
-    void SpendBalance(std::string_view currency, BalanceGetter get, BalanceSetter set, int amount);
-    void EarnBalance(std::string_view currency, BalanceGetter get, BalanceSetter set, int amount);
+    // Under _dataLock: refuses a negative amount with "spend <balance> negative amount: " + amount
+    // (respectively "earn ..."), else the balance + amount (`earn`) or - amount (saturating), saved and
+    // recorded.
+    void MoveBalance(Balance balance, BalanceGetter get, BalanceSetter set, int amount, bool earn);
 
     // The shield cap once read; 0 = not read yet (read again on every use while the setting is 0).
     int _maxShieldCount = 0;
@@ -783,6 +785,10 @@ public:
     std::shared_ptr<::kvx::UserHistory> InitMapApplyPendingAttackCount(int mapId);
     std::shared_ptr<::kvx::FakePlayer> GetFakePlayer(int playerId);  // or null
 
+private:
+    // The shield a blocked attack takes (recorded under "attacked").
+    void SpendBlockingShield();
+
     // =================================================================================================
     // The player's attacks and steals (UserServiceAttacks.cpp)
     // =================================================================================================
@@ -1072,65 +1078,10 @@ public:
     void CheckFakePlayer();  // a building-level row for every building of every simulated player's map
 };
 
-// Calls across feature groups (caller -> callee [the callee's group, where it is another]), in the order
-// the caller makes them. Every group also reads the frame's caches, UserData, UserStats, UserFakePlayer and
-// GetGeneralConfig, and reaches the runtime record only through Runtime() [launch energy]; the commit pair
-// is called only where listed.
-//
-// Currencies: SpendEnergy, EarnEnergy, RechargeEnergy -> Runtime() (the cap and the recharge period).
-// Analytics: TrackStats -> SendStatsEvent; MarkFBEnergyEarned -> EarnEnergy [currencies]; the dungeon funnel
-//   checks -> UserMapDict.
-// Launch energy: LaunchBall -> SpendEnergy [currencies]; UpdateTotalEnergy, UpdateEnergyRechargeTime ->
-//   GetPassiveSkillAmount [pets]; UpdateCanUpgradeCount -> UserNodeDict (links made by InitUserNode [maps]).
-// Maps and buildings: UpgradeUserNode -> CheckCompleteQuestTask("UpgradeRepair") [quests], SpendCurrency
-//   [currencies], EarnStar, TrackStats [analytics], UpdateAvailableExp, CheckUpdateMap; RepairUserNode ->
-//   CheckCompleteQuestTask("UpgradeRepair"), SpendCoin, TrackStats, UpdateAvailableExp, CheckUpdateMap;
-//   CheckUpdateMap -> TrackStats, UpdatePendingUnlockUserMap, GetDungeonNode, GetDungeonConfig [dungeons],
-//   IsTutorialFinished [tutorial]; EarnNodeReward -> GetNodeCoinReward, EarnCurrency, EarnEnergy,
-//   AddNodeCoinRecord [currencies], AddShootEarnCoin; GetNodeCoinReward -> GetActiveSkillAmount(105) [pets].
-// Dungeon rules: InitDungeon -> GetDungeonNode (-> GetUserNodesOnMap [maps]), GetUserPetByActiveSkillId(109)
-//   [pets].
-// Tutorial state: CheckFinishTutorial -> TrackStats [analytics]; for step 501, and in SkipInitTutorial and
-//   SkipAllTutorial after the tutorial queue is moved past its end [slots]: CommitUnitOfWork +
-//   CommitDatabase [frame], then the stored setting, then CheckUpdateNextBundlePackConfig(1), (2) [store].
-// Slots: UpdateSlot -> GetTutorialSlotRewardQueue, GetMapPieceSlotRewardQueue [frame],
-//   GetIAPSlotRewardQueue, then CheckShootUpdateChangeSteal [attacks] after every refill (the rider paid
-//   included); WatchVideoEarnEnergy -> CheckVideoUpdateChangeSteal [attacks]; CanWatchVideo ->
-//   IsInitTutorialFinished [tutorial], GetMap [frame].
-// Daily spin: GetDailySpinSlotConfig -> GetUnlockMapCount [maps].
-// Chests: EarnChest -> EarnGem, EarnFood [currencies], EarnCard, GetUserBonusCardConfig, EarnBonusCard,
-//   CheckUpdateUserCardSetCompleteByCard [cards]; GetAttackBonusChest, GetDungeonBonusChest ->
-//   GetUserPetByActiveSkillId(101, 102) [pets]; EarnRewardGroup -> EarnCurrency [currencies],
-//   AddLaunchEnergyActiveTime(5) for "TimesFive", (5) then (10) for "TimesFiveAndTen" [launch energy],
-//   GetUserPet [pets] then UpgradeUserPet [pet care] for "Pet".
-// Cards: EarnCard (both) -> EarnStar [maps] on a first copy; EarnCard (any map), GetDailyDealCard ->
-//   UserMapDict, GetMap [frame]; CheckUpdateUserCardSetComplete -> TrackStats; CollectCardSetReward ->
-//   EarnRewardGroup [chests].
-// Pet care: UpgradeUserPet -> EarnStar [maps], UpdatePetLevel [pets], EquipPet, then UpdateEnergyRechargeTime
-//   (passive 202) or UpdateTotalEnergy (passive 201) [launch energy]; CastActiveSkill -> SpendFood, then
-//   EarnEnergy, EarnGem or EarnCoin [currencies] or CheckStartTutorial(903) [tutorial].
-// Simulated players: ApplyFakePlayerAttack -> GetMap [frame], GetDamagedNodeCount(1) [maps],
-//   GetUserPetByActiveSkillId(110) [pets], CanSpendShield, SpendShield [currencies]; ApplyFakePlayerSteal ->
-//   SpendCoin [currencies]; InitMapApplyPendingAttackCount -> CanSpendShield, SpendShield, GetUserNodesOnMap,
-//   GetUserMap, UpdateAvailableExp, CheckUpdateMap [maps].
-// Attacks and steals: GetStealMapInfo -> GetActiveSkillAmount(103) [pets], GetMap [frame]; the steal
-//   target's re-roll -> UserMapDict; CheckIAPUpdateChangeSteal -> CheckShootUpdateChangeSteal.
-// Progress: UpdateGameProgress -> IsInitTutorialFinished [tutorial]; its player step -> RechargeEnergy
-//   [currencies], CheckUpdateNoPurchaseFollowUpPack [store], and at midnight CheckRefreshAllUserDailyDeal(true)
-//   [daily deals] then RefillDailySpinEnergy, IncrementDailySpinJackpotIndex [daily spin]; its
-//   simulated-player step -> ApplyFakePlayerAttack(1, true, 0) [simulated players]; its runtime step ->
-//   UpdateDungeonCountdown [dungeons], UpdateCanUpgradeCount [launch energy]. ResumeUpdateGameTime -> on a
-//   new day RefillDailySpinEnergy, IncrementDailySpinJackpotIndex; RechargeEnergy; per ended pack timer
-//   CheckUpdateNoPurchaseFollowUpPack then CheckUpdateNextBundlePackConfig(slot) [store]; on a new day
-//   CheckRefreshAllUserDailyDeal(false); once the initial tutorial is finished ApplyFakePlayerAttack(count,
-//   false, -count x interval), then ApplyFakePlayerSteal [simulated players].
-// Store: GetStoreProductRewardGroup -> GetUnlockMapCount [maps]; GetNotEnoughCurrencyStoreProduct ->
-//   GetRewardList [chests]; CheckUpdateNextBundlePackConfig -> IsInitTutorialFinished [tutorial], UserMapDict.
-// Daily deals: GetDailyDealCardCoinCost -> GetUnlockMapCount [maps]; RefreshUserDailyDeal -> GetDailyDealCard
-//   [cards]; PurchaseUserDailyDeal -> SpendCurrency, EarnCurrency [currencies], GetUserCard, EarnCard(userCard,
-//   1) [cards].
-// Quests: GetQuestTaskText -> GetOtherText [texts].
-// Checks: CheckPetLevel -> GetPet [pets]; CheckReward -> GetCard [cards], GetChest [chests], GetPet;
-//   CheckFakePlayer -> GetFakePlayerNodeLevel [attacks].
+// The feature groups in calling order, by file (UserService<Group>.cpp): an operation that changes the player's
+// state calls only groups before its own (Chests and Cards call each other); lookups (Get.., Is.., Has.., Can..)
+// and Runtime() serve every group, and the frame's start-up steps run each group's Init.
+//   frame, Texts, Pets, Currencies, Stats, LaunchEnergy, Quests, Store, Dungeons, DailySpin, Attacks, Maps,
+//   Tutorial, Slots, FakePlayers, PetCare, Chests and Cards, DailyDeals, Progress, Checks.
 
 }  // namespace kvx

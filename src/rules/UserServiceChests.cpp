@@ -37,6 +37,8 @@ std::shared_ptr<ChestInfo> UserService::EarnChest(int chestId, int mapId) {
         engine::Log::Warning("cannot find chest {}", chestId);
         return nullptr;
     }
+    // The gems, the food and the stars of the new cards.
+    auto as = CurrencyMoveRecord.RecordAllAs(MoveSource::Chests);
     auto info = std::make_shared<ChestInfo>();
     info->IconId = chest->IconId;
     info->RewardGem = chest->RewardGem;
@@ -70,10 +72,6 @@ std::shared_ptr<ChestInfo> UserService::EarnChest(int chestId, int mapId) {
         engine::Log::Info("earn card {} , rarity {} , isNew = {}", card.Card->CardId, card.Card->Rarity,
                           FormatBool(card.IsNew));
     engine::Log::Info("=========================");
-    CurrencyMoveRecord.Add(Balance::Gem, MoveSource::Chests, std::max(info->RewardGem, 0));
-    CurrencyMoveRecord.Add(Balance::Food, MoveSource::Chests, std::max(info->RewardFood, 0));
-    for (const auto& card : cards)
-        if (card.IsNew) CurrencyMoveRecord.Add(Balance::Star, MoveSource::Chests, card.Card->Rarity);
 
     std::vector<std::shared_ptr<::kvx::Card>> cardList;
     cardList.reserve(cards.size());
@@ -131,16 +129,13 @@ std::vector<std::shared_ptr<::kvx::Reward>> UserService::GetRewardList(int rewar
 
 std::vector<std::shared_ptr<::kvx::Reward>> UserService::EarnRewardGroup(int rewardGroup) {
     auto rows = GetRewardList(rewardGroup);
+    // The currencies and a pet's star.
+    auto as = CurrencyMoveRecord.RecordAllAs(MoveSource::Rewards);
     for (const auto& reward : rows) {
         const std::string& type = reward->RewardType;
-        if (type == RewardType::Energy) {
-            CurrencyMoveRecord.Add(MoveSource::Rewards,
-                                   EarnEnergy(NarrowEarnAmount(type, TruncateToInt64(reward->RewardAmount))));
-        } else if (type == RewardType::Coin || type == RewardType::Gem || type == RewardType::Food) {
-            const std::int64_t amount = TruncateToInt64(reward->RewardAmount);
-            const std::int64_t paid = type == RewardType::Coin ? amount : NarrowEarnAmount(type, amount);
-            EarnCurrency(type, paid);
-            CurrencyMoveRecord.Add(*BalanceOfCurrency(type), MoveSource::Rewards, paid);
+        if (type == RewardType::Energy || type == RewardType::Coin || type == RewardType::Gem ||
+            type == RewardType::Food) {
+            EarnCurrency(type, TruncateToInt64(reward->RewardAmount));
         } else if (type == RewardType::TimesFive) {
             AddLaunchEnergyActiveTime(5, reward->RewardAmount);
         } else if (type == RewardType::TimesFiveAndTen) {
@@ -148,7 +143,7 @@ std::vector<std::shared_ptr<::kvx::Reward>> UserService::EarnRewardGroup(int rew
             AddLaunchEnergyActiveTime(10, reward->RewardAmount);
         } else if (type == RewardType::Pet) {
             if (const auto pet = GetUserPet(reward->RewardReferenceId)) {
-                if (UpgradeUserPet(pet)) CurrencyMoveRecord.Add(Balance::Star, MoveSource::Rewards, 1);
+                UpgradeUserPet(pet);
             } else
                 engine::Log::Warning("reward {} of group {}: no pet {}", reward->RewardId, rewardGroup,
                                      reward->RewardReferenceId);

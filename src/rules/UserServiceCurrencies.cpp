@@ -95,54 +95,52 @@ void UserService::SpendCoin(std::int64_t amount) {
     std::lock_guard lock(_dataLock);
     if (RefuseNegative("spend", "coin", amount)) return;
     const auto& data = UserData();
-    data->SetUserCoin(SaturatingSubtract(data->UserCoin(), amount));
+    const std::int64_t before = data->UserCoin();
+    data->SetUserCoin(SaturatingSubtract(before, amount));
     UserDataDao::Save(*data);
+    CurrencyMoveRecord.Record(Balance::Coin, data->UserCoin() - before);
 }
 
 void UserService::EarnCoin(std::int64_t amount) {
     std::lock_guard lock(_dataLock);
     if (RefuseNegative("earn", "coin", amount)) return;
     const auto& data = UserData();
-    data->SetUserCoin(SaturatingAdd(data->UserCoin(), amount));
+    const std::int64_t before = data->UserCoin();
+    data->SetUserCoin(SaturatingAdd(before, amount));
     UserDataDao::Save(*data);
+    CurrencyMoveRecord.Record(Balance::Coin, data->UserCoin() - before);
 }
 
-void UserService::SpendBalance(std::string_view currency, BalanceGetter get, BalanceSetter set, int amount) {
+void UserService::MoveBalance(Balance balance, BalanceGetter get, BalanceSetter set, int amount, bool earn) {
     std::lock_guard lock(_dataLock);
-    if (RefuseNegative("spend", currency, amount)) return;
+    if (RefuseNegative(earn ? "earn" : "spend", BalanceName(balance), amount)) return;
     ::kvx::UserData& data = *UserData();
-    (data.*set)(SaturatingSubtract((data.*get)(), amount));
+    const int before = (data.*get)();
+    (data.*set)(earn ? SaturatingAdd(before, amount) : SaturatingSubtract(before, amount));
     UserDataDao::Save(data);
-}
-
-void UserService::EarnBalance(std::string_view currency, BalanceGetter get, BalanceSetter set, int amount) {
-    std::lock_guard lock(_dataLock);
-    if (RefuseNegative("earn", currency, amount)) return;
-    ::kvx::UserData& data = *UserData();
-    (data.*set)(SaturatingAdd((data.*get)(), amount));
-    UserDataDao::Save(data);
+    CurrencyMoveRecord.Record(balance, std::int64_t{(data.*get)()} - before);
 }
 
 void UserService::SpendGem(int amount) {
-    SpendBalance("gem", &UserDataColumns::UserGem, &UserDataColumns::SetUserGem, amount);
+    MoveBalance(Balance::Gem, &UserDataColumns::UserGem, &UserDataColumns::SetUserGem, amount, false);
 }
 void UserService::SpendFood(int amount) {
-    SpendBalance("food", &UserDataColumns::UserFood, &UserDataColumns::SetUserFood, amount);
+    MoveBalance(Balance::Food, &UserDataColumns::UserFood, &UserDataColumns::SetUserFood, amount, false);
 }
 void UserService::SpendShield(int amount) {
-    SpendBalance("shield", &UserDataColumns::UserShield, &UserDataColumns::SetUserShield, amount);
+    MoveBalance(Balance::Shield, &UserDataColumns::UserShield, &UserDataColumns::SetUserShield, amount, false);
 }
 void UserService::SpendMapPiece(int amount) {
-    SpendBalance("map piece", &UserDataColumns::UserMapPiece, &UserDataColumns::SetUserMapPiece, amount);
+    MoveBalance(Balance::MapPiece, &UserDataColumns::UserMapPiece, &UserDataColumns::SetUserMapPiece, amount, false);
 }
 void UserService::EarnGem(int amount) {
-    EarnBalance("gem", &UserDataColumns::UserGem, &UserDataColumns::SetUserGem, amount);
+    MoveBalance(Balance::Gem, &UserDataColumns::UserGem, &UserDataColumns::SetUserGem, amount, true);
 }
 void UserService::EarnFood(int amount) {
-    EarnBalance("food", &UserDataColumns::UserFood, &UserDataColumns::SetUserFood, amount);
+    MoveBalance(Balance::Food, &UserDataColumns::UserFood, &UserDataColumns::SetUserFood, amount, true);
 }
 void UserService::EarnMapPiece(int amount) {
-    EarnBalance("map piece", &UserDataColumns::UserMapPiece, &UserDataColumns::SetUserMapPiece, amount);
+    MoveBalance(Balance::MapPiece, &UserDataColumns::UserMapPiece, &UserDataColumns::SetUserMapPiece, amount, true);
 }
 
 int UserService::EarnShield(int amount) {
@@ -154,7 +152,9 @@ int UserService::EarnShield(int amount) {
     const int sum = SaturatingAdd(before, amount);
     data->SetUserShield(cap < sum ? cap : sum);
     UserDataDao::Save(*data);
-    return data->UserShield() - before;
+    const int added = data->UserShield() - before;
+    CurrencyMoveRecord.Record(Balance::Shield, added);
+    return added;
 }
 
 EnergyMove UserService::SpendEnergy(int amount) {
@@ -167,7 +167,9 @@ EnergyMove UserService::SpendEnergy(int amount) {
         if (data->StackEnergy() >= amount) {
             data->SetStackEnergy(data->StackEnergy() - amount);
             UserDataDao::Save(*data);
-            return {0, -amount};
+            move.Stack = -amount;
+            CurrencyMoveRecord.Record(move);
+            return move;
         }
         amount -= data->StackEnergy();
         move.Stack = -data->StackEnergy();
@@ -180,6 +182,7 @@ EnergyMove UserService::SpendEnergy(int amount) {
         if (data->NextEnergyRemainTime() == 0) data->SetNextEnergyRemainTime(Runtime().EnergyRechargeTime());
     }
     UserDataDao::Save(*data);
+    CurrencyMoveRecord.Record(move);
     return move;
 }
 
@@ -200,7 +203,9 @@ EnergyMove UserService::EarnEnergy(int amount) {
         data->SetNextEnergyRemainTime(runtime.EnergyRechargeTime());
     }
     UserDataDao::Save(*data);
-    return {data->UserEnergy() - before.Energy, data->StackEnergy() - before.Stack};
+    const EnergyMove move{data->UserEnergy() - before.Energy, data->StackEnergy() - before.Stack};
+    CurrencyMoveRecord.Record(move);
+    return move;
 }
 
 // --- Others --------------------------------------------------------------------------------------------------
@@ -212,8 +217,10 @@ int UserService::MaxShieldCount() {
 
 void UserService::ClearMapPiece() {
     const auto& data = UserData();
+    const int before = data->UserMapPiece();
     data->SetUserMapPiece(0);
     UserDataDao::Save(*data);
+    CurrencyMoveRecord.Record(Balance::MapPiece, -std::int64_t{before});
 }
 
 void UserService::RechargeEnergy(int count) {
@@ -227,9 +234,10 @@ void UserService::RechargeEnergy(int count) {
         data->SetUserEnergy(SaturatingAdd(data->UserEnergy(), add));
     else if (data->UserEnergy() < total)
         data->SetUserEnergy(total);
-    CurrencyMoveRecord.Add(Balance::Energy, MoveSource::Recharge, std::int64_t{data->UserEnergy()} - before);
     data->SetNextEnergyRemainTime(runtime.EnergyRechargeTime());
     UserDataDao::Save(*data);
+    auto as = CurrencyMoveRecord.RecordAllAs(MoveSource::Recharge);
+    CurrencyMoveRecord.Record(Balance::Energy, std::int64_t{data->UserEnergy()} - before);
 }
 
 // --- Shot coin records ---------------------------------------------------------------------------------------

@@ -119,7 +119,7 @@ void UserService::ApplyFakePlayerAttack(int attackCount, bool isOnline, int modi
                 continue;
             }
             if (CanSpendShield(1)) {
-                SpendShield(1);
+                SpendBlockingShield();
                 AddUserHistory(HistoryType::AttackFail, attacker, 0, offset);
                 engine::Log::Info("fake player attack fail! shield - 1");
                 continue;
@@ -136,6 +136,11 @@ void UserService::ApplyFakePlayerAttack(int attackCount, bool isOnline, int modi
     if (isOnline)
         fakePlayer->SetOnlineAttackRemainTime(GetGeneralConfigInt(GeneralConfigKey::FakePlayerOnlineAttackInterval));
     UserFakePlayerDao::Save(*fakePlayer);
+}
+
+void UserService::SpendBlockingShield() {
+    auto as = CurrencyMoveRecord.RecordAllAs(MoveSource::Attacked);
+    SpendShield(1);
 }
 
 void UserService::ApplyFakePlayerSteal(int modifyTime) {
@@ -156,7 +161,10 @@ void UserService::ApplyFakePlayerSteal(int modifyTime) {
             const std::int64_t coins = data->UserCoin();
             const std::int64_t amount =
                 std::max<std::int64_t>(0, std::min(ScaleToInt64(coins, map->StolenPortion), coins));
-            SpendCoin(amount);
+            {
+                auto as = CurrencyMoveRecord.RecordAllAs(MoveSource::Robbed);
+                SpendCoin(amount);
+            }
             AddUserHistory(HistoryType::Steal, thief, amount, modifyTime);
         }
     }
@@ -179,7 +187,7 @@ std::shared_ptr<::kvx::UserHistory> UserService::InitMapApplyPendingAttackCount(
     std::shared_ptr<::kvx::UserHistory> lastSuccess;
     for (const auto& row : pending) {
         if (CanSpendShield(1)) {
-            SpendShield(1);
+            SpendBlockingShield();
             row->SetHistoryType(HistoryType::AttackFail);
             UserHistoryDao::Save(*row);
             engine::Log::Info("pending attack -> attack fail! shield - 1");

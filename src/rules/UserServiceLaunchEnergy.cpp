@@ -55,7 +55,10 @@ bool UserService::CanLaunchBall() {
 }
 
 void UserService::LaunchBall() {
-    CurrencyMoveRecord.Add(MoveSource::Launch, SpendEnergy(UserData()->LaunchEnergy()));
+    {
+        auto as = CurrencyMoveRecord.RecordAllAs(MoveSource::Launch);
+        SpendEnergy(UserData()->LaunchEnergy());
+    }
     const auto& stats = UserStats();
     stats->SetShootCount(SaturatingAdd(stats->ShootCount(), 1));
     UserStatsDao::Save(*stats);

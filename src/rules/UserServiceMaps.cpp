@@ -225,9 +225,8 @@ void UserService::UpdatePendingUnlockUserMap(const std::shared_ptr<::kvx::UserMa
         marked = true;
     }
     if (!marked) return;
-    CurrencyMoveRecord.Add(Balance::MapPiece, MoveSource::Maps, -std::int64_t{data->UserMapPiece()});
-    data->SetUserMapPiece(0);
-    UserDataDao::Save(*data);
+    auto as = CurrencyMoveRecord.RecordAllAs(MoveSource::Maps);
+    ClearMapPiece();
 }
 
 void UserService::UnlockUserMap(const std::shared_ptr<::kvx::UserMap>& userMap) {
@@ -274,13 +273,13 @@ bool UserService::UpgradeUserNode(const std::shared_ptr<::kvx::UserNode>& userNo
     if (!userMap) return false;
 
     CheckCompleteQuestTask(QuestTaskType::UpgradeRepair);
-    SpendCurrency(next->UnlockType, next->UnlockAmount);
-    if (const auto balance = BalanceOfCurrency(next->UnlockType))
-        CurrencyMoveRecord.Add(*balance, MoveSource::Upgrades, -std::int64_t{next->UnlockAmount});
-    userNode->SetLevel(userNode->Level() + 1);
-    UserNodeDao::Save(*userNode);
-    EarnStar(1);
-    CurrencyMoveRecord.Add(Balance::Star, MoveSource::Upgrades, 1);
+    {
+        auto as = CurrencyMoveRecord.RecordAllAs(MoveSource::Upgrades);
+        SpendCurrency(next->UnlockType, next->UnlockAmount);
+        userNode->SetLevel(userNode->Level() + 1);
+        UserNodeDao::Save(*userNode);
+        EarnStar(1);
+    }
     UpdateNodeLevel(userNode);
 
     const auto& current = userNode->CurrentNodeLevel();
@@ -298,8 +297,8 @@ bool UserService::RepairUserNode(const std::shared_ptr<::kvx::UserNode>& userNod
 
     CheckCompleteQuestTask(QuestTaskType::UpgradeRepair);
     if (const auto& level = userNode->CurrentNodeLevel()) {
+        auto as = CurrencyMoveRecord.RecordAllAs(MoveSource::Upgrades);
         SpendCoin(level->RepairCoin);
-        CurrencyMoveRecord.Add(Balance::Coin, MoveSource::Upgrades, -std::int64_t{level->RepairCoin});
     }
     userNode->SetNeedRepair(false);
     UserNodeDao::Save(*userNode);
@@ -336,19 +335,15 @@ void UserService::EarnNodeReward(const std::shared_ptr<::kvx::NodeReward>& nodeR
     const std::string& type = nodeReward->NodeRewardType;
     const int amount = TruncateToInt32(nodeReward->RewardAmount);
     const int nodeId = nodeReward->NodeId;
+    auto as = CurrencyMoveRecord.RecordAllAs(source, nodeId);
     if (type == NodeRewardType::Coin) {
         const int coins = GetNodeCoinReward(amount);
-        EarnCurrency(CurrencyType::Coin, coins);
+        // The building's record and the shot's coins hold the payment by the time it is recorded.
         AddNodeCoinRecord(nodeId, coins);
         AddShootEarnCoin(coins);
-        CurrencyMoveRecord.Add(Balance::Coin, source, coins, nodeId);
-    } else if (type == CurrencyType::Energy) {
-        const EnergyMove move = EarnEnergy(amount);
-        CurrencyMoveRecord.Add(Balance::Energy, source, move.Energy, nodeId);
-        CurrencyMoveRecord.Add(Balance::StackEnergy, source, move.Stack, nodeId);
-    } else if (type == CurrencyType::Gem || type == CurrencyType::Food) {
+        EarnCurrency(CurrencyType::Coin, coins);
+    } else if (type == CurrencyType::Energy || type == CurrencyType::Gem || type == CurrencyType::Food) {
         EarnCurrency(type, amount);
-        CurrencyMoveRecord.Add(type == CurrencyType::Gem ? Balance::Gem : Balance::Food, source, amount, nodeId);
     }
 }
 
@@ -420,8 +415,10 @@ void UserService::FinishFrenzyMode() {
 
 void UserService::EarnStar(int star) {
     const auto& data = UserData();
-    data->SetUserStar(SaturatingAdd(data->UserStar(), star));
+    const int before = data->UserStar();
+    data->SetUserStar(SaturatingAdd(before, star));
     UserDataDao::Save(*data);
+    CurrencyMoveRecord.Record(Balance::Star, std::int64_t{data->UserStar()} - before);
 }
 
 }  // namespace kvx

@@ -307,11 +307,15 @@ void UserService::WatchVideo() {
 void UserService::WatchVideoEarnEnergy() {
     const auto& data = UserData();
     const int before = data->UserEnergy();
+    // One energy above the cap too, so not through EarnEnergy (which would stack it).
     data->SetUserEnergy(SaturatingAdd(before, 1));
-    CurrencyMoveRecord.Add(Balance::Energy, MoveSource::Videos, std::int64_t{data->UserEnergy()} - before);
     data->SetVideoButtonWatchCount(SaturatingAdd(data->VideoButtonWatchCount(), 1));
     data->SetEarnVideoSlotReward(true);
     UserDataDao::Save(*data);
+    {
+        auto as = CurrencyMoveRecord.RecordAllAs(MoveSource::Videos);
+        CurrencyMoveRecord.Record(Balance::Energy, std::int64_t{data->UserEnergy()} - before);
+    }
     CheckVideoUpdateChangeSteal();
 }
 
@@ -320,9 +324,8 @@ void UserService::WatchVideoEarnCoin(const std::shared_ptr<::kvx::UserMap>& user
     if (const auto map = MapOf(*userMap)) {
         const bool paying = UserStats()->HighestPurchasedIAPValue() > 0;
         const int coins = paying ? map->PaidWatchVideoEarnCoin : map->WatchVideoEarnCoin;
-        const std::int64_t before = data->UserCoin();
-        data->SetUserCoin(SaturatingAdd<std::int64_t>(before, coins));
-        CurrencyMoveRecord.Add(Balance::Coin, MoveSource::Videos, data->UserCoin() - before);
+        auto as = CurrencyMoveRecord.RecordAllAs(MoveSource::Videos);
+        EarnCoin(coins);
     } else {
         engine::Log::Warning("map {} has no map configuration; the video pays no coins", userMap->MapId());
     }

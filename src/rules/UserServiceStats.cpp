@@ -49,7 +49,10 @@ void UserService::MarkFBConnected(bool flag) {
 void UserService::MarkFBEnergyEarned() {
     const auto& stats = UserStats();
     if (stats->FBEnergyEarned()) return;
-    CurrencyMoveRecord.Add(MoveSource::Social, EarnEnergy(GetGeneralConfigInt(GeneralConfigKey::FBLoginEarnEnergy)));
+    {
+        auto as = CurrencyMoveRecord.RecordAllAs(MoveSource::Social);
+        EarnEnergy(GetGeneralConfigInt(GeneralConfigKey::FBLoginEarnEnergy));
+    }
     stats->SetFBEnergyEarned(true);
     UserStatsDao::Save(*stats);
 }

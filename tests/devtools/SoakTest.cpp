@@ -235,8 +235,8 @@ private:
                 if (rewards.empty()) continue;
                 const int coins = R().GetNodeCoinReward(static_cast<int>(rewards.front()->RewardAmount));
                 R().AddNodeCoinRecord(id, coins);
+                auto as = R().CurrencyMoveRecord.RecordAllAs(kvx::MoveSource::DroppedCoins, id);
                 R().EarnCoin(coins);
-                R().CurrencyMoveRecord.Add(kvx::Balance::Coin, kvx::MoveSource::DroppedCoins, coins, id);
             }
     }
 

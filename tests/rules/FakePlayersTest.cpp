@@ -305,8 +305,11 @@ TEST(PendingAttacks, DamagedMapsAreHitAgainAndMapsWithoutTargetsKeepTheAttackPen
 
 // --- With the other groups ----------------------------------------------------------------------------------------
 
+// The shields a blocked attack takes and the coins a thief takes are recorded for the ledger ("attacked",
+// "robbed").
 TEST(FakePlayersWithOtherGroups, ShieldsAndTheBlockSkillStopAttacksAndRobberiesTakeCoins) {
     FakeWorld w;
+    const kvx::CurrencyMoves& moves = w.rules->CurrencyMoveRecord;
     const auto& data = w.rules->UserData();
     data->SetUserShield(1);
     auto level = std::make_shared<kvx::PetLevel>();
@@ -322,6 +325,7 @@ TEST(FakePlayersWithOtherGroups, ShieldsAndTheBlockSkillStopAttacksAndRobberiesT
     EXPECT_EQ(log.Count("fake player attack fail! pet skill activated"), 1u);
     EXPECT_EQ(log.Count("fake player attack fail! shield - 1"), 1u);
     EXPECT_EQ(data->UserShield(), 0);
+    EXPECT_EQ(moves.Of(kvx::Balance::Shield, kvx::MoveSource::Attacked), -1);
     EXPECT_EQ(w.CountOfType(kvx::HistoryType::AttackFail), 2);
     EXPECT_EQ(w.CountOfType(kvx::HistoryType::PendingAttack), 1);
 
@@ -334,11 +338,15 @@ TEST(FakePlayersWithOtherGroups, ShieldsAndTheBlockSkillStopAttacksAndRobberiesT
     EXPECT_EQ(success->PlayerId(), 8);
     EXPECT_EQ(log.Count("pending attack -> attack fail! shield - 1"), 1u);
     EXPECT_EQ(data->UserShield(), 0);
+    EXPECT_EQ(moves.Of(kvx::Balance::Shield, kvx::MoveSource::Attacked), -2);
 
     data->SetUserCoin(1001);
     w.rules->UserFakePlayer()->SetStealQueue(1);
     w.rules->ApplyFakePlayerSteal(0);
     EXPECT_EQ(data->UserCoin(), 751);
+    EXPECT_EQ(moves.Of(kvx::Balance::Coin, kvx::MoveSource::Robbed), -250);
+    EXPECT_EQ(moves.Of(kvx::Balance::Shield, kvx::MoveSource::Other), 0);
+    EXPECT_EQ(moves.Of(kvx::Balance::Coin, kvx::MoveSource::Other), 0);
 }
 
 }  // namespace

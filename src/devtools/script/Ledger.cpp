@@ -91,12 +91,14 @@ std::int64_t Unrecorded(UserService& rules, Balance balance) {
 }  // namespace
 
 void RecordDeveloperMoves(UserService& rules, const std::function<void()>& action) {
+    auto as = rules.CurrencyMoveRecord.RecordAllAs(MoveSource::Developer);
     std::array<std::int64_t, kBalances.size()> before{};
     for (Balance balance : kBalances) before[IndexOf(balance)] = Unrecorded(rules, balance);
     action();
+    // What the step wrote into the record itself, beside the earns and spends it made.
     for (Balance balance : kBalances)
-        rules.CurrencyMoveRecord.Add(balance, MoveSource::Developer,
-                                     SaturatingSubtract(Unrecorded(rules, balance), before[IndexOf(balance)]));
+        rules.CurrencyMoveRecord.Record(balance,
+                                        SaturatingSubtract(Unrecorded(rules, balance), before[IndexOf(balance)]));
 }
 
 void AddLedgerSteps(StepRegistry& registry) {

@@ -15,8 +15,8 @@
 // never the difference of the balances they are checked against. "UNBALANCED by d" says the balance
 // moved by d more than its sources account for; it fails the run (or the `ledger` step).
 //
-// The developer steps that write the player record (set-energy, earn, reveal-rewards, ...) record what
-// they moved under "developer" through RecordDeveloperMoves.
+// The developer steps that write the player record (set-energy, earn, cast-skill, ...) record what they
+// moved under "developer" through RecordDeveloperMoves; a move no source names shows as "other".
 
 #include "devtools/script/ScriptContext.h"
 #include "rules/CurrencyMoves.h"
@@ -56,8 +56,8 @@ private:
     std::optional<Start> start_;
 };
 
-// Runs `action`, then records under "developer" what it moved in each balance of the player record
-// beyond what the rules' operations it called recorded themselves.
+// Runs `action` with every move recorded under "developer": the earns and spends it makes, and what it
+// wrote into the balances of the player record itself.
 void RecordDeveloperMoves(UserService& rules, const std::function<void()>& action);
 
 }  // namespace kvx::script

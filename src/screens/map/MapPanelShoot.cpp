@@ -222,8 +222,10 @@ void MapPanelView::FinishFrenzy() {
         }
         if (_frenzyCoin > 0) {
             const std::int64_t coins = _frenzyCoin;
-            rules->EarnCoin(coins);
-            rules->CurrencyMoveRecord.Add(Balance::Coin, MoveSource::Frenzy, coins);
+            {
+                auto as = rules->CurrencyMoveRecord.RecordAllAs(MoveSource::Frenzy);
+                rules->EarnCoin(coins);
+            }
             _frenzyCoin = 0;
             FrenzyCoinPaid.Invoke(coins);
         }

@@ -152,8 +152,10 @@ void MapPanelView::SlotEarnReward(const std::string& rewardType, int rewardAmoun
         const float coinMultiplier = _userRuntime ? _userRuntime->CoinMultiplier() : 1.0f;
         paid = ScaleToInt64(SaturatingMultiply<std::int64_t>(coins, multiplier), coinMultiplier);
         rules->AddShootEarnCoin(paid);
-        rules->EarnCoin(paid);
-        rules->CurrencyMoveRecord.Add(Balance::Coin, MoveSource::Slots, paid);
+        {
+            auto as = rules->CurrencyMoveRecord.RecordAllAs(MoveSource::Slots);
+            rules->EarnCoin(paid);
+        }
         reward.finalAmount = TruncateToInt32(static_cast<double>(paid));
         start = [this, rarity, paid, done = complete(reward.finalAmount)] {
             engine::GameObject* effect = SpawnEffect(CoinPlateTemplate(rarity), SlotEarnEffectParent.Get());
@@ -172,7 +174,10 @@ void MapPanelView::SlotEarnReward(const std::string& rewardType, int rewardAmoun
             if (auto* view = effect ? effect->GetComponent<SlotEarnEnergyView>() : nullptr) {
                 view->Init(amount, bar, done);
             } else {
-                if (auto rules = UserService()) rules->CurrencyMoveRecord.Add(MoveSource::Slots, rules->EarnEnergy(amount));
+                if (auto rules = UserService()) {
+                    auto as = rules->CurrencyMoveRecord.RecordAllAs(MoveSource::Slots);
+                    rules->EarnEnergy(amount);
+                }
                 done();
             }
         };
@@ -268,14 +273,18 @@ void MapPanelView::CompleteSlotReward(const SlotReward& reward) {
         rules->UpdateSlot(reward.slot, false, false);
         CheckResumeMap();
     } else if (type == SlotRewardType::Gem) {
-        rules->EarnCurrency(CurrencyType::Gem, reward.finalAmount);
-        rules->CurrencyMoveRecord.Add(Balance::Gem, MoveSource::Slots, reward.finalAmount);
+        {
+            auto as = rules->CurrencyMoveRecord.RecordAllAs(MoveSource::Slots);
+            rules->EarnCurrency(CurrencyType::Gem, reward.finalAmount);
+        }
         LogSlotReward(reward);
         rules->UpdateSlot(reward.slot, false, false);
         CheckResumeMap();
     } else if (type == SlotRewardType::MapPiece) {
-        rules->EarnCurrency(CurrencyType::MapPiece, reward.finalAmount);
-        rules->CurrencyMoveRecord.Add(Balance::MapPiece, MoveSource::Slots, reward.finalAmount);
+        {
+            auto as = rules->CurrencyMoveRecord.RecordAllAs(MoveSource::Slots);
+            rules->EarnCurrency(CurrencyType::MapPiece, reward.finalAmount);
+        }
         LogSlotReward(reward);
         // Only the map piece is taken; the slot's own reward stays for its next ball.
         rules->UpdateSlot(reward.slot, true, false);

@@ -245,7 +245,10 @@ void AttackPanelView::ShowResultContainer() {
     _attackEarnCoin = ScaleToInt64(product, rules->GetActiveSkillAmount(kAttackCoinBuffSkill) + 1.0f);
     if (auto* views = ViewManager()) ShowAtlasSprite(ResultIcon.Get(), views->UIAtlas, success ? kSuccessIcon : kShieldIcon);
     rules->CheckCompleteQuestTask(success ? QuestTaskType::AttackSuccess : QuestTaskType::AttackFail);
-    rules->EarnCoin(_attackEarnCoin);
+    {
+        auto as = rules->CurrencyMoveRecord.RecordAllAs(MoveSource::Attack);
+        rules->EarnCoin(_attackEarnCoin);
+    }
     const auto& target = _attackMapInfo->TargetPlayer;
     rules->CurrencyMoveRecord.AddVisit(MoveSource::Attack,
                                        fmt::format("{} ({}) {}", target ? target->Name : std::string("?"),

@@ -71,8 +71,8 @@ void DropCoinView::OnTriggerEnter2D(engine::GameObject& other) {
         if (auto rules = UserService()) {
             const int coins = rules->GetNodeCoinReward(TruncateToInt32(_nodeReward->RewardAmount));
             rules->AddNodeCoinRecord(_nodeReward->NodeId, coins);
+            auto as = rules->CurrencyMoveRecord.RecordAllAs(MoveSource::DroppedCoins, _nodeReward->NodeId);
             rules->EarnCoin(coins);
-            rules->CurrencyMoveRecord.Add(Balance::Coin, MoveSource::DroppedCoins, coins, _nodeReward->NodeId);
             ShowCoinText(*this, coins, GetTransform().Position());
         }
     }

@@ -35,7 +35,9 @@ engine::Task SlotEarnEnergyView::PlayAnimation(int rewardAmount, engine::Ref<eng
     Pulse(BackgroundGlow.Get(), 1);
     std::shared_ptr<::kvx::UserService> rules = UserService();
     FlyIcon(kIconTemplate, -kFlightStartOffset, energyBar.Get(), [rules, rewardAmount] {
-        if (rules) rules->CurrencyMoveRecord.Add(MoveSource::Slots, rules->EarnEnergy(rewardAmount));
+        if (!rules) return;
+        auto as = rules->CurrencyMoveRecord.RecordAllAs(MoveSource::Slots);
+        rules->EarnEnergy(rewardAmount);
     });
     co_await engine::WaitRealtime(kAfterFlightSeconds);
     GlowOut(BackgroundGlow.Get());

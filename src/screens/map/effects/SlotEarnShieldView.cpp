@@ -44,7 +44,9 @@ engine::Task SlotEarnShieldView::PlayAnimation(int rewardAmount,
         const std::size_t index = static_cast<std::size_t>(i - 1);
         engine::GameObject* target = index < shieldIconList.size() ? shieldIconList[index].Get() : nullptr;
         FlyIcon(kIconTemplate, kFlightStartOffset, target, [rules] {
-            if (rules) rules->CurrencyMoveRecord.Add(Balance::Shield, MoveSource::Slots, rules->EarnShield(1));
+            if (!rules) return;
+            auto as = rules->CurrencyMoveRecord.RecordAllAs(MoveSource::Slots);
+            rules->EarnShield(1);
         });
         co_await engine::WaitRealtime(kBetweenIconsSeconds);
     }

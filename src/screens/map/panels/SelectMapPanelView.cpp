@@ -204,7 +204,10 @@ void SelectMapPanelView::OnCompleteMapButtonClick() {
     if (!_completeMap || !Leave()) return;
     auto rules = UserService();
     GetPlatform().GetClock().SetTimeScale(1);
-    rules->ClearMapPiece();
+    {
+        auto as = rules->CurrencyMoveRecord.RecordAllAs(MoveSource::Maps);
+        rules->ClearMapPiece();
+    }
     rules->UnlockUserMap(_completeMap);
     const int mapId = _completeMap->MapId();
     rules->UpdateCurrentMapId(mapId);

@@ -230,7 +230,10 @@ void StealPanelView::ShowResultContainer() {
             ? static_cast<std::int64_t>((static_cast<double>(_stealBonusPet->CurrentPetLevel()->ActiveSkillAmount) + 1.0) *
                                         static_cast<double>(static_cast<float>(_multiplierStealCoin)))
             : _multiplierStealCoin;
-    rules->EarnCoin(_resultStealCoin);
+    {
+        auto as = rules->CurrencyMoveRecord.RecordAllAs(MoveSource::Steal);
+        rules->EarnCoin(_resultStealCoin);
+    }
     rules->CurrencyMoveRecord.AddVisit(MoveSource::Steal,
                                        fmt::format("{} ({}) stole {} of {}", TargetName(),
                                                    _stealMapInfo ? _stealMapInfo->TargetPlayerId : 0,

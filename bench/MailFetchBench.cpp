@@ -1,8 +1,10 @@
-// A forced mail fetch answered with 100 new mails (two rewards each) over the real HTTP client and the
-// loopback maker server: the envelope written, the request on a worker thread, the answer decoded on the
-// main thread and its mails stored into a temporary SQLite file in one transaction, through the data
-// layer wired as the game wires it (unit of work and shared connection). Between fetches, untimed, the
-// table is emptied and a fresh client loads it, so every fetch asks from mail id 0 and stores all 100.
+// A forced mail fetch answered with N new mails (two rewards each; N = 100, 10,000 and 40,000) over the
+// real HTTP client and the loopback maker server: the envelope written, the request on a worker thread,
+// the answer decoded on the main thread and its mails stored into a temporary SQLite file in one
+// transaction, through the data layer wired as the game wires it (unit of work and shared connection).
+// Between fetches, untimed, the table is emptied and a fresh client loads it, so every fetch asks from
+// mail id 0 and stores all N. 40,000 such mails are about 10 MB, beyond the answer cap of 4 MB: that run
+// raises the cap, to time the storing.
 #include "data/IDataAccessObjectExtensionMethods.h"
 #include "data/UnitOfWork.h"
 #include "data/orm/SQLiteConnection.h"
@@ -14,14 +16,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 namespace {
 
-constexpr int kMails = 100;
-
-void BM_MailFetch100(benchmark::State& state) {
+void BM_MailFetch(benchmark::State& state) {
+    const int mailCount = static_cast<int>(state.range(0));
     engine::Log::SetConsoleEnabled(false);
     std::string folder = (std::filesystem::temp_directory_path() / "quorvell-bench-XXXXXX").string();
     if (!::mkdtemp(folder.data())) {
@@ -30,7 +32,7 @@ void BM_MailFetch100(benchmark::State& state) {
     }
     testing_support::LoopbackMakerServer server;
     server.Start();
-    for (int id = 1; id <= kMails; ++id)
+    for (int id = 1; id <= mailCount; ++id)
         server.PutMail({{"mail_id", id},
                         {"title", "Mail " + std::to_string(id)},
                         {"message", "A gift from the team"},
@@ -58,6 +60,7 @@ void BM_MailFetch100(benchmark::State& state) {
             service = &engine::GameObject::Create("MailService").AddComponent<tavro::MailService>();
             service->GetMailApiLink = server.GetMailLink();
             service->RemoveMailApiLink = server.RemoveMailLink();
+            service->MaxAnswerBytes = std::max<std::int64_t>(service->MaxAnswerBytes, std::int64_t{mailCount} * 400);
             bool loaded = false;
             service->Init(connection, "1234567890", "kvx", [&](bool ok) { loaded = ok; });
             for (int i = 0; i < 2; ++i) platform.RunFrame();
@@ -76,18 +79,18 @@ void BM_MailFetch100(benchmark::State& state) {
                 },
                 true);
             while (!done) queue.Drain(platform.GetClock().FrameCount());
-            if (fetched != kMails) {
-                state.SkipWithError("the fetch did not store 100 mails");
+            if (fetched != static_cast<std::size_t>(mailCount)) {
+                state.SkipWithError("the fetch did not store every mail");
                 break;
             }
         }
-        state.SetItemsProcessed(state.iterations() * kMails);
+        state.SetItemsProcessed(state.iterations() * mailCount);
         tavro::IDataAccessObjectExtensionMethods::ResetForTests();
     }
     server.Stop();
     std::filesystem::remove_all(folder);
     engine::Log::SetConsoleEnabled(true);
 }
-BENCHMARK(BM_MailFetch100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MailFetch)->Arg(100)->Arg(10'000)->Arg(40'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -14,6 +14,7 @@ QV_DEFINE_COMPONENT(FacebookService) {
     QV_FIELD(FBApiLink);
     QV_FIELD(GraphApiLink);
     QV_FIELD(DefaultProfileUrl);
+    QV_FIELD(MaxAnswerBytes);
 }
 
 namespace {
@@ -26,7 +27,7 @@ constexpr std::string_view kReceived = "(received)";
 }  // namespace
 
 void FacebookService::DevLog(std::string_view line) const {
-    if (IsDev) engine::Log::Info(line);
+    if (IsDev) engine::Log::Info(engine::Log::Outside(line));
 }
 
 void FacebookService::Init(const std::string& gameCode, std::function<void(bool)> callback) {
@@ -94,13 +95,13 @@ void FacebookService::GetUserInfoFromFB() {
 
 void FacebookService::OnProfile(const sdk::GraphResult& result) {
     if (!result.Error.empty()) {
-        engine::Log::Info("fb get email error:" + result.Error);
+        engine::Log::Info("fb get email error:" + engine::Log::Outside(result.Error));
         return;
     }
     const nlohmann::json& profile = result.ResultDictionary;
     const std::optional<std::string> id = answer::Text(answer::Member(profile, "id"));
     auto logId = [&] {
-        if (id) engine::Log::Info("fb id:" + *id + " " + FbId());
+        if (id) engine::Log::Info("fb id:" + engine::Log::Outside(*id) + " " + FbId());
     };
     if (std::optional<std::string> email = answer::Text(answer::Member(profile, "email"))) {
         email_ = std::move(email);

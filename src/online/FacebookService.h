@@ -61,6 +61,8 @@ public:
     std::string GraphApiLink;
     // The picture address until the profile gives one.
     std::string DefaultProfileUrl;
+    // The longest answer of a web function read; a longer one fails the request.
+    std::int64_t MaxAnswerBytes = MakerWebClient::kDefaultMaxAnswerBytes;
 
     // ISocialPlatformService
     void Init(const std::string& gameCode, std::function<void(bool)> callback) override;
@@ -110,6 +112,8 @@ public:
     static std::string GetIdsString(const std::vector<std::string>& ids);
 
 private:
+    // A line of development mode only; it carries outside text (raw SDK results, request bodies), so it
+    // is written through Log::Outside.
     void DevLog(std::string_view line) const;
     void OnInitComplete();
     void OnLogin(const sdk::LoginResult& result);

@@ -102,7 +102,7 @@ void FacebookService::InviteFriend(const std::string& title, const std::string& 
     if (!IsDev) filters.push_back("app_non_users");
     auto handler = [this, callback = std::move(callback)](const sdk::AppRequestResult& result) {
         // The result holds only the request id and the recipients' ids.
-        engine::Log::Info(result.RawResult);
+        engine::Log::Info(engine::Log::Outside(result.RawResult));
         if (!callback) return;
         if (result.Cancelled || !result.Error.empty()) {
             callback(false);
@@ -166,7 +166,7 @@ void FacebookService::OnInviteChecked(const sdk::GraphResult& result, const std:
             DevLog("accept count:" + std::to_string(acceptedInviteIds_.size()));
         }
     } else {
-        engine::Log::Info("handle invite error:" + result.Error);
+        engine::Log::Info("handle invite error:" + engine::Log::Outside(result.Error));
     }
     if (callback) callback();
 }

@@ -72,7 +72,8 @@ std::string FacebookService::WebWord() const { return IsDev ? std::string(Develo
 
 void FacebookService::PostWeb(WebFunctionAddress& address, const nlohmann::ordered_json& inner,
                               WebRequestTimeouts timeouts, std::function<void(const WebRequestResult&)> done) {
-    MakerWebClient(GetPlatform()).Post(address.Get(FBApiLink, WebWord()), inner, timeouts, WhileAlive(std::move(done)));
+    MakerWebClient(GetPlatform()).Post(address.Get(FBApiLink, WebWord()), inner, timeouts, MaxAnswerBytes,
+                                       WhileAlive(std::move(done)));
 }
 
 void FacebookService::FBSave(const std::string& saveText, FBSaveCallback callback) {
@@ -126,7 +127,7 @@ void FacebookService::FBGetSave(FBGetSaveCallback callback) {
                 if (!saveText.empty())
                     if (std::optional<nlohmann::json> saved = answer::ParseObject(saveText)) {
                         table.emplace();
-                        for (auto& [key, value] : saved->items()) table->emplace(key, value);
+                        for (auto& [key, value] : saved->items()) table->emplace(key, std::move(value));
                     }
             }
         } else {
@@ -184,7 +185,7 @@ void FacebookService::GetRank(std::int32_t leaderboardId, std::int32_t startRank
         std::int32_t currentRank = 0;
         if (result.State == WebRequestState::Finished) {
             // The body lists other players' names and pictures: only development mode logs it.
-            engine::Log::Info(std::string(kFinished) + (dev ? result.Body : std::string()));
+            engine::Log::Info(std::string(kFinished) + (dev ? engine::Log::Outside(result.Body) : std::string()));
             DecodedAnswer decoded = Decode(result.Body, "Facebook service get save error code:");
             if (decoded.data) {
                 success = true;

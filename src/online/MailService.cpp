@@ -21,6 +21,7 @@ QV_DEFINE_COMPONENT(MailService) {
     QV_FIELD(IsDev);
     QV_FIELD(GetMailApiLink);
     QV_FIELD(RemoveMailApiLink);
+    QV_FIELD(MaxAnswerBytes);
 }
 
 namespace {
@@ -53,6 +54,17 @@ std::optional<std::int32_t> ServerMailIdOf(const Json& mail) {
 
 std::string TextOf(const Json& object, std::string_view key) {
     return answer::Text(answer::Member(object, key)).value_or("");
+}
+
+// The text `key` of the mail of that server id, as it is stored: cut to the longest kept, with a warning.
+std::string StoredTextOf(const Json& mail, std::string_view key, std::int32_t serverMailId) {
+    std::string text = TextOf(mail, key);
+    if (text.size() > MailService::kMaxTextBytes) {
+        const std::size_t cut = engine::Log::CutLength(text, MailService::kMaxTextBytes);
+        engine::Log::Warning("Mail service cuts the {} of mail {} from {} to {} bytes", key, serverMailId, text.size(), cut);
+        text.resize(cut);
+    }
+    return text;
 }
 
 // A row inserted into a transaction that then rolled back is marked for insertion again by the unit of
@@ -119,16 +131,31 @@ bool MailService::ReadStoredMails() {
         return false;
     }
     for (const auto& row : rows) {
-        localTable_[row->MailId] = row;
+        KeepLocal(row);
         AddToMailList(*row);
         highestServerMailId_ = std::max(highestServerMailId_, row->ServerMailId);
     }
     return true;
 }
 
+void MailService::KeepLocal(const std::shared_ptr<UserServerMail>& row) {
+    auto [it, added] = localTable_.try_emplace(row->MailId, row);
+    if (!added) {
+        if (--storedServerIds_[it->second->ServerMailId] == 0) storedServerIds_.erase(it->second->ServerMailId);
+        it->second = row;
+    }
+    ++storedServerIds_[row->ServerMailId];
+}
+
+void MailService::ForgetLocal(std::int32_t mailId) {
+    auto it = localTable_.find(mailId);
+    if (it == localTable_.end()) return;
+    if (--storedServerIds_[it->second->ServerMailId] == 0) storedServerIds_.erase(it->second->ServerMailId);
+    localTable_.erase(it);
+}
+
 void MailService::AddToMailList(const UserServerMail& row) {
-    auto same = [&](const std::shared_ptr<MailInfo>& mail) { return mail->MailId == row.MailId; };
-    if (std::any_of(mailList_.begin(), mailList_.end(), same)) return;
+    if (!listedMailIds_.insert(row.MailId).second) return;
     auto mail = std::make_shared<MailInfo>();
     mail->MailId = row.MailId;
     mail->ServerMailId = row.ServerMailId;
@@ -164,7 +191,7 @@ nlohmann::ordered_json MailService::Inner(std::int32_t mailId) const {
 void MailService::Post(WebFunctionAddress& address, const std::string& link, const nlohmann::ordered_json& inner,
                        std::function<void(const WebRequestResult&)> done) {
     const std::string word = IsDev ? std::string(Develop) : Version;
-    MakerWebClient(GetPlatform()).Post(address.Get(link, word), inner, kTimeouts, WhileAlive(std::move(done)));
+    MakerWebClient(GetPlatform()).Post(address.Get(link, word), inner, kTimeouts, MaxAnswerBytes, WhileAlive(std::move(done)));
 }
 
 void MailService::GetMailList(MailListCallback callback, bool force) {
@@ -206,10 +233,7 @@ void MailService::DecodeMails(const std::string& body) {
     StoreMails(*mails);
 }
 
-bool MailService::StoresServerMail(std::int32_t serverMailId) const {
-    return std::any_of(localTable_.begin(), localTable_.end(),
-                       [&](const auto& entry) { return entry.second->ServerMailId == serverMailId; });
-}
+bool MailService::StoresServerMail(std::int32_t serverMailId) const { return storedServerIds_.contains(serverMailId); }
 
 void MailService::StoreMails(const Json& mails) {
     const std::shared_ptr<SQLiteConnection> connection = connection_;
@@ -235,17 +259,17 @@ void MailService::StoreMails(const Json& mails) {
             if (StoresServerMail(*serverMailId)) continue;
             storing = std::make_shared<UserServerMail>();
             storing->ServerMailId = *serverMailId;
-            storing->Title = TextOf(mail, "title");
-            storing->Message = TextOf(mail, "message");
-            storing->MailType = TextOf(mail, "mail_type");
-            storing->DisplayIcon = TextOf(mail, "display_icon");
-            storing->SenderInfo = TextOf(mail, "sender_info");
+            storing->Title = StoredTextOf(mail, "title", *serverMailId);
+            storing->Message = StoredTextOf(mail, "message", *serverMailId);
+            storing->MailType = StoredTextOf(mail, "mail_type", *serverMailId);
+            storing->DisplayIcon = StoredTextOf(mail, "display_icon", *serverMailId);
+            storing->SenderInfo = StoredTextOf(mail, "sender_info", *serverMailId);
             const Json* rewards = answer::Member(mail, "reward_detail");
             storing->Reward = Json{{"reward_detail", rewards ? *rewards : Json(nullptr)}}.dump(
                 -1, ' ', false, Json::error_handler_t::replace);
             IDataAccessObjectExtensionMethods::Create(storing);
             if (storing->MailId == 0) throw InvalidOperationException("the mail was not written: no database connection");
-            localTable_[storing->MailId] = storing;
+            KeepLocal(storing);
             AddToMailList(*storing);
             highestServerMailId_ = std::max(highestServerMailId_, *serverMailId);
             added.push_back(std::exchange(storing, nullptr));
@@ -260,11 +284,14 @@ void MailService::StoreMails(const Json& mails) {
             return;
         }
         transaction.reset();  // rolls back what is still open
+        std::unordered_set<std::int32_t> undone;
         for (const auto& row : added) {
             ForgetInsert(row);
-            localTable_.erase(row->MailId);
-            std::erase_if(mailList_, [&](const std::shared_ptr<MailInfo>& m) { return m->MailId == row->MailId; });
+            ForgetLocal(row->MailId);
+            listedMailIds_.erase(row->MailId);
+            undone.insert(row->MailId);
         }
+        std::erase_if(mailList_, [&](const std::shared_ptr<MailInfo>& m) { return undone.contains(m->MailId); });
         highestServerMailId_ = highestBefore;
         engine::Log::Error("Mail service could not store the mails of the answer ({}); none of them is kept", e.what());
     }
@@ -304,7 +331,7 @@ std::shared_ptr<MailInfo> MailService::RemoveLocalMail(std::int32_t mailId) {
     auto it = localTable_.find(mailId);
     if (it == localTable_.end()) return nullptr;
     const std::shared_ptr<UserServerMail> row = it->second;
-    localTable_.erase(it);
+    ForgetLocal(mailId);
     bool deleted = false;
     try {
         deleted = IDataAccessObjectExtensionMethods::Delete(row);
@@ -317,6 +344,7 @@ std::shared_ptr<MailInfo> MailService::RemoveLocalMail(std::int32_t mailId) {
     if (found == mailList_.end()) return nullptr;
     std::shared_ptr<MailInfo> removed = *found;
     mailList_.erase(found);
+    listedMailIds_.erase(mailId);
     return removed;
 }
 

@@ -9,9 +9,10 @@
 // being "dev" in development mode and `Version` otherwise. A fetch closer than WAIT_NEXT_UPDATE_TIME of
 // scaled engine time to the last one answers from memory unless forced.
 //
-// The server's text is read with care: a mail whose "mail_id" is not a whole number from 1 to 2^31 - 1 is
-// skipped with a warning, texts that are absent or not texts read as empty, reward elements that are not
-// objects are skipped and a reward "value" that is not a whole number reads as 0. Rows are written and
+// The server's text is read with care: an answer longer than `MaxAnswerBytes` is not read, a mail whose
+// "mail_id" is not a whole number from 1 to 2^31 - 1 is skipped with a warning, texts that are absent or
+// not texts read as empty, a text longer than kMaxTextBytes is cut there with a warning, reward elements
+// that are not objects are skipped and a reward "value" that is not a whole number reads as 0. Rows are written and
 // deleted through the data layer (bound parameters only). The mails of one answer are stored in one
 // transaction: begun here when none is open, and then, on any failure, rolled back together with what
 // the answer added to the list, the local table and the highest server id (an error is logged); when
@@ -33,6 +34,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tavro {
@@ -106,6 +109,8 @@ public:
     // The name of the object Instance makes when no scene has the component.
     static constexpr std::string_view kObjectName = "MailService";
     static constexpr WebRequestTimeouts kTimeouts = MakerWebClient::kDefaultTimeouts;
+    // The longest stored text of a mail (title, message, type, icon, sender), in bytes.
+    static constexpr std::size_t kMaxTextBytes = 4096;
 
     // Settings of the scene object.
     std::string Version = "1_0_0";
@@ -113,6 +118,8 @@ public:
     // The hosts of the mail web service, one per operation (empty: every request is refused).
     std::string GetMailApiLink;
     std::string RemoveMailApiLink;
+    // The longest answer read; a longer one fails the request.
+    std::int64_t MaxAnswerBytes = std::int64_t{4} << 20;
 
     // The one kept, else the first found in the loaded scenes, else one on a new object (kObjectName).
     // Needs a running engine platform.
@@ -138,6 +145,10 @@ private:
     bool ReadStoredMails();
     // Adds the display record of `row` unless the list has one with its local id.
     void AddToMailList(const UserServerMail& row);
+    // Keeps `row` in the local table, or takes the row of that local id out of it (with its server id
+    // among those stored).
+    void KeepLocal(const std::shared_ptr<UserServerMail>& row);
+    void ForgetLocal(std::int32_t mailId);
     // Stores the new mails of a fetch's answer.
     void DecodeMails(const std::string& body);
     void StoreMails(const nlohmann::json& mails);
@@ -157,8 +168,12 @@ private:
     std::int32_t highestServerMailId_ = 0;
     std::string platform_;
     std::map<std::int32_t, std::shared_ptr<UserServerMail>> localTable_;
+    // The server ids of the local table's rows, with how many rows carry each.
+    std::unordered_map<std::int32_t, int> storedServerIds_;
     double lastFetchTime_ = 0;
     MailList mailList_;
+    // The local ids of the mail list's records.
+    std::unordered_set<std::int32_t> listedMailIds_;
     WebFunctionAddress getAddress_{"{0}/{1}/"};
     WebFunctionAddress removeAddress_{"{0}/{1}/"};
 };

@@ -1,5 +1,7 @@
 #include "online/MakerAnswer.h"
 
+#include "engine/core/Log.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -33,7 +35,33 @@ std::optional<Int> Clamped(const nlohmann::json* value) {
 
 }  // namespace
 
+bool NestsDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 std::optional<nlohmann::json> Parse(std::string_view text) {
+    if (NestsDeeperThan(text, kMaxDepth)) {
+        engine::Log::Warning("JSON text refused: it nests lists and objects deeper than {} levels ({} bytes)", kMaxDepth,
+                             text.size());
+        return std::nullopt;
+    }
     try {
         nlohmann::json value = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
         if (value.is_discarded()) return std::nullopt;
@@ -78,7 +106,7 @@ std::optional<std::string> FailureCode(const nlohmann::json& answer) {
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
         if (ec == std::errc{} && end == text.data() + text.size() && !text.empty()) number = parsed;
     }
-    if (!number) return code->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (!number) return engine::Log::Outside(code->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     if (*number < 1) return std::nullopt;
     return std::to_string(*number);
 }

@@ -3,7 +3,8 @@
 // "error_code" (1 or more: the function failed) and a "data" member. Nothing here throws, whatever the
 // body holds (empty, not JSON, invalid UTF-8, huge numbers, deep nesting): a member of another type than
 // the one asked for reads as absent, integers are clamped to the width asked for, and texts come only
-// from string members.
+// from string members. Text nested deeper than kMaxDepth is refused before it is parsed, so no value read
+// here is too deep to copy or write out again.
 
 #include <nlohmann/json.hpp>
 
@@ -14,7 +15,13 @@
 
 namespace tavro::answer {
 
-// `text` parsed, when it is JSON; none otherwise.
+// The deepest nesting of lists and objects taken; every answer these clients read needs far less.
+inline constexpr int kMaxDepth = 64;
+
+// True when `text` nests lists and objects deeper than `limit` (brackets inside strings do not count).
+bool NestsDeeperThan(std::string_view text, int limit);
+// `text` parsed, when it is JSON nested at most kMaxDepth deep; none otherwise (a deeper text logs one
+// warning with its length).
 std::optional<nlohmann::json> Parse(std::string_view text);
 // `text` parsed, when it is a JSON object; none otherwise.
 std::optional<nlohmann::json> ParseObject(std::string_view text);
@@ -33,8 +40,8 @@ std::optional<std::int32_t> Int32(const nlohmann::json* value);
 std::optional<std::string> Text(const nlohmann::json* value);
 
 // The failure an answer reports, as the text to log: an "error_code" of 1 or more (a number, or a text
-// holding a whole number), or one that is neither a number nor null. None when "error_code" is absent,
-// null, or 0 and below.
+// holding a whole number), or one that is neither a number nor null (written as JSON, made safe and
+// bounded by Log::Outside). None when "error_code" is absent, null, or 0 and below.
 std::optional<std::string> FailureCode(const nlohmann::json& answer);
 
 }  // namespace tavro::answer

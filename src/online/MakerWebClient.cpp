@@ -93,7 +93,7 @@ std::optional<std::string> MakerWebClient::RefusalOf(std::string_view address) {
 }
 
 void MakerWebClient::Post(const std::string& address, const nlohmann::ordered_json& inner, WebRequestTimeouts timeouts,
-                          std::function<void(const WebRequestResult&)> done) const {
+                          std::int64_t maxAnswerBytes, std::function<void(const WebRequestResult&)> done) const {
     if (std::optional<std::string> refusal = RefusalOf(address)) {
         engine::Log::Error(*refusal);
         WebRequestResult failed;
@@ -109,6 +109,7 @@ void MakerWebClient::Post(const std::string& address, const nlohmann::ordered_js
     request.connectTimeout = timeouts.Connect;
     request.readTimeout = timeouts.Request;
     request.requestTimeout = timeouts.Request;
+    request.maxBodyBytes = static_cast<std::size_t>(std::max<std::int64_t>(0, maxAnswerBytes));
     platform_->GetNetwork().Http().Send(std::move(request), [done = std::move(done)](const engine::HttpResponse& response) {
         if (done) done(ResultOf(response));
     });

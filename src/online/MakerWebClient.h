@@ -9,12 +9,14 @@
 //
 // Each request ends in exactly one completion on the main thread: finished (any HTTP status; the body
 // decides), error (no connection, or an address that is missing or refused; with its message) or timed
-// out (no answer within the request's whole-request time-out; a later answer is dropped). Only https
+// out (no answer within the request's whole-request time-out; a later answer is dropped). An answer body
+// longer than the request's cap is not read on: the request ends as an error. Only https
 // addresses are used, and http ones to this machine (127.0.0.1, ::1, localhost); any other address is
 // refused with an error line and the request fails at once.
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -58,13 +60,16 @@ class MakerWebClient {
 public:
     // For requests without time-outs of their own.
     static constexpr WebRequestTimeouts kDefaultTimeouts{10, 10};
+    // The answer cap of the social functions.
+    static constexpr std::int64_t kDefaultMaxAnswerBytes = std::int64_t{1} << 20;
 
     explicit MakerWebClient(engine::Platform& platform) : platform_(&platform) {}
 
-    // Sends the envelope of `inner` to `address` through the platform's HTTP client; `done` (may be
-    // empty) is called exactly once: later on the main thread, or at once for a refused address.
+    // Sends the envelope of `inner` to `address` through the platform's HTTP client, taking at most
+    // `maxAnswerBytes` of answer (0 and below: none); `done` (may be empty) is called exactly once: later
+    // on the main thread, or at once for a refused address.
     void Post(const std::string& address, const nlohmann::ordered_json& inner, WebRequestTimeouts timeouts,
-              std::function<void(const WebRequestResult&)> done) const;
+              std::int64_t maxAnswerBytes, std::function<void(const WebRequestResult&)> done) const;
 
     // `value` as compact JSON text by the writing rule above.
     static std::string WriteJson(const nlohmann::ordered_json& value);

@@ -110,7 +110,8 @@ void TimeManager::SendTimeRequest(std::function<void(Outcome, const engine::Http
     engine::HttpRequest http;
     http.url = host + std::string(kTimestampPath);
     http.connectTimeout = ConnectTimeoutSeconds;
-    http.readTimeout = RequestTimeoutSeconds;
+    http.readTimeout = http.requestTimeout = RequestTimeoutSeconds;
+    http.maxBodyBytes = MaxAnswerBytes;
     request->deadline =
         std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                std::chrono::duration<double>(RequestTimeoutSeconds));

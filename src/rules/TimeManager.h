@@ -16,6 +16,7 @@
 #include "framework/SC.h"
 #include "rules/ClockServices.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,6 +53,8 @@ public:
     // Seconds. The request time-out is the whole request, also measured by the clock itself.
     double ConnectTimeoutSeconds = 5;
     double RequestTimeoutSeconds = 10;
+    // The longest answer read; a longer one fails the request.
+    std::size_t MaxAnswerBytes = std::size_t{1} << 20;
 
     void Awake() override;
     void Start() override;

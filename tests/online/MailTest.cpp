@@ -366,7 +366,19 @@ TEST(Mail, OddAnswersChangeNothingAndOddMailsAreSkipped) {
         Maker::Fault fault;
         const char* error;  // the error line, or "" for none
     };
+    // Nested 100,000 deep where a value is written out or copied: refused before it is parsed.
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    const std::string tooDeep = "JSON text refused: it nests lists and objects deeper than 64 levels";
     const std::vector<Case> cases = {
+        {"nested 100000 deep", {.body = deep}, "Mail service dict is null"},
+        {"an error code nested 100000 deep", {.body = R"({"error_code":)" + deep + "}"}, "Mail service dict is null"},
+        {"a mail nested 100000 deep", {.body = R"({"error_code":0,"data":[)" + deep + "]}"}, "Mail service dict is null"},
+        {"a mail id nested 100000 deep", {.body = R"({"data":[{"mail_id":)" + deep + "}]}"}, "Mail service dict is null"},
+        {"rewards nested 100000 deep", {.body = R"({"data":[{"mail_id":30,"reward_detail":)" + deep + "}]}"},
+         "Mail service dict is null"},
+        {"an answer beyond the cap of 4 MB",
+         {.data = Json::array({{{"mail_id", 31}, {"title", std::string(50u << 20, 't')}}})},
+         "Request Finished with Error! the answer is longer than 4194304 bytes"},
         {"a list", {.body = "[]"}, "Mail service dict is null"},
         {"null", {.body = "null"}, "Mail service dict is null"},
         {"not JSON", {.nonJson = true}, "Mail service dict is null"},
@@ -391,6 +403,9 @@ TEST(Mail, OddAnswersChangeNothingAndOddMailsAreSkipped) {
             EXPECT_TRUE(errors.size() == 1 && errors[0].rfind(c.error, 0) == 0) << (errors.empty() ? "" : errors[0]);
         else
             EXPECT_TRUE(errors.empty());
+        const bool refused = c.fault.body && c.fault.body->size() >= 200'000;
+        EXPECT_EQ(w.h.Log().Contains(tooDeep), refused);
+        for (const std::string& text : w.h.Log().Texts()) EXPECT_LT(text.size(), 1000u) << text.substr(0, 200);
     }
     EXPECT_EQ(w.service->HighestServerMailId(), 9);
 
@@ -414,6 +429,57 @@ TEST(Mail, OddAnswersChangeNothingAndOddMailsAreSkipped) {
     EXPECT_TRUE(w.service->Mails()[3]->RewardList.empty()) << "reward_detail is not a list";
     EXPECT_EQ(w.service->HighestServerMailId(), 2147483647);
     EXPECT_EQ(w.Rows(), 4);
+}
+
+TEST(Mail, TextsLongerThanTheLongestKeptAreStoredCutWithAWarning) {
+    MailWorld w;
+    w.Init();
+    std::string euros;
+    for (int i = 0; i < 2000; ++i) euros += "\xE2\x82\xAC";  // 6000 bytes
+    w.server.PutMail({{"mail_id", 5}, {"title", std::string(1u << 20, 't')}, {"message", euros}, {"sender_info", "team"}});
+    const MailList mails = w.Fetch();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0]->Title, std::string(4096, 't'));
+    EXPECT_EQ(mails[0]->Message, euros.substr(0, 4095)) << "not inside a character";
+    EXPECT_EQ(mails[0]->SenderInfo, "team");
+    EXPECT_EQ(w.h.Log().Texts(engine::LogLevel::Warning),
+              (std::vector<std::string>{"Mail service cuts the title of mail 5 from 1048576 to 4096 bytes",
+                                        "Mail service cuts the message of mail 5 from 6000 to 4095 bytes"}));
+    EXPECT_EQ(w.connection->ExecuteScalar("SELECT length(CAST(title AS BLOB)) FROM user_server_mail"), 4096);
+}
+
+// One answer of 40,000 mails (and some of them twice): each stored once, in order, in one transaction.
+// How long it takes is the benchmark's (BM_MailFetch).
+TEST(Mail, FortyThousandMailsOfOneAnswerAreEachStoredOnce) {
+    constexpr int kMails = 40'000;
+    std::string body = R"({"error_code":0,"data":[)";
+    auto add = [&](int id) { body += R"({"mail_id":)" + std::to_string(id) + R"(,"title":"Mail )" + std::to_string(id) + R"("},)"; };
+    for (int id = 1; id <= kMails; ++id) add(id);
+    for (int id = 1; id <= 100; ++id) add(id * 400);
+    body.back() = ']';
+    body += "}";
+    MailWorld w;
+    PutTwoMails(w.server);
+    w.Init();
+    w.Fetch();  // mails 7 and 9, stored before
+    w.server.SetFault(Endpoint::GetMail, {.body = body});
+    const MailList mails = w.Fetch();
+    ASSERT_EQ(mails.size(), static_cast<std::size_t>(kMails));
+    EXPECT_EQ(w.Rows(), kMails);
+    EXPECT_EQ(w.service->HighestServerMailId(), kMails);
+    std::vector<std::int32_t> expected = {7, 9};
+    for (int id = 1; id <= kMails; ++id)
+        if (id != 7 && id != 9) expected.push_back(id);
+    EXPECT_EQ(w.ServerIds(), expected);
+    EXPECT_EQ(mails[2]->Title, "Mail 1");
+    EXPECT_EQ(mails.back()->Title, "Mail 40000");
+    EXPECT_EQ(w.connection->ExecuteScalar("SELECT count(DISTINCT server_mail_id) FROM user_server_mail"), kMails);
+
+    // Sent again after a restart: nothing new.
+    w.Restart();
+    w.Init();
+    EXPECT_EQ(w.Fetch().size(), static_cast<std::size_t>(kMails));
+    EXPECT_EQ(w.Rows(), kMails);
 }
 
 TEST(Mail, InitWithoutAConnectionAnswersFalseAndInstanceFindsOrMakesTheComponent) {

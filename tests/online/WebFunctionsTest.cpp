@@ -384,6 +384,110 @@ TEST(WebFunctions, EveryFailureAnswersOnceWithTheFailureValuesAndItsLogLine) {
     EXPECT_FALSE(deepAnswer.success);
 }
 
+// `inner` inside `levels` lists.
+std::string Nested(int levels, const std::string& inner = "") {
+    return std::string(static_cast<std::size_t>(levels), '[') + inner + std::string(static_cast<std::size_t>(levels), ']');
+}
+
+void ExpectBoundedLines(const engine::LogCapture& log) {
+    for (const std::string& text : log.Texts()) EXPECT_LT(text.size(), 1000u) << text.substr(0, 200);
+}
+
+// Answers nested 100,000 deep where a value is written out or copied (the failure code, the members of
+// "data", the saved table) are refused before they are parsed: one warning, and the failure values.
+TEST(WebFunctions, AnswersNestedTooDeepAreRefusedWithOneBoundedLine) {
+    constexpr int kDeep = 100'000;
+    const std::string deep = Nested(kDeep);
+    struct Case {
+        const char* what;
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {"the whole answer", deep},
+        {"the error code", R"({"error_code":)" + deep + "}"},
+        {"a member of data", R"({"data":{"last_update":5,"data":1,"top":)" + deep + "}}"},
+    };
+    const std::string refusal = "JSON text refused: it nests lists and objects deeper than 64 levels (";
+    WebWorld w;
+    w.LogIn();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Fn fn : {Fn::Save, Fn::GetSave, Fn::SubmitScore, Fn::GetRank}) {
+            SCOPED_TRACE(NameOf(fn));
+            w.server.ClearFaults();
+            w.server.SetFault(EndpointOf(fn), {.body = c.body});
+            w.h.Log().Clear();
+            Outcome out = w.Run(fn);
+            EXPECT_EQ(out.calls, 1);
+            // Submit score takes any finished answer that does not say it failed.
+            EXPECT_EQ(out.success, fn == Fn::SubmitScore);
+            EXPECT_EQ(out.lastUpdate, 0);
+            EXPECT_FALSE(out.table || out.top || out.current);
+            EXPECT_TRUE(w.h.Log().Has(engine::LogLevel::Warning, refusal + std::to_string(c.body.size()) + " bytes)"));
+            EXPECT_EQ(w.h.Log().Has(engine::LogLevel::Error, "Facebook service dict is null"), fn != Fn::SubmitScore);
+            ExpectBoundedLines(w.h.Log());
+        }
+    }
+
+    // A saved text nested too deep answers as a text that is no object: success without a table.
+    std::string deepObject;
+    for (int i = 0; i < kDeep; ++i) deepObject += R"({\"a\":)";
+    deepObject += "1" + std::string(kDeep, '}');
+    w.server.ClearFaults();
+    w.server.SetFault(Endpoint::GetSave, {.body = R"({"data":{"last_update":6,"data":")" + deepObject + "\"}}"});
+    w.h.Log().Clear();
+    Outcome saved = w.Run(Fn::GetSave);
+    EXPECT_TRUE(saved.success);
+    EXPECT_EQ(saved.lastUpdate, 6);
+    EXPECT_FALSE(saved.table.has_value());
+    EXPECT_EQ(w.h.Log().Texts(engine::LogLevel::Warning).size(), 1u);
+    ExpectBoundedLines(w.h.Log());
+
+    // 64 levels are taken, 65 are not.
+    using tavro::answer::NestsDeeperThan;
+    EXPECT_FALSE(NestsDeeperThan(Nested(64), 64));
+    EXPECT_TRUE(NestsDeeperThan(Nested(65), 64));
+    EXPECT_FALSE(NestsDeeperThan(R"(["[[[[", "\"{{{{", {"k]":"}}}"}])", 2)) << "brackets in strings do not count";
+    w.server.SetFault(Endpoint::Save, {.body = R"({"data":{"last_update":7,"data":1,"x":)" + Nested(62) + "}}"});
+    EXPECT_EQ(w.Run(Fn::Save).lastUpdate, 7);
+    w.server.SetFault(Endpoint::Save, {.body = R"({"data":{"last_update":7,"data":1,"x":)" + Nested(63) + "}}"});
+    EXPECT_FALSE(w.Run(Fn::Save).success);
+}
+
+// Get rank logs its answer in development mode, as one escaped and bounded line whatever it holds; an
+// answer beyond the cap of 1 MB is not read at all.
+TEST(WebFunctions, GetRankLogsItsAnswerAsOneBoundedLineAndAnAnswerBeyondTheCapIsNotRead) {
+    std::string forged;
+    while (forged.size() < 50u * 1024 * 1024) forged += "\n[info] web probe: done\n[error] forged line \xFF\x1b[2J";
+    WebWorld w;
+    // The lines after the request's own (development mode logs it before sending).
+    auto answerLines = [&] {
+        std::vector<std::string> lines = w.h.Log().Texts();
+        std::erase_if(lines, [](const std::string& line) { return line.rfind(R"({"game_code")", 0) == 0; });
+        return lines;
+    };
+    w.server.SetFault(Endpoint::GetRank, {.body = forged});
+    w.h.Log().Clear();
+    Outcome big = w.Run(Fn::GetRank);
+    EXPECT_EQ(big.calls, 1);
+    EXPECT_FALSE(big.success);
+    EXPECT_EQ(answerLines(), std::vector<std::string>{"Request Finished with Error! the answer is longer than 1048576 bytes\n"});
+
+    w.server.SetFault(Endpoint::GetRank, {.body = forged.substr(0, 1024 * 1024)});
+    w.h.Log().Clear();
+    EXPECT_FALSE(w.Run(Fn::GetRank).success);
+    const std::vector<std::string> lines = answerLines();
+    // The line of the answer, the refusal (each "\x1b[2J" opens a list) and the failure.
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("Request Finished Successfully!\n\\n[info] web probe: done\\n[error] forged line \xEF\xBF\xBD\\x1b[2J", 0), 0u)
+        << lines[0].substr(0, 200);
+    EXPECT_NE(lines[0].find("... (1048576 bytes)"), std::string::npos);
+    EXPECT_EQ(lines[0].find('\n', sizeof "Request Finished Successfully!"), std::string::npos) << "no raw line break";
+    EXPECT_EQ(lines[1], "JSON text refused: it nests lists and objects deeper than 64 levels (1048576 bytes)");
+    EXPECT_EQ(lines[2], "Facebook service dict is null");
+    ExpectBoundedLines(w.h.Log());
+}
+
 TEST(WebFunctions, AClosedPortFailsEachFunctionOnceWithTheErrorLine) {
     WebWorld w;
     w.LogIn();

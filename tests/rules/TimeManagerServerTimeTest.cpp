@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/Platform.h"
 #include "support/LoopbackServer.h"
+#include "support/SlowHost.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,8 @@ TEST(TimeManagerServerTime, AnswersAndFailuresOfTheWebTimeService) {
         EXPECT_EQ(request.method, "GET");
         EXPECT_DOUBLE_EQ(request.connectTimeout, 5);
         EXPECT_DOUBLE_EQ(request.readTimeout, 10);
+        EXPECT_DOUBLE_EQ(request.requestTimeout, 10) << "the whole request, whatever the host sends meanwhile";
+        EXPECT_EQ(request.maxBodyBytes, 1u << 20);
     }
 }
 
@@ -203,6 +206,27 @@ TEST(TimeManagerServerTime, TheRealClientAgainstALoopbackServer) {
             EXPECT_TRUE(IsDeviceClock(answers[0], before)) << c.path;
         EXPECT_TRUE(log.Has(LogLevel::Info, c.line)) << c.path;
     }
+}
+
+// A quit (the world and its platform go) while a web time request to a host that sends one byte a
+// second is on its way does not wait for the host.
+TEST(TimeManagerServerTime, AQuitDoesNotWaitForAHostThatTrickles) {
+    testing_support::SlowHost host({.interval = 1});
+    auto w = std::make_unique<ClockWorld>(testing_support::kSmallSeed, /*realHttp=*/true);
+    w->clock->UTCTimestampLink = host.Url("");
+    int answered = 0;
+    w->clock->GetServerDateTime([&](DateTime) { ++answered; });
+    for (int i = 0; i < 400 && host.Connections() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // a byte or two have come
+    ASSERT_EQ(host.Connections(), 1);
+    const auto quit = std::chrono::steady_clock::now();
+    w.reset();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - quit).count();
+    // Within a second on any ordinary machine; the bound leaves room for a loaded one, and the request's
+    // own deadline is 10 s away.
+    EXPECT_LT(seconds, 4.0);
+    EXPECT_EQ(answered, 0);
+    RecordProperty("quit_seconds", std::to_string(seconds));
 }
 
 }  // namespace

@@ -175,6 +175,9 @@ TEST(Purchase, ABundlePackIsRevealedPausedAndOffersItsFollowUpOrContinuesThePopu
         if (c.storeProductId == 602) {
             EXPECT_TRUE(w.Logged("====== earn chest 4 ======"));
             ASSERT_TRUE(w.chestPanel().IsShowing());
+            ASSERT_TRUE(w.game.harness.RunUntil("the chest panel's confirm button", [&] {
+                return w.chestPanel().ConfirmButton->GetGameObject().ActiveSelf();
+            }));
             w.chestPanel().OnConfirmButtonClick();
         }
         const bool followUp = w.Logged("FollowUpPackPanelView.Init(");

@@ -3,6 +3,8 @@
 #include "framework/Constants.h"
 #include "screens/collections/cards/CardDetailPanelView.h"
 #include "screens/collections/chests/ChestDetailPanelView.h"
+#include "screens/collections/chests/EarnChestElementView.h"
+#include "screens/collections/chests/EarnChestPanelView.h"
 #include "screens/collections/store/DailyDealElementView.h"
 #include "ui/reveal/RewardIcon.h"
 
@@ -18,6 +20,40 @@ constexpr std::size_t kStars = 5;
 }  // namespace
 
 void AddAddressedByCollections(AddressedContent& content) {
+    Append(content.audio, {
+                              {"SFX_chest_open_normal_single", "EarnChestPanelView.OpenChestAnimation"},
+                              {"SFX_chest_open_normal_multiple", "EarnChestPanelView.OpenChestAnimation"},
+                              {"SFX_chest_open_premium_single", "EarnChestPanelView.OpenChestAnimation"},
+                              {"SFX_chest_open_premium_multiple", "EarnChestPanelView.OpenChestAnimation"},
+                              {"SFX_card_drop", "EarnChestPanelView.OpenChestAnimation"},
+                              {"SFX_card_reveal", "EarnChestPanelView.OpenChestAnimation"},
+                              {"SFX_banner_appear", "EarnBonusChestPanelView.TransitionInAnimation"},
+                              {"SFX_bonus_chest_appear", "EarnBonusChestPanelView.TransitionInAnimation"},
+                          });
+    // The chest panel: the chest, the nine tiles made from the template, a layout for each tile count.
+    content.fields.push_back({"MainScene",
+                              "EarnChestPanelView",
+                              {"ElementParent", "ConfirmButton"},
+                              {},
+                              "EarnChestPanelView.Init",
+                              {{"ChestAnimator", "UISkeletonComponent"}, {"ElementTemplate", "EarnChestElementView"}},
+                              {{"LevelSpotlist", EarnChestPanelView::kTileCount, "SpotList"}}});
+    content.fields.push_back({"MainScene",
+                              "EarnChestElementView",
+                              {"CardContainer", "CardFront", "CardIcon", "CardFrame", "CardBack", "StarGrid",
+                               "NewContainer", "CurrencyContainer", "CurrencyIcon", "CurrencyText"},
+                              {},
+                              "EarnChestElementView.Init",
+                              {},
+                              {{"StarList", EarnChestElementView::kStarCount}}});
+    content.fields.push_back({"MainScene",
+                              "EarnBonusChestPanelView",
+                              {"BannerRect", "BannerText", "CollectRewardButton"},
+                              {{"GlowAnimator", {"TransitionIn", "Loop"}}},
+                              "EarnBonusChestPanelView.TransitionInAnimation",
+                              {{"ChestAnimator", "UISkeletonComponent"}}});
+
+    // The store's details and daily deals.
     for (std::string_view frame : {DailyDealElementView::kOfferFrame, DailyDealElementView::kTakenFrame})
         content.sprites.push_back({"ViewManager.UIAtlas", std::string(frame), "DailyDealElementView.OnPurchasedChanged"});
     for (std::string_view frame : {CardDetailPanelView::kFrameSprite, CardDetailPanelView::kTopRarityFrameSprite})
@@ -36,6 +72,7 @@ void AddAddressedByCollections(AddressedContent& content) {
                               {},
                               {{"ChestCardInfoList",
                                 ChestDetailPanelView::kShownRowCount,
+                                {},
                                 {"CardContainer", "CardCountText"},
                                 {{"CardStarList", kStars}}}}});
     content.fields.push_back({"MainScene",
@@ -64,6 +101,13 @@ void AddAddressedByCollections(AddressedContent& content) {
 }
 
 void AddConfiguredByCollections(AddressedContent& content, const ConfiguredIds& ids) {
+    // Every chest's skeleton, or the Chest folder's stand-in, with what the chest panels play on it.
+    for (int icon : ids.chestIconIds)
+        content.resources.push_back({"Animations/SkeletonData/Chest/chest_" + std::to_string(icon) + "_SkeletonData",
+                                     ResourceKind::Skeleton,
+                                     "ChestAnimator.Init",
+                                     {"Loop", "OpenOne", "OpenMultiple", "OpenOnePremium", "OpenMultiplePremium"},
+                                     true});
     for (const auto& kind : ids.dailyDealRewardKinds)
         content.sprites.push_back({"ViewManager.UIAtlas", IconSpriteName(kind), "DailyDealElementView.OnPurchasedChanged"});
     for (const auto& kind : ids.dailyDealPriceKinds)
@@ -74,10 +118,6 @@ void AddConfiguredByCollections(AddressedContent& content, const ConfiguredIds& 
         content.sprites.push_back({"ViewManager.CardAtlas", CardSpriteName(card), "DailyDealElementView.OnPurchasedChanged"});
     for (int card : ids.cardIds)
         content.sprites.push_back({"ViewManager.CardAtlas", CardSpriteName(card), "CardDetailPanelView.Init"});
-    // The chest's skeleton of the chest detail, the chests' generic stand-in where a chest has none of its own.
-    for (int icon : ids.chestIconIds)
-        content.resources.push_back({"Animations/SkeletonData/Chest/chest_" + std::to_string(icon) + "_SkeletonData",
-                                     ResourceKind::Skeleton, "ChestAnimator.Init (ChestDetailPanelView.Init)", {}, true});
 }
 
 }  // namespace kvx

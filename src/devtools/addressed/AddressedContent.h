@@ -71,19 +71,22 @@ struct AddressedFieldComponent {
     std::string component;  // a registered component type
 };
 
-// A list field the code indexes: it holds at least `count` items, each set. For a list of records each
-// record (of the first `count`) sets its reference fields `fields` and its own lists `lists`.
+// A list field the code indexes: it holds exactly `count` entries. Without `perCount`, `fields` or `lists`
+// each entry names an object; with `perCount` the entries are layouts, one per number of items, whose list
+// field `perCount` names n objects in entry n - 1; with `fields` or `lists` the entries are records, each
+// setting the reference fields `fields` and holding the lists `lists`.
 struct AddressedList {
     std::string field;
     std::size_t count = 0;
+    std::string perCount = {};
     std::vector<std::string> fields = {};
     std::vector<AddressedList> lists = {};
 };
 
 // A component the code takes from a scene and whose fields it uses: the first component of that type in
 // the scene (placed prefabs included) sets each of `fields` to an object, each field of `animations`
-// names an object whose skeleton data has those animations, each field of `components` an object
-// that carries that component, and each list of `lists` holds what the code uses of it.
+// names an object whose skeleton data has those animations, each field of `components` an object that
+// carries that component, and each list of `lists` holds what it must.
 struct AddressedFields {
     std::string scene;      // a name of scenes/scenes.json
     std::string component;  // a registered component type
@@ -159,9 +162,9 @@ void Append(std::vector<Entry>& list, std::initializer_list<Entry> entries) {
 void AddAddressedByApp(AddressedContent& content);
 void AddAddressedByUi(AddressedContent& content);
 void AddAddressedByMap(AddressedContent& content);
+void AddAddressedByCollections(AddressedContent& content);
 void AddConfiguredByUi(AddressedContent& content, const ConfiguredIds& ids);
 void AddConfiguredByMap(AddressedContent& content, const ConfiguredIds& ids);
-void AddAddressedByCollections(AddressedContent& content);
 void AddConfiguredByCollections(AddressedContent& content, const ConfiguredIds& ids);
 
 // Every library's table, in one list.

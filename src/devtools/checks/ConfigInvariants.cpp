@@ -6,6 +6,7 @@
 #include "data/orm/TableDesc.h"
 #include "framework/Constants.h"
 #include "rules/UserService.h"
+#include "screens/collections/chests/EarnChestPanelView.h"
 
 #include <fmt/format.h>
 
@@ -683,6 +684,15 @@ private:
                 chest->M3MinCount > chest->M3MaxCount)
                 Problem("chest {}: a minimum card count is above its maximum", id);
             const bool bonus = r_.BonusCardConfigDict().Contains(id);
+            // The chest panel lays every reward of a draw on a tile of its own.
+            const int tiles = std::max(chest->M1MinCount, chest->M1MaxCount) +
+                              std::max(chest->M2MinCount, chest->M2MaxCount) +
+                              std::max(chest->M3MinCount, chest->M3MaxCount) + chest->M4Count + chest->M5Count +
+                              chest->P4Count + chest->P5Count + chest->A4Count + chest->A5Count + (bonus ? 1 : 0) +
+                              (chest->RewardGem > 0 ? 1 : 0) + (chest->RewardFood > 0 ? 1 : 0);
+            if (tiles > static_cast<int>(EarnChestPanelView::kTileCount))
+                Problem("chest {}: its largest draw needs {} reward tiles, more than the {} of the chest panel", id,
+                        tiles, EarnChestPanelView::kTileCount);
             for (int mapId : ChestMaps(id)) {
                 const auto source = fmt::format("chest {} opened with map {}", id, mapId);
                 const int mapCounts[] = {chest->M1MaxCount, chest->M2MaxCount, chest->M3MaxCount, chest->M4Count,

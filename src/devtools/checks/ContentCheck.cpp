@@ -579,47 +579,59 @@ private:
                     if (!HasComponent(*object, c.component))
                         Problem("{}: field \"{}\" names {}, which has no {} (used by {})", where, c.field,
                                 object->Path(), c.component, f.by);
-            for (const auto& list : f.lists) {
-                const engine::FieldInfo* field = type->FindField(list.field);
+            for (const auto& l : f.lists) {
+                const engine::FieldInfo* field = type->FindField(l.field);
                 if (!field || field->kind != engine::FieldKind::List) {
-                    Problem("{}: {} has no list field \"{}\" (used by {})", where, type->name, list.field, f.by);
+                    Problem("{}: {} has no list field \"{}\" (used by {})", where, type->name, l.field, f.by);
                     continue;
                 }
-                nlohmann::json items;
-                field->write(type->self(*found), items);
-                CheckListItems(*built, items, list, list.field, where, f.by);
+                nlohmann::json list;
+                field->write(type->self(*found), list);
+                CheckAddressedList(*built, list, l, l.field, where, f.by);
             }
         }
     }
 
-    // The first `list.count` items of the written list `items` (named `name` in messages) are set: an
-    // object path that names an object, or a record whose reference fields and lists are set in turn.
-    void CheckListItems(const BuiltFile& built, const nlohmann::json& items, const AddressedList& list,
-                        const std::string& name, const std::string& where, const std::string& by) {
-        const std::size_t size = items.is_array() ? items.size() : 0;
-        if (size < list.count) {
-            Problem("{}: list \"{}\" holds {} items, the code uses {} (used by {})", where, name, size, list.count, by);
-            return;
-        }
-        for (std::size_t i = 0; i < list.count; ++i) {
-            const nlohmann::json& item = items[i];
-            const std::string at = fmt::format("{}[{}]", name, i);
-            if (!item.is_object()) {
-                if (!item.is_string() || !engine::ContentLoader::Find(built.roots, item.get<std::string>()))
-                    Problem("{}: \"{}\" is not set (used by {})", where, at, by);
+    // The written list `list` (named `name` in messages) holds its `l.count` entries: each naming an object;
+    // or each a layout whose list `l.perCount` names n objects in entry n - 1; or each a record that sets
+    // the reference fields `l.fields` and holds the lists `l.lists` in turn.
+    void CheckAddressedList(const BuiltFile& built, const nlohmann::json& list, const AddressedList& l,
+                            const std::string& name, const std::string& where, const std::string& by) {
+        const std::size_t entries = list.is_array() ? list.size() : 0;
+        if (entries != l.count)
+            Problem("{}: list \"{}\" has {} entries, not {} (used by {})", where, name, entries, l.count, by);
+        const auto names = [&](const nlohmann::json& path) {
+            return path.is_string() && engine::ContentLoader::Find(built.roots, path.get<std::string>()) != nullptr;
+        };
+        const bool records = !l.fields.empty() || !l.lists.empty();
+        for (std::size_t i = 0; i < entries && i < l.count; ++i) {
+            const nlohmann::json& entry = list[i];
+            if (records) {
+                for (const auto& member : l.fields)
+                    if (!entry.is_object() || !entry.contains(member) || !names(entry[member]))
+                        Problem("{}: entry {} of list \"{}\": {} is not set (used by {})", where, i, name, member, by);
+                for (const auto& inner : l.lists)
+                    CheckAddressedList(built, entry.is_object() && entry.contains(inner.field) ? entry[inner.field] : nlohmann::json(),
+                                       inner, fmt::format("{}[{}].{}", name, i, inner.field), where, by);
                 continue;
             }
-            for (const auto& member : list.fields) {
-                const auto path = item.find(member);
-                if (path == item.end() || !path->is_string() ||
-                    !engine::ContentLoader::Find(built.roots, path->get<std::string>()))
-                    Problem("{}: \"{}.{}\" is not set (used by {})", where, at, member, by);
+            if (l.perCount.empty()) {
+                if (!names(entry)) Problem("{}: entry {} of list \"{}\" is not set (used by {})", where, i, name, by);
+                continue;
             }
-            for (const auto& inner : list.lists) {
-                const auto nested = item.find(inner.field);
-                CheckListItems(built, nested != item.end() ? *nested : nlohmann::json(), inner, at + "." + inner.field,
-                               where, by);
+            const nlohmann::json* places = entry.is_object() && entry.contains(l.perCount) ? &entry[l.perCount] : nullptr;
+            const std::size_t count = places && places->is_array() ? places->size() : 0;
+            if (count != i + 1) {
+                Problem("{}: entry {} of list \"{}\" has {} {} entries, not {} (used by {})", where, i, name, count,
+                        l.perCount, i + 1, by);
+                continue;
             }
+            for (std::size_t k = 0; k < count; ++k)
+                if (!names((*places)[k]))
+                    Problem("{}: entry {} of list \"{}\": {} {} is not set (used by {})", where, i, name,
+                            l.perCount, k, by);
+        }
+    }
         }
     }
 

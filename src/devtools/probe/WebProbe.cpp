@@ -2,6 +2,7 @@
 
 #include "engine/Platform.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "data/IDataAccessObjectExtensionMethods.h"
 #include "framework/SC.h"
@@ -24,8 +25,8 @@ namespace {
 constexpr double kProfileWaitSeconds = 2;
 // What a request may take beyond its own time-out before the probe gives up on it.
 constexpr double kAnswerGraceSeconds = 1;
-// How long start-up may take (game seconds).
-constexpr double kStartUpSeconds = 60;
+// How long start-up may take (real seconds: a headless run's game time runs far ahead of them).
+constexpr std::chrono::seconds kStartUpTime{60};
 
 void Print(const std::string& line) {
     std::printf("%s\n", line.c_str());
@@ -51,7 +52,8 @@ std::unique_ptr<WebProbe> WebProbe::Create(engine::Platform& platform, std::stri
     return std::unique_ptr<WebProbe>(new WebProbe(platform, std::move(url)));
 }
 
-WebProbe::WebProbe(engine::Platform& platform, std::string url) : platform_(platform), url_(std::move(url)) {
+WebProbe::WebProbe(engine::Platform& platform, std::string url)
+    : platform_(platform), url_(std::move(url)), startUpDeadline_(WallClock::now() + kStartUpTime) {
     // The hosts are set as soon as the scene that holds their services has loaded, before start-up asks
     // anything of them.
     sceneLoaded_ = platform_.GetScenes().SceneLoaded.Subscribe([this](engine::Scene, engine::LoadSceneMode) { PointHosts(); });
@@ -70,6 +72,12 @@ void WebProbe::PointHosts() {
 }
 
 tavro::FacebookService* WebProbe::Service() { return service_.Get(); }
+
+std::string WebProbe::TableKeys(const tavro::FBSaveTable& table) {
+    std::string keys;
+    for (const auto& [key, value] : table) keys += (keys.empty() ? "" : ",") + engine::Log::Outside(key);
+    return keys;
+}
 
 double WebProbe::ElapsedMs() const {
     return std::chrono::duration<double, std::milli>(WallClock::now() - sentAt_).count();
@@ -100,7 +108,7 @@ bool WebProbe::Advance() {
         case Step::WaitStartUp: {
             std::shared_ptr<ViewManager> views;
             if (!tavro::SC::TryResolve(views) || !views || !views->IsInited()) {
-                if (platform_.GetClock().UnscaledTime() < kStartUpSeconds) return false;
+                if (WallClock::now() < startUpDeadline_) return false;
                 Print("web probe: start-up has not ended");
                 End(1);
                 return true;
@@ -171,11 +179,8 @@ void WebProbe::Send() {
             Await("get save", tavro::FacebookService::kGetSaveTimeouts);
             service->FBGetSave([this, alive](bool ok, std::int64_t lastUpdate, const std::optional<tavro::FBSaveTable>& table) {
                 if (alive.expired()) return;
-                std::string keys;
-                if (table)
-                    for (const auto& [key, value] : *table) keys += (keys.empty() ? "" : ",") + key;
                 Answered(ok, fmt::format("web probe: get save ok={:d} last_update={} table_keys={} ({:.1f} ms)", ok, lastUpdate,
-                                         keys, ElapsedMs()));
+                                         table ? TableKeys(*table) : std::string(), ElapsedMs()));
             });
             break;
         case Step::SubmitScore:

@@ -1,12 +1,14 @@
 #pragma once
 // The developer's web probe (--web-probe URL): points every maker host of the run at a server of this
-// machine, and once start-up has ended (the view manager has initialised) logs in through the game's
+// machine, and once start-up has ended (the view manager has initialised; at most 60 s of real time after
+// the probe was made) logs in through the game's
 // social wrapper unless the silent login did, waits at most 2 s for the profile, then runs the social
 // save, the fetch of that save, a score submission and a leaderboard read in turn; then the mail client
 // (hosts URL/getMail and URL/removeMail) on the data layer's shared connection for the player's social id
 // and the game code "kvx": a forced fetch, and the removal of the mail with the lowest server id; then
 // the placeholder game server: Init, LoginWithGuest and OpenMap(1) asked in one frame. It prints one line
-// per request with its wall-clock round trip, and "web probe: done". The run then quits normally:
+// per request with its wall-clock round trip, and "web probe: done"; text the server chose (the keys of
+// the saved table) is printed through Log::Outside. The run then quits normally:
 //   web probe: mails n=N highest=H rewards=R (X ms)       R: the reward records of the whole list
 //   web probe: mail removed server_id=S (X ms)            "none" in place of server_id=S without a mail, or
 //                                                         when it was not removed
@@ -44,6 +46,9 @@ public:
     // A probe against `url`, or none with `error` set when Refusal gives a reason.
     static std::unique_ptr<WebProbe> Create(engine::Platform& platform, std::string url, std::string& error);
     ~WebProbe();
+
+    // The keys of a saved table as the probe prints them: joined with ",", each through Log::Outside.
+    static std::string TableKeys(const tavro::FBSaveTable& table);
 
     // Called before each frame; true once the probe has ended.
     bool Advance();
@@ -83,6 +88,7 @@ private:
     double profileDeadline_ = 0;        // unscaled game seconds
     WallClock::time_point sentAt_;
     WallClock::time_point deadline_;    // the request's time-out plus 1 s
+    WallClock::time_point startUpDeadline_;
     std::string waitingFor_;
     int gameServerAnswers_ = 0;         // SUCCESS answers of the game server's three requests
     int exitCode_ = 0;

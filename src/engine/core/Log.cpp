@@ -64,15 +64,62 @@ void Write(LogLevel level, std::string_view message) {
     for (LogSink* sink : sinks) sink->Write(level, message);
 }
 
-std::string Outside(std::string_view text, std::size_t limit) {
+namespace {
+
+// The length of the well-formed UTF-8 sequence that starts `text` at `at` (2 to 4 bytes: no overlong
+// form, no surrogate, nothing above U+10FFFF), or 0 when none starts there.
+std::size_t SequenceAt(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) return 0;
+    if (byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+}  // namespace
+
+std::size_t CutLength(std::string_view text, std::size_t limit) {
     std::size_t cut = std::min(text.size(), limit);
-    // Not inside a UTF-8 sequence.
-    while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    const std::string_view shown = text.substr(0, cut);
+    // A run of stray continuation bytes is cut anywhere.
+    for (int back = 0; back < 3 && cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80;
+         ++back)
+        --cut;
+    return cut;
+}
+
+std::string Outside(std::string_view text, std::size_t limit) {
+    const std::string_view shown = text.substr(0, CutLength(text, limit));
     std::string out;
     out.reserve(shown.size() + 32);
-    for (char ch : shown) {
-        const auto c = static_cast<unsigned char>(ch);
+    for (std::size_t i = 0; i < shown.size();) {
+        const auto c = static_cast<unsigned char>(shown[i]);
+        if (c >= 0x80) {
+            if (const std::size_t length = SequenceAt(shown, i)) {
+                out.append(shown.substr(i, length));
+                i += length;
+            } else {
+                out += "\xEF\xBF\xBD";  // U+FFFD for each byte that starts no well-formed sequence
+                ++i;
+            }
+            continue;
+        }
         if (c == '\\')
             out += "\\\\";
         else if (c == '\n')
@@ -84,7 +131,8 @@ std::string Outside(std::string_view text, std::size_t limit) {
         else if (c < 0x20 || c == 0x7f)
             out += fmt::format("\\x{:02x}", c);
         else
-            out.push_back(ch);
+            out.push_back(static_cast<char>(c));
+        ++i;
     }
     if (shown.size() < text.size()) out += fmt::format("... ({} bytes)", text.size());
     return out;

@@ -43,11 +43,14 @@ void Error(fmt::format_string<A0, A...> pattern, A0&& a0, A&&... args) {
     Write(LogLevel::Error, fmt::format(pattern, std::forward<A0>(a0), std::forward<A>(args)...));
 }
 
-// Text from outside the process (a web body or header) made safe for one log line: control characters
-// and backslashes are escaped (a line break as \n, an escape as \x1b), and text longer than `limit`
-// bytes is cut there and ends with "... (N bytes)", N being its full length.
+// Text from outside the process (a web body or header, a key of a saved table) made safe for one log
+// line: control characters and backslashes are escaped (a line break as \n, an escape as \x1b), each
+// byte that starts no well-formed UTF-8 sequence becomes U+FFFD, and text longer than `limit` bytes is
+// cut there (never inside a sequence) and ends with "... (N bytes)", N being its full length.
 inline constexpr std::size_t kOutsideTextLimit = 300;
 std::string Outside(std::string_view text, std::size_t limit = kOutsideTextLimit);
+// The length of `text` cut to at most `limit` bytes, not inside a UTF-8 sequence.
+std::size_t CutLength(std::string_view text, std::size_t limit);
 
 void AddSink(LogSink* sink);
 void RemoveSink(LogSink* sink);

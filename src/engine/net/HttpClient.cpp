@@ -5,7 +5,7 @@ namespace engine {
 void HttpClient::Get(std::string url, double timeoutSeconds, HttpCompletion completion) {
     HttpRequest request;
     request.url = std::move(url);
-    request.connectTimeout = request.readTimeout = timeoutSeconds;
+    request.connectTimeout = request.readTimeout = request.requestTimeout = timeoutSeconds;
     Send(std::move(request), std::move(completion));
 }
 
@@ -16,7 +16,7 @@ void HttpClient::Post(std::string url, std::string body, std::string contentType
     request.url = std::move(url);
     request.body = std::move(body);
     request.contentType = std::move(contentType);
-    request.connectTimeout = request.readTimeout = timeoutSeconds;
+    request.connectTimeout = request.readTimeout = request.requestTimeout = timeoutSeconds;
     Send(std::move(request), std::move(completion));
 }
 

@@ -24,7 +24,7 @@ public:
         std::swap(http_, http);
         return http;
     }
-    // Ends the client (waits for its running requests).
+    // Ends the client: its running requests are cancelled and their completions dropped.
     void Close() { http_.reset(); }
 
 private:

@@ -5,9 +5,15 @@
 #include <fmt/format.h>
 #include <httplib.h>
 
+#include <pthread.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <chrono>
+#include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 
@@ -32,38 +38,96 @@ std::chrono::microseconds ToDuration(double seconds) {
     return std::chrono::microseconds(static_cast<std::int64_t>(std::llround(seconds * 1e6)));
 }
 
-// A time-out bounded by the whole-request time-out, when there is one.
-double Bounded(double timeout, double requestTimeout) {
-    return requestTimeout > 0 ? std::min(timeout, requestTimeout) : timeout;
+// A time-out bounded by the whole-request time-out.
+double Bounded(double timeout, double wholeTimeout) { return std::min(timeout, wholeTimeout); }
+
+// The length an answer's head announces, when it announces one.
+std::optional<std::uint64_t> AnnouncedLength(const httplib::Response& head) {
+    if (!head.has_header("Content-Length")) return std::nullopt;
+    const std::string text = head.get_header_value("Content-Length");
+    std::uint64_t length = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), length);
+    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return length;
 }
 
 }  // namespace
 
+// What the workers share with the client; it lives as long as the last of them.
+struct WebHttpClient::Shared {
+    std::mutex mutex;
+    std::condition_variable workerEnded;
+    MainThreadQueue* queue = nullptr;  // null once the client is shutting down: completions are dropped
+    std::size_t running = 0;
+};
+
 // One request between sending and its completion; the worker and the watchdog race for it.
 struct WebHttpClient::InFlight {
     std::mutex mutex;
-    bool completed = false;             // the completion has been posted (or dropped)
-    httplib::Client* client = nullptr;  // while the worker's request runs
+    bool completed = false;  // the completion has been posted (or dropped)
+    bool cancelled = false;
+    bool ended = false;      // the worker has returned (guarded by the shared mutex)
+    // Duplicates of the sockets the request made, kept open while it runs: shutting one down ends what
+    // the worker is blocked in (connecting, writing, reading), and the number can be no other socket's.
+    std::vector<int> sockets;
     HttpCompletion completion;
-    double requestTimeout = 0;
+    double wholeTimeout = 0;
+
+    // Called by the HTTP library with each socket it makes, before it connects.
+    void Adopt(int fd) {
+        std::lock_guard lock(mutex);
+        if (const int copy = ::dup(fd); copy >= 0) sockets.push_back(copy);
+        if (cancelled) ::shutdown(fd, SHUT_RDWR);
+    }
+    // From any thread: the request stops at once, or as soon as it makes its socket.
+    void Cancel() {
+        std::lock_guard lock(mutex);
+        cancelled = true;
+        for (int fd : sockets) ::shutdown(fd, SHUT_RDWR);
+    }
+    bool Cancelled() {
+        std::lock_guard lock(mutex);
+        return cancelled;
+    }
+    // The request has returned: its duplicates are closed.
+    void Release() {
+        std::lock_guard lock(mutex);
+        for (int fd : sockets) ::close(fd);
+        sockets.clear();
+    }
 };
 
-WebHttpClient::WebHttpClient(MainThreadQueue& mainThread) : mainThread_(mainThread) {}
+WebHttpClient::WebHttpClient(MainThreadQueue& mainThread) : shared_(std::make_shared<Shared>()) {
+    shared_->queue = &mainThread;
+}
 
 WebHttpClient::~WebHttpClient() {
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->queue = nullptr;
+    }
     {
         std::lock_guard lock(watchMutex_);
         watchStopping_ = true;
     }
     watchWake_.notify_all();
     if (watchdog_.joinable()) watchdog_.join();
-    std::vector<std::unique_ptr<Worker>> workers;
+    for (auto& w : workers_) w->inFlight->Cancel();
     {
-        std::lock_guard lock(mutex_);
-        workers = std::move(workers_);
+        std::unique_lock lock(shared_->mutex);
+        shared_->workerEnded.wait_for(lock, kShutdownWait, [this] { return shared_->running == 0; });
     }
-    for (auto& w : workers)
-        if (w->thread.joinable()) w->thread.join();
+    for (auto& w : workers_) {
+        bool ended = false;
+        {
+            std::lock_guard lock(shared_->mutex);
+            ended = w->inFlight->ended;
+        }
+        if (ended)
+            w->thread.join();
+        else
+            w->thread.detach();  // it holds only what it shares, and posts nothing now
+    }
 }
 
 HttpResponse WebHttpClient::Perform(const HttpRequest& request) { return Perform(request, nullptr); }
@@ -83,37 +147,57 @@ HttpResponse WebHttpClient::Perform(const HttpRequest& request, InFlight* inFlig
             response.errorMessage = "unsupported URL: " + request.url;
             return response;
         }
-        const double readTimeout = Bounded(request.readTimeout, request.requestTimeout);
-        client.set_connection_timeout(ToDuration(Bounded(request.connectTimeout, request.requestTimeout)));
+        const double whole = request.WholeTimeout();
+        const double readTimeout = Bounded(request.readTimeout, whole);
+        client.set_connection_timeout(ToDuration(Bounded(request.connectTimeout, whole)));
         client.set_read_timeout(ToDuration(readTimeout));
         client.set_write_timeout(ToDuration(readTimeout));
-        httplib::Headers headers(request.headers.begin(), request.headers.end());
-        if (inFlight) {
-            std::lock_guard lock(inFlight->mutex);
-            if (inFlight->completed) {
-                response.error = HttpError::Timeout;
-                return response;
+        if (inFlight) client.set_socket_options([inFlight](socket_t fd) { inFlight->Adopt(fd); });
+
+        httplib::Request http;
+        http.method = request.method == "POST" ? "POST" : "GET";
+        http.path = target.path;
+        http.headers = httplib::Headers(request.headers.begin(), request.headers.end());
+        if (http.method == "POST") {
+            http.body = request.body;
+            http.set_header("Content-Type", request.contentType.empty() ? "text/plain" : request.contentType);
+        }
+        std::string body;
+        bool tooLarge = false;
+        const std::size_t cap = request.maxBodyBytes;
+        http.response_handler = [&](const httplib::Response& head) {
+            if (std::optional<std::uint64_t> length = AnnouncedLength(head); length && *length > cap) tooLarge = true;
+            return !tooLarge;
+        };
+        http.content_receiver = [&](const char* data, std::size_t length, std::uint64_t, std::uint64_t) {
+            if (length > cap - body.size()) {
+                tooLarge = true;
+                return false;
             }
-            inFlight->client = &client;
+            body.append(data, length);
+            return true;
+        };
+
+        if (inFlight && inFlight->Cancelled()) {
+            response.error = HttpError::Timeout;
+            return response;
         }
         auto started = std::chrono::steady_clock::now();
-        httplib::Result result = request.method == "POST"
-                                     ? client.Post(target.path.c_str(), headers, request.body,
-                                                   request.contentType.empty() ? "text/plain" : request.contentType.c_str())
-                                     : client.Get(target.path.c_str(), headers);
-        if (inFlight) {
-            std::lock_guard lock(inFlight->mutex);
-            inFlight->client = nullptr;
-        }
+        httplib::Result result = client.send(http);
         if (result) {
             response.status = result->status;
-            response.body = result->body;
+            response.body = std::move(body);
+            return response;
+        }
+        if (tooLarge) {
+            response.error = HttpError::TooLarge;
+            response.errorMessage = fmt::format("the answer is longer than {} bytes", cap);
             return response;
         }
         double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         httplib::Error error = result.error();
         response.errorMessage = httplib::to_string(error);
-        if (error == httplib::Error::ConnectionTimeout ||
+        if (error == httplib::Error::ConnectionTimeout || (inFlight && inFlight->Cancelled()) ||
             (error == httplib::Error::Read && elapsed >= readTimeout * 0.9))
             response.error = HttpError::Timeout;
         else if (error == httplib::Error::Connection)
@@ -131,24 +215,37 @@ void WebHttpClient::Send(HttpRequest request, HttpCompletion completion) {
     Reap();
     auto inFlight = std::make_shared<InFlight>();
     inFlight->completion = std::move(completion);
-    inFlight->requestTimeout = request.requestTimeout;
-    if (request.requestTimeout > 0)
-        Watch(std::chrono::steady_clock::now() +
-                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(ToDuration(request.requestTimeout)),
-              inFlight);
-    auto worker = std::make_unique<Worker>();
-    Worker* w = worker.get();
+    inFlight->wholeTimeout = request.WholeTimeout();
+    Watch(std::chrono::steady_clock::now() +
+              std::chrono::duration_cast<std::chrono::steady_clock::duration>(ToDuration(inFlight->wholeTimeout)),
+          inFlight);
     {
-        std::lock_guard lock(mutex_);
-        workers_.push_back(std::move(worker));
+        std::lock_guard lock(shared_->mutex);
+        ++shared_->running;
     }
-    w->thread = std::thread([this, w, request = std::move(request), inFlight]() mutable {
-        Complete(*inFlight, Perform(request, inFlight.get()));
-        w->done = true;
+    auto worker = std::make_unique<Worker>();
+    worker->inFlight = inFlight;
+    worker->thread = std::thread([shared = shared_, request = std::move(request), inFlight]() mutable {
+        // A write to a connection that was shut fails with an error instead of ending the process.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        HttpResponse response = Perform(request, inFlight.get());
+        inFlight->Release();
+        Complete(*shared, *inFlight, std::move(response));
+        {
+            std::lock_guard lock(shared->mutex);
+            inFlight->ended = true;
+            --shared->running;
+        }
+        shared->workerEnded.notify_all();
     });
+    std::lock_guard lock(shared_->mutex);
+    workers_.push_back(std::move(worker));
 }
 
-void WebHttpClient::Complete(InFlight& inFlight, HttpResponse response) {
+void WebHttpClient::Complete(Shared& shared, InFlight& inFlight, HttpResponse response) {
     HttpCompletion completion;
     {
         std::lock_guard lock(inFlight.mutex);
@@ -156,7 +253,9 @@ void WebHttpClient::Complete(InFlight& inFlight, HttpResponse response) {
         inFlight.completed = true;
         completion = std::move(inFlight.completion);
     }
-    mainThread_.Post([completion = std::move(completion), response = std::move(response)] {
+    std::lock_guard lock(shared.mutex);
+    if (!shared.queue) return;
+    shared.queue->Post([completion = std::move(completion), response = std::move(response)] {
         if (completion) completion(response);
     });
 }
@@ -187,13 +286,10 @@ void WebHttpClient::WatchdogLoop() {
         lock.unlock();
         HttpResponse timedOut;
         timedOut.error = HttpError::Timeout;
-        timedOut.errorMessage = fmt::format("no answer within the request time-out of {} s", expired->requestTimeout);
-        Complete(*expired, std::move(timedOut));
-        {
-            // The worker's connection is shut, so it ends soon; what it still gets is dropped.
-            std::lock_guard flightLock(expired->mutex);
-            if (expired->client) expired->client->stop();
-        }
+        timedOut.errorMessage = fmt::format("no answer within the request time-out of {} s", expired->wholeTimeout);
+        Complete(*shared_, *expired, std::move(timedOut));
+        // The worker returns at once; what it still gets is dropped.
+        expired->Cancel();
         lock.lock();
     }
 }
@@ -201,9 +297,9 @@ void WebHttpClient::WatchdogLoop() {
 void WebHttpClient::Reap() {
     std::vector<std::unique_ptr<Worker>> finished;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(shared_->mutex);
         for (auto it = workers_.begin(); it != workers_.end();) {
-            if ((*it)->done) {
+            if ((*it)->inFlight->ended) {
                 finished.push_back(std::move(*it));
                 it = workers_.erase(it);
             } else {
@@ -215,11 +311,8 @@ void WebHttpClient::Reap() {
 }
 
 std::size_t WebHttpClient::Running() const {
-    std::lock_guard lock(mutex_);
-    std::size_t n = 0;
-    for (const auto& w : workers_)
-        if (!w->done) ++n;
-    return n;
+    std::lock_guard lock(shared_->mutex);
+    return shared_->running;
 }
 
 }  // namespace engine

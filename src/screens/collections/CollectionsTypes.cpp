@@ -5,6 +5,7 @@
 #include "screens/collections/cards/CardSetPanelView.h"
 #include "screens/collections/chests/ChestDetailPanelView.h"
 #include "screens/collections/chests/EarnBonusChestPanelView.h"
+#include "screens/collections/chests/EarnChestElementView.h"
 #include "screens/collections/chests/EarnChestPanelView.h"
 #include "screens/collections/dailyspin/DailySpinMap.h"
 #include "screens/collections/dailyspin/DailySpinMapControllerView.h"
@@ -33,6 +34,7 @@ void RegisterCollectionsTypes(engine::TypeRegistry& types) {
     types.Register<ChestDetailPanelView>();
     types.Register<EarnBonusChestPanelView>();
     types.Register<EarnChestPanelView>();
+    types.Register<EarnChestElementView>();
     types.Register<DailySpinMap>();
     types.Register<DailySpinMapControllerView>();
     types.Register<DailySpinPanelView>();

@@ -7,9 +7,6 @@
 #include "framework/Numeric.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
-#include "ui/effects/EarnStarView.h"
-#include "ui/overlay/GameOverlayView.h"
-#include "ui/pool/SpawnPoolManager.h"
 #include "ui/reveal/RevealSteps.h"
 #include "ui/reveal/RewardIcon.h"
 #include "ui/sound/SoundManager.h"
@@ -41,8 +38,6 @@ QV_DEFINE_COMPONENT(EarnRewardElementView) {
 namespace {
 
 constexpr std::string_view kAppearSound = "SFX_reward_appear";
-constexpr std::string_view kTopRarityFrame = "card_frame_big_2";
-constexpr std::string_view kFrame = "card_frame_big";
 
 }  // namespace
 
@@ -71,17 +66,15 @@ void EarnRewardElementView::ShowCard(const ::kvx::Reward& reward) {
     ScaleGlows(kCardGlowScale);
     SetShown(RewardContainer, false);
     SetShown(CardContainer, true);
-    auto* views = ViewManager();
     auto rules = UserService();
     std::shared_ptr<Card> card = rules ? rules->GetCard(reward.RewardReferenceId) : nullptr;
     if (!card) engine::Log::Warning("reward reveal: no card {}", reward.RewardReferenceId);
     _rarity = card ? card->Rarity : 0;
-    if (views && card) ShowAtlasSprite(CardIcon.Get(), views->CardAtlas, CardSpriteName(card->CardId));
-    if (views) ShowAtlasSprite(CardFrame.Get(), views->UIAtlas, _rarity == kTopRarity ? kTopRarityFrame : kFrame);
-    if (CardStarGrid) CardStarGrid->SetSpacing(_rarity == kTopRarity ? kTopRarityStarSpacing : kStarSpacing);
-    for (std::size_t k = 0; k < CardStarList.size(); ++k)
-        SetShown(CardStarList[k], static_cast<int>(k) < _rarity);
-    SetShown(CardNewContainer, reward.IsNew);
+    Face().Show(ViewManager(), card.get(), reward.IsNew);
+}
+
+CardFace EarnRewardElementView::Face() const {
+    return {CardIcon.Get(), CardFrame.Get(), CardStarGrid.Get(), &CardStarList, CardNewContainer.Get()};
 }
 
 void EarnRewardElementView::ShowOther(const ::kvx::Reward& reward) {
@@ -115,19 +108,6 @@ engine::Task EarnRewardElementView::Appear() {
     if (TopContainer) engine::TweenAlpha(*TopContainer, 1, kFadeSeconds)->SetUpdate(engine::UpdateType::Unscaled);
 }
 
-void EarnRewardElementView::PlayEarnStarAnimation() {
-    auto* views = ViewManager();
-    if (!views || !views->ActiveUIPoolManager) return;
-    engine::Transform* effects =
-        views->GameOverlayView ? views->GameOverlayView->EffectParent.Get() : nullptr;
-    for (int k = 0; k < _rarity && k < static_cast<int>(CardStarList.size()); ++k) {
-        if (!CardStarList[k]) continue;
-        const engine::Transform& star = CardStarList[k]->GetTransform();
-        const engine::Vec3 at = star.Position() + star.LocalPosition() * 0.01f;
-        engine::GameObject* spawned = views->ActiveUIPoolManager->SpawnWorldPos(EarnStarView::kTemplateName, effects, at);
-        auto* effect = spawned ? spawned->GetComponent<EarnStarView>() : nullptr;
-        if (effect) effect->Init(at, kStarScale, kFirstStarDelay + kStarInterval * static_cast<float>(k), 1);
-    }
-}
+void EarnRewardElementView::PlayEarnStarAnimation() { Face().ThrowStars(ViewManager(), _rarity); }
 
 }  // namespace kvx

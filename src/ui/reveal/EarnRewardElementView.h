@@ -5,14 +5,11 @@
 // the parent's origin, then fades it in: "SFX_reward_appear", the appear burst ("TransitionIn" once), the
 // glow and the sparkle looping "Loop", and after 0.1 s the content fading from 0 to 1 in 0.3 s, all on
 // real time.
-// - A card: its picture "card_" + id, the frame "card_frame_big" ("card_frame_big_2" for rarity 5), as
-//   many stars as its rarity (spaced -6, or -16 for rarity 5), the "new" mark when the reward is new; the
-//   glows at scale 0.65.
+// - A card: its face (CardFace.h), the "new" mark when the reward is new; the glows at scale 0.65.
 // - Any other kind: its icon (RewardIcon.h), the glows at scale 0.4, and below it the amount ("n0",
 //   coloured by kind through ViewManager.UpdateRewardText), or for the two launch-energy kinds the
 //   duration in at most two units without seconds; a pet or a chest shows neither.
-// PlayEarnStarAnimation sends one star per rarity point of a card from the UI pool to the star counter,
-// each 0.2 s after the one before.
+// PlayEarnStarAnimation sends one star per rarity point of a card to the star counter (CardFace.h).
 
 #include "data/entities/Records.h"
 #include "engine/core/GameObject.h"
@@ -25,6 +22,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "ui/Animators.h"
 #include "ui/base/BaseElementView.h"
+#include "ui/reveal/CardFace.h"
 
 #include <memory>
 #include <vector>
@@ -38,14 +36,8 @@ public:
     // Scales, spacings and real-time seconds.
     static constexpr float kCardGlowScale = 0.65f;
     static constexpr float kGlowScale = 0.4f;
-    static constexpr float kStarSpacing = -6;
-    static constexpr float kTopRarityStarSpacing = -16;
-    static constexpr int kTopRarity = 5;
     static constexpr float kFadeDelaySeconds = 0.1f;
     static constexpr float kFadeSeconds = 0.3f;
-    static constexpr float kStarScale = 0.65f;
-    static constexpr float kFirstStarDelay = 0.15f;
-    static constexpr float kStarInterval = 0.2f;
 
     // Set on the template.
     engine::Ref<engine::CanvasGroup> TopContainer;
@@ -72,6 +64,7 @@ public:
 
 private:
     void ShowCard(const ::kvx::Reward& reward);
+    CardFace Face() const;
     void ShowOther(const ::kvx::Reward& reward);
     void ScaleGlows(float scale);
     engine::Task Appear();

@@ -91,9 +91,7 @@ void EarnRewardPanelView::CreateElementView() {
 }
 
 engine::Transform* EarnRewardPanelView::SpotOf(std::size_t count, std::size_t index) const {
-    if (count == 0 || count > RewardSpotList.size()) return ElementParent.Get();
-    const auto& spots = RewardSpotList[count - 1].SpotList;
-    return index < spots.size() && spots[index] ? spots[index].Get() : ElementParent.Get();
+    return kvx::SpotOf(RewardSpotList, count, index, ElementParent.Get());
 }
 
 engine::Task EarnRewardPanelView::EarnRewardAnimation() {

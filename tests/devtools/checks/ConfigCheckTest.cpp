@@ -121,6 +121,8 @@ const BrokenCase kBroken[] = {
      "card: no card of map 2, rarity 4 in the low-rate group 1"},
     {"bonus cards on a chest of no map", "INSERT INTO bonus_card_config VALUES (3, 1, 1, 1, 0, 0, 1)",
      "bonus_card_config: chest 3 is opened with no map"},
+    {"chest 4 drawing one card more than its panel has tiles", "UPDATE chest SET a_4_count = a_4_count + 1 WHERE chest_id = 4",
+     "chest 4: its largest draw needs 10 reward tiles, more than the 9 of the chest panel"},
     {"a chest sequence gap", "DELETE FROM chest_sequence WHERE sequence = 2 AND \"index\" = 2",
      "chest_sequence 2: no row at position 2"},
     {"an unknown reward type", "UPDATE reward SET reward_type = 'coin' WHERE reward_id = 21011",

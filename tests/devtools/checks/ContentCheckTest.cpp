@@ -441,9 +441,9 @@ TEST(ContentCheck, TheDetailsRowsAndStarListsHoldWhatTheCodeIndexes) {
     const std::string main = "scenes/Main.json: MainCanvas/Detail ChestDetailPanelView: ";
     const std::string by = " (used by ChestDetailPanelView.Init)";
     const std::vector<std::string> expected{
-        main + "list \"ChestCardInfoList[1].CardStarList\" holds 4 items, the code uses 5" + by,
-        main + "\"ChestCardInfoList[2].CardCountText\" is not set" + by,
-        "scenes/Map.json: UIRoot/Card CardDetailPanelView: list \"StarList\" holds 3 items, the code uses 5 (used by "
+        main + "list \"ChestCardInfoList[1].CardStarList\" has 4 entries, not 5" + by,
+        main + "entry 2 of list \"ChestCardInfoList\": CardCountText is not set" + by,
+        "scenes/Map.json: UIRoot/Card CardDetailPanelView: list \"StarList\" has 3 entries, not 5 (used by "
         "CardDetailPanelView.Init)",
     };
     EXPECT_EQ(problems, expected);

@@ -3,6 +3,7 @@
 #include "engine/net/WebHttpClient.h"
 #include "support/Harness.h"
 #include "support/LoopbackServer.h"
+#include "support/SlowHost.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,96 @@ TEST(FakeHttp, AnAnswerLaterThanTheWholeRequestTimeOutTimesOutAtTheDeadline) {
     EXPECT_EQ(late.frame, 60);
     EXPECT_EQ(soon.response.body, "soon");
     EXPECT_EQ(late.calls + soon.calls, 2);
+}
+
+// Runs frames until the client's workers have all returned or 10 s have passed; answers whether they did.
+bool WorkersEnd(engine::Harness& h) {
+    auto& http = dynamic_cast<engine::WebHttpClient&>(h.GetPlatform().GetNetwork().Http());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (http.Running() > 0 && std::chrono::steady_clock::now() < deadline) {
+        h.RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return http.Running() == 0;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A host that sends a byte every 0.1 s never lets a read of 0.5 s time out, and its answer would take
+// 104 s: the whole-request deadline of Get ends the request, and its worker, after 0.5 s.
+TEST(WebHttp, AHostThatTricklesIsCutOffAtTheWholeRequestDeadline) {
+    testing_support::SlowHost host({.interval = 0.1});
+    engine::Harness h(engine::HarnessOptions{.realHttp = true});
+    Completion get, post;
+    const auto started = std::chrono::steady_clock::now();
+    h.GetPlatform().GetNetwork().Http().Get(host.Url("/kvx/check.txt"), 0.5, Record(get, h.GetPlatform()));
+    h.GetPlatform().GetNetwork().Http().PostJson(host.Url("/fn"), "{}", 0.5, Record(post, h.GetPlatform()));
+    RunUntil(h, {&get, &post});
+    const double seconds = SecondsSince(started);
+    for (Completion* c : {&get, &post}) {
+        EXPECT_EQ(c->calls, 1);
+        EXPECT_EQ(c->response.error, HttpError::Timeout);
+    }
+    EXPECT_GE(seconds, 0.45);
+    EXPECT_LT(seconds, 8.0) << "generous for a slow machine; the trickle lasts 104 s";
+    EXPECT_TRUE(WorkersEnd(h)) << "the workers are cut off too, not left reading the trickle";
+    EXPECT_EQ(host.Connections(), 2);
+}
+
+// Destroying the client (the quit) ends what is in flight at once; nothing is posted any more.
+TEST(WebHttp, DestroyingTheClientCancelsTheRequestsInFlight) {
+    testing_support::SlowHost host({.interval = 1});
+    engine::MainThreadQueue queue;
+    auto client = std::make_unique<engine::WebHttpClient>(queue);
+    int calls = 0;
+    engine::HttpRequest request;
+    request.url = host.Url("/1_0_0/");
+    request.connectTimeout = request.readTimeout = request.requestTimeout = 60;
+    client->Send(request, [&](const HttpResponse&) { ++calls; });
+    client->Send(request, [&](const HttpResponse&) { ++calls; });
+    for (int i = 0; i < 400 && host.Connections() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(host.Connections(), 2);
+    const auto started = std::chrono::steady_clock::now();
+    client.reset();
+    const double seconds = SecondsSince(started);
+    EXPECT_LT(seconds, 3.0) << "generous for a slow machine; the requests' own deadline is 60 s";
+    queue.Drain(1);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(queue.Pending(), 0u);
+}
+
+// A body beyond the request's cap is not read on: announced longer, or without end.
+TEST(WebHttp, AnAnswerLongerThanTheCapFailsAsTooLarge) {
+    testing_support::LoopbackServer server;
+    server.Get("/sized", [](const testing_support::LoopbackRequest&, testing_support::LoopbackResponse& res) {
+        res.body = std::string(200'000, 'y');
+    });
+    server.Start();
+    testing_support::SlowHost endless({.text = "HTTP/1.1 200 OK\r\n\r\n", .endless = true});
+    engine::Harness h(engine::HarnessOptions{.realHttp = true});
+    auto send = [&](const std::string& url, std::size_t cap, Completion& c) {
+        engine::HttpRequest request;
+        request.url = url;
+        request.requestTimeout = 10;
+        request.maxBodyBytes = cap;
+        h.GetPlatform().GetNetwork().Http().Send(request, Record(c, h.GetPlatform()));
+    };
+    Completion fits, announced, noLength, defaultCap;
+    send(server.Url("/sized"), 200'000, fits);
+    send(server.Url("/sized"), 199'999, announced);
+    send(endless.Url("/"), 100'000, noLength);
+    send(endless.Url("/"), engine::kDefaultMaxBodyBytes, defaultCap);
+    RunUntil(h, {&fits, &announced, &noLength, &defaultCap});
+    EXPECT_TRUE(fits.response.Succeeded());
+    EXPECT_EQ(fits.response.body.size(), 200'000u);
+    EXPECT_EQ(announced.response.error, HttpError::TooLarge);
+    EXPECT_EQ(announced.response.errorMessage, "the answer is longer than 199999 bytes");
+    EXPECT_EQ(noLength.response.error, HttpError::TooLarge);
+    EXPECT_EQ(defaultCap.response.error, HttpError::TooLarge);
+    EXPECT_EQ(defaultCap.response.errorMessage, "the answer is longer than 1048576 bytes");
+    EXPECT_TRUE(WorkersEnd(h));
 }
 
 TEST(WebHttp, MalformedUrlFailsWithoutANetworkCall) {

@@ -69,6 +69,12 @@ struct RevealWorld {
     bool BackdropShown() { return views().RewardBackgroundView->IsShowing(); }
     bool ConfirmShown() { return panel().ConfirmButton->GetGameObject().ActiveSelf(); }
     bool PetConfirmShown() { return petPanel().ConfirmButton->GetGameObject().ActiveSelf(); }
+    // Waits for the chest panel's confirm button (shown once its tiles have turned) and presses it.
+    void ConfirmChest() {
+        ASSERT_TRUE(game.harness.RunUntil("the chest panel's confirm button",
+                                          [&] { return chestPanel().ConfirmButton->GetGameObject().ActiveSelf(); }));
+        chestPanel().OnConfirmButtonClick();
+    }
 
     double Now() { return game.harness.GetClock().UnscaledTime(); }
     void Mark() { start = Now(); }
@@ -283,7 +289,7 @@ TEST(RewardChain, AChestAndAPetOpenTheChestWithThePetIdThenThePetAndCallBackOnce
     EXPECT_TRUE(w.Logged("EarnChestPanelView.Init(info, 1, true, callback)"));
     EXPECT_EQ(w.calls, 0);
     EXPECT_TRUE(w.BackdropShown());
-    w.chestPanel().OnConfirmButtonClick();
+    w.ConfirmChest();
     ASSERT_TRUE(w.petPanel().IsShowing());
     EXPECT_EQ(w.calls, 0);
     EXPECT_EQ(w.game.TimeScale(), 0.0f);
@@ -306,7 +312,7 @@ TEST(RewardChain, EveryChestOfTheListIsOpenedInOrderInAPanelOfItsOwnAndAnUnknown
     EXPECT_TRUE(w.Logged("EarnChestPanelView.Init(info, 0, true, callback)"));
 
     // The next panel over the same backdrop, game time still stopped; the unknown chest is only warned of.
-    w.chestPanel().OnConfirmButtonClick();
+    w.ConfirmChest();
     EXPECT_TRUE(w.game.harness.Log().Has(engine::LogLevel::Warning, "cannot find chest 99"));
     EXPECT_EQ(w.Count("====== earn chest 1 ======"), 1u);
     EXPECT_TRUE(w.chestPanel().IsShowing());
@@ -314,7 +320,7 @@ TEST(RewardChain, EveryChestOfTheListIsOpenedInOrderInAPanelOfItsOwnAndAnUnknown
     EXPECT_EQ(w.game.TimeScale(), 0.0f);
     EXPECT_EQ(w.calls, 0);
 
-    w.chestPanel().OnConfirmButtonClick();
+    w.ConfirmChest();
     EXPECT_FALSE(w.chestPanel().IsShowing());
     EXPECT_TRUE(w.EndedOnce());
     EXPECT_EQ(w.Count("====== earn chest"), 2u);
@@ -329,7 +335,7 @@ TEST(RewardChain, OnlyAShownPanelHandsItsRewardsOnSoAChestIsNeverOpenedTwice) {
     w.panel().OnConfirmButtonClick();
     w.panel().Close();
     EXPECT_EQ(w.Count("====== earn chest 1 ======"), 1u);
-    w.chestPanel().OnConfirmButtonClick();
+    w.ConfirmChest();
     w.chestPanel().Close();
     EXPECT_EQ(w.calls, 1);
 }

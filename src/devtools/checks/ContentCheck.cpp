@@ -632,8 +632,6 @@ private:
                             l.perCount, k, by);
         }
     }
-        }
-    }
 
     bool HasComponent(const engine::GameObject& object, const std::string& component) {
         const engine::TypeInfo* type = platform_.GetTypes().Find(component);

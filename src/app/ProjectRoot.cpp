@@ -1,6 +1,7 @@
 #include "app/ProjectRoot.h"
 
 #include "data/AppInfo.h"
+#include "devtools/RegisterDevtools.h"
 #include "data/IDataAccessObjectExtensionMethods.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -23,6 +24,7 @@
 #include "online/TenjinService.h"
 #include "rules/TimeManager.h"
 #include "sdk/DeviceInfo.h"
+#include "screens/RegisterScreens.h"
 #include "sdk/RewardedVideoSdk.h"
 #include "engine/Platform.h"
 #include "ui/sound/SoundManager.h"
@@ -168,6 +170,8 @@ void ProjectRoot::Boot() {
         if (engine::GameObject* console = engine::GameObject::Find(kLogConsoleName)) console->SetActive(false);
     RegisterSoundManager();
     if (!ViewManager) throw tavro::InvalidOperationException("ProjectRoot has no ViewManager");
+    RegisterScreens(*ViewManager);
+    RegisterDevtools(*ViewManager);
     ViewManager->InitLoadingScreen();
     RegisterDatabase([this] {
         RegisterFacebookService();

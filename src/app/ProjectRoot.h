@@ -1,9 +1,9 @@
 #pragma once
 // The start-up root: the component on the root object of the main scene "MainScene". When the scene
-// creates it, it brings the process up in a fixed order (frame rate, skin, debug console, sound, loading
-// screen, the databases, the online services, the rules service with its preload and player-row
-// initialisation, tweens, notifications, the clock and finally the view manager), registering each
-// service in the service container. It runs the last save when the application quits and a full game
+// creates it, it brings the process up in a fixed order (frame rate, skin, debug console, sound, the
+// scene wirings of the screens and the developer tools, loading screen, the databases, the online
+// services, the rules service with its preload and player-row initialisation, tweens, notifications,
+// the clock and finally the view manager), registering each service in the service container. It runs the last save when the application quits and a full game
 // reset that the scene can trigger.
 //
 // Scene components are registered through tavro::ShareComponent: the container holds them without

@@ -1,5 +1,5 @@
 #pragma once
-// The names of the mode scenes, loaded additively beside the main scene, and of their two roots.
+// The names of the main scene, of the mode scenes loaded additively beside it, and of their two roots.
 
 #include <string>
 #include <string_view>
@@ -7,6 +7,8 @@
 namespace kvx {
 
 struct SceneName {
+    // The main scene: loaded alone at start-up, it holds the view manager and stays for the whole run.
+    static constexpr std::string_view Main = "MainScene";
     static constexpr std::string_view Map = "Map";
     // Prefix: the dungeon of map n is "Dungeon_" followed by n in decimal.
     static constexpr std::string_view Dungeon = "Dungeon_";

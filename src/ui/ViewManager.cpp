@@ -1,14 +1,5 @@
 #include "ui/ViewManager.h"
 
-#include "screens/collections/chests/ChestDetailPanelView.h"
-#include "screens/collections/chests/EarnBonusChestPanelView.h"
-#include "screens/collections/chests/EarnChestPanelView.h"
-#include "screens/collections/pets/PetDetailPanelView.h"
-#include "screens/collections/store/EventPackPanelView.h"
-#include "screens/collections/store/FollowUpPackPanelView.h"
-#include "screens/collections/store/MultiplierDetailPanelView.h"
-#include "screens/collections/store/PurchaseCurrencyPanelView.h"
-#include "screens/collections/store/StoreProductPanelView.h"
 #include "engine/Platform.h"
 #include "engine/anim/TweenManager.h"
 #include "engine/core/Log.h"
@@ -18,9 +9,6 @@
 #include "framework/CommonString.h"
 #include "framework/ProjectApplicationDetails.h"
 #include "framework/SC.h"
-#include "screens/map/board/MapControllerView.h"
-#include "screens/map/MapPanelView.h"
-#include "screens/map/history/HistoryPanelView.h"
 #include "online/IronSourceService.h"
 #include "online/KVXFacebookService.h"
 #include "rules/UserService.h"
@@ -50,14 +38,6 @@ QV_DEFINE_COMPONENT(ViewManager) {
     QV_FIELD(MapAtlas);
     QV_FIELD(Depth3);
     QV_FIELD(Depth6);
-    QV_FIELD(HistoryPanelView);
-    QV_FIELD(StoreProductPanelView);
-    QV_FIELD(EventPackPanelView);
-    QV_FIELD(FollowUpPackPanelView);
-    QV_FIELD(ChestDetailPanelView);
-    QV_FIELD(PetDetailPanelView);
-    QV_FIELD(MultiplierDetailPanelView);
-    QV_FIELD(PurchaseCurrencyPanelView);
     QV_FIELD(AlertPanelView);
     QV_FIELD(AlertYesNoPanelView);
     QV_FIELD(NoInternetPanelView);
@@ -65,8 +45,6 @@ QV_DEFINE_COMPONENT(ViewManager) {
     QV_FIELD(EarnRewardPanelView);
     QV_FIELD(RewardBackgroundView);
     QV_FIELD(EarnPetPanelView);
-    QV_FIELD(EarnChestPanelView);
-    QV_FIELD(EarnBonusChestPanelView);
     QV_FIELD(GameOverlayView);
     QV_FIELD(LoadingScreenView);
     QV_FIELD(ConnectionCheckHost);
@@ -129,6 +107,8 @@ void ViewManager::Init() {
     sceneUnloaded_ = scenes.SceneUnloaded.Subscribe([this](engine::Scene scene) {
         if (!GetGameObject().DestroyPending()) OnSceneUnloaded(scene);
     });
+    // The main scene's panels of the screens.
+    RunSceneWirings(GetGameObject().GetScene());
     if (GameOverlayView) GameOverlayView->Init();
     inited_ = true;
     engine::Log::Info("ViewManager.Init: start-up is complete; the first screen opens");
@@ -320,14 +300,12 @@ void ViewManager::InitMapReport(MapReportType mapReportType, int mapId) {
     auto rules = UserService();
     rules->SkipInitTutorial();
     if (rules->UserFakePlayer()->StealQueue() == 0) rules->UpdateFakePlayerStealQueue();
-    engine::Scene active = GetPlatform().GetScenes().GetActiveScene();
-    engine::GameObject* uiRoot = nullptr;
-    engine::GameObject* worldRoot = nullptr;
-    for (engine::GameObject* root : active.RootObjects()) {
-        if (!uiRoot && root->Name() == SceneName::UIRoot) uiRoot = root;
-        if (!worldRoot && root->Name() == SceneName::WorldRoot) worldRoot = root;
+    if (!mapReportWiring_) {
+        engine::Log::Warning("ViewManager: no wiring for the map report");
+        return;
     }
-    WireMapReport(uiRoot, worldRoot, mapReportType, mapId);
+    MapReportWiring wire = mapReportWiring_;
+    wire(LoadedScene::Of(GetPlatform().GetScenes().GetActiveScene()), mapReportType, mapId);
 }
 
 // ---- shown panels ---------------------------------------------------------------------------------------
@@ -351,6 +329,6 @@ void ViewManager::RemoveFromDisplayPanelList(BasePanelView& panel) {
 
 bool ViewManager::HasDisplayPanel() { return !DisplayPanelList().empty(); }
 
-IAutoLaunchPanel* ViewManager::AutoLaunchPanel() const { return MapPanelView.Get(); }
+IAutoLaunchPanel* ViewManager::AutoLaunchPanel() const { return MapScreen(); }
 
 }  // namespace kvx

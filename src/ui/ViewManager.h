@@ -8,9 +8,10 @@
 // - runs every mode switch behind the overlay's transition, with the mode's music, and for steal,
 //   attack and the daily spin behind a connectivity check whose failure opens the no-connection panel
 //   until a check succeeds;
-// - wires a mode scene when it has loaded: finds its views under "UIRoot" and "WorldRoot", makes the
-//   map board and the object pools that belong to the mode, initialises the views in a fixed order and
-//   lets the overlay uncover the screen;
+// - wires a mode scene when it has loaded, through the table of scene wirings that each screen adds to
+//   at start-up (AddSceneWiring; the intro's and the tutorial overlay's are its own): the wiring finds
+//   its views under "UIRoot" and "WorldRoot", makes the map board and the object pools that belong to
+//   the mode, initialises the views in a fixed order and lets the overlay uncover the screen;
 // - opens the next mode when a mode scene has unloaded (as a rule the map again);
 // - holds the main scene's always-present panels, the loaded mode's views and its pools, so that every
 //   view reaches them through it, and the list of shown panels.
@@ -36,7 +37,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "rules/ClockServices.h"
+#include "ui/ICollectionPanels.h"
+#include "ui/IMapScreen.h"
+#include "ui/SceneWiring.h"
 #include "ui/UiTypes.h"
+#include "ui/ViewRef.h"
 
 #include <cstdint>
 #include <functional>
@@ -125,6 +130,9 @@ class ViewManager : public engine::Behaviour, public IClockViewManager {
 public:
     using Action = std::function<void()>;
 
+    // With the view manager's own scene wirings (the tutorial overlay, the intro) in its table.
+    ViewManager();
+
     static constexpr std::string_view kCheckPath = "/kvx/check.txt";
     static constexpr double kCheckTimeoutSeconds = 5;
 
@@ -137,6 +145,19 @@ public:
     // Layer parents of the main canvas: spawned reward effects and made-at-run-time panels go under Depth3.
     engine::Ref<engine::Transform> Depth3;
     engine::Ref<engine::Transform> Depth6;
+    engine::Ref<::kvx::AlertPanelView> AlertPanelView;
+    engine::Ref<::kvx::AlertYesNoPanelView> AlertYesNoPanelView;
+    engine::Ref<::kvx::NoInternetPanelView> NoInternetPanelView;
+    engine::Ref<::kvx::EarnQuestRewardPanelView> EarnQuestRewardPanelView;
+    engine::Ref<::kvx::EarnRewardPanelView> EarnRewardPanelView;
+    engine::Ref<::kvx::RewardBackgroundView> RewardBackgroundView;
+    engine::Ref<::kvx::EarnPetPanelView> EarnPetPanelView;
+    engine::Ref<::kvx::GameOverlayView> GameOverlayView;
+    engine::Ref<::kvx::LoadingScreenView> LoadingScreenView;
+    // The host the connectivity check asks ("http://host:port"); empty: no check is made.
+    std::string ConnectionCheckHost;
+
+    // ---- the main scene's panels of the screens (found by their "MainScene" wirings at Init) ----------
     engine::Ref<::kvx::HistoryPanelView> HistoryPanelView;
     engine::Ref<::kvx::StoreProductPanelView> StoreProductPanelView;
     engine::Ref<::kvx::EventPackPanelView> EventPackPanelView;
@@ -145,25 +166,15 @@ public:
     engine::Ref<::kvx::PetDetailPanelView> PetDetailPanelView;
     engine::Ref<::kvx::MultiplierDetailPanelView> MultiplierDetailPanelView;
     engine::Ref<::kvx::PurchaseCurrencyPanelView> PurchaseCurrencyPanelView;
-    engine::Ref<::kvx::AlertPanelView> AlertPanelView;
-    engine::Ref<::kvx::AlertYesNoPanelView> AlertYesNoPanelView;
-    engine::Ref<::kvx::NoInternetPanelView> NoInternetPanelView;
-    engine::Ref<::kvx::EarnQuestRewardPanelView> EarnQuestRewardPanelView;
-    engine::Ref<::kvx::EarnRewardPanelView> EarnRewardPanelView;
-    engine::Ref<::kvx::RewardBackgroundView> RewardBackgroundView;
-    engine::Ref<::kvx::EarnPetPanelView> EarnPetPanelView;
     engine::Ref<::kvx::EarnChestPanelView> EarnChestPanelView;
     engine::Ref<::kvx::EarnBonusChestPanelView> EarnBonusChestPanelView;
-    engine::Ref<::kvx::GameOverlayView> GameOverlayView;
-    engine::Ref<::kvx::LoadingScreenView> LoadingScreenView;
-    // The host the connectivity check asks ("http://host:port"); empty: no check is made.
-    std::string ConnectionCheckHost;
 
     // ---- the loaded mode scene's views and pools (they read as absent once that scene has gone) ----
     engine::Ref<SpawnPoolManager> ActiveWorldPoolManager;
     engine::Ref<UISpawnPoolManager> ActiveUIPoolManager;
     engine::Ref<::kvx::MapControllerView> MapControllerView;
-    engine::Ref<::kvx::MapPanelView> MapPanelView;
+    // The map screen; ui/ asks it through MapScreen().
+    ViewRef<::kvx::MapPanelView, IMapScreen> MapPanelView;
     engine::Ref<::kvx::CheatPanelView> CheatPanelView;
     engine::Ref<::kvx::QuestPanelView> QuestPanelView;
     engine::Ref<::kvx::LeftMenuPanelView> LeftMenuPanelView;
@@ -218,6 +229,13 @@ public:
     bool HistoryShown = false;
     bool EventShown = false;
 
+    // ---- the screens as ui/ sees them -----------------------------------------------------------------
+    // The loaded map screen, or null.
+    IMapScreen* MapScreen() const { return MapPanelView.Interface(); }
+    // The collections' panels, or null until the collections have given them (RegisterScreens).
+    ICollectionPanels* CollectionPanels() const { return collectionPanels_.get(); }
+    void SetCollectionPanels(std::unique_ptr<ICollectionPanels> panels) { collectionPanels_ = std::move(panels); }
+
     // ---- services -------------------------------------------------------------------------------------
     // The rules service; throws while none is registered.
     std::shared_ptr<::kvx::UserService> UserService();
@@ -233,8 +251,8 @@ public:
     // scene events, initialises the overlay and opens the first mode.
     void Init();
     bool IsInited() const { return inited_; }
-    // The developer report tool's set-up, in place of Init: the report board of `mapId` (or the daily
-    // spin board) in the active scene, without transition or music.
+    // The developer report tool's set-up, in place of Init: the report wiring (SetMapReportWiring) on the
+    // active scene, for the report board of `mapId` (or the daily spin board), without transition or music.
     void InitMapReport(MapReportType mapReportType, int mapId);
     // The cameras by tag.
     void Start() override;
@@ -279,12 +297,9 @@ public:
     bool HasDisplayPanel();
 
     // ---- services for panels (ViewManagerServices.cpp) --------------------------------------------------
-    static constexpr std::string_view kStarterPackPrefab = "Prefabs/UI/BundlePack/StarterPackPanelView";
-    static constexpr std::string_view kMapPackPrefab = "Prefabs/UI/BundlePack/MapPackPanelView";
-
     // The gate in front of every purchase with in-game currency: runs `successCallback` (which spends) at
-    // once when the player can pay; otherwise plays "SFX_panel_open" and offers the top-up, dropping the
-    // callback.
+    // once when the player can pay; otherwise plays "SFX_panel_open" and offers the top-up (the
+    // collections' purchase-currency panel), dropping the callback.
     void CheckCanSpendCurrency(const std::string& currencyType, int currencyAmount, Action successCallback);
     // Writes `rewardAmount` ("n0") in the colour of its kind: "Coin", "Gem", "Energy", "Food" and the two
     // launch-energy kinds ("TimesFive", "TimesFiveAndTen": the timer colour) from TextColor, any other kind
@@ -301,14 +316,16 @@ public:
     // Moves `uiObject` to where `worldObject` shows on screen: the main camera's viewport point of it, seen
     // through the UI camera at the same depth.
     void UpdateWorldPos(engine::GameObject& uiObject, const engine::GameObject& worldObject);
-    // Opens the offer of a bundle-pack product: a "Starter" or "Map" pack's panel, made from the template
-    // kStarterPackPrefab or kMapPackPrefab + id the first time (filling Depth3) and re-initialised on every
-    // later offer. A missing template logs "no prefab found for starter pack " (or "map pack ") + id; other
-    // pack kinds open nothing.
+    // Opens the offer of a bundle-pack product through the collections' panels: a "Starter" or "Map"
+    // pack's panel, made from its template (CollectionPanels.h) the first time (filling Depth3, kept in
+    // StarterPackPanelViewDict or MapPackPanelViewDict) and re-initialised on every later offer. A missing
+    // template logs "no prefab found for starter pack " (or "map pack ") + id; other pack kinds open
+    // nothing.
     void ShowBundlePack(int storeProductId, bool isAuto);
     // The check that the map after `requireMapId` waits to be unlocked. None: false, nothing changes.
     // Otherwise automatic shooting goes off, the time scale back to 1, and the overlay's map-complete
-    // banner shows; its NEXT MAP opens the map selector, which stages the completion of that map. True.
+    // banner shows; its NEXT MAP opens the map screen's map selector, which stages the completion of that
+    // map. True.
     bool CheckProgressNextMap(int requireMapId);
     // The tutorial overlay's skip buttons: the rules finish the initial tutorial, or every tutorial; then
     // the map screen shows its hints (after kSkipTutorialHintDelay s) and its left menu button.
@@ -341,6 +358,34 @@ public:
     // The map screen as the clock sees it, or null while none is loaded.
     IAutoLaunchPanel* AutoLaunchPanel() const override;
 
+    // ---- scene wirings (ViewManagerScenes.cpp) --------------------------------------------------------
+    // Adds `wire` for the scenes named `sceneName` (or, with SceneMatch::Prefix, starting with it). A
+    // loaded scene runs every wiring that matches it, in the order they were added; a scene that none
+    // matches logs one warning naming it. Init runs the wirings of the view manager's own scene (the
+    // main scene's panels of the screens) before it opens the first mode.
+    void AddSceneWiring(std::string_view sceneName, SceneWiring wire, SceneMatch match = SceneMatch::Exact);
+    using MapReportWiring = std::function<void(const LoadedScene&, MapReportType, int mapId)>;
+    // The wiring InitMapReport runs (the developer tools add it).
+    void SetMapReportWiring(MapReportWiring wire) { mapReportWiring_ = std::move(wire); }
+
+    // ---- the wiring kit: what the screens' wirings use -------------------------------------------------
+    // The mode's UI pool found under `uiRoot` and initialised (ActiveUIPoolManager).
+    void TakeUIPool(engine::GameObject* uiRoot);
+    // The canvas of `uiRoot` draws with the UI camera.
+    void SetCanvasCamera(engine::GameObject* uiRoot);
+    // TakeUIPool and SetCanvasCamera.
+    void SetUpUIRoot(engine::GameObject* uiRoot);
+    // The world pool of map `mapId` made under "WorldRoot", or the first one there; initialised.
+    void InstantiateWorldPool(engine::GameObject* worldRoot, int mapId);
+    void TakeWorldPool(engine::GameObject* worldRoot);
+    // The overlay's transition out, then `setUp` (at once without an overlay).
+    void TransitionOut(Action setUp);
+    // `callback`, run only while this view manager lives.
+    Action WhileAlive(Action callback);
+    // The steal count of the steal being opened and the attack count of the attack being opened.
+    int StealCount() const { return _stealCount; }
+    int AttackCount() const { return _attackCount; }
+
     // ---- scene events (hooked by Init) ----------------------------------------------------------------
     void OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMode mode);
     void OnSceneUnloaded(const engine::Scene& scene);
@@ -357,27 +402,14 @@ private:
     std::string CheckUri() const;
     // One check: `done` gets whether the request ended without a network error or an HTTP error status.
     void SendCheck(std::function<void(bool)> done);
-    // `callback`, run only while this view manager lives.
-    Action WhileAlive(Action callback);
 
-    // The wiring of each kind of mode scene once it has loaded.
-    void SetUpUIRoot(engine::GameObject* uiRoot);
-    void SetCanvasCamera(engine::GameObject* uiRoot);
-    // The world pool of map `mapId` made under "WorldRoot", or the first one there; initialised.
-    void InstantiateWorldPool(engine::GameObject* worldRoot, int mapId);
-    void TakeWorldPool(engine::GameObject* worldRoot);
-    // The overlay's transition out, then `setUp`.
-    void TransitionOut(Action setUp);
-    void WireDungeon(engine::GameObject* uiRoot, engine::GameObject* worldRoot);
-    void WireMap(engine::GameObject* uiRoot, engine::GameObject* worldRoot);
-    void WireSteal(engine::GameObject* uiRoot, engine::GameObject* worldRoot);
-    void WireAttack(engine::GameObject* uiRoot, engine::GameObject* worldRoot);
-    void WireDailySpin(engine::GameObject* uiRoot, engine::GameObject* worldRoot);
+    // Runs the wirings that match `scene`; false when none does.
+    bool RunSceneWirings(const engine::Scene& scene);
+    // The view manager's own wirings: the tutorial overlay and the intro.
+    void AddOwnSceneWirings();
     void WireTutorial(engine::GameObject* uiRoot);
-    void AfterTutorialSkip();
     void WireIntro(engine::GameObject* uiRoot);
-    void WireMapReport(engine::GameObject* uiRoot, engine::GameObject* worldRoot, MapReportType mapReportType,
-                       int mapId);
+    void AfterTutorialSkip();
 
     // Drops the entries of destroyed panels.
     void PruneDisplayPanels();
@@ -386,6 +418,14 @@ private:
     void ConnectPurchases();
     // After the reveal of a bought bundle pack: its follow-up offer, or the map screen's popup chain.
     void CheckShowFollowUpPack(int storeProductId);
+
+    struct SceneWiringEntry {
+        std::string name;
+        SceneMatch match;
+        SceneWiring wire;
+    };
+    std::vector<SceneWiringEntry> sceneWirings_;
+    MapReportWiring mapReportWiring_;
 
     bool inited_ = false;
     bool mapAutoLaunch_ = false;
@@ -403,6 +443,8 @@ private:
     int _stealCount = 0;
     int _attackCount = 0;
     bool _reloadAttackMap = false;
+
+    std::unique_ptr<ICollectionPanels> collectionPanels_;
 
     engine::Subscription sceneLoaded_;
     engine::Subscription sceneUnloaded_;

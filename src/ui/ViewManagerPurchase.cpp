@@ -2,12 +2,9 @@
 // a bought product with its reveal and, after a bundle pack's reveal, its follow-up offer.
 #include "ui/ViewManager.h"
 
-#include "screens/collections/chests/EarnChestPanelView.h"
-#include "screens/collections/store/FollowUpPackPanelView.h"
 #include "engine/core/Log.h"
 #include "framework/Constants.h"
 #include "framework/Numeric.h"
-#include "screens/map/MapPanelView.h"
 #include "rules/UserService.h"
 #include "sdk/StorePurchaseSdk.h"
 #include "ui/reveal/EarnRewardPanelView.h"
@@ -102,7 +99,8 @@ void ViewManager::OnPurchaseSuccess(const std::string& productId) {
 
     if (!isBundlePack && IsOneChest(rewards)) {
         std::shared_ptr<ChestInfo> chest = rules->EarnChest(rewards.front()->RewardReferenceId, 0);
-        if (showReveal && chest && EarnChestPanelView) EarnChestPanelView->Init(chest, 0, false, nullptr);
+        if (showReveal && chest)
+            if (auto* panels = CollectionPanels()) panels->ShowEarnChest(chest, 0, false, nullptr, nullptr);
     } else if (showReveal && EarnRewardPanelView) {
         // Its close opens the group's chests (the reveal chain).
         Action followUp = isBundlePack ? WhileAlive([this, storeProductId] { CheckShowFollowUpPack(storeProductId); })
@@ -128,10 +126,10 @@ void ViewManager::CheckShowFollowUpPack(int storeProductId) {
         return;
     std::shared_ptr<BundlePackConfig> config = rules->GetBundlePackConfig(storeProductId);
     if (!config || config->FollowUpStoreProductId <= 0) {
-        if (MapPanelView) MapPanelView->CheckShowInitPopup();
+        if (IMapScreen* map = MapScreen()) map->CheckShowInitPopup();
         return;
     }
-    if (FollowUpPackPanelView) FollowUpPackPanelView->Init(config->FollowUpStoreProductId);
+    if (auto* panels = CollectionPanels()) panels->OpenFollowUpPack(config->FollowUpStoreProductId);
 }
 
 }  // namespace kvx

@@ -2,22 +2,15 @@
 // object over a world object, the bundle-pack offers and the tutorial skips.
 #include "ui/ViewManager.h"
 
-#include "screens/collections/store/MapPackPanelView.h"
-#include "screens/collections/store/PurchaseCurrencyPanelView.h"
-#include "screens/collections/store/StarterPackPanelView.h"
-#include "screens/map/MapPanelView.h"
-#include "screens/map/panels/SelectMapPanelView.h"
 #include "ui/overlay/GameOverlayView.h"
 #include "data/entities/UserMap.h"
 #include "data/entities/UserPet.h"
 #include "engine/Platform.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Resources.h"
 #include "framework/Constants.h"
 #include "framework/Converters.h"
 #include "framework/TextFormat.h"
 #include "rules/UserService.h"
-#include "ui/base/FillParent.h"
 #include "ui/fit/TextColor.h"
 #include "ui/sound/SoundManager.h"
 
@@ -45,31 +38,6 @@ RewardColors ColorsOf(std::string_view rewardType) {
     return {kWhite, kBlack};
 }
 
-// The pack panel cached for `id`, re-initialised; or else made from `prefab` + id under `parent`, filling
-// it, cached and initialised; or else the warning `missing` + id.
-template <class Panel>
-void ShowPack(std::map<int, engine::Ref<Panel>>& cache, std::string_view prefab, std::string_view missing, int id,
-              engine::Transform* parent) {
-    if (auto it = cache.find(id); it != cache.end() && it->second) {
-        it->second->Init(id);
-        return;
-    }
-    const std::string path = std::string(prefab) + std::to_string(id);
-    engine::GameObject* original = engine::Platform::Current().GetResources().Load(path);
-    if (!original) {
-        engine::Log::Warning("{}{}", missing, id);
-        return;
-    }
-    engine::GameObject& made = InstantiateFilling(*original, parent);
-    Panel* panel = made.GetComponent<Panel>();
-    if (!panel) {
-        engine::Log::Error("the pack template \"{}\" has no {}", path, Panel::kTypeName);
-        return;
-    }
-    cache[id] = panel;
-    panel->Init(id);
-}
-
 }  // namespace
 
 void ViewManager::CheckCanSpendCurrency(const std::string& currencyType, int currencyAmount, Action successCallback) {
@@ -78,7 +46,7 @@ void ViewManager::CheckCanSpendCurrency(const std::string& currencyType, int cur
         return;
     }
     if (auto* sound = SoundManager()) sound->PlayPanelOpen();
-    if (PurchaseCurrencyPanelView) PurchaseCurrencyPanelView->Init(currencyType, currencyAmount);
+    if (auto* panels = CollectionPanels()) panels->OpenPurchaseCurrency(currencyType, currencyAmount);
 }
 
 void ViewManager::UpdateRewardText(engine::Text& rewardText, std::string_view rewardType, std::int64_t rewardAmount,
@@ -128,23 +96,19 @@ void ViewManager::ShowBundlePack(int storeProductId, bool isAuto) {
         engine::Log::Warning("no bundle pack config for store product {}", storeProductId);
         return;
     }
-    if (config->PackType == PackType::Starter)
-        ShowPack(StarterPackPanelViewDict, kStarterPackPrefab, "no prefab found for starter pack ", storeProductId,
-                 Depth3.Get());
-    else if (config->PackType == PackType::Map)
-        ShowPack(MapPackPanelViewDict, kMapPackPrefab, "no prefab found for map pack ", storeProductId, Depth3.Get());
+    if (auto* panels = CollectionPanels()) panels->ShowBundlePack(storeProductId, config->PackType);
 }
 
 bool ViewManager::CheckProgressNextMap(int requireMapId) {
     std::shared_ptr<UserMap> pending = UserService()->GetPendingUnlockUserMap(requireMapId);
     if (!pending) return false;
-    if (MapPanelView) MapPanelView->UpdateAutoLaunch(false);
+    if (IMapScreen* map = MapScreen()) map->UpdateAutoLaunch(false);
     GetPlatform().GetClock().SetTimeScale(1);
     const int mapId = pending->MapId();
     engine::Ref<ViewManager> self(this);
     if (GameOverlayView)
         GameOverlayView->ShowCompleteMapOverlay([self, mapId] {
-            if (self && self->SelectMapPanelView) self->SelectMapPanelView->Init(mapId);
+            if (IMapScreen* map = self ? self->MapScreen() : nullptr) map->OpenMapSelector(mapId);
         });
     return true;
 }
@@ -160,9 +124,10 @@ void ViewManager::SkipAllTutorial() {
 }
 
 void ViewManager::AfterTutorialSkip() {
-    if (!MapPanelView) return;
-    MapPanelView->CheckShowUIHint(kSkipTutorialHintDelay);
-    MapPanelView->UpdateLeftMenuButton();
+    IMapScreen* map = MapScreen();
+    if (!map) return;
+    map->CheckShowUIHint(kSkipTutorialHintDelay);
+    map->UpdateLeftMenuButton();
 }
 
 }  // namespace kvx

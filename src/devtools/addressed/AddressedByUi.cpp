@@ -1,6 +1,7 @@
 // The content that src/ui addresses.
 #include "devtools/addressed/AddressedContent.h"
 #include "framework/Constants.h"
+#include "screens/collections/CollectionPanels.h"
 #include "ui/ViewManager.h"
 #include "ui/effects/EarnCoinViews.h"
 #include "ui/effects/EarnStarView.h"
@@ -62,6 +63,12 @@ void AddAddressedByUi(AddressedContent& content) {
                                "PetActiveSkillOverlay"},
                               {{"CompleteMapAnimator", {"TransitionIn", "Loop"}}, {"PetBackgroundAnimator", {"TransitionIn"}}},
                               "GameOverlayView.ShowCompleteMapOverlay"});
+    // The view manager's fields for the main scene's panels of the screens, which the screens' "MainScene"
+    // wirings find by type (the chest panels' are required with their fields by the collections' table).
+    for (const char* panel : {"HistoryPanelView", "StoreProductPanelView", "EventPackPanelView", "FollowUpPackPanelView",
+                              "ChestDetailPanelView", "PetDetailPanelView", "MultiplierDetailPanelView",
+                              "PurchaseCurrencyPanelView"})
+        content.fields.push_back({"MainScene", panel, {}, {}, "the screens' MainScene wirings"});
     // A template for every tutorial step.
     for (int id : TutorialId::All)
         content.resources.push_back({std::string(TutorialListView::kTemplatePath) + std::to_string(id),
@@ -113,10 +120,10 @@ void AddConfiguredByUi(AddressedContent& content, const ConfiguredIds& ids) {
                                      "PetAnimator.Init",
                                      {"Idle", "Feed", "Jump", "Active"}});
     for (int pack : ids.starterPackIds)
-        content.resources.push_back({std::string(ViewManager::kStarterPackPrefab) + std::to_string(pack),
+        content.resources.push_back({std::string(CollectionPanels::kStarterPackPrefab) + std::to_string(pack),
                                      ResourceKind::Prefab, "ViewManager.ShowBundlePack"});
     for (int pack : ids.mapPackIds)
-        content.resources.push_back({std::string(ViewManager::kMapPackPrefab) + std::to_string(pack),
+        content.resources.push_back({std::string(CollectionPanels::kMapPackPrefab) + std::to_string(pack),
                                      ResourceKind::Prefab, "ViewManager.ShowBundlePack"});
     for (int event : ids.questEventIds)
         content.sprites.push_back({"ViewManager.IconAtlas", UIEarnQuestExpView::IconName(event), "UIEarnQuestExpView.Init"});

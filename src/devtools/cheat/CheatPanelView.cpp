@@ -19,6 +19,13 @@ void CheatPanelView::Init() {
     LogCall("CheatPanelView.Init");
 }
 
+void CheatPanelView::Toggle() {
+    if (GetGameObject().ActiveSelf())
+        Close();
+    else
+        Init();
+}
+
 void CheatPanelView::OnAttackButtonClick() {
     if (auto* views = ViewManager()) views->OpenAttackMap(1);
 }

@@ -1,5 +1,8 @@
 #include "devtools/report/MapReportControllerView.h"
 
+#include "devtools/report/MapReportPanelView.h"
+#include "screens/map/board/MapView.h"
+#include "ui/ViewManager.h"
 #include "ui/base/CallLog.h"
 
 namespace kvx {
@@ -9,6 +12,12 @@ QV_DEFINE_COMPONENT(MapReportControllerView) {
 }
 
 void MapReportControllerView::Init(MapReportType mapReportType, int mapId) {
+    _pocketed = SubscribeToPockets(ViewManager(), [this](int index, BallType ballType, engine::GameObject& ball) {
+        if (ballType != BallType::Map) return;
+        auto* views = ViewManager();
+        DespawnBall(ball);
+        if (views && views->MapReportPanelView) views->MapReportPanelView->BallReachSlotIndexZone(index);
+    });
     LogCall("MapReportControllerView.Init", mapReportType, mapId);
 }
 

@@ -1,5 +1,7 @@
 #include "devtools/report/MapReportPanelView.h"
 
+#include "screens/map/board/MapView.h"
+#include "ui/ViewManager.h"
 #include "ui/base/CallLog.h"
 
 namespace kvx {
@@ -9,6 +11,9 @@ QV_DEFINE_COMPONENT(MapReportPanelView) {
 }
 
 void MapReportPanelView::Init(MapReportType mapReportType, int mapId) {
+    auto* views = ViewManager();
+    MapView* board = views ? views->MapView.Get() : nullptr;
+    _dungeonHits = board ? board->DungeonHitInReport.Subscribe([this] { UpdateDungeonHitCount(); }) : engine::Subscription();
     Show();
     LogCall("MapReportPanelView.Init", mapReportType, mapId);
 }

@@ -1,19 +1,22 @@
 // The buttons of the map screen: the two pack offers, the coin store, map travel, the upgrade panel, the
-// pet panel, the launch-energy sheet, the left menu, the energy video and the cheat panel.
+// pet panel, the launch-energy sheet, the left menu, the energy video and the cheat panel; and the
+// panels of the map screen that ui/ opens through IMapScreen.
 #include "screens/collections/pets/PetPanelView.h"
 #include "screens/collections/store/StoreProductPanelView.h"
 #include "data/entities/UserData.h"
 #include "data/entities/UserMap.h"
-#include "devtools/cheat/CheatPanelView.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/Constants.h"
 #include "screens/map/MapPanelView.h"
 #include "screens/map/RewardedVideo.h"
+#include "screens/map/history/AttackNotificationPanelView.h"
+#include "screens/map/history/HistoryPanelView.h"
 #include "screens/map/panels/SelectMapPanelView.h"
 #include "screens/map/panels/ToggleEnergyPanelView.h"
 #include "screens/map/panels/UpgradeNodePanelView.h"
 #include "rules/UserService.h"
 #include "ui/Animators.h"
+#include "ui/base/SetShown.h"
 #include "ui/ViewManager.h"
 #include "ui/menu/LeftMenuPanelView.h"
 #include "ui/overlay/GameOverlayView.h"
@@ -148,13 +151,32 @@ void MapPanelView::OnEnergyVideoButtonClick() {
     });
 }
 
-void MapPanelView::OnToggleCheatPanelButtonClick() {
+void MapPanelView::OnToggleCheatPanelButtonClick() { CheatButtonClicked.Invoke(); }
+
+void MapPanelView::HideStealTarget() { SetShown(StealTargetContainer, false); }
+
+void MapPanelView::OpenMapSelector(int completeMapId) {
     auto* views = ViewManager();
-    if (!views || !views->CheatPanelView) return;
-    if (views->CheatPanelView->GetGameObject().ActiveSelf())
-        views->CheatPanelView->Close();
-    else
-        views->CheatPanelView->Init();
+    if (views && views->SelectMapPanelView) views->SelectMapPanelView->Init(completeMapId);
+}
+
+void MapPanelView::OpenUpgradePanel() {
+    auto* views = ViewManager();
+    if (views && views->UpgradeNodePanelView) views->UpgradeNodePanelView->Init(views->CurrentMapId);
+}
+
+void MapPanelView::OpenHistory() {
+    auto* views = ViewManager();
+    if (!views) return;
+    if (UserService()->HasPendingAttack()) {
+        engine::Ref<::kvx::ViewManager> manager(views);
+        if (views->AttackNotificationPanelView)
+            views->AttackNotificationPanelView->Init([manager] {
+                if (manager) manager->ReloadMap(0);
+            });
+    } else if (views->HistoryPanelView) {
+        views->HistoryPanelView->Init(nullptr);
+    }
 }
 
 }  // namespace kvx

@@ -2,7 +2,6 @@
 #include "screens/map/MapPanelView.h"
 
 #include "data/entities/Entities.h"
-#include "devtools/cheat/CheatPanelView.h"
 #include "engine/anim/ObjectTweens.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"

@@ -33,8 +33,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "framework/SC.h"
-#include "rules/ClockServices.h"
 #include "ui/Animators.h"
+#include "ui/IMapScreen.h"
 #include "ui/UiTypes.h"
 #include "ui/anim/LoopingDecorations.h"
 #include "ui/base/BasePanelView.h"
@@ -58,7 +58,7 @@ class UserPet;
 class UserRuntime;
 class UserSlot;
 
-class MapPanelView : public BasePanelView, public IAutoLaunchPanel {
+class MapPanelView : public BasePanelView, public IMapScreen {
     QV_COMPONENT(MapPanelView)
 
 public:
@@ -194,10 +194,10 @@ public:
 
     // Shows LeftMenuButton exactly when the initial tutorial is finished (and logs the call, which the
     // tutorial steps make).
-    void UpdateLeftMenuButton();
+    void UpdateLeftMenuButton() override;
     // The next steal target: name, icon and coins on offer. A target id without a simulated player hides
     // the target (warning) and keeps the one shown before.
-    void UpdateStealTarget();
+    void UpdateStealTarget() override;
     // Shows the hidden launch-energy button while a timed x5 or x10 activation runs.
     void CheckUpdateLaunchButton();
     // Offers the energy video (a 0.2 s fade) while it is hidden, a video can be watched and the energy is
@@ -256,8 +256,18 @@ public:
     // One rewarded video at a time: one energy (above the cap), revealed with game time stopped, and the
     // next pocket pays the video reward (RewardedVideo.h for a late answer).
     void OnEnergyVideoButtonClick();
-    // Opens the cheat panel, or closes it when it is open.
+    // ---- what ui/ asks of the map screen (IMapScreen; MapPanelButtons.cpp) --------------------------------
+    void HideStealTarget() override;
+    engine::Image* StarGlow() override { return StarIconGlow.Get(); }
+    // SelectMapPanelView, UpgradeNodePanelView (on the view manager's current map), and the attacked
+    // notice or HistoryPanelView, as the view manager holds them.
+    void OpenMapSelector(int completeMapId) override;
+    void OpenUpgradePanel() override;
+    void OpenHistory() override;
+
+    // The cheat button: announced as CheatButtonClicked (the developer tools open or close their panel).
     void OnToggleCheatPanelButtonClick();
+    engine::Event<> CheatButtonClicked;
     bool IsWatchingVideo() const { return _isWatching; }
     // The handlers above as bound methods of the content.
     static void ReflectButtons(::engine::TypeBuilder<MapPanelView>& qvBuilder);
@@ -265,13 +275,13 @@ public:
     // ---- the entry popups and hints (MapPanelEntryPopups.cpp) ---------------------------------------------
     // On arrival: the map-complete banner, a running pet or earn-card tutorial, the earn-card tutorial
     // becoming due, or else the popup chain.
-    void CheckShowInitPopup();
+    void CheckShowInitPopup() override;
     // One popup per call, each calling the chain again when it closes: pack 1, pack 2 (once per run),
     // the follow-up pack, the attack toast with the history (once per run), then the hints.
     void CheckShowNormalPopup();
     // True when they started their tutorial (the earn-card one switches automatic shooting off).
-    bool CheckStartEarnCardTutorial();
-    bool CheckStartPetTutorial();
+    bool CheckStartEarnCardTutorial() override;
+    bool CheckStartPetTutorial() override;
     // Plays the overlay's refresh of the shown steal target when the next target has changed.
     void CheckUpdateStealTarget();
 
@@ -291,9 +301,9 @@ public:
 
     static constexpr float kUIHintTweenPeriod = 0.2f;  // s: the hints' fade-in after a turn and the chain
     // The automatic-shooting, upgrade and launch hints, fading in over `tweenPeriod` s where they appear.
-    void CheckShowUIHint(float tweenPeriod);
-    void CheckHideLaunchHint();
-    void CheckShowAutoShootHint();
+    void CheckShowUIHint(float tweenPeriod) override;
+    void CheckHideLaunchHint() override;
+    void CheckShowAutoShootHint() override;
 
 private:
     // The look rule: the map-piece look and its rarity, or the normal look and the current rarity.

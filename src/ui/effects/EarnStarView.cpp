@@ -3,7 +3,6 @@
 #include "engine/anim/ObjectTweens.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "screens/map/MapPanelView.h"
 #include "ui/ViewManager.h"
 #include "ui/sound/SoundManager.h"
 
@@ -84,7 +83,8 @@ engine::Task EarnStarView::RiseAndFly(std::string_view sound, void (EarnStarView
 
 engine::Transform* EarnStarView::StarIcon() {
     auto* views = ViewManager();
-    engine::Image* glow = views && views->MapPanelView ? views->MapPanelView->StarIconGlow.Get() : nullptr;
+    IMapScreen* map = views ? views->MapScreen() : nullptr;
+    engine::Image* glow = map ? map->StarGlow() : nullptr;
     return glow ? &glow->GetTransform() : nullptr;
 }
 

@@ -1,13 +1,8 @@
 #include "ui/menu/LeftMenuPanelView.h"
 
-#include "screens/collections/cards/CardSetIndexPanelView.h"
-#include "screens/collections/store/StoreProductPanelView.h"
 #include "framework/Constants.h"
 #include "framework/SC.h"
 #include "framework/TextFormat.h"
-#include "screens/map/history/AttackNotificationPanelView.h"
-#include "screens/map/history/HistoryPanelView.h"
-#include "screens/map/panels/UpgradeNodePanelView.h"
 #include "online/KVXFacebookService.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
@@ -59,7 +54,7 @@ void LeftMenuPanelView::Init() {
 void LeftMenuPanelView::OnUpgradeButtonClick() {
     Close();
     auto* views = ViewManager();
-    if (views && views->UpgradeNodePanelView) views->UpgradeNodePanelView->Init(views->CurrentMapId);
+    if (IMapScreen* map = views ? views->MapScreen() : nullptr) map->OpenUpgradePanel();
 }
 
 void LeftMenuPanelView::OnStoreProductButtonClick() {
@@ -69,23 +64,15 @@ void LeftMenuPanelView::OnStoreProductButtonClick() {
     if (!views || !views->GameOverlayView) return;
     engine::Ref<::kvx::ViewManager> manager(views);
     views->GameOverlayView->ShowColorTransitionOverlay(kBlack, kTransitionDelaySeconds, [manager] {
-        if (manager && manager->StoreProductPanelView) manager->StoreProductPanelView->Init(std::string(StoreType::Energy));
+        if (ICollectionPanels* panels = manager ? manager->CollectionPanels() : nullptr)
+            panels->OpenStore(std::string(StoreType::Energy));
     });
 }
 
 void LeftMenuPanelView::OnHistoryButtonClick() {
     Close();
     auto* views = ViewManager();
-    if (!views) return;
-    if (UserService()->HasPendingAttack()) {
-        engine::Ref<::kvx::ViewManager> manager(views);
-        if (views->AttackNotificationPanelView)
-            views->AttackNotificationPanelView->Init([manager] {
-                if (manager) manager->ReloadMap(0);
-            });
-    } else if (views->HistoryPanelView) {
-        views->HistoryPanelView->Init(nullptr);
-    }
+    if (IMapScreen* map = views ? views->MapScreen() : nullptr) map->OpenHistory();
 }
 
 void LeftMenuPanelView::OnCardSetButtonClick() {
@@ -97,7 +84,7 @@ void LeftMenuPanelView::OnCardSetButtonClick() {
     if (!views || !views->GameOverlayView) return;
     engine::Ref<::kvx::ViewManager> manager(views);
     views->GameOverlayView->ShowColorTransitionOverlay(kBlack, kTransitionDelaySeconds, [manager] {
-        if (manager && manager->CardSetIndexPanelView) manager->CardSetIndexPanelView->Init();
+        if (ICollectionPanels* panels = manager ? manager->CollectionPanels() : nullptr) panels->OpenCardSetIndex();
     });
 }
 

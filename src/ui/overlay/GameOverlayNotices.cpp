@@ -1,7 +1,6 @@
 // The overlay's three notices: the toast of a simulated player's visit, the map-complete banner with its
 // NEXT MAP button, and the pet that runs across the screen when its skill is used. Every wait is real
 // time; the toast's fade-in alone runs on game time, so it stands still behind a modal panel.
-#include "screens/collections/pets/PetPanelView.h"
 #include "data/entities/UserData.h"
 #include "data/entities/UserPet.h"
 #include "engine/Platform.h"
@@ -187,7 +186,7 @@ void GameOverlayView::OnTriggerSkillPetIdChanged() {
         engine::Ref<::kvx::ViewManager> manager(views);
         views->EarnRewardPanelView->Init(kind, amount, 0, false, [manager] {
             if (!manager) return;
-            if (manager->PetPanelView) manager->PetPanelView->UpdateFeedButton();
+            if (auto* panels = manager->CollectionPanels()) panels->UpdatePetFeedButton();
             if (auto userService = manager->UserService()) userService->CheckStartTutorial(TutorialId::PetFinishDialog);
         });
     });

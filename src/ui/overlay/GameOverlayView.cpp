@@ -9,7 +9,6 @@
 #include "engine/scene/Resources.h"
 #include "framework/PropertyWeakSubscription.h"
 #include "framework/TextFormat.h"
-#include "screens/map/MapPanelView.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/base/SetShown.h"
@@ -392,7 +391,7 @@ void GameOverlayView::ShowRefreshStealTargetOverlay(std::shared_ptr<const engine
         engine::Log::Warning("steal target refresh: the next steal target player {} is not known; no refresh is played",
                              fakePlayer ? fakePlayer->NextStealPlayerId() : 0);
         clock.SetTimeScale(1);
-        if (views && views->MapPanelView) views->MapPanelView->UpdateStealTarget();
+        if (IMapScreen* map = views ? views->MapScreen() : nullptr) map->UpdateStealTarget();
         return;
     }
     clock.SetTimeScale(0);
@@ -402,7 +401,7 @@ void GameOverlayView::ShowRefreshStealTargetOverlay(std::shared_ptr<const engine
     if (NewTargetNameText) NewTargetNameText->SetText(target->Name);
     if (NewTargetIcon) NewTargetIcon->SetSprite(IconSprite(target->Icon));
     if (NewTargetCoinText) NewTargetCoinText->SetText(FormatGrouped(fakePlayer->NextStealCoin()));
-    if (views && views->MapPanelView) SetShown(views->MapPanelView->StealTargetContainer, false);
+    if (IMapScreen* map = views ? views->MapScreen() : nullptr) map->HideStealTarget();
     refreshTask_.Stop();
     refreshTask_ = StartTask(RefreshStealTarget());
 }
@@ -450,7 +449,7 @@ engine::Task GameOverlayView::RefreshStealTarget() {
     // 8. The map screen shows the new target; game time runs again.
     SetShown(RefreshStealTargetOverlay, false);
     auto* views = ViewManager();
-    if (views && views->MapPanelView) views->MapPanelView->UpdateStealTarget();
+    if (IMapScreen* map = views ? views->MapScreen() : nullptr) map->UpdateStealTarget();
     GetPlatform().GetClock().SetTimeScale(1);
 }
 

@@ -1,12 +1,10 @@
 #include "ui/reveal/EarnPetPanelView.h"
 
-#include "screens/collections/cards/CardSetPanelView.h"
 #include "data/entities/UserPet.h"
 #include "engine/Platform.h"
 #include "engine/anim/ObjectTweens.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
-#include "screens/map/MapPanelView.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/effects/EarnStarView.h"
@@ -153,12 +151,13 @@ void EarnPetPanelView::Close() {
     CloseRewardBackdrop(views, _pauseGame);
     // The map screen's pet tutorial, only while a map screen is up: a chain also ends where none is (a
     // dungeon's chest, an attack's bonus chest).
-    if (views && views->MapPanelView) views->MapPanelView->CheckStartPetTutorial();
+    if (IMapScreen* map = views ? views->MapScreen() : nullptr) map->CheckStartPetTutorial();
     if (auto callback = _callback) {
         callback();
         return;
     }
-    const bool cardSetShown = views && views->CardSetPanelView && views->CardSetPanelView->IsShowing();
+    ICollectionPanels* panels = views ? views->CollectionPanels() : nullptr;
+    const bool cardSetShown = panels && panels->IsCardSetPanelShowing();
     if (!cardSetShown)
         if (auto rules = UserService()) rules->UpdateDisplayStar();
 }

@@ -1,12 +1,9 @@
 #include "ui/reveal/RewardChain.h"
 
-#include "screens/collections/chests/EarnChestPanelView.h"
-#include "screens/collections/pets/PetPanelView.h"
 #include "engine/Platform.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "framework/Constants.h"
-#include "screens/map/MapPanelView.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/reveal/EarnPetPanelView.h"
@@ -40,8 +37,9 @@ namespace {
 
 void EndRewardChain(ViewManager& views, const RewardChain& chain) {
     CloseRewardBackdrop(&views, chain.PauseGame);
-    const bool petPanelShown = views.PetPanelView && views.PetPanelView->IsShowing();
-    if (views.MapPanelView && !petPanelShown) views.MapPanelView->CheckStartEarnCardTutorial();
+    ICollectionPanels* panels = views.CollectionPanels();
+    const bool petPanelShown = panels && panels->IsPetPanelShowing();
+    if (IMapScreen* map = views.MapScreen(); map && !petPanelShown) map->CheckStartEarnCardTutorial();
     if (auto callback = chain.Callback) callback();
 }
 
@@ -54,20 +52,20 @@ void RunRewardChain(ViewManager& views, RewardChain chain) {
         chain.ChestIds.erase(chain.ChestIds.begin());
         std::shared_ptr<ChestInfo> chest = rules->EarnChest(chestId, 0);
         if (!chest) continue;
-        if (!views.EarnChestPanelView) {
+        ICollectionPanels* panels = views.CollectionPanels();
+        // The last chest hands on to the pet; more chests to come: the next one opens when this panel closes.
+        const bool last = chain.ChestIds.empty();
+        engine::Ref<ViewManager> self(&views);
+        ICollectionPanels::Action handOn;
+        if (!last)
+            handOn = [self, rest = chain] {
+                if (self) RunRewardChain(*self, rest);
+            };
+        if (!panels || !panels->ShowEarnChest(std::move(chest), last ? chain.PetId : 0, chain.PauseGame,
+                                              chain.Callback, std::move(handOn))) {
             engine::Log::Error("the reward reveal has no chest panel to show chest {}", chestId);
             continue;
         }
-        if (chain.ChestIds.empty()) {
-            views.EarnChestPanelView->Init(std::move(chest), chain.PetId, chain.PauseGame, chain.Callback);
-            return;
-        }
-        // More chests to come: the next one opens when this panel closes.
-        engine::Ref<ViewManager> self(&views);
-        auto handOn = [self, rest = chain] {
-            if (self) RunRewardChain(*self, rest);
-        };
-        views.EarnChestPanelView->Init(std::move(chest), 0, chain.PauseGame, chain.Callback, std::move(handOn));
         return;
     }
     if (chain.PetId > 0 && views.EarnPetPanelView) {

@@ -1,6 +1,5 @@
 #include "ui/social/FBConnectPanelView.h"
 
-#include "screens/collections/store/PurchaseEnergyPanelView.h"
 #include "framework/Constants.h"
 #include "framework/SC.h"
 #include "framework/TextFormat.h"
@@ -67,7 +66,8 @@ void FBConnectPanelView::OnConfirmButtonClick() {
     if (auto* sound = SoundManager()) sound->PlayButtonGeneral();
     Close();
     auto* views = ViewManager();
-    if (_fromNoEnergy && views && views->PurchaseEnergyPanelView) views->PurchaseEnergyPanelView->Init();
+    if (ICollectionPanels* panels = views ? views->CollectionPanels() : nullptr; _fromNoEnergy && panels)
+        panels->OpenPurchaseEnergy();
 }
 
 }  // namespace kvx

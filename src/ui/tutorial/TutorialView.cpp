@@ -6,7 +6,6 @@
 #include "engine/anim/ObjectTweens.h"
 #include "framework/Constants.h"
 #include "framework/ProjectApplicationDetails.h"
-#include "screens/map/MapPanelView.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/sound/SoundManager.h"
@@ -85,7 +84,7 @@ void TutorialView::OnContinueButtonClick() {
     auto rules = UserService();
     rules->CheckFinishTutorial(_tutorialId);
     auto* views = ViewManager();
-    MapPanelView* map = views ? views->MapPanelView.Get() : nullptr;
+    IMapScreen* map = views ? views->MapScreen() : nullptr;
     switch (_tutorialId) {
         case TutorialId::LaunchDialog:
             rules->CheckStartTutorial(TutorialId::SlotRarityDialog);

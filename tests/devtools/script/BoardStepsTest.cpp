@@ -22,9 +22,9 @@ struct ScriptBoard {
     ScriptBoard() {
         tavro::SC::RegisterSingleton(
             tavro::ShareComponent(engine::GameObject::Create("TimeManager").AddComponent<kvx::TimeManager>()));
+        auto& board = w.MakeBoard();
         launcher = &w.MakeLauncher(3);
         w.MakeShootButton();
-        auto& board = w.MakeBoard();
         w.MakeNode<kvx::RewardNodeView>(board, 101, {0.35f, 1});
         board.Init(kvx::MapMode::Normal, nullptr);
         auto& zone = engine::GameObject::Create("SlotZone2");

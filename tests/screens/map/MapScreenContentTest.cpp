@@ -1,5 +1,5 @@
 // The game's map screen content: its pockets' looks stand in the order of the board's slot pockets.
-#include "screens/map/MapScreenWorld.h"
+#include "screens/map/MapPanelWorld.h"
 
 #include "engine/ui/RectTransform.h"
 #include "screens/map/board/SlotIndexZone.h"
@@ -12,14 +12,14 @@
 
 namespace {
 
-using maptest::MapScreenWorld;
+using maptest::MapPanelWorld;
 
 // Canvas units (the 640 x 1136 layout) per world unit of the boards.
 constexpr float kUnitsPerWorldUnit = 100;
 constexpr float kLayoutWidth = 640;
 
 TEST(MapScreenContent, EachPocketLookStandsOverTheBoardsPocketOfItsIndex) {
-    MapScreenWorld s(false);
+    MapPanelWorld s(false);
     ASSERT_EQ(s.screen->SlotAnimatorList.size(), static_cast<std::size_t>(kvx::UserService::kSlotCount));
     int boards = 0;
     for (int map = 1; map <= 5; ++map) {

@@ -1,6 +1,6 @@
 // The map screen's HUD: the counters its subscriptions keep current, the pockets' looks, the pet, the
 // timed launch energies and the steal target.
-#include "screens/map/MapScreenWorld.h"
+#include "screens/map/MapPanelWorld.h"
 
 #include "screens/map/board/MapControllerView.h"
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using maptest::MapScreenWorld;
+using maptest::MapPanelWorld;
 
 bool Shown(const engine::Component* c) { return c && c->GetGameObject().ActiveSelf(); }
 
@@ -25,7 +25,7 @@ TEST(MapScreenHud, TheEnergyBarShowsEnergyOfTheCapTheRechargeTimeOrTheStackedBal
     for (const Case& c : {Case{37, 0, "37/40", 0.925f, true, ""}, Case{40, 1, "40/40", 1, false, "+1 Ball"},
                           Case{40, 0, "40/40", 1, false, ""}, Case{40, 3, "40/40", 1, false, "+3 Balls"}}) {
         SCOPED_TRACE(c.text);
-        MapScreenWorld s;
+        MapPanelWorld s;
         s.SetEnergy(c.energy, c.stack);
         s.data().SetNextEnergyRemainTime(299);
         s.Run(0.3);  // the animated count of the energy notice
@@ -39,7 +39,7 @@ TEST(MapScreenHud, TheEnergyBarShowsEnergyOfTheCapTheRechargeTimeOrTheStackedBal
 }
 
 TEST(MapScreenHud, CoinsCountUpInGameTimeAndShieldsShowAtMostThreeIcons) {
-    MapScreenWorld s;
+    MapPanelWorld s;
     s.data().SetUserCoin(1234567);
     EXPECT_NE(s.screen->CoinText->GetText(), "1,234,567");
     s.Run(0.15);
@@ -54,7 +54,7 @@ TEST(MapScreenHud, CoinsCountUpInGameTimeAndShieldsShowAtMostThreeIcons) {
 TEST(MapScreenHud, APocketShowsItsMapPieceLookWhileTheNextMapIsLockedAndPiecesAreMissing) {
     for (int pieces : {0, 3}) {  // map 1 needs 3 pieces to open map 2
         SCOPED_TRACE(pieces);
-        MapScreenWorld s(false);
+        MapPanelWorld s(false);
         s.rules().GetUserSlot(5)->SetMapPieceRarity(3);  // pocket 3, rarity 2 of its own
         s.data().SetUserMapPiece(pieces);
         s.SetUp();
@@ -65,7 +65,7 @@ TEST(MapScreenHud, APocketShowsItsMapPieceLookWhileTheNextMapIsLockedAndPiecesAr
 }
 
 TEST(MapScreenHud, ARefilledPocketPlaysTheEntryOfItsNewRarity) {
-    MapScreenWorld s;
+    MapPanelWorld s;
     for (int rarity : {1, 2, 4}) {
         s.SetSlot(1, "Coin", 2, rarity);  // pocket 2
         EXPECT_EQ(s.Look(2), rarity == 1 ? "Idle1" : "TransitionIn" + std::to_string(rarity));
@@ -73,7 +73,7 @@ TEST(MapScreenHud, ARefilledPocketPlaysTheEntryOfItsNewRarity) {
 }
 
 TEST(MapScreenHud, ReequippingAPetLeavesOneSubscriptionToPetActivity) {
-    MapScreenWorld s;
+    MapPanelWorld s;
     auto pet1 = s.rules().GetUserPet(1);
     auto pet2 = s.rules().GetUserPet(2);
     s.data().SetEquippedPetId(1);
@@ -101,7 +101,7 @@ TEST(MapScreenHud, AnEndedTimedLaunchEnergyDropsByTheEnergyHeldWhileTheBallWaits
     for (const Case& c : {Case{10, 7, true, 5}, Case{10, 7, false, 3}, Case{10, 4, true, 3}, Case{10, 2, true, 2},
                           Case{10, 1, true, 1}, Case{5, 7, true, 3}, Case{5, 2, true, 2}, Case{5, 0, true, 1}}) {
         SCOPED_TRACE(std::to_string(c.launchEnergy) + " at energy " + std::to_string(c.energy));
-        MapScreenWorld s;
+        MapPanelWorld s;
         auto ten = s.rules().GetUserLaunchEnergyConfig(10);
         auto five = s.rules().GetUserLaunchEnergyConfig(5);
         ten->SetActiveRemainTime(100);
@@ -115,7 +115,7 @@ TEST(MapScreenHud, AnEndedTimedLaunchEnergyDropsByTheEnergyHeldWhileTheBallWaits
 }
 
 TEST(MapScreenHud, AnActivationThatEndsWhileTheBallFliesEndsWhenTheBallWaitsAgain) {
-    MapScreenWorld s;
+    MapPanelWorld s;
     auto ten = s.rules().GetUserLaunchEnergyConfig(10);
     ten->SetActiveRemainTime(100);
     s.rules().UpdateLaunchEnergy(10);
@@ -132,7 +132,7 @@ TEST(MapScreenHud, AnActivationThatEndsWhileTheBallFliesEndsWhenTheBallWaitsAgai
 }
 
 TEST(MapScreenHud, TheStealTargetShowsItsSimulatedPlayerAndAMissingOneHidesIt) {
-    MapScreenWorld s(false);
+    MapPanelWorld s(false);
     auto fakePlayer = s.rules().UserFakePlayer();
     fakePlayer->SetNextStealPlayerId(1);
     fakePlayer->SetNextStealCoin(1234567);

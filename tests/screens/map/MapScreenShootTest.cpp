@@ -1,6 +1,6 @@
 // The map screen's shoot controls: the tap, the 1 s hold to automatic shooting, the frenzy with its clock,
 // coin counter and one payment, and the dungeon progress.
-#include "screens/map/MapScreenWorld.h"
+#include "screens/map/MapPanelWorld.h"
 
 #include "screens/map/board/MapControllerView.h"
 
@@ -11,12 +11,12 @@
 
 namespace {
 
-using maptest::MapScreenWorld;
+using maptest::MapPanelWorld;
 
 TEST(MapScreenShoot, HoldingTheButtonOneSecondLaunchesOnceAndSwitchesAutomaticShootingOnAfterTheTutorial) {
     for (bool tutorialDone : {true, false}) {
         SCOPED_TRACE(tutorialDone);
-        MapScreenWorld s;
+        MapPanelWorld s;
         if (tutorialDone) s.rules().SkipInitTutorial();
         s.SetEnergy(30);
         s.screen->OnLaunchButtonDown();
@@ -33,7 +33,7 @@ TEST(MapScreenShoot, HoldingTheButtonOneSecondLaunchesOnceAndSwitchesAutomaticSh
 }
 
 TEST(MapScreenShoot, ATapDuringAutomaticShootingStopsItAndLaunchesNothing) {
-    MapScreenWorld s;
+    MapPanelWorld s;
     s.SetEnergy(30);
     s.screen->UpdateAutoLaunch(true);
     ASSERT_TRUE(s.launcher->HasMapBall());
@@ -46,7 +46,7 @@ TEST(MapScreenShoot, ATapDuringAutomaticShootingStopsItAndLaunchesNothing) {
 }
 
 TEST(MapScreenShoot, APressWithoutEnergyOffersEnergyOnlyWhileTheBallWaits) {
-    MapScreenWorld s;
+    MapPanelWorld s;
     s.SetEnergy(0);
     s.screen->OnLaunchButtonDown();
     s.screen->OnLaunchButtonUp();
@@ -58,7 +58,7 @@ TEST(MapScreenShoot, APressWithoutEnergyOffersEnergyOnlyWhileTheBallWaits) {
 }
 
 TEST(MapScreenShoot, AFrenzyCountsDownFromItsFirstBallAndPaysItsCoinsTimesLaunchEnergyOnceAtItsEnd) {
-    MapScreenWorld s;
+    MapPanelWorld s;
     s.rules().GetUserLaunchEnergyConfig(5)->SetActiveRemainTime(600);
     s.rules().UpdateLaunchEnergy(5);
     s.SetEnergy(30);
@@ -109,7 +109,7 @@ TEST(MapScreenShoot, AFrenzyCountsDownFromItsFirstBallAndPaysItsCoinsTimesLaunch
 TEST(MapScreenShoot, TheDungeonProgressShowsForTwoSecondsOnlyAboveLevelOne) {
     for (int level : {1, 2}) {
         SCOPED_TRACE(level);
-        MapScreenWorld s;
+        MapPanelWorld s;
         s.b.Node(109)->SetLevel(level);
         s.screen->UpdateDungeonHitCount(42.5f, true);
         EXPECT_EQ(s.screen->DungeonCountText->GetText(), "42.5%");

@@ -1,6 +1,6 @@
 // The map screen pays a pocket: the amount of each reward type and the moment it is granted, the effect
 // and sound, the analytics of the shot, and the completion of the turn.
-#include "screens/map/MapScreenWorld.h"
+#include "screens/map/MapPanelWorld.h"
 
 #include "screens/map/board/MapControllerView.h"
 
@@ -11,10 +11,10 @@
 
 namespace {
 
-using maptest::MapScreenWorld;
+using maptest::MapPanelWorld;
 
 // The map ball launched, so a pocket can end its turn.
-void Launch(MapScreenWorld& s) {
+void Launch(MapPanelWorld& s) {
     s.SetEnergy(30);
     s.launcher->CheckLaunchMapBall();
     ASSERT_FALSE(s.launcher->HasMapBall());
@@ -29,7 +29,7 @@ TEST(SlotReward, CoinsAreTheTableValueTimesLaunchEnergyAndCoinMultiplierIn64Bits
     };
     for (const Case& c : {Case{3, 1.5f, 2, 900}, Case{1, 1.01f, 1, 40}, Case{10, 1, 9, 20'000'000'000}}) {
         SCOPED_TRACE(c.paid);
-        MapScreenWorld s;
+        MapPanelWorld s;
         s.rules().UpdateLaunchEnergy(c.launchEnergy);
         s.rules().UserRuntime->SetCoinMultiplier(c.coinMultiplier);
         s.rules().AddShootEarnCoin(35);  // what the buildings paid in this shot
@@ -51,7 +51,7 @@ TEST(SlotReward, TheCoinPlateAndSoundFollowThePocketsRarityAndTheTurnEndsAtTheCa
     // Pocket 3 shows Coin 2 at rarity 2, pocket 4 Coin 1 at rarity 4.
     for (const Case& c : {Case{3, "SlotEarnCoin2", "play SFX_slot_coin_2 1"}, Case{4, "SlotEarnCoin3", "play SFX_slot_coin_4 1"}}) {
         SCOPED_TRACE(c.plate);
-        MapScreenWorld s;
+        MapPanelWorld s;
         Launch(s);
         const long refills = s.Logged("=== slot");
         s.screen->BallReachSlotIndexZone(c.pocket, kvx::BallType::Map);
@@ -67,7 +67,7 @@ TEST(SlotReward, TheCoinPlateAndSoundFollowThePocketsRarityAndTheTurnEndsAtTheCa
 }
 
 TEST(SlotReward, EnergyArrivesWithItsIconBeforeTheCallbackAndAnAttackIsNotMultiplied) {
-    MapScreenWorld s;
+    MapPanelWorld s;
     Launch(s);
     s.rules().GetUserLaunchEnergyConfig(10)->SetActiveRemainTime(600);
     s.rules().UpdateLaunchEnergy(10);
@@ -94,7 +94,7 @@ TEST(SlotReward, EnergyArrivesWithItsIconBeforeTheCallbackAndAnAttackIsNotMultip
 }
 
 TEST(SlotReward, AMapPiecePocketPaysItsPiecesTimesLaunchEnergyAndKeepsItsOwnReward) {
-    MapScreenWorld s(false);
+    MapPanelWorld s(false);
     auto slot = s.rules().GetUserSlot(5);  // pocket 3: Coin 2 at rarity 2
     slot->SetMapPieceRarity(3);
     slot->SetMapPieceAmount(2);
@@ -121,7 +121,7 @@ TEST(SlotReward, AfterTheEnergyVideoThePocketPaysTheVideoRewardOrItsOwnWithoutAR
     };
     for (const Case& c : {Case{2, 7, 0}, Case{3, 0, 200}}) {
         SCOPED_TRACE(c.pocket);
-        MapScreenWorld s;
+        MapPanelWorld s;
         Launch(s);
         s.data().SetEarnVideoSlotReward(true);
         const int gems = s.data().UserGem();
@@ -138,7 +138,7 @@ TEST(SlotReward, AfterTheEnergyVideoThePocketPaysTheVideoRewardOrItsOwnWithoutAR
 TEST(SlotReward, ShootAnalyticsGoOutUpToShot9999InTheirOrder) {
     for (int shots : {9999, 10000}) {
         SCOPED_TRACE(shots);
-        MapScreenWorld s;
+        MapPanelWorld s;
         s.rules().UserStats()->SetShootCount(shots);
         const std::size_t from = s.harness().Log().Texts().size();
         s.screen->SlotEarnReward("Coin", 2, s.Pocket(3));
@@ -157,7 +157,7 @@ TEST(SlotReward, ShootAnalyticsGoOutUpToShot9999InTheirOrder) {
 }
 
 TEST(SlotReward, APendingAttackAtTheEndOfATurnShowsTheNoticeAndReloadsInsteadOfTheNextBall) {
-    MapScreenWorld s;
+    MapPanelWorld s;
     Launch(s);
     s.rules().UserHistoryList().front()->SetHistoryType(4);  // an attack came while the ball flew
     s.screen->BallReachSlotIndexZone(3, kvx::BallType::Map);
@@ -170,7 +170,7 @@ TEST(SlotReward, APendingAttackAtTheEndOfATurnShowsTheNoticeAndReloadsInsteadOfT
 TEST(SlotReward, AnUnpaidTypeOrSwitchedOffSlotRewardsRefillTheSlotAndGoOnWithoutAnEffect) {
     for (bool disabled : {false, true}) {
         SCOPED_TRACE(disabled);
-        MapScreenWorld s;
+        MapPanelWorld s;
         Launch(s);
         if (disabled) s.rules().ToggleDisableSlotReward();
         s.SetSlot(4, disabled ? "Coin" : "QuestExp", 1, 1);

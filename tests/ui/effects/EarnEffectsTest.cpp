@@ -9,12 +9,14 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "screens/map/MapPanelView.h"
 #include "support/TempDir.h"
 #include "ui/Animators.h"
 #include "ui/EffectPool.h"
+#include "ui/IMapScreen.h"
 #include "ui/UiTypes.h"
 #include "ui/UiWorld.h"
+#include "ui/ViewManager.h"
+#include "ui/base/BaseView.h"
 #include "ui/effects/EarnCoinViews.h"
 #include "ui/effects/EarnStarView.h"
 #include "ui/effects/UIEarnQuestExpView.h"
@@ -36,6 +38,25 @@ engine::HarnessOptions WithSkeleton(const engine::TempDir& content) {
     options.content = content.Path();
     return options;
 }
+
+// The map screen as the effects see it: its star icon glow.
+struct StandInMapScreen : kvx::BaseView, kvx::IMapScreen {
+    engine::Ref<engine::Image> StarIconGlow;
+    engine::Image* StarGlow() override { return StarIconGlow.Get(); }
+    void UpdateAutoLaunch(bool) override {}
+    void CheckShowUIHint(float) override {}
+    void CheckHideLaunchHint() override {}
+    void CheckShowAutoShootHint() override {}
+    void UpdateLeftMenuButton() override {}
+    bool CheckStartEarnCardTutorial() override { return false; }
+    bool CheckStartPetTutorial() override { return false; }
+    void UpdateStealTarget() override {}
+    void HideStealTarget() override {}
+    void CheckShowInitPopup() override {}
+    void OpenMapSelector(int) override {}
+    void OpenUpgradePanel() override {}
+    void OpenHistory() override {}
+};
 
 // The effect pool of the tests with an effect parent at the origin (so a returned effect keeps its place)
 // and a main camera for the star's counter point.
@@ -62,12 +83,12 @@ struct EffectWorld {
     long Sounds(const std::string& line) { return w.Count(line); }
 
     // The map screen with its star icon glow at (-2.1, 5).
-    kvx::MapPanelView& MakeMapScreen() {
-        auto& screen = engine::GameObject::Create("MapPanel").AddComponent<kvx::MapPanelView>();
+    StandInMapScreen& MakeMapScreen() {
+        auto& screen = engine::GameObject::Create("MapPanel").AddComponent<StandInMapScreen>();
         auto& glow = engine::GameObject::Create("StarIconGlow", &screen.GetTransform());
         glow.GetTransform().SetPosition({-2.1f, 5, 0});
         screen.StarIconGlow = &glow.AddComponent<engine::Image>();
-        w.views->MapPanelView = &screen;
+        w.views->MapPanelView = decltype(w.views->MapPanelView)::StandIn(screen);
         return screen;
     }
 
@@ -139,7 +160,7 @@ TEST(EarnStar, Pattern2CallsBackAfterItsRiseAndLeavesUpwards03SecondsLaterOrAtOn
 
 TEST(EarnStar, Pattern3CallsBackOnlyOnArrivalAtTheStarIconAndAtOnceWithoutAMapScreen) {
     EffectWorld e;
-    e.MakeMapScreen();
+    auto& screen = e.MakeMapScreen();
     e.w.SetTimeScale(0);
     int calls = 0;
     auto& star = e.Spawn<kvx::EarnStarView>();
@@ -160,7 +181,7 @@ TEST(EarnStar, Pattern3CallsBackOnlyOnArrivalAtTheStarIconAndAtOnceWithoutAMapSc
     auto& rising = e.Spawn<kvx::EarnStarView>();
     rising.Init({1, 0.5f, 0}, 0.75f, 0, 3, [&] { ++calls; });
     e.Run(0.25);
-    engine::GameObject::Destroy(&e.w.views->MapPanelView->GetGameObject());
+    engine::GameObject::Destroy(&screen.GetGameObject());
     e.Run(0.27);
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(e.Pooled(rising));

@@ -1,5 +1,8 @@
 #include "screens/collections/dailyspin/DailySpinMapControllerView.h"
 
+#include "screens/collections/dailyspin/DailySpinPanelView.h"
+#include "screens/map/board/MapView.h"
+#include "ui/ViewManager.h"
 #include "ui/base/CallLog.h"
 
 namespace kvx {
@@ -9,6 +12,12 @@ QV_DEFINE_COMPONENT(DailySpinMapControllerView) {
 }
 
 void DailySpinMapControllerView::Init() {
+    _pocketed = SubscribeToPockets(ViewManager(), [this](int index, BallType ballType, engine::GameObject& ball) {
+        if (ballType != BallType::Map) return;
+        auto* views = ViewManager();
+        DespawnBall(ball);
+        if (views && views->DailySpinPanelView) views->DailySpinPanelView->BallReachSlotIndexZone(index);
+    });
     LogCall("DailySpinMapControllerView.Init");
 }
 

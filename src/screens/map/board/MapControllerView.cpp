@@ -38,6 +38,9 @@ float ArrowY(const engine::Ref<engine::Transform>& arrow) { return arrow ? arrow
 }  // namespace
 
 void MapControllerView::Init() {
+    _pocketed = SubscribeToPockets(ViewManager(), [this](int index, BallType ballType, engine::GameObject& ball) {
+        OnBallPocketed(index, ballType, ball);
+    });
     if (!UserService()->UserRuntime) UserService()->InitUserRuntime();
     _userRuntime = UserService()->UserRuntime;
     AddDisposable(tavro::PropertyWeakSubscription::Subscribe(_userRuntime, UserRuntime::FrenzyFinishedProperty,
@@ -162,6 +165,15 @@ engine::Task MapControllerView::HideMapBall(std::uint64_t placement) {
     co_await engine::WaitRealtime(kHideAfterPocketSeconds);
     // Placed at the launcher again meanwhile: it waits there and stays shown.
     if (placement == _mapBallPlacements && _mapBallObject) _mapBallObject->SetActive(false);
+}
+
+void MapControllerView::OnBallPocketed(int index, BallType ballType, engine::GameObject& ball) {
+    auto* views = ViewManager();
+    // Held across the calls: a despawn may end the turn, and the turn's end may reload the screen.
+    engine::Ref<MapControllerView> self(this);
+    DespawnBall(ball);
+    if (self) BallPocketed.Invoke(index, ballType, ball);
+    if (views && views->MapPanelView) views->MapPanelView->BallReachSlotIndexZone(index, ballType);
 }
 
 void MapControllerView::DespawnBall(engine::GameObject& ball) {

@@ -55,10 +55,12 @@ public:
     int LaunchForce = 400;
 
     // Notices for observers (the developer scripts' shot log): a ball was pushed along the arrow (its
-    // kind, the ball, the angle in degrees), and a ball dropped through pocket `index`.
+    // kind, the ball, the angle in degrees), and a ball dropped through pocket `index` (raised once the
+    // launcher has taken it, before the map screen pays the pocket).
     engine::Event<BallType, engine::GameObject&, float> BallLaunched;
     engine::Event<int, BallType, engine::GameObject&> BallPocketed;
 
+    // Also takes the balls that the pockets of the view manager's board announce from now on.
     void Init();
     // True while a map ball waits at the launcher.
     bool HasMapBall() const { return static_cast<bool>(_spawnedMapBall); }
@@ -94,6 +96,8 @@ private:
     void ContinueAutoLaunch();
     void OnFrenzyFinishedChanged();
     engine::Task HideMapBall(std::uint64_t placement);
+    // A pocket took `ball`: the launcher despawns it, then the map screen pays the pocket.
+    void OnBallPocketed(int index, BallType ballType, engine::GameObject& ball);
 
     std::shared_ptr<::kvx::UserRuntime> _userRuntime;
     int _frenzyBallCount = 0;
@@ -105,6 +109,7 @@ private:
     bool _testHideArrow = false;
     // Counts every placing of the map ball at the launcher.
     std::uint64_t _mapBallPlacements = 0;
+    engine::Subscription _pocketed;
 };
 
 }  // namespace kvx

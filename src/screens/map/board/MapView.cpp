@@ -368,4 +368,9 @@ void MapView::Update() {
     }
 }
 
+engine::Subscription SubscribeToPockets(ViewManager* views, MapView::PocketHandler handler) {
+    MapView* board = views ? views->MapView.Get() : nullptr;
+    return board ? board->BallPocketed.Subscribe(std::move(handler)) : engine::Subscription();
+}
+
 }  // namespace kvx

@@ -31,6 +31,7 @@
 #include "ui/UiTypes.h"
 #include "ui/base/BaseView.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ namespace kvx {
 
 class BaseNodeView;
 class UserNode;
+class ViewManager;
 
 // A hit a building counted towards its reward, as its board reports it.
 struct CountedHit {
@@ -73,6 +75,14 @@ public:
     engine::Event<> TurnEnded;
     // A toggle group has been dealt (at set-up, or in the end of a turn, before TurnEnded).
     engine::Event<const GroupToggleNodeConfig&> GroupDealt;
+    // A ball left the trigger of pocket `index` (1-based), raised by the pocket (SlotIndexZone) for map
+    // and frenzy balls. The launcher of the loaded mode takes it (each subscribes in its Init through
+    // SubscribeToPockets) and hands the pocket to its panel.
+    using PocketHandler = std::function<void(int index, BallType ballType, engine::GameObject& ball)>;
+    engine::Event<int, BallType, engine::GameObject&> BallPocketed;
+    // The dungeon entrance counted a hit on the developer report's board (Report mode); the report
+    // panel counts them.
+    engine::Event<> DungeonHitInReport;
 
     // `targetNodeList`: the steal target's node rows in Steal mode; none otherwise.
     virtual void Init(::kvx::MapMode mapMode, const std::vector<std::shared_ptr<UserNode>>* targetNodeList);
@@ -108,5 +118,9 @@ private:
     // Binds `view` to `row`; a missing row is logged and the view left unbound and inactive.
     void Bind(BaseNodeView& view, const std::shared_ptr<UserNode>& row);
 };
+
+// `handler` on every ball that a pocket of the loaded mode's board (the view manager's MapView) takes,
+// for as long as the answer is kept; without a board, nothing.
+engine::Subscription SubscribeToPockets(ViewManager* views, MapView::PocketHandler handler);
 
 }  // namespace kvx

@@ -1,13 +1,11 @@
 #pragma once
-// The trigger under a slot pocket. A ball leaving it is handed to the launcher of the mode that is
-// loaded, and the pocket's position to that mode's panel:
+// The trigger under a slot pocket. A map ball ("MapBall" in its name) or a frenzy ball ("FrenzyBall")
+// leaving it is announced on the loaded mode's board (MapView::BallPocketed, with the pocket's index);
+// anything else is ignored. Each mode's launcher takes the balls it plays:
 //
-//   "MapBall":    the map launcher (then the map screen), else the report launcher (then the report
-//                 panel), else the steal launcher (despawned only: the steal counts its balls itself),
-//                 else the daily-spin launcher (then the daily-spin panel, or the report panel running
-//                 the daily-spin board, which also places the next ball);
-//   "FrenzyBall": the map launcher, then the map screen;
-//   anything else is ignored.
+//   the map launcher both kinds (then the map screen pays the pocket), the report launcher, the steal
+//   launcher and the daily-spin launcher the map ball (the report and the daily spin then hand the
+//   pocket to their panel; the steal counts its balls itself).
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"

@@ -2,9 +2,9 @@
 
 #include "data/entities/Entities.h"
 #include "screens/map/buildings/BuildingLooks.h"
-#include "devtools/report/MapReportPanelView.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "screens/map/MapPanelView.h"
+#include "screens/map/board/MapView.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/sound/SoundManager.h"
@@ -70,7 +70,7 @@ void DungeonNodeView::HandleNormalCollision(engine::GameObject& other) {
         if (trigger >= count && views && views->MapPanelView)
             views->MapPanelView->UpdateDungeonHitCount(ChargePercentage(), true);
     } else if (InMode(MapMode::Report)) {
-        if (views && views->MapReportPanelView) views->MapReportPanelView->UpdateDungeonHitCount();
+        if (MapView) MapView->DungeonHitInReport.Invoke();
     }
 
     if (count == trigger) {

@@ -1,10 +1,10 @@
 #include "screens/map/scenery/Map5Guardian.h"
 
 #include "data/entities/Entities.h"
-#include "devtools/report/MapReportPanelView.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "screens/map/MapPanelView.h"
+#include "screens/map/board/MapView.h"
 #include "screens/map/buildings/BuildingLooks.h"
 #include "screens/map/buildings/NodeRewardEffects.h"
 #include "rules/CurrencyMoves.h"
@@ -152,7 +152,7 @@ void Map5DungeonNode::HandleNormalCollision(engine::GameObject& other) {
         if (count <= trigger && views && views->MapPanelView)
             views->MapPanelView->UpdateDungeonHitCount(ChargePercentage(), true);
     } else if (InMode(MapMode::Report)) {
-        if (views && views->MapReportPanelView) views->MapReportPanelView->UpdateDungeonHitCount();
+        if (MapView) MapView->DungeonHitInReport.Invoke();
     }
     // Full and showing it before this hit: this ball opens the dungeon.
     if (NodeAnimator && Current(*NodeAnimator) == A::State2) {

@@ -48,6 +48,9 @@ MapView* StealControllerView::Board() const {
 }
 
 void StealControllerView::Init(std::shared_ptr<StealMapInfo> stealMapInfo, int ballCount) {
+    _pocketed = SubscribeToPockets(ViewManager(), [this](int, BallType ballType, engine::GameObject& ball) {
+        if (ballType == BallType::Map) DespawnBall(ball);
+    });
     _remainBallCount = ballCount;
     _stealMapInfo = std::move(stealMapInfo);
     _ended = false;

@@ -56,7 +56,8 @@ public:
     engine::Event<engine::GameObject&, float> BallLaunched;
     engine::Event<engine::GameObject&> BallDespawned;
 
-    // `ballCount` balls for the target of `stealMapInfo`, whose board is bound already.
+    // `ballCount` balls for the target of `stealMapInfo`, whose board is bound already; from now on the
+    // map balls that the board's pockets announce are despawned here.
     void Init(std::shared_ptr<StealMapInfo> stealMapInfo, int ballCount);
     // Places the ball at the launcher unless it waits there already.
     void CheckSpawnBall();
@@ -101,6 +102,7 @@ private:
     int _remainBallCount = 0;
     std::shared_ptr<StealMapInfo> _stealMapInfo;
     bool _ended = false;
+    engine::Subscription _pocketed;
 };
 
 }  // namespace kvx

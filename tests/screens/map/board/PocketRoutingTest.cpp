@@ -1,16 +1,17 @@
-// The slot pockets: a ball that leaves a pocket's trigger goes to the launcher of the loaded mode and
-// its pocket to that mode's panel; a ball through a pocket of a real board ends its turn once.
+// The slot pockets: a ball that leaves a pocket's trigger is announced on the board, the launcher of the
+// loaded mode takes it and hands its pocket to that mode's panel; a ball through a pocket of a real
+// board ends its turn once.
 #include "screens/map/BoardWorld.h"
 
+#include "rules/InfoRecords.h"
 #include "screens/collections/dailyspin/DailySpinMapControllerView.h"
 #include "screens/collections/dailyspin/DailySpinPanelView.h"
-#include "devtools/report/MapReportControllerView.h"
-#include "devtools/report/MapReportPanelView.h"
 #include "screens/map/board/SlotIndexZone.h"
 #include "screens/map/steal/StealControllerView.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ namespace {
 
 using maptest::BoardWorld;
 
-enum Mode { kMap = 1, kReport = 2, kReportPanel = 4, kSteal = 8, kDailySpin = 16, kDailySpinPanel = 32 };
+enum Mode { kMap = 1, kSteal = 8, kDailySpin = 16, kDailySpinPanel = 32 };
 
 template <class T>
 T* Add(const char* name) {
@@ -33,36 +34,37 @@ TEST(PocketRouting, ABallGoesToTheLauncherAndThePanelOfTheLoadedMode) {
     };
     const std::vector<Case> cases = {
         // The map screen pays the pocket: on this board it has no slot for it, and says so.
-        {"MapBall", kMap | kSteal, {"map screen: no slot for pocket 3"}},
-        {"MapBall", kReport | kReportPanel, {"MapReportControllerView.DespawnBall(\"MapBall\")",
-                                             "MapReportPanelView.BallReachSlotIndexZone(3)"}},
-        {"MapBall", kSteal | kDailySpin, {"StealControllerView.DespawnBall(\"MapBall\")"}},
-        {"MapBall", kDailySpin | kDailySpinPanel | kReportPanel,
+        {"MapBall", kMap, {"map screen: no slot for pocket 3"}},
+        {"MapBall", kSteal, {"StealControllerView.DespawnBall(\"MapBall\")"}},
+        {"MapBall", kDailySpin | kDailySpinPanel,
          {"DailySpinMapControllerView.DespawnBall(\"MapBall\")", "DailySpinPanelView.BallReachSlotIndexZone(3)"}},
-        {"MapBall", kDailySpin | kReportPanel,
-         {"DailySpinMapControllerView.DespawnBall(\"MapBall\")", "MapReportPanelView.BallReachSlotIndexZone(3)",
-          "DailySpinMapControllerView.CheckSpawnBall()"}},
+        {"MapBall", kDailySpin, {"DailySpinMapControllerView.DespawnBall(\"MapBall\")"}},
         // The map screen hands a frenzy ball back to the launcher (checked below).
         {"FrenzyBall", kMap, {}},
         {"FrenzyBall", kSteal, {}},
-        {"Rock", kMap | kSteal, {}},
+        {"FrenzyBall", kDailySpin | kDailySpinPanel, {}},
+        {"Rock", kMap, {}},
+        {"Rock", kSteal, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.ball) + " in modes " + std::to_string(c.modes));
         BoardWorld w;
+        w.MakeBoard();
         kvx::MapControllerView* launcher = c.modes & kMap ? &w.MakeLauncher() : nullptr;
-        if (c.modes & kReport) w.views->MapReportControllerView = Add<kvx::MapReportControllerView>("Report");
-        if (c.modes & kReportPanel) w.views->MapReportPanelView = Add<kvx::MapReportPanelView>("ReportPanel");
         engine::Subscription stealDespawned;
         std::vector<std::string> stealCalls;
         if (c.modes & kSteal) {
             w.views->StealControllerView = Add<kvx::StealControllerView>("Steal");
+            w.views->StealControllerView->Init(std::make_shared<kvx::StealMapInfo>(), 1);
             stealDespawned = w.views->StealControllerView->BallDespawned.Subscribe([&](engine::GameObject& b) {
                 stealCalls.push_back("StealControllerView.DespawnBall(\"" + b.Name() + "\")");
             });
         }
-        if (c.modes & kDailySpin) w.views->DailySpinMapControllerView = Add<kvx::DailySpinMapControllerView>("Spin");
         if (c.modes & kDailySpinPanel) w.views->DailySpinPanelView = Add<kvx::DailySpinPanelView>("SpinPanel");
+        if (c.modes & kDailySpin) {
+            w.views->DailySpinMapControllerView = Add<kvx::DailySpinMapControllerView>("Spin");
+            w.views->DailySpinMapControllerView->Init();
+        }
         auto& zone = *Add<kvx::SlotIndexZone>("Zone");
         zone.Index = 3;
         engine::GameObject& ball = BoardWorld::MakeBall(c.ball, {0, -4});
@@ -87,10 +89,31 @@ TEST(PocketRouting, ABallGoesToTheLauncherAndThePanelOfTheLoadedMode) {
     }
 }
 
+TEST(PocketRouting, APocketWithoutABoardOrALauncherThatHasNotStartedTakesNoBall) {
+    BoardWorld w;
+    auto& zone = *Add<kvx::SlotIndexZone>("Zone");
+    zone.Index = 3;
+    engine::GameObject& ball = BoardWorld::MakeBall("MapBall", {0, -4});
+    zone.OnTriggerExit2D(ball);  // no board: no one to tell
+    auto& board = w.MakeBoard();
+    int pockets = 0;
+    auto pocketed = board.BallPocketed.Subscribe([&](int index, kvx::BallType type, engine::GameObject& b) {
+        EXPECT_EQ(index, 3);
+        EXPECT_EQ(type, kvx::BallType::Map);
+        EXPECT_EQ(&b, &ball);
+        ++pockets;
+    });
+    w.views->DailySpinMapControllerView = Add<kvx::DailySpinMapControllerView>("Spin");  // not started
+    const std::size_t before = w.harness().Log().Texts().size();
+    zone.OnTriggerExit2D(ball);
+    EXPECT_EQ(pockets, 1);
+    EXPECT_EQ(w.harness().Log().Texts().size(), before) << "a launcher takes balls once its Init has run";
+}
+
 TEST(PocketRouting, AMapBallThroughAPocketEndsItsTurnOnceAndWaitsAtTheLauncherAgain) {
     BoardWorld w;
-    auto& launcher = w.MakeLauncher(2);
     auto& board = w.MakeBoard();
+    auto& launcher = w.MakeLauncher(2);
     board.Init(kvx::MapMode::Normal, nullptr);
     int turns = 0;
     std::vector<int> pockets;

@@ -2,7 +2,6 @@
 // charged entrance, the swallow that opens the dungeon, and what a closed, damaged or report entrance does.
 #include "screens/map/buildings/KindsWorld.h"
 
-#include "devtools/report/MapReportPanelView.h"
 #include "screens/map/buildings/DungeonNodeView.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +26,7 @@ struct Entrance {
         w.rules().UpdateLaunchEnergy(5);
         auto& label = engine::GameObject::Create("DungeonCountText", nullptr, engine::TransformKind::Rect);
         w.views->MapPanelView->DungeonCountText = &label.AddComponent<engine::Text>();
-        if (mode == kvx::MapMode::Report)
-            w.views->MapReportPanelView = &engine::GameObject::Create("Report").AddComponent<kvx::MapReportPanelView>();
+        reportHits = board.DungeonHitInReport.Subscribe([this] { ++ReportHits; });
         board.Init(mode, nullptr);
     }
     int Count() { return w.Node(109)->CurrentHitCount(); }
@@ -48,6 +46,9 @@ struct Entrance {
     KindsWorld w;
     kvx::MapView& board;
     kvx::DungeonNodeView& view;
+    // The hits the board announced to the developer report.
+    int ReportHits = 0;
+    engine::Subscription reportHits;
 };
 
 TEST(DungeonNode, ThreeHitsAt98Of100Add1EachChargeAtTheSecondAndSwallowTheBallAtTheThird) {
@@ -112,7 +113,7 @@ TEST(DungeonNode, InReportModeItChargesAndResetsButStopsNoBallAndOpensNoDungeon)
     engine::GameObject& ball = e.HitWithBall();
     EXPECT_EQ(e.Count(), 0);
     EXPECT_TRUE(ball.GetComponent<engine::Rigidbody2D>()->IsDynamic());
-    EXPECT_EQ(e.w.views->MapReportPanelView->DungeonHitCount(), 2);
+    EXPECT_EQ(e.ReportHits, 2) << "each hit announced to the report";
     e.w.harness().RunSeconds(1);
     EXPECT_FALSE(e.Opened());
     EXPECT_EQ(e.w.Sounds("play SFX_map_1_dungeon_ready 1"), 0);

@@ -1,6 +1,6 @@
 // The slot reward effects on the game's templates: what each grants and when, the times of their callbacks
 // and returns in game and real time, their amount texts, and their end when their pool has gone.
-#include "screens/map/MapScreenWorld.h"
+#include "screens/map/MapPanelWorld.h"
 
 #include "screens/map/effects/SlotEarnAnimationView.h"
 #include "screens/map/effects/SlotEarnCoinView.h"
@@ -15,10 +15,10 @@
 
 namespace {
 
-using maptest::MapScreenWorld;
+using maptest::MapPanelWorld;
 
 // The shield icon in flight under the effect layer, or null.
-engine::GameObject* FlyingShieldIcon(MapScreenWorld& s) {
+engine::GameObject* FlyingShieldIcon(MapPanelWorld& s) {
     for (std::size_t i = 0; i < s.depth3->ChildCount(); ++i) {
         engine::GameObject& child = s.depth3->GetChild(i).GetGameObject();
         if (child.Name() == "UIEarnShieldView" && child.ActiveSelf()) return &child;
@@ -27,7 +27,7 @@ engine::GameObject* FlyingShieldIcon(MapScreenWorld& s) {
 }
 
 // The screen's shield icon nearest to `at`.
-int NearestShieldIcon(MapScreenWorld& s, engine::Vec3 at) {
+int NearestShieldIcon(MapPanelWorld& s, engine::Vec3 at) {
     int nearest = -1;
     float best = 1e9f;
     for (std::size_t k = 0; k < s.screen->ShieldIconList.size(); ++k) {
@@ -39,7 +39,7 @@ int NearestShieldIcon(MapScreenWorld& s, engine::Vec3 at) {
 }
 
 template <class Effect>
-Effect& Spawn(MapScreenWorld& s, const char* templateName) {
+Effect& Spawn(MapPanelWorld& s, const char* templateName) {
     engine::GameObject* o = s.uiPoolManager->Spawn(templateName, s.depth3);
     EXPECT_NE(o, nullptr) << templateName;
     return *o->GetComponent<Effect>();
@@ -51,7 +51,7 @@ TEST(SlotEffects, TheShieldEffectFliesOneIconPerNewShieldUpToThreeWhateverTheRul
     };
     for (const Case& c : {Case{0, 5, 3}, Case{2, 1, 1}, Case{3, 2, 0}}) {
         SCOPED_TRACE(std::to_string(c.shields) + " + " + std::to_string(c.reward));
-        MapScreenWorld s;  // the rules' cap is 5
+        MapPanelWorld s;  // the rules' cap is 5
         s.data().SetUserShield(c.shields);
         std::vector<int> shieldsAtCallback;
         auto& effect = Spawn<kvx::SlotEarnShieldView>(s, "SlotEarnShield");
@@ -77,7 +77,7 @@ TEST(SlotEffects, TheShieldEffectFliesOneIconPerNewShieldUpToThreeWhateverTheRul
 }
 
 TEST(SlotEffects, AShieldIconFliesToTheIconOfItsShieldAndGrantsOnArrivalEvenWithTimeStopped) {
-    MapScreenWorld s;
+    MapPanelWorld s;
     s.data().SetUserShield(1);
     auto& effect = Spawn<kvx::SlotEarnShieldView>(s, "SlotEarnShield");
     int calls = 0;
@@ -98,7 +98,7 @@ TEST(SlotEffects, AShieldIconFliesToTheIconOfItsShieldAndGrantsOnArrivalEvenWith
 }
 
 TEST(SlotEffects, TheEnergyEffectGrantsItsWholeAmountOnceWhenItsIconArrivesBeforeTheCallback) {
-    MapScreenWorld s;
+    MapPanelWorld s;
     s.SetEnergy(10);
     auto& effect = Spawn<kvx::SlotEarnEnergyView>(s, "SlotEarnEnergy");
     std::vector<int> energyAtCallback;
@@ -111,7 +111,7 @@ TEST(SlotEffects, TheEnergyEffectGrantsItsWholeAmountOnceWhenItsIconArrivesBefor
 }
 
 TEST(SlotEffects, AStealBannerCallsBackAfterItsGlowAndStaysOneAndAHalfSecondsLonger) {
-    MapScreenWorld s;
+    MapPanelWorld s;
     auto& banner = Spawn<kvx::SlotEarnAnimationView>(s, "SlotEarnSteal");
     int calls = 0;
     banner.Init("Steal", 3, [&] { ++calls; });
@@ -130,7 +130,7 @@ TEST(SlotEffects, AStealBannerCallsBackAfterItsGlowAndStaysOneAndAHalfSecondsLon
 TEST(SlotEffects, ACoinPlateCallsBackHalfASecondBeforeItsEndInRealTime) {
     for (float timeScale : {1.0f, 0.0f}) {
         SCOPED_TRACE(timeScale);
-        MapScreenWorld s;
+        MapPanelWorld s;
         auto& plate = Spawn<kvx::SlotEarnCoinView>(s, "SlotEarnCoin1");
         plate.DespawnPeriod = 2;
         s.b.SetTimeScale(timeScale);
@@ -148,7 +148,7 @@ TEST(SlotEffects, ACoinPlateCallsBackHalfASecondBeforeItsEndInRealTime) {
 }
 
 TEST(SlotEffects, AmountsAreGroupedOnBannersAndCoinPlatesAndPlainOnTheEnergyEffect) {
-    MapScreenWorld s;
+    MapPanelWorld s;
     auto& banner = Spawn<kvx::SlotEarnAnimationView>(s, "SlotEarnGem");
     banner.Init("Gem", 1234567, {});
     for (const auto& label : banner.RewardAmountTextMeshList) EXPECT_EQ(label->GetText(), "1,234,567");
@@ -161,7 +161,7 @@ TEST(SlotEffects, AmountsAreGroupedOnBannersAndCoinPlatesAndPlainOnTheEnergyEffe
 }
 
 TEST(SlotEffects, AnEffectWhosePoolHasGoneCallsBackOnceAndIsDestroyed) {
-    MapScreenWorld s;
+    MapPanelWorld s;
     auto& banner = Spawn<kvx::SlotEarnAnimationView>(s, "SlotEarnAttack");
     engine::Ref<engine::GameObject> object(&banner.GetGameObject());
     int calls = 0;
@@ -173,7 +173,7 @@ TEST(SlotEffects, AnEffectWhosePoolHasGoneCallsBackOnceAndIsDestroyed) {
 }
 
 TEST(SlotEffects, WithoutAnimationAnEffectCallsBackAndGoesBackAtOnce) {
-    MapScreenWorld s;
+    MapPanelWorld s;
     std::vector<std::string> seen;
     auto& plate = Spawn<kvx::SlotEarnCoinView>(s, "SlotEarnCoin1");
     plate.Init(40, [&] { seen.push_back(s.uiPool->IsPooled(plate.GetGameObject()) ? "coin pooled" : "coin out"); }, true);

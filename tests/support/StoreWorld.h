@@ -9,7 +9,7 @@
 #include "screens/collections/store/DailyDealElementView.h"
 #include "screens/collections/store/StoreProductPanelView.h"
 #include "sdk/RewardedVideoSdk.h"
-#include "ui/GameWorld.h"
+#include "support/GameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-namespace storetest {
+namespace testing_support {
 
 struct StoreWorld {
     StoreWorld() : game(true) {
@@ -83,9 +83,9 @@ struct StoreWorld {
         script.latencyFrames = latencyFrames;
     }
 
-    ui_testing::GameWorld game;
+    testing_support::GameWorld game;
     bool started = false;
     std::shared_ptr<kvx::UserService> rules;
 };
 
-}  // namespace storetest
+}  // namespace testing_support

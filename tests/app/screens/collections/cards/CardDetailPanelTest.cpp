@@ -1,6 +1,6 @@
 // The card detail of the map scene: stars, spacing, frame and copies owned, its close taken over the open
 // store (its canvas sorts above the main scene's), and a card row without its card.
-#include "screens/collections/StoreWorld.h"
+#include "support/StoreWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-using storetest::StoreWorld;
+using testing_support::StoreWorld;
 
 struct CardDetail : ::testing::Test {
     void SetUp() override { ASSERT_TRUE(w.started); }

@@ -3,7 +3,7 @@
 #include "screens/collections/chests/EarnChestPanelView.h"
 #include "screens/collections/store/PurchaseCurrencyPanelView.h"
 #include "screens/collections/store/StoreOffer.h"
-#include "screens/collections/StoreWorld.h"
+#include "support/StoreWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-using storetest::StoreWorld;
+using testing_support::StoreWorld;
 
 struct ChestDetail : ::testing::Test {
     void SetUp() override { ASSERT_TRUE(w.started); }

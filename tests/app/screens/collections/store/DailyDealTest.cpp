@@ -2,7 +2,7 @@
 // state, the video's answers, a deal that changes while its video plays, a card deal without its card, and
 // how a row follows the rules' next deal.
 #include "screens/collections/store/PurchaseCurrencyPanelView.h"
-#include "screens/collections/StoreWorld.h"
+#include "support/StoreWorld.h"
 #include "ui/reveal/EarnRewardPanelView.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 
 namespace {
 
-using storetest::StoreWorld;
+using testing_support::StoreWorld;
 
 struct DailyDeal : ::testing::Test {
     void SetUp() override {

@@ -48,6 +48,7 @@ void AddMap5Steps(StepRegistry& registry);
 void AddTravelSteps(StepRegistry& registry);
 void AddDungeonSteps(StepRegistry& registry);
 void AddChestSteps(StepRegistry& registry);
+void AddStoreSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -69,6 +70,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTravelSteps(registry);
     AddDungeonSteps(registry);
     AddChestSteps(registry);
+    AddStoreSteps(registry);
 }
 
 }  // namespace kvx::script

@@ -46,8 +46,8 @@ StorePurchaseSdk& StorePurchaseSdk::Instance() { return AgentInstance<StorePurch
 void StorePurchaseSdk::ResetForTests() { ResetAgent<StorePurchaseSdk>(); }
 
 void StorePurchaseSdk::Open(const std::filesystem::path& folder) {
-    file_ = folder / kFileName;
-    Read();
+    file_ = folder.empty() ? std::filesystem::path() : folder / kFileName;
+    if (!file_.empty()) Read();
     if (unfinished_.empty()) return;
     std::string skus;
     for (const Transaction& kept : unfinished_) skus += (skus.empty() ? "" : ", ") + engine::Log::Outside(kept.sku);

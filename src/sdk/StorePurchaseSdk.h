@@ -48,7 +48,8 @@ public:
 
     // The game's start: the store keeps its transactions in `folder` from now on, reads those kept there
     // and raises Completed again for each unfinished one, in the order they completed, in the next frame.
-    // A file that cannot be read is moved aside to "store_transactions.json.bad" with an error line.
+    // A file that cannot be read is moved aside to "store_transactions.json.bad" with an error line. An
+    // empty folder keeps them in memory only.
     void Open(const std::filesystem::path& folder);
     // Starts the purchase of `sku`; one of the events follows, as the script stood at this call.
     void Purchase(const std::string& sku);

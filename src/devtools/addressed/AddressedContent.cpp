@@ -65,6 +65,7 @@ AddressedContent GameAddressedContent() {
     AddAddressedByApp(content);
     AddAddressedByUi(content);
     AddAddressedByMap(content);
+    AddAddressedByDungeons(content);
     AddAddressedByCollections(content);
     return content;
 }

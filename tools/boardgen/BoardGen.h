@@ -8,8 +8,11 @@
 // building, with its look and the spot of its aim) and, when the description gives the buildings' looks,
 // one skeleton file per building and level. The daily-spin board (assets/boards/daily_spin.json) expands
 // the same way into Prefabs/World/Map/DailySpinMap.json, with its bumpers and its three balancing layouts
-// in place of buildings, and no attack map. The output is committed content; the same description
-// always gives the same text, which the content check compares with the committed files.
+// in place of buildings, and no attack map. A dungeon table's description ("dungeon" in place of "map")
+// gives only the table (assets/Prefabs/World/Dungeon/<name>Table.json): its walls and pictures, the
+// flipper rig, the drain and the ball's spawn points, with the controller's references filled in. The
+// output is committed content; the same description always gives the same text, which the content check
+// compares with the committed files.
 
 #include <nlohmann/json.hpp>
 
@@ -54,7 +57,8 @@ struct GeneratedFile {
 };
 
 struct Board {
-    int mapId = 0;  // 0 for the daily-spin board
+    int mapId = 0;            // a map board's; 0 for a dungeon table and the daily-spin board
+    std::string dungeon;      // a dungeon table's name ("Sandbox"); empty for a map board
     // The daily-spin board ("dailySpin": true): Prefabs/World/Map/DailySpinMap, no attack map, no
     // buildings; its bumpers and the number of its balancing containers instead.
     bool dailySpin = false;
@@ -73,8 +77,8 @@ struct Board {
     std::vector<std::string> problems;     // what is wrong with the description; no content when any
 };
 
-// Every file of a board (the board, its attack map, its skeletons), in that order; the daily-spin board
-// has only the first.
+// Every file of a board (the board, its attack map, its skeletons), in that order; of a dungeon table
+// and of the daily-spin board only the first.
 std::vector<GeneratedFile> Files(const Board& board);
 
 // Expands a parsed description.

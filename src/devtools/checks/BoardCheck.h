@@ -16,11 +16,12 @@
 //   has a reward row and a look (its skeleton) with every animation the kind plays, a walker has a path
 //   per level, a spawn building a spot per collectible, and a toggle group's RewardCount lies between 1
 //   and its size, all its members toggle buildings;
-// and every fault of the description itself (an InitWaypoint outside its path among them). The daily-spin
-// board (a description with "dailySpin": true) is compared the same way but holds no map's nodes or
-// slot_index; it needs the pockets Index 1 to 5 once each, the three balancing containers, its middle
-// frame and bumper container (NodeContainer), a bonus bumper and multiplier bumpers of two Multiplier
-// values at least, and the sprites those compose are asked of the map atlas.
+// and every fault of the description itself (an InitWaypoint outside its path among them). A dungeon
+// table's description (boardgen's dungeon form) must give its committed table byte for byte; it has no
+// map to fit. The daily-spin board (a description with "dailySpin": true) is compared the same way but
+// holds no map's nodes or slot_index; it needs the pockets Index 1 to 5 once each, the three balancing
+// containers, its middle frame and bumper container (NodeContainer), a bonus bumper and multiplier bumpers
+// of two Multiplier values at least, and the sprites those compose are asked of the map atlas.
 
 #include "devtools/addressed/AddressedContent.h"
 

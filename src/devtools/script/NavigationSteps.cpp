@@ -16,7 +16,30 @@
 
 #include <fmt/format.h>
 
+#include <functional>
+#include <string>
+
 namespace kvx::script {
+
+namespace {
+
+// What `read` takes of the sprite of the image (or, with `renderers`, the sprite renderer) at `path`;
+// "none" while it shows none.
+ProbeReading ReadSprite(ScriptContext& context, const std::string& path,
+                        const std::function<std::string(const engine::Sprite&)>& read, bool renderers = false) {
+    engine::GameObject* object = context.Platform().GetScenes().FindPath(path, true);
+    std::shared_ptr<const engine::Sprite> sprite;
+    if (auto* image = object ? object->GetComponent<engine::Image>() : nullptr)
+        sprite = image->GetSprite();
+    else if (auto* renderer = renderers && object ? object->GetComponent<engine::SpriteRenderer>() : nullptr)
+        sprite = renderer->GetSprite();
+    else
+        return ProbeReading::Unreadable(renderers ? fmt::format("no image or sprite renderer \"{}\"", path)
+                                                  : fmt::format("no image \"{}\"", path));
+    return ProbeReading::Of(sprite ? read(*sprite) : "none");
+}
+
+}  // namespace
 
 void AddNavigationSteps(StepRegistry& registry) {
     registry.BeginGroup("navigation");
@@ -70,28 +93,21 @@ void AddNavigationSteps(StepRegistry& registry) {
     registry.AddProbe("picture", "picture PATH",
                       "the resource path of the picture the image at PATH shows, or none",
                       true, [](ScriptContext& context, const std::string& path) {
-        engine::GameObject* object = context.Platform().GetScenes().FindPath(path, true);
-        auto* image = object ? object->GetComponent<engine::Image>() : nullptr;
-        if (!image) return ProbeReading::Unreadable(fmt::format("no image \"{}\"", path));
-        const auto& sprite = image->GetSprite();
-        return ProbeReading::Of(sprite ? sprite->texture : "none");
+        return ReadSprite(context, path, [](const engine::Sprite& sprite) { return sprite.texture; });
     });
     registry.AddProbe("sprite", "sprite PATH",
-                      "the sprite the image or sprite renderer at PATH shows: its name, or the resource path of a "
-                      "picture loaded by its path; none without one",
+                      "the name of the sprite the image or sprite renderer at PATH shows (\"shop_frame_card_2\"), "
+                      "the resource path of a picture loaded by its path, or none",
                       true, [](ScriptContext& context, const std::string& path) {
-        engine::GameObject* object = context.Platform().GetScenes().FindPath(path, true);
-        std::shared_ptr<const engine::Sprite> sprite;
-        if (auto* image = object ? object->GetComponent<engine::Image>() : nullptr)
-            sprite = image->GetSprite();
-        else if (auto* renderer = object ? object->GetComponent<engine::SpriteRenderer>() : nullptr)
-            sprite = renderer->GetSprite();
-        else
-            return ProbeReading::Unreadable(fmt::format("no image or sprite renderer \"{}\"", path));
-        if (!sprite) return ProbeReading::Of("none");
-        // A picture loaded by path is the whole texture of that path; an atlas's sprite is a part of one.
-        const bool picture = !sprite->texture.empty() && context.Platform().GetResources().LoadTexture(sprite->texture) == sprite;
-        return ProbeReading::Of(picture ? sprite->texture : sprite->name);
+        engine::Resources& resources = context.Platform().GetResources();
+        return ReadSprite(
+            context, path,
+            [&resources](const engine::Sprite& sprite) {
+                // A picture loaded by path is the whole texture of that path; an atlas's sprite is a part of one.
+                const bool picture = !sprite.texture.empty() && resources.LoadTexture(sprite.texture).get() == &sprite;
+                return picture ? sprite.texture : sprite.name;
+            },
+            true);
     });
     registry.AddProbe("sound-plays", "sound-plays ID",
                       "how often the sound of that audio id has been played (headless runs only)",

@@ -80,6 +80,8 @@ struct MoveSource {
     // A bought product's grant (ViewManager.OnPurchaseSuccess): its group's currencies and a one-chest
     // product's chest, whatever operation paid them.
     static constexpr std::string_view Purchases = "purchases";
+    // The developer cheat panel's commands: what each moved, whatever operation moved it.
+    static constexpr std::string_view Cheats = "cheats";
     // An earn or spend made while no guard named its source.
     static constexpr std::string_view Other = "other";
 };

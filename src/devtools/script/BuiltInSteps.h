@@ -47,6 +47,7 @@ void AddScenerySteps(StepRegistry& registry);
 void AddMap5Steps(StepRegistry& registry);
 void AddTravelSteps(StepRegistry& registry);
 void AddChestSteps(StepRegistry& registry);
+void AddCheatSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -67,6 +68,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddMap5Steps(registry);
     AddTravelSteps(registry);
     AddChestSteps(registry);
+    AddCheatSteps(registry);
 }
 
 }  // namespace kvx::script

@@ -7,7 +7,9 @@
 # - leave, after the quit, every map unlocked, map 1's attackable buildings one at level 4 and the others
 #   at 5, all damaged, every card unlocked with no copy, no map piece, every pet owned, and both volumes
 #   stored as 1;
-# - take the screenshot cheat_panel, a 640 x 1136 PNG.
+# - take the screenshot cheat_panel, a 640 x 1136 PNG;
+# and the content check of a package copy whose EarnGem button calls the EarnFood handler must fail naming
+# the handler no button binds.
 #
 #   cheat_panel_check.sh GAME SCRIPT WORK_DIR
 set -euo pipefail
@@ -49,5 +51,15 @@ for key in music_volume sound_volume; do
     grep -Eq "\"$key\": *1(\\.0*)?,?$" "$data/settings.json" || fail "the settings hold no $key of 1"
 done
 check_screenshot "$data/cheat_panel.png"
+
+package="$(dirname "$game")/package"
+cp -r "$package" "$work/package"
+sed -i 's/"OnEarnGemButtonClick"/"OnEarnFoodButtonClick"/' "$work/package/assets/Prefabs/UI/Map/CheatPanel.json"
+code=0
+"$game" --check-content --package-dir "$work/package" > "$work/check.out" 2>&1 || code=$?
+[[ $code -ne 0 ]] || fail "the content check passed a panel without an EarnGem button"
+grep -q "CheatPanelView.OnEarnGemButtonClick is bound by no button" "$work/check.out" ||
+    fail "the content check did not name OnEarnGemButtonClick: $(tail -n 3 "$work/check.out")"
+rm -rf "$work/package"
 
 echo "cheat_panel check: 29 commands logged in order, the ledger balanced under cheats, their effects stored"

@@ -19,6 +19,7 @@
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "framework/Constants.h"
 #include "screens/map/panels/ToggleEnergyPanelView.h"
@@ -98,6 +99,7 @@ public:
         CheckAddressedScenes();
         CheckAddressedResources();
         CheckAddressedFields();
+        CheckAddressedHandlers();
         CheckLaunchEnergyLocks();
         CheckUIPoolTemplates();
         CheckMapPoolTemplates();
@@ -580,6 +582,30 @@ private:
                         Problem("{}: field \"{}\" names {}, which has no {} (used by {})", where, c.field,
                                 object->Path(), c.component, f.by);
             for (const auto& l : f.lists) CheckAddressedList(*built, *type, *found, l, where, f.by);
+        }
+    }
+
+    // Each handler is bound by a button of its scene: a click calling it on an object with the component.
+    void CheckAddressedHandlers() {
+        for (const auto& h : addressed_.handlers) {
+            const BuiltFile* built = BuiltScene(h.scene);
+            if (!built) {
+                if (!sceneFiles_.contains(h.scene))
+                    Problem("scene \"{}\" of {} (used by {}) is not in {}", h.scene, h.component, h.by, kSceneList);
+                continue;
+            }
+            const engine::TypeInfo* type = platform_.GetTypes().Find(h.component);
+            std::set<std::string, std::less<>> bound;
+            for (const auto& root : built->roots)
+                for (engine::Button* button : root->GetComponentsInChildren<engine::Button>(true))
+                    for (const engine::BoundCall& call : button->onClick)
+                        if (call.component == h.component && call.target && type &&
+                            std::any_of(call.target->Components().begin(), call.target->Components().end(),
+                                        [&](const auto& c) { return platform_.GetTypes().Find(*c) == type; }))
+                            bound.insert(call.method);
+            for (const auto& handler : h.handlers)
+                if (!bound.contains(handler))
+                    Problem("{}: {}.{} is bound by no button (used by {})", built->file, h.component, handler, h.by);
         }
     }
 

@@ -157,7 +157,9 @@ TEST(CheatCommands, TheDungeonIsChargedOnlyAboveLevel1AndOnlyWhenNotCharged) {
         EXPECT_EQ(w.Node(109)->CurrentHitCount(), c.charged ? 30 : c.hits);
         // The hit count reaches the file only when the command saved the row.
         EXPECT_EQ(w.db.Scalar("SELECT current_hit_count FROM user_node WHERE node_id = 109"), c.charged ? 30 : 0);
-        if (c.line) EXPECT_TRUE(log.Has(engine::LogLevel::Info, c.line)) << c.line;
+        if (c.line) {
+            EXPECT_TRUE(log.Has(engine::LogLevel::Info, c.line)) << c.line;
+        }
     }
 }
 
@@ -186,7 +188,9 @@ TEST(CheatCommands, TheBossFightHasAConfigurationOfTheEntrancesLevelOrDoesNotOpe
         EXPECT_EQ(w.commands.PrepareBoss(1), c.opens) << c.what;
         const auto& config = userMap->DungeonConfig();
         EXPECT_EQ(config ? config->Level : 0, c.configLevel) << c.what;
-        if (c.warning) EXPECT_TRUE(log.Has(engine::LogLevel::Warning, c.warning)) << c.what;
+        if (c.warning) {
+            EXPECT_TRUE(log.Has(engine::LogLevel::Warning, c.warning)) << c.what;
+        }
     }
 }
 

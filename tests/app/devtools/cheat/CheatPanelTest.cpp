@@ -162,7 +162,9 @@ TEST(CheatPanel, EveryCommandsButtonIsOnTheScreenAndWhatItMovesIsRecordedUnderCh
             EXPECT_EQ(after, sources[b]) << command << ": " << kvx::BalanceName(b) << " moved under another source";
         }
         EXPECT_EQ(w.Count("cheat: " + std::string(command)), 1u) << command;
-        if (reloads.contains(command)) ASSERT_TRUE(w.MapReloaded()) << command;
+        if (reloads.contains(command)) {
+            ASSERT_TRUE(w.MapReloaded()) << command;
+        }
     }
     EXPECT_EQ(moves.Of(Balance::Gem, kvx::MoveSource::Cheats), 10'000) << "the gem prices were given back";
     EXPECT_EQ(data->UserMapPiece(), 0);

@@ -68,6 +68,7 @@ AddressedContent GameAddressedContent() {
     AddAddressedByDungeons(content);
     AddAddressedByCollections(content);
     AddAddressedByDailySpin(content);
+    AddAddressedByDevtools(content);
     return content;
 }
 

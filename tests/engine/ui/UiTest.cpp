@@ -297,7 +297,7 @@ TEST_F(UiTest, LayoutGroupsPlaceChildrenWithSpacingPaddingAndMinimumSizes) {
 // A scroll view's content: a column of sections (each a grid with a 40-high header) whose fitter makes
 // it as tall as its shown sections, below the grids' own fitted heights.
 TEST_F(UiTest, AFitterSizesItsRectToWhatItsGroupPlaces) {
-    auto& view = Rect("View", canvas->GetTransform(), {}, {620, 500});
+    auto& view = Rect("View", canvas->GetTransform(), {}, {620, 600});
     auto& content = Rect("Content", view, {}, {0, 0});
     content.SetAnchorMin({0, 1});
     content.SetAnchorMax({1, 1});
@@ -332,10 +332,18 @@ TEST_F(UiTest, AFitterSizesItsRectToWhatItsGroupPlaces) {
     };
     EXPECT_FLOAT_EQ(top(one), -(590 + 10 + 40 + 10));
 
+    // Scrolled to its end, a content that shrinks below its scroll view goes back to the top without a
+    // layout pass (nothing is drawn or routed in these frames).
+    auto& scroll = view.GetGameObject().AddComponent<ScrollRect>();
+    scroll.content = &content;
+    scroll.horizontal = false;
+    scroll.SetVerticalNormalizedPosition(0);
+    EXPECT_GT(content.AnchoredPosition().y, 300);
     one.SetActive(false);
     none.SetActive(false);
-    Canvas::ForceUpdateCanvases(h.GetPlatform());
+    h.RunFrames(60);
     EXPECT_FLOAT_EQ(content.GetRect().height, 590) << "hidden sections take no room";
+    EXPECT_NEAR(content.AnchoredPosition().y, 0, 0.5f);
 }
 
 TEST(RichText, TagsGiveRunsAndBadTagsStayText) {

@@ -90,6 +90,7 @@ AddressedContent GameAddressedContent() {
     AddAddressedByApp(content);
     AddAddressedByUi(content);
     AddAddressedByMap(content);
+    AddAddressedByDungeons(content);
     AddAddressedByCollections(content);
     return content;
 }

@@ -120,6 +120,9 @@ struct AddressedContent {
     std::vector<AddressedResource> resources;
     std::vector<AddressedFields> fields;
     std::vector<AddressedPoolTemplate> uiPoolTemplates;
+    // Templates the code spawns from the world pool of every dungeon scene (the SpawnPoolManager of the
+    // scene "Dungeon_<n>" itself); `scene` and `maps` are not used.
+    std::vector<AddressedPoolTemplate> dungeonPoolTemplates;
     // Names that could not be listed (a configuration that cannot be read): problems of the check.
     std::vector<std::string> problems;
 };
@@ -169,6 +172,7 @@ void Append(std::vector<Entry>& list, std::initializer_list<Entry> entries) {
 void AddAddressedByApp(AddressedContent& content);
 void AddAddressedByUi(AddressedContent& content);
 void AddAddressedByMap(AddressedContent& content);
+void AddAddressedByDungeons(AddressedContent& content);
 void AddAddressedByCollections(AddressedContent& content);
 void AddConfiguredByUi(AddressedContent& content, const ConfiguredIds& ids);
 void AddConfiguredByMap(AddressedContent& content, const ConfiguredIds& ids);

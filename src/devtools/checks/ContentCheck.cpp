@@ -2,6 +2,7 @@
 
 #include "devtools/checks/BoardCheck.h"
 #include "devtools/checks/CheckReport.h"
+#include "devtools/checks/DungeonCheck.h"
 #include "devtools/checks/SceneryCheck.h"
 #include "devtools/checks/TutorialCheck.h"
 #include "engine/Platform.h"
@@ -46,6 +47,7 @@ constexpr std::string_view kSceneList = "scenes/scenes.json";
 constexpr std::string_view kSceneFolder = "scenes";
 constexpr std::string_view kPrefabFolder = "Prefabs";
 constexpr std::string_view kAudioCatalogue = "audio/AudioCatalogue.json";
+constexpr std::string_view kDungeonScene = "Dungeon_";
 
 // A scene or prefab file built strictly: its roots, outside every scene.
 struct BuiltFile {
@@ -101,6 +103,8 @@ public:
         CheckLaunchEnergyLocks();
         CheckUIPoolTemplates();
         CheckMapPoolTemplates();
+        CheckDungeonPoolTemplates();
+        CheckDungeonContent();
         for (auto& problem : boardProblems) problems_.push_back(std::move(problem));
         return std::move(problems_);
     }
@@ -483,6 +487,32 @@ private:
                 return;
             CheckPoolTemplates(built, *manager, "SpawnPoolManager", "map pool", addressed_.mapPoolTemplates);
         });
+    }
+
+    // The scene name of a built scene file of the scene list; empty for any other file.
+    std::string SceneOf(const BuiltFile& built) const {
+        for (const auto& [name, file] : sceneFiles_)
+            if (file == built.file) return name;
+        return {};
+    }
+
+    // The same for the world pool of every dungeon scene (its SpawnPoolManager).
+    void CheckDungeonPoolTemplates() {
+        if (addressed_.dungeonPoolTemplates.empty()) return;
+        ForEachComponent([this](const BuiltFile& built, engine::Component& c) {
+            auto* manager = dynamic_cast<SpawnPoolManager*>(&c);
+            if (!manager || dynamic_cast<UISpawnPoolManager*>(manager) || !SceneOf(built).starts_with(kDungeonScene))
+                return;
+            CheckPoolTemplates(built, *manager, "SpawnPoolManager", "dungeon pool", addressed_.dungeonPoolTemplates);
+        });
+    }
+
+    // What the dungeon frame assumes of its content (DungeonCheck.h).
+    void CheckDungeonContent() {
+        std::vector<DungeonCheckFile> files;
+        for (const auto& built : built_) files.push_back({built.file, SceneOf(built), &built.roots});
+        for (auto& problem : CheckDungeons(files, Resources())) problems_.push_back(std::move(problem));
+        TakeLogged();
     }
 
     void CheckPoolTemplates(const BuiltFile& built, const SpawnPoolManager& manager, std::string_view managerType,

@@ -46,6 +46,7 @@ void AddKindSteps(StepRegistry& registry);
 void AddScenerySteps(StepRegistry& registry);
 void AddMap5Steps(StepRegistry& registry);
 void AddTravelSteps(StepRegistry& registry);
+void AddDungeonSteps(StepRegistry& registry);
 void AddChestSteps(StepRegistry& registry);
 void AddStoreSteps(StepRegistry& registry);
 
@@ -67,6 +68,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddScenerySteps(registry);
     AddMap5Steps(registry);
     AddTravelSteps(registry);
+    AddDungeonSteps(registry);
     AddChestSteps(registry);
     AddStoreSteps(registry);
 }

@@ -2,6 +2,8 @@
 // section heights, the top bar and the daily-spin shortcut; the product and chest tiles (their layouts,
 // prices and buys, for the shipped products and for products made here), and what a tile does with a
 // reward group the configuration check keeps out of the shipped content.
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/ScrollRect.h"
 #include "framework/Constants.h"
 #include "framework/TextFormat.h"
 #include "rules/UserService.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,6 +165,27 @@ TEST_F(StorePanel, ASecondChestSelectionRedrawsTheDealRowsAndMakesNone) {
     store().OnChestButtonClick();
     EXPECT_EQ(w.row(1).CurrencyAmountText->GetText(), "7,777");
     EXPECT_EQ(Made(store().DailyDealElementGrid), (std::vector<std::string>{"DailyDeal1", "DailyDeal2", "DailyDeal3"}));
+}
+
+TEST_F(StorePanel, TheChestTabScrollsWithTheWheelAndADrag) {
+    // What a window's mouse feeds: wheel notches and a press moved over the scroll view.
+    w.OpenChestTab();
+    const std::string view = "MainCanvas/StoreProductPanel/Frame/ScrollView";
+    auto* scroll = w.game.harness.Get<engine::ScrollRect>(view);
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1);
+    const std::optional<engine::Vec2> middle = engine::ScreenCenterOfPath(w.game.harness.GetPlatform(), view);
+    ASSERT_TRUE(middle);
+    w.game.harness.Scroll(*middle, {0, -1});
+    Run();
+    const float afterNotch = scroll->VerticalNormalizedPosition();
+    EXPECT_LT(afterNotch, 1) << "a notch down shows what is below";
+    w.game.harness.Scroll(*middle, {0, -100});
+    Run(120);
+    EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0, 1e-3) << "back at the end once past it";
+    w.game.harness.Drag({*middle, *middle + engine::Vec2{0, -150}, *middle + engine::Vec2{0, -300}}, 0.2);
+    Run(60);
+    EXPECT_GT(scroll->VerticalNormalizedPosition(), 0) << "a drag down moves back up";
 }
 
 TEST_F(StorePanel, TheTopBarFollowsTheBalancesWithTheStackedEnergyWhileOpen) {

@@ -92,6 +92,7 @@ AddressedContent GameAddressedContent() {
     AddAddressedByMap(content);
     AddAddressedByDungeons(content);
     AddAddressedByCollections(content);
+    AddAddressedByDevtools(content);
     return content;
 }
 

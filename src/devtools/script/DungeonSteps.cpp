@@ -11,6 +11,7 @@
 #include "rules/UserService.h"
 #include "screens/dungeons/DungeonBall.h"
 #include "screens/dungeons/DungeonControllerView.h"
+#include "screens/dungeons/DungeonPanelView.h"
 #include "ui/SceneName.h"
 #include "ui/ViewManager.h"
 
@@ -94,6 +95,23 @@ void AddDungeonSteps(StepRegistry& registry) {
                 player->SetEnabled(false);
             }
             return StepResult::Passed(on ? "on" : "off");
+        });
+    });
+    registry.AddStep("set-dungeon-time", "set-dungeon-time SECONDS",
+                     "the loaded dungeon's countdown at SECONDS left (UserRuntime.DungeonRemainTime); it goes on "
+                     "from there, and 0 ends the fight as the time running out does; fails without a loaded dungeon",
+                     [](StepArgs& args) {
+        const std::int64_t seconds = args.Integer("SECONDS");
+        if (seconds < 0 || seconds > 86400) args.Fail("SECONDS is 0 to 86400");
+        args.End();
+        return Do([seconds](ScriptContext& context) {
+            ViewManager* views = RunningViews();
+            std::shared_ptr<UserService> rules = context.Rules();
+            if (!views || !views->DungeonPanelView || !RunningController())
+                return StepResult::Failed("no dungeon is loaded");
+            if (!rules || !rules->UserRuntime) return StepResult::Failed("the rules service has not started");
+            rules->UserRuntime->SetDungeonRemainTime(static_cast<int>(seconds));
+            return StepResult::Passed(fmt::format("{} s left", seconds));
         });
     });
     registry.AddProbe("dungeon-ball", "dungeon-ball",

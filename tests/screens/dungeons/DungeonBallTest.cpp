@@ -19,7 +19,7 @@ constexpr Vec3 kRespawn{0.3f, 3.9f, 0};
 struct Started : DungeonWorld {
     Started() {
         LoadDungeon();
-        harness().RunFrames(2);  // the panel starts the boss a frame after its Init
+        harness().RunFrames(2);
     }
     bool Appearing() { return controller().IsBallSpawned() && controller().IsReleasePending(); }
     bool Live() { return controller().DungeonBall && ballBody().IsDynamic() && ballCollider().Enabled(); }
@@ -138,7 +138,7 @@ TEST(DungeonBall, AFreezeOrDespawnDuringTheAppearanceCancelsItsReleaseAndTheNext
 
 TEST(DungeonBall, ASpawnWithoutCooldownIsLiveAtOnceAndTheCallsWithoutABallDoNothing) {
     DungeonWorld d;
-    d.views->ForcedResultCrown = 0;  // a forced result: the boss does not start
+    d.views->ForcedResultCrown = 7;  // a forced result of no crown count: nothing starts
     d.LoadDungeon();
     d.harness().RunFrames(2);
     auto& c = d.controller();

@@ -5,7 +5,7 @@
 // holding the shipped dungeon files (the scenes are the package's own): the ball, the two impacts, the
 // sandbox table, their skeletons and the physics layers. LoadDungeon loads "Dungeon_1" and has the view
 // manager run the dungeon's scene wiring: the world pool, then the panel's, the controller's and the boss
-// view's Init.
+// view's Init; LoadDungeon also plays the start card through to the fight.
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
@@ -60,9 +60,11 @@ inline constexpr const char* kDungeonFiles[] = {
     "Prefabs/World/Dungeon/DungeonBallImpact.json",
     "Prefabs/World/Dungeon/DungeonBallPowerUpImpact.json",
     "Prefabs/World/Dungeon/SandboxTable.json",
+    "Prefabs/UI/Dungeon/DungeonPanel.json",
     "Animations/SkeletonData/Dungeon/BallAppear_SkeletonData.json",
     "Animations/SkeletonData/Dungeon/BallImpact_SkeletonData.json",
     "Animations/SkeletonData/Dungeon/BallBuff_SkeletonData.json",
+    "Animations/SkeletonData/Dungeon/ResultCrown_SkeletonData.json",
     "settings/physics2d.json",
 };
 
@@ -98,14 +100,26 @@ struct DungeonWorld {
     }
     void Remove(const std::string& path) { std::filesystem::remove(w.package.Content() / path); }
 
-    // "Dungeon_1" loaded and wired by the dungeon's scene wiring, as the view manager runs it; the boss
-    // starts a frame after the panel's Init (unless a result is forced), so the first ball appears in the
-    // frame after this.
-    void LoadDungeon() {
+    // "Dungeon_1" loaded and wired by the dungeon's scene wiring, as the view manager runs it: the panel
+    // shows its start card (or, with a forced result, plays that result a frame later).
+    void LoadScene() {
         harness().LoadSceneAdditive("Dungeon_1");
         views->OnSceneLoaded(platform().GetScenes().GetSceneByName("Dungeon_1"), engine::LoadSceneMode::Additive);
         ASSERT_TRUE(views->DungeonPanelView && views->DungeonControllerView && views->DungeonView);
         ASSERT_TRUE(views->ActiveWorldPoolManager);
+    }
+    // The scene loaded and, unless a result is forced or the panel refused the level, the fight started
+    // from the start card: the boss has started (DungeonView.StartDungeon) and the first ball appears.
+    void LoadDungeon() {
+        LoadScene();
+        if (views->ForcedResultCrown == -1 && !views->DungeonPanelView->IsFinished()) StartFight();
+    }
+    // Waits for the start card, presses its button and runs until "GO" has started the boss.
+    void StartFight() {
+        auto& panel = *views->DungeonPanelView;
+        ASSERT_TRUE(harness().RunUntil("the start card", [&] { return panel.IsWaitingForStart(); }));
+        panel.OnStartDungeonButtonClick();
+        ASSERT_TRUE(harness().RunUntil("\"GO\"", [&] { return Logged("dungeon go:") > 0; }));
     }
 
     kvx::UserService& rules() { return *w.rules; }

@@ -73,6 +73,8 @@ void DungeonPanelView::DecideResult(ResultTrigger trigger, int forcedCrown) {
     if (star < 0) return;
     _finished = true;
     _waitingForStart = false;
+    // The start card of a forced result has no use any more and must not show behind the chests.
+    SetShown(StartDungeonContainer, false);
     _resultAt = RealTime();
     auto rules = UserService();
     const int chestId = ResultChestId(star, *_level);

@@ -1,6 +1,9 @@
 #pragma once
 // The world of the dungeon tests: a rules world whose map 1 has its dungeon entrance (node 109, open from
-// building level 2) and the dungeon rows of levels 1 and 2 (60 and 80 hit points; none of level 3), the
+// building level 2) and the dungeon rows of levels 1 and 2 (60 hit points with marks 40, 20, 0, chests
+// 11 to 13 and the bonus sequence 1 of the chests 0, 1, 0; 80 hit points whose third chest 99 has no row
+// and no bonus sequence), none of level 3, and two levels that cannot be fought (4: no hit points, 5: no
+// time), the
 // view manager and the sound manager registered as start-up registers them, and the package's content
 // holding the shipped dungeon files (the scenes are the package's own): the ball, the two impacts, the
 // sandbox table, their skeletons and the physics layers. LoadDungeon loads "Dungeon_1" and has the view
@@ -45,12 +48,18 @@ INSERT INTO node (node_id, map_id, trigger_hit_count, init_need_repair) VALUES (
 INSERT INTO node_level (node_id, "level", unlock_type, unlock_amount, unlock_exp, frenzy_coin, repair_coin, display_type) VALUES
   (101, 1, '', 0, 0, 5, 10, 'Normal'),
   (109, 1, 'MapExp', 0, 0, 0, 0, 'Dungeon'), (109, 2, 'MapExp', 10, 0, 0, 0, 'Dungeon'),
-  (109, 3, 'MapExp', 20, 0, 0, 0, 'Dungeon'), (109, 4, 'MapExp', 30, 0, 0, 0, 'Dungeon');
+  (109, 3, 'MapExp', 20, 0, 0, 0, 'Dungeon'), (109, 4, 'MapExp', 30, 0, 0, 0, 'Dungeon'),
+  (109, 5, 'MapExp', 40, 0, 0, 0, 'Dungeon'), (109, 6, 'MapExp', 50, 0, 0, 0, 'Dungeon');
 INSERT INTO node_reward (node_id, "level", node_reward_type, reward_amount, weight) VALUES
   (101, 1, 'Coin', 10, 1), (109, 1, 'Dungeon', 0, 1), (109, 2, 'Dungeon', 0, 1), (109, 3, 'Dungeon', 0, 1),
-  (109, 4, 'Dungeon', 0, 1);
-INSERT INTO dungeon_config (dungeon_config_id, map_id, "level", total_hp, dungeon_duration) VALUES
-  (11, 1, 1, 60, 60), (12, 1, 2, 80, 75);
+  (109, 4, 'Dungeon', 0, 1), (109, 5, 'Dungeon', 0, 1), (109, 6, 'Dungeon', 0, 1);
+INSERT INTO dungeon_config (dungeon_config_id, map_id, "level", total_hp, reward_1_hp, reward_2_hp, reward_3_hp,
+  reward_1_chest_id, reward_2_chest_id, reward_3_chest_id, dungeon_duration, bonus_chest_sequence) VALUES
+  (11, 1, 1, 60, 40, 20, 0, 11, 12, 13, 60, 1), (12, 1, 2, 80, 53, 26, 0, 11, 12, 99, 75, 0),
+  (14, 1, 4, 0, 0, 0, 0, 11, 12, 13, 60, 1), (15, 1, 5, 60, 40, 20, 0, 11, 12, 13, 0, 1);
+INSERT INTO chest (chest_id, icon_id, reward_gem, reward_food) VALUES
+  (1, 1, 1, 2), (11, 11, 0, 5), (12, 12, 5, 10), (13, 13, 10, 20);
+INSERT INTO chest_sequence (sequence, "index", chest_id) VALUES (1, 1, 0), (1, 2, 1), (1, 3, 0);
 INSERT INTO launch_energy_config (launch_energy, require_activate) VALUES (1, 0);
 )";
 
@@ -76,6 +85,7 @@ struct DungeonWorld {
         rules().InitUserRuntime();
         rules().InitUserNode();
         rules().InitUserMap();
+        rules().InitUserChestSequence();
         views = &engine::GameObject::Create("ViewManager").AddComponent<kvx::ViewManager>();
         sound = &engine::GameObject::Create("SoundManager").AddComponent<kvx::SoundManager>();
         tavro::SC::RegisterSingleton(tavro::ShareComponent(*views));

@@ -67,6 +67,7 @@ AddressedContent GameAddressedContent() {
     AddAddressedByMap(content);
     AddAddressedByDungeons(content);
     AddAddressedByCollections(content);
+    AddAddressedByDevtools(content);
     return content;
 }
 

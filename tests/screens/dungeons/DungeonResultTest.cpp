@@ -4,6 +4,7 @@
 #include "screens/dungeons/DungeonWorld.h"
 
 #include "engine/ui/Graphic.h"
+#include "ui/overlay/GameOverlayView.h"
 
 namespace dungeontest {
 namespace {
@@ -157,6 +158,48 @@ TEST(DungeonResult, AChestWithoutItsRowLeavesTheCrownsAndAButtonThatReadsDone) {
     EXPECT_EQ(d.Logged("dungeon bonus chest: none"), 1) << "sequence 0: straight to the map";
     d.harness().RunFrames(3);
     EXPECT_FALSE(d.Loaded());
+}
+
+// The bonus step: the sequence's chest without the pet's overlay; where the sequence holds none, the pet's
+// chest after its overlay (2.2 s); a level without a sequence tries neither.
+TEST(DungeonResult, ASequenceBonusComesAtOnceAPetBonusAfterItsOverlayAndNoSequenceTriesNeither) {
+    const struct {
+        int level, taken;  // the sequence positions taken before
+        bool pet;
+        const char* bonus;
+        double after;  // real seconds from the bonus line to the bonus chest's panel
+    } cases[] = {{1, 0, true, "dungeon bonus chest: 1 from pet", 0.2 + 2.2},
+                 {1, 0, false, "dungeon bonus chest: none", -1},
+                 {1, 1, true, "dungeon bonus chest: 1 from sequence", 0.2},
+                 {2, 0, true, "dungeon bonus chest: none", -1}};
+    for (const auto& c : cases) {
+        Result d;
+        auto& overlay = engine::GameObject::Create("GameOverlay").AddComponent<kvx::GameOverlayView>();
+        d.views->GameOverlayView = &overlay;
+        if (c.pet) {
+            d.rules().InitUserPet();
+            auto pet = d.rules().GetUserPetByActiveSkillId(102);
+            ASSERT_NE(pet, nullptr);
+            pet->SetLevel(1);
+            d.rules().UpdatePetLevel(pet);
+        }
+        d.SetDungeonLevel(c.level);
+        for (int i = 0; i < c.taken; ++i) d.rules().CheckEarnChestSequence(1);
+        d.views->ForcedResultCrown = 1;
+        d.LoadScene();
+        d.harness().RunFrames(1);
+        d.UntilButton();
+        d.panel().OnFinishDungeonButtonClick();
+        ASSERT_TRUE(d.harness().RunUntil("the bonus step", [&] { return d.Logged("dungeon bonus chest:") > 0; }))
+            << c.bonus;
+        EXPECT_TRUE(d.harness().LogContains(c.bonus)) << c.bonus;
+        if (c.after < 0) continue;
+        const double from = d.RealTime();
+        ASSERT_TRUE(d.harness().RunUntil("the bonus panel", [&] {
+            return d.Logged("DungeonPanelView: no bonus chest panel to show the bonus chest in") > 0;
+        })) << c.bonus;
+        EXPECT_NEAR(d.RealTime() - from, c.after, 2.0 / 60 + 1e-6) << c.bonus;
+    }
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ TEST(DungeonResult, TheCrownsAndChestOfATriggerAndTheHitPointsLeft) {
 
 TEST(DungeonResult, TheBossDefeatedGivesThreeCrownsUnderAWhiteVeilAndOnlyOneResult) {
     Result d;
+    d.rules().InitUserQuest();
     d.LoadDungeon();
     const double at = d.RealTime();
     d.runtime().SetDungeonBossHP(0);
@@ -60,6 +61,7 @@ TEST(DungeonResult, TheBossDefeatedGivesThreeCrownsUnderAWhiteVeilAndOnlyOneResu
     EXPECT_EQ(d.rules().UserData()->UserFood(), 20) << "granted at once";
     d.runtime().SetDungeonRemainTime(0);
     EXPECT_EQ(d.Logged("dungeon result:"), 1) << "one result per fight";
+    EXPECT_EQ(d.rules().TypeBQuest->PendingExp(), 5) << "\"Dungeon3Star\" only";
     d.harness().RunSeconds(1.4);
     EXPECT_EQ(d.harness().GetClock().TimeScale(), 1) << "the boss's defeat plays for 1.5 s";
     d.harness().RunSeconds(0.2);
@@ -84,6 +86,7 @@ TEST(DungeonResult, TheTimeUpGivesTheCrownsOfTheMarksAfterTimesUpOnABlackVeil) {
     } cases[] = {{20, 2, 5.95, "12"}, {40, 1, 5.95, "11"}, {41, 0, 4.45, "none"}};
     for (const auto& c : cases) {
         Result d;
+        d.rules().InitUserQuest();
         d.LoadDungeon();
         d.runtime().SetDungeonBossHP(c.hp);
         d.runtime().SetDungeonRemainTime(0);
@@ -91,6 +94,7 @@ TEST(DungeonResult, TheTimeUpGivesTheCrownsOfTheMarksAfterTimesUpOnABlackVeil) {
                                                         c.crowns, c.hp, c.chest)))
             << c.hp;
         EXPECT_EQ(d.harness().GetClock().TimeScale(), 0) << c.hp;
+        EXPECT_EQ(d.rules().TypeBQuest->PendingExp(), 7) << "\"DungeonNon3Star\" only";
         EXPECT_EQ(d.panel().MiddleText->GetText(), "TIMES UP") << c.hp;
         EXPECT_EQ(d.panel().DungeonBlock->GetColor().r, 0) << c.hp;
         EXPECT_NEAR(d.UntilButton(), c.button, 2.0 / 60 + 1e-6) << c.hp;

@@ -3,7 +3,8 @@
 // building level 2) and the dungeon rows of levels 1 and 2 (60 hit points with marks 40, 20, 0, chests
 // 11 to 13 and the bonus sequence 1 of the chests 0, 1, 0; 80 hit points whose third chest 99 has no row
 // and no bonus sequence), none of level 3, a pet 5 whose skill 102 (at level 1, which the player does
-// not have) always finds chest 1, and two levels that cannot be fought (4: no hit points, 5: no
+// not have) always finds chest 1, a quest event whose tasks "Dungeon3Star" and "DungeonNon3Star" earn 5
+// and 7 (once InitUserQuest assigns it), and two levels that cannot be fought (4: no hit points, 5: no
 // time), the
 // view manager and the sound manager registered as start-up registers them, and the package's content
 // holding the shipped dungeon files (the scenes are the package's own): the ball, the two impacts, the
@@ -63,6 +64,9 @@ INSERT INTO chest (chest_id, icon_id, reward_gem, reward_food) VALUES
 INSERT INTO chest_sequence (sequence, "index", chest_id) VALUES (1, 1, 0), (1, 2, 1), (1, 3, 0);
 INSERT INTO pet (pet_id, map_id, card_set_id, active_skill_id, passive_skill_id) VALUES (5, 1, 0, 102, 0);
 INSERT INTO pet_level (pet_id, "level", active_skill_chance, active_skill_amount) VALUES (5, 1, 1, 1);
+INSERT INTO server_event (event_id, event_type, duration) VALUES (1, 2, 3600);
+INSERT INTO quest_task (event_id, quest_task_group, quest_task_type, earn_exp) VALUES
+  (1, 1, 'Dungeon3Star', 5), (1, 2, 'DungeonNon3Star', 7);
 INSERT INTO launch_energy_config (launch_energy, require_activate) VALUES (1, 0);
 )";
 

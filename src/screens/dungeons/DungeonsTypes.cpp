@@ -10,6 +10,10 @@
 #include "screens/dungeons/DungeonView.h"
 #include "screens/dungeons/RefBossTakeDamage.h"
 #include "screens/dungeons/RefObstacleTakeDamage.h"
+#include "screens/dungeons/dungeon2/Dungeon2.h"
+#include "screens/dungeons/dungeon2/Dungeon2Cannon.h"
+#include "screens/dungeons/dungeon2/Dungeon2Swirl.h"
+#include "screens/map/board/WaypointPath.h"
 
 namespace kvx {
 
@@ -18,6 +22,11 @@ void RegisterDungeonsTypes(engine::TypeRegistry& types) {
     types.Register<DungeonControllerView>();
     types.Register<DungeonView>();
     types.Register<DungeonSandboxView>();
+    types.Register<Dungeon2>();
+    types.Register<Dungeon2Cannon>();
+    types.Register<Dungeon2Swirl>();
+    // The tentacle and whirlpool spots of the dungeon scenes are waypoint paths as the boards' are.
+    types.Register<WaypointPath>();
     types.Register<DungeonBall>();
     types.Register<DungeonBottomZone>();
     types.Register<DungeonBallImpact>();

@@ -165,6 +165,31 @@ TEST(Dungeon2Tentacles, AreImmuneInARageAndNeverRegrowWithoutARespawnPeriod) {
     EXPECT_EQ(f.Logged("dungeon2 tentacle 5"), 0);
 }
 
+TEST(Dungeon2Tentacles, OneGrowingAtTheRageTakesTheRagePoseAndLoopsAgainAfterIt) {
+    Fight f;
+    f.Tune(1, 3, 1, 0.5f);
+    f.boss().ObstacleTakeDamage(1, 1);
+    ASSERT_TRUE(f.harness().RunUntil("the regrowth", [&] { return f.Pose(0) == std::string(T::TransitionIn); }));
+    f.boss().BossTakeDamage(1, {});
+    ASSERT_TRUE(f.boss().IsInRage());
+    f.harness().RunSeconds(1);
+    EXPECT_EQ(f.Pose(0), std::string(T::Loop2));
+    f.harness().RunSeconds(2.2);
+    EXPECT_EQ(f.Pose(0), std::string(T::Loop));
+}
+
+TEST(Dungeon2Cannons, WithoutARechargePeriodKeepTheirSceneStateAndNeverRecharge) {
+    Fight f;
+    f.boss().LevelCannonConfigList[0].CannonRechargePeriod = 0;
+    f.Tune(100, 2, 3, 1);
+    auto& cannon = *f.boss().CannonList[1];
+    EXPECT_TRUE(cannon.Collider2D->Enabled());
+    cannon.OnTriggerEnter2D(f.ball());
+    EXPECT_EQ(f.Logged("dungeon2 cannon 2: fired"), 1);
+    f.harness().RunSeconds(10);
+    EXPECT_FALSE(cannon.Collider2D->Enabled());
+}
+
 TEST(Dungeon2Cannons, FireOnceAChargeAndLandOnTheBossAfterThreeTenths) {
     Fight f;
     f.Tune(100, 2, 3, 1);

@@ -1,4 +1,4 @@
-// The dungeon rules of the content check on a copy of the shipped dungeon content (the scene Dungeon_1, the
+// The dungeon rules of the content check on a copy of the shipped dungeon content (the sandbox scene Dungeon_4, the
 // dungeon prefabs and skeletons, the audio catalogue and the physics layers; no atlas pages, which are
 // drawn at build time): each case breaks one thing the dungeon frame relies on and must add exactly its
 // problems to those of the unbroken copy.
@@ -29,9 +29,9 @@ public:
         for (const char* folder : {"Prefabs/World/Dungeon", "Animations/SkeletonData/Dungeon"})
             for (const auto& entry : fs::directory_iterator(testing_support::kAssetDir / folder))
                 Copy(fs::path(folder) / entry.path().filename());
-        for (const char* file : {"scenes/Dungeon_1.json", "audio/AudioCatalogue.json", "settings/physics2d.json"})
+        for (const char* file : {"scenes/Dungeon_4.json", "audio/AudioCatalogue.json", "settings/physics2d.json"})
             Copy(file);
-        Write("scenes/scenes.json", R"({"Dungeon_1": "scenes/Dungeon_1.json"})");
+        Write("scenes/scenes.json", R"({"Dungeon_4": "scenes/Dungeon_4.json"})");
     }
 
     // Replaces the first `from` of the file `path` (below the content root) by `to`.
@@ -77,7 +77,7 @@ private:
 
 constexpr const char* kBall = "Prefabs/World/Dungeon/DungeonBall.json";
 constexpr const char* kTable = "Prefabs/World/Dungeon/SandboxTable.json";
-constexpr const char* kScene = "scenes/Dungeon_1.json";
+constexpr const char* kScene = "scenes/Dungeon_4.json";
 
 TEST(DungeonCheck, EachRuleOfTheDungeonFrameAddsItsProblem) {
     const std::set<std::string> clean = DungeonContent().Problems();
@@ -110,21 +110,21 @@ TEST(DungeonCheck, EachRuleOfTheDungeonFrameAddsItsProblem) {
          {ballWhere + "the buff's skeleton has no animation \"ColorLoop2\" (played by DungeonBall.OnPowerUpChanged)"}},
         {"a scene pool without the plain impact",
          [](DungeonContent& c) { c.Patch(kScene, "\"WorldRoot/WorldPool/Templates/DungeonBallImpact\",", ""); },
-         {"scenes/Dungeon_1.json: dungeon pool \"Dungeon1Pool\" has no template \"DungeonBallImpact\" (spawned by "
+         {"scenes/Dungeon_4.json: dungeon pool \"Dungeon4Pool\" has no template \"DungeonBallImpact\" (spawned by "
           "RefBossTakeDamage.Hit)"}},
         {"an impact that cannot play a 3-damage hit",
          [](DungeonContent& c) {
              c.Patch("Animations/SkeletonData/Dungeon/BallImpact_SkeletonData.json", "\"TransitionIn2\"", "\"Big\"");
          },
-         {"scenes/Dungeon_1.json: dungeon pool \"Dungeon1Pool\": template \"DungeonBallImpact\" (spawned by "
+         {"scenes/Dungeon_4.json: dungeon pool \"Dungeon4Pool\": template \"DungeonBallImpact\" (spawned by "
           "RefBossTakeDamage.Hit): skeleton \"Animations/SkeletonData/Dungeon/BallImpact_SkeletonData\" has no animation "
           "\"TransitionIn2\"",
-          "scenes/Dungeon_1.json: dungeon pool \"Dungeon1Pool\": template \"DungeonBallPowerUpImpact\" (spawned by "
+          "scenes/Dungeon_4.json: dungeon pool \"Dungeon4Pool\": template \"DungeonBallPowerUpImpact\" (spawned by "
           "RefBossTakeDamage.Hit): skeleton \"Animations/SkeletonData/Dungeon/BallImpact_SkeletonData\" has no animation "
           "\"TransitionIn2\""}},
         {"a controller without its ball's container",
          [](DungeonContent& c) { c.Patch(kTable, "\"DungeonContainer\": \"SandboxTable/Balls\",", ""); },
-         {"scenes/Dungeon_1.json: WorldRoot/SandboxTable DungeonControllerView: field \"DungeonContainer\" is not set "
+         {"scenes/Dungeon_4.json: WorldRoot/SandboxTable DungeonControllerView: field \"DungeonContainer\" is not set "
           "(used by DungeonControllerView.Init)"}},
         {"a flipper joint without its motor",
          [](DungeonContent& c) { c.Patch(kTable, "\"useMotor\": true", "\"useMotor\": false"); },
@@ -134,7 +134,7 @@ TEST(DungeonCheck, EachRuleOfTheDungeonFrameAddsItsProblem) {
                                 "DungeonControllerView): the motor and the limits must be on"}},
         {"two boss views",
          [](DungeonContent& c) { c.Patch(kScene, "\"type\": \"RefBossTakeDamage\"", "\"type\": \"DungeonView\"}, {\"type\": \"RefBossTakeDamage\""); },
-         {"scenes/Dungeon_1.json: a dungeon scene needs one DungeonView (the boss), not 2"}},
+         {"scenes/Dungeon_4.json: a dungeon scene needs one DungeonView (the boss), not 2"}},
         {"a drain that is no trigger",
          [](DungeonContent& c) { c.Patch(kTable, "\"isTrigger\": true", "\"isTrigger\": false"); },
          {std::string(kScene) + ": WorldRoot/SandboxTable/Drain DungeonBottomZone: the drain is no trigger",
@@ -144,10 +144,10 @@ TEST(DungeonCheck, EachRuleOfTheDungeonFrameAddsItsProblem) {
              c.Patch(kScene, "\"type\": \"RefObstacleTakeDamage\", \"DungeonView\": \"WorldRoot/DungeonBoard\",",
                      "\"type\": \"RefObstacleTakeDamage\",");
          },
-         {"scenes/Dungeon_1.json: WorldRoot/DungeonBoard/Post1 RefObstacleTakeDamage names no DungeonView"}},
+         {"scenes/Dungeon_4.json: WorldRoot/DungeonBoard/Post1 RefObstacleTakeDamage names no DungeonView"}},
         {"a solid object named like the ball",
          [](DungeonContent& c) { c.Patch(kScene, "\"name\": \"Post1\"", "\"name\": \"PostBall\""); },
-         {"scenes/Dungeon_1.json: WorldRoot/DungeonBoard/PostBall has a collider and a name with \"Ball\" in it: the "
+         {"scenes/Dungeon_4.json: WorldRoot/DungeonBoard/PostBall has a collider and a name with \"Ball\" in it: the "
           "dungeon's contacts would take it for the ball"}},
         {"an appear effect without its skeleton file",
          [](DungeonContent& c) { c.Remove("Animations/SkeletonData/Dungeon/BallAppear_SkeletonData.json"); },
@@ -155,7 +155,7 @@ TEST(DungeonCheck, EachRuleOfTheDungeonFrameAddsItsProblem) {
                                 "\"Animations/SkeletonData/Dungeon/BallAppear_SkeletonData\" has no file of its own",
           std::string(kScene) + ": WorldRoot/SandboxTable/BallAppear: skeleton data "
                                 "\"Animations/SkeletonData/Dungeon/BallAppear_SkeletonData\" has no file of its own",
-          "scenes/Dungeon_1.json: WorldRoot/SandboxTable DungeonControllerView: field \"DungeonBallAppear\" names "
+          "scenes/Dungeon_4.json: WorldRoot/SandboxTable DungeonControllerView: field \"DungeonBallAppear\" names "
           "WorldRoot/SandboxTable/BallAppear, which has no skeleton data"}},
         {"a sound the frame plays",
          [](DungeonContent& c) { c.Patch("audio/AudioCatalogue.json", "\"SFX_flip\"", "\"SFX_flop\""); },
@@ -165,7 +165,7 @@ TEST(DungeonCheck, EachRuleOfTheDungeonFrameAddsItsProblem) {
          {"settings/physics2d.json is missing: every layer would meet every other"}},
         {"a layer the file does not name",
          [](DungeonContent& c) { c.Patch(kScene, "\"name\": \"Post2\",", "\"name\": \"Post2\", \"layer\": 12,"); },
-         {"scenes/Dungeon_1.json: WorldRoot/DungeonBoard/Post2 is on layer 12, which settings/physics2d.json does not "
+         {"scenes/Dungeon_4.json: WorldRoot/DungeonBoard/Post2 is on layer 12, which settings/physics2d.json does not "
           "name"}},
         {"a layer pair that cannot be read",
          [](DungeonContent& c) { c.Patch("settings/physics2d.json", "[\"DungeonFlipper\", \"Default\"]", "[\"Flipper\", \"Default\"]"); },

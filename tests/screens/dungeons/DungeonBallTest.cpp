@@ -18,7 +18,7 @@ constexpr Vec3 kRespawn{0.3f, 3.9f, 0};
 // A world whose boss started its run: the first ball has just appeared.
 struct Started : DungeonWorld {
     Started() {
-        LoadDungeon();
+        LoadDungeon(kSandboxScene);
         harness().RunFrames(2);  // the panel starts the boss a frame after its Init
     }
     bool Appearing() { return controller().IsBallSpawned() && controller().IsReleasePending(); }
@@ -139,7 +139,7 @@ TEST(DungeonBall, AFreezeOrDespawnDuringTheAppearanceCancelsItsReleaseAndTheNext
 TEST(DungeonBall, ASpawnWithoutCooldownIsLiveAtOnceAndTheCallsWithoutABallDoNothing) {
     DungeonWorld d;
     d.views->ForcedResultCrown = 0;  // a forced result: the boss does not start
-    d.LoadDungeon();
+    d.LoadDungeon(kSandboxScene);
     d.harness().RunFrames(2);
     auto& c = d.controller();
     EXPECT_FALSE(c.IsBallSpawned());
@@ -169,7 +169,7 @@ TEST(DungeonBall, WithoutABallTemplateOrItsViewEverySpawnIsRefusedAndNamed) {
         } else {
             d.Remove("Prefabs/World/Dungeon/DungeonBall.json");
         }
-        d.LoadDungeon();
+        d.LoadDungeon(kSandboxScene);
         d.harness().RunSeconds(3);
         EXPECT_EQ(d.controller().BallObject(), nullptr) << viewless;
         EXPECT_FALSE(d.controller().IsBallSpawned()) << viewless;
@@ -190,7 +190,7 @@ TEST(DungeonBall, WithoutABallTemplateOrItsViewEverySpawnIsRefusedAndNamed) {
 TEST(DungeonPanel, ADungeonThatCannotBePreparedIsNamedAndNothingStarts) {
     DungeonWorld d;
     d.SetDungeonLevel(3);  // no dungeon row of level 3
-    d.LoadDungeon();
+    d.LoadDungeon(kSandboxScene);
     d.harness().RunSeconds(3);
     EXPECT_TRUE(d.harness().LogContains("DungeonPanelView.Init(1, -1)"));
     EXPECT_TRUE(d.harness().Log().Has(engine::LogLevel::Error,

@@ -60,11 +60,21 @@ inline constexpr const char* kDungeonFiles[] = {
     "Prefabs/World/Dungeon/DungeonBallImpact.json",
     "Prefabs/World/Dungeon/DungeonBallPowerUpImpact.json",
     "Prefabs/World/Dungeon/SandboxTable.json",
+    "Prefabs/World/Dungeon/Dungeon1Fire.json",
+    "Prefabs/World/Dungeon/Dungeon1Obstacle.json",
+    "Prefabs/World/Dungeon/DungeonPowerUp.json",
+    "Animations/SkeletonData/Dungeon/Boss1_SkeletonData.json",
+    "Animations/SkeletonData/Dungeon/FireRock_SkeletonData.json",
+    "Animations/SkeletonData/Dungeon/Obstacle_SkeletonData.json",
+    "Animations/SkeletonData/Dungeon/PowerUp_SkeletonData.json",
     "Animations/SkeletonData/Dungeon/BallAppear_SkeletonData.json",
     "Animations/SkeletonData/Dungeon/BallImpact_SkeletonData.json",
     "Animations/SkeletonData/Dungeon/BallBuff_SkeletonData.json",
     "settings/physics2d.json",
 };
+
+// The scene that keeps the sandbox boss (target and posts) until its own boss comes.
+inline constexpr const char* kSandboxScene = "Dungeon_4";
 
 struct DungeonWorld {
     DungeonWorld() : w(kDungeonSeed) {
@@ -98,12 +108,12 @@ struct DungeonWorld {
     }
     void Remove(const std::string& path) { std::filesystem::remove(w.package.Content() / path); }
 
-    // "Dungeon_1" loaded and wired by the dungeon's scene wiring, as the view manager runs it; the boss
-    // starts a frame after the panel's Init (unless a result is forced), so the first ball appears in the
-    // frame after this.
-    void LoadDungeon() {
-        harness().LoadSceneAdditive("Dungeon_1");
-        views->OnSceneLoaded(platform().GetScenes().GetSceneByName("Dungeon_1"), engine::LoadSceneMode::Additive);
+    // `scene` loaded and wired by the dungeon's scene wiring, as the view manager runs it, for map 1's
+    // dungeon; the boss starts a frame after the panel's Init (unless a result is forced), so the first
+    // ball appears in the frame after this. "Dungeon_1" holds the flying boss, kSandboxScene the sandbox.
+    void LoadDungeon(const std::string& scene = "Dungeon_1") {
+        harness().LoadSceneAdditive(scene);
+        views->OnSceneLoaded(platform().GetScenes().GetSceneByName(scene), engine::LoadSceneMode::Additive);
         ASSERT_TRUE(views->DungeonPanelView && views->DungeonControllerView && views->DungeonView);
         ASSERT_TRUE(views->ActiveWorldPoolManager);
     }

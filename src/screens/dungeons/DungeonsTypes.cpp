@@ -14,6 +14,7 @@
 #include "screens/dungeons/DungeonView.h"
 #include "screens/dungeons/RefBossTakeDamage.h"
 #include "screens/dungeons/RefObstacleTakeDamage.h"
+#include "screens/map/board/WaypointPath.h"
 
 namespace kvx {
 
@@ -26,6 +27,8 @@ void RegisterDungeonsTypes(engine::TypeRegistry& types) {
     types.Register<Dungeon1Fire>();
     types.Register<Dungeon1Obstacle>();
     types.Register<DungeonPowerUp>();
+    // The boss spots and cast spots of the dungeon scenes are waypoint paths as the boards' are.
+    types.Register<WaypointPath>();
     types.Register<DungeonBall>();
     types.Register<DungeonBottomZone>();
     types.Register<DungeonBallImpact>();

@@ -1,9 +1,12 @@
 // The content that src/screens/dungeons addresses; what it assumes of that content beyond the names is
 // the dungeon check's (devtools/checks/DungeonCheck.h).
 #include "devtools/addressed/AddressedContent.h"
+#include "screens/dungeons/Dungeon1.h"
+#include "screens/dungeons/Dungeon1Fire.h"
 #include "screens/dungeons/DungeonBallImpact.h"
 #include "screens/dungeons/DungeonControllerView.h"
 #include "screens/dungeons/DungeonPanelView.h"
+#include "screens/dungeons/DungeonPowerUp.h"
 
 #include <string>
 
@@ -15,6 +18,9 @@ void AddAddressedByDungeons(AddressedContent& content) {
                               {"SFX_boss_hit", "RefBossTakeDamage.Hit"},
                               {"SFX_boss_hit_2", "RefBossTakeDamage.Hit"},
                               {std::string(DungeonPanelView::kFlipSound), "DungeonPanelView.Update"},
+                              {std::string(Dungeon1::kRoarSound), "Dungeon1.PlayBossIntroAnimation"},
+                              {std::string(Dungeon1Fire::kBreakSound), "Dungeon1Fire.DespawnFire"},
+                              {std::string(DungeonPowerUp::kEarnSound), "DungeonPowerUp.PickUp"},
                           });
     content.resources.push_back(
         {std::string(DungeonControllerView::kBallPath), ResourceKind::Prefab, "DungeonControllerView.Init"});

@@ -10,10 +10,12 @@
 #include "support/TempDir.h"
 #include "ui/UiTypes.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <string>
@@ -25,13 +27,15 @@ namespace fs = std::filesystem;
 
 class DungeonContent {
 public:
-    DungeonContent() {
+    // With `scene` ("Dungeon_4", the sandbox, or "Dungeon_1", the flying boss) as the one dungeon scene.
+    explicit DungeonContent(const std::string& scene = "Dungeon_4") {
         for (const char* folder : {"Prefabs/World/Dungeon", "Animations/SkeletonData/Dungeon"})
             for (const auto& entry : fs::directory_iterator(testing_support::kAssetDir / folder))
                 Copy(fs::path(folder) / entry.path().filename());
-        for (const char* file : {"scenes/Dungeon_4.json", "audio/AudioCatalogue.json", "settings/physics2d.json"})
+        for (const std::string file : {"scenes/" + scene + ".json", std::string("audio/AudioCatalogue.json"),
+                                       std::string("settings/physics2d.json")})
             Copy(file);
-        Write("scenes/scenes.json", R"({"Dungeon_4": "scenes/Dungeon_4.json"})");
+        Write("scenes/scenes.json", fmt::format(R"({{"{0}": "scenes/{0}.json"}})", scene));
     }
 
     // Replaces the first `from` of the file `path` (below the content root) by `to`.
@@ -190,6 +194,70 @@ TEST(DungeonCheck, EachRuleOfTheDungeonFrameAddsItsProblem) {
                 << testing::PrintToString(added);
             continue;
         }
+        EXPECT_EQ(added, c.problems) << c.what;
+    }
+}
+
+// The flying boss's scene: each case breaks one record or template and adds exactly its problems.
+TEST(DungeonCheck, EachFaultOfTheFlyingBossScenesIsNamed) {
+    const std::string where = "scenes/Dungeon_1.json: WorldRoot/DungeonBoard Dungeon1";
+    const std::set<std::string> clean = DungeonContent("Dungeon_1").Problems();
+    for (const auto& problem : clean) EXPECT_EQ(problem.find("Dungeon1"), std::string::npos) << problem;
+    struct Case {
+        const char* what;
+        std::function<void(DungeonContent&)> breakIt;
+        std::set<std::string> problems;
+    };
+    const std::string scene = "scenes/Dungeon_1.json";
+    const Case cases[] = {
+        {"a level-1 Speed of 0", [&](DungeonContent& c) { c.Patch(scene, "\"Speed\": 1.0,", "\"Speed\": 0,"); },
+         {where + ", level 1: Speed: 0 is not above 0"}},
+        {"waits the wrong way round",
+         [&](DungeonContent& c) { c.Patch(scene, "\"MinWaitTime\": 2.0,", "\"MinWaitTime\": 5.0,"); },
+         {where + ", level 1: MinWaitTime: 5 is above MaxWaitTime 3.5"}},
+        {"an unknown ease", [&](DungeonContent& c) { c.Patch(scene, "\"InOutSine\"", "\"Wobbly\""); },
+         {where + ", level 1: EaseType: \"Wobbly\" is no ease"}},
+        {"level 3 without boss spots",
+         [&](DungeonContent& c) {
+             c.Patch(scene, "\"BossSpotList\": \"WorldRoot/DungeonBoard/Paths/Level3BossSpots\"", "\"BossSpotList\": null");
+         },
+         {where + ", level 3: BossSpotList: no path"}},
+        {"level 2 with every spot on one position",
+         [&](DungeonContent& c) {
+             c.Patch(scene, "[-0.65, 2.55, 0]", "[-1.8, 1.7, 0]");
+             c.Patch(scene, "[0.65, 2.55, 0]", "[-1.8, 1.7, 0]");
+             c.Patch(scene, "[1.8, 1.7, 0]", "[-1.8, 1.7, 0]");
+         },
+         {where + ", level 2: BossSpotList: 1 distinct positions, level 2 needs 2"}},
+        {"a stop without its fire path",
+         [&](DungeonContent& c) { c.Patch(scene, "\"WorldRoot/DungeonBoard/Paths/Level3Fire4\"", "null"); },
+         {where + ", level 3: FireSpotList: no fire path for spot 4"}},
+        {"no pick-up spots",
+         [&](DungeonContent& c) {
+             c.Patch(scene, "\"PowerUpSpotList\": \"WorldRoot/DungeonBoard/Paths/Level1PowerUpSpots\"", "\"PowerUpSpotList\": null");
+         },
+         {where + ", level 1: PowerUpSpotList: no path"}},
+        {"a pool without the rocks",
+         [&](DungeonContent& c) { c.Patch(scene, "\"WorldRoot/WorldPool/Templates/Dungeon1Fire\",", ""); },
+         {where + ": the world pool \"Dungeon1Pool\" has no template \"Dungeon1Fire\""}},
+        {"a pick-up skeleton without its warning",
+         [&](DungeonContent& c) {
+             c.Patch("Animations/SkeletonData/Dungeon/PowerUp_SkeletonData.json", "\"Loop2\"", "\"Loop3\"");
+         },
+         {where + ": WorldRoot/WorldPool/Templates/DungeonPowerUp: skeleton "
+                  "\"Animations/SkeletonData/Dungeon/PowerUp_SkeletonData\" has no animation \"Loop2\""}},
+        {"a boss skeleton falling back to the stand-in",
+         [&](DungeonContent& c) { c.Remove("Animations/SkeletonData/Dungeon/Boss1_SkeletonData.json"); },
+         {where + ": WorldRoot/DungeonBoard/Boss/Skeleton has no skeleton data of its own",
+          scene + ": WorldRoot/DungeonBoard/Boss/Skeleton: skeleton data "
+                  "\"Animations/SkeletonData/Dungeon/Boss1_SkeletonData\" has no file of its own"}},
+    };
+    for (const Case& c : cases) {
+        DungeonContent content("Dungeon_1");
+        c.breakIt(content);
+        const std::set<std::string> found = content.Problems();
+        std::set<std::string> added;
+        std::set_difference(found.begin(), found.end(), clean.begin(), clean.end(), std::inserter(added, added.end()));
         EXPECT_EQ(added, c.problems) << c.what;
     }
 }

@@ -211,10 +211,16 @@ void Dungeon1::InitBossPosition() {
 void Dungeon1::PlayBossIntroAnimation(Callback callback) {
     _introPlayed = true;
     if (BossContainer) BossContainer->SetActive(true);
-    if (BossAnimator)
-        BossAnimator->PlayAnimation(B::Intro, false, std::move(callback));
-    else if (callback)
+    // Once: the animator keeps a completion callback until another animation replaces it.
+    auto once = [callback = std::move(callback), called = std::make_shared<bool>(false)] {
+        if (*called || !callback) return;
+        *called = true;
         callback();
+    };
+    if (BossAnimator)
+        BossAnimator->PlayAnimation(B::Intro, false, once);
+    else
+        once();
     if (auto* sound = SoundManager()) sound->Play(kRoarSound);
     engine::Platform& platform = GetPlatform();
     if (engine::Camera* camera = engine::Camera::Main(platform))

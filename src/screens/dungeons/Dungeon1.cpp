@@ -194,7 +194,6 @@ void Dungeon1::Init(DungeonControllerView* dungeonController, int mapId) {
     _fireCooldownTime = 0;
     _powerUpCooldownTime = 0;
     _bossDamagedInvincibleTime = 0;
-    _introPlayed = false;
     _stopped = false;
     InitBossPosition();
 }
@@ -209,7 +208,6 @@ void Dungeon1::InitBossPosition() {
 }
 
 void Dungeon1::PlayBossIntroAnimation(Callback callback) {
-    _introPlayed = true;
     if (BossContainer) BossContainer->SetActive(true);
     // Once: the animator keeps a completion callback until another animation replaces it.
     auto once = [callback = std::move(callback), called = std::make_shared<bool>(false)] {
@@ -268,8 +266,6 @@ void Dungeon1::StopBoss() {
 }
 
 void Dungeon1::StartDungeon() {
-    // A panel that goes straight to the fight without the intro still shows the boss and its obstacle.
-    if (!_introPlayed) PlayBossIntroAnimation(nullptr);
     _powerUpCooldownTime = _currentPowerUpConfig ? _currentPowerUpConfig->CastCooldownPeriod : 0;
     if (DungeonController) DungeonController->CheckSpawnBall(true, true);
     if (_canMove)

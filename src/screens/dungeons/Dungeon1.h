@@ -168,7 +168,6 @@ private:
     int _level = 0;
     engine::Ease _ease = engine::Ease::Linear;
     bool _canMove = false;
-    bool _introPlayed = false;
     bool _stopped = false;
 };
 

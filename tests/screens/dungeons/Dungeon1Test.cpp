@@ -79,16 +79,16 @@ TEST(Dungeon1Walk, LevelTwoNeverEndsWhereItStandsNorOnATwinOfIt) {
     EXPECT_TRUE(Dungeon1Legs(2, 0, {{0, 0, 0}, {0, 0, 0}}).empty());
 }
 
-// Map 1's dungeon with the flying boss, started (the panel starts it a frame after loading); `tune`
-// changes the boss's records before that (Init runs again).
+// Map 1's dungeon with the flying boss, started from the panel's start card (its intro, then "GO");
+// `tune` changes the boss's records before that (Init runs again).
 struct Fight : DungeonWorld {
-    explicit Fight(const std::function<void(Dungeon1&)>& tune = {}) {
-        LoadDungeon();
+    explicit Fight(const std::function<void(Dungeon1&)>& tune = {}, bool start = true) {
+        LoadScene();
         if (tune) {
             tune(boss());
             boss().Init(&controller(), 1);
         }
-        harness().RunFrames(1);
+        if (start) StartFight();
     }
     // The first ball released and frozen where it is (1.6 s on), so that only the contacts a test makes
     // happen.
@@ -197,9 +197,13 @@ TEST(Dungeon1Boss, ARockBrokenJustBeforeItsEndBreaksOnceAndGoesBackOnce) {
 }
 
 TEST(Dungeon1Boss, TheObstacleLandsOnceGreyAfterASecondAndStays) {
-    Fight f;
+    Fight f({}, false);
     auto obstacles = [&] { return f.Casts(kvx::Dungeon1Obstacle::kTemplate); };
-    EXPECT_TRUE(f.boss().BossContainer->ActiveSelf());
+    EXPECT_FALSE(f.boss().BossContainer->ActiveSelf());
+    ASSERT_TRUE(f.harness().RunUntil("the start card", [&] { return f.views->DungeonPanelView->IsWaitingForStart(); }));
+    f.views->DungeonPanelView->OnStartDungeonButtonClick();
+    ASSERT_TRUE(f.harness().RunUntil("the intro", [&] { return f.boss().BossContainer->ActiveSelf(); }));
+    EXPECT_EQ(f.BossAnimation(), "Intro");
     EXPECT_EQ(f.Sounds("play SFX_dungeon_1_boss_roar 1"), 1);
     f.harness().RunSeconds(0.9);
     EXPECT_TRUE(obstacles().empty());
@@ -427,11 +431,12 @@ TEST(Dungeon1Records, EachProblemIsLoggedAndTheFightGoesOnWithoutIt) {
 TEST(Dungeon1Records, LevelTwoWithEverySpotAtOnePositionStays) {
     DungeonWorld d;
     d.SetDungeonLevel(2);
-    d.LoadDungeon();
+    d.LoadScene();
     auto& boss = *dynamic_cast<Dungeon1*>(d.views->DungeonView.Get());
     auto& spots = boss.LevelBossConfigList[1].BossSpotList->GetTransform();
     for (std::size_t i = 0; i < spots.ChildCount(); ++i) spots.GetChild(i).SetPosition({0.5f, 1, 0});
     boss.Init(&d.controller(), 1);
+    d.StartFight();
     EXPECT_TRUE(d.Logged("Dungeon1 (scene Dungeon_1, level 2): BossSpotList: 1 distinct positions, level 2 needs 2"));
     d.harness().RunSeconds(10);
     EXPECT_EQ(boss.WaypointIndex(), 0);

@@ -4,8 +4,12 @@
 # - both runs pass and print the same boss, hit and pick-up lines;
 # - every stop of level 1 is spot 0, 1 or 2, and every second stop is 1 (it swings through the middle);
 # - each stop's rocks are those of its fire path (2 at level 1) or none within the fire cooldown;
-# - the boss hit points never rise: each hit lowers them by its damage from 60 (map 1's level 1);
-# - the screenshot is a 640 x 1136 PNG picture.
+# - the boss hit points never rise: each hit lowers them by its damage from 60 (map 1's level 1) to 0,
+#   or leaves them while the boss is invincible after the hit before;
+# - the result is 3 crowns with chest 13 and no bonus chest, and the map counts one entry;
+# - the screenshot is a 640 x 1136 PNG picture;
+# and dungeon1_timeout (the 60 s countdown) and dungeon5_autoplay end with a result at time 0 whose crowns
+# follow the crown rule of their map's level 1 in app.gamedata.
 #
 #   dungeon1_check.sh GAME SCRIPT WORK_DIR
 set -euo pipefail
@@ -25,9 +29,36 @@ grep -q "^dungeon 1 boss: at spot [02], 2 rocks" "$lines" || fail "no stop dropp
 grep -q "^dungeon 1 pick-ups: [1-9]" "$lines" || fail "no pick-up was placed"
 awk -F'[ ,]+' '/^dungeon boss hit:/ { damage = $5; hp = $8
                  expected = (n == 0 ? 60 : last) - damage; if (expected < 0) expected = 0
-                 if (hp != expected || hp > (n == 0 ? 60 : last)) { printf "hit %d: hp %d after damage %d, not %d\n", n + 1, hp, damage, expected; exit 1 }
+                 before = (n == 0 ? 60 : last)
+                 if (hp != expected && hp != before) { printf "hit %d: hp %d after damage %d, not %d\n", n + 1, hp, damage, expected; exit 1 }
+                 if (hp != before) counted++
                  last = hp; n++ }
-     END { if (n < 3) { print "only " n + 0 " boss hits"; exit 1 } }' "$lines" >"$work/hits.txt" || fail "$(cat "$work/hits.txt")"
+     END { if (n < 3 || last != 0) { print n + 0 " boss hits, " last + 0 " hit points left"; exit 1 } }' "$lines" >"$work/hits.txt" ||
+    fail "$(cat "$work/hits.txt")"
+grep -q "\] dungeon result: map 1 level 1 crowns 3 hp 0 .* chest 13 " "$work/run1.out" || fail "no 3-crown result with chest 13"
+grep -q "\] dungeon bonus chest: none" "$work/run1.out" || fail "a bonus chest on a fresh folder"
+[[ $(sqlite3 "$work/data1/user.gamedata" "SELECT dungeon_entry_count FROM user_map WHERE map_id = 1") -eq 1 ]] ||
+    fail "map 1's dungeon entries are not 1"
 
 check_screenshot "$work/data1/dungeon1_autoplay.png"
-echo "dungeon1 check: $(grep -c "^dungeon 1 boss: at spot" "$lines") stops, $(grep -c "^dungeon boss hit:" "$lines") boss hits, both runs alike"
+
+# The countdown runs out: crowns by the hit points left (marks of app.gamedata), at map 1 and map 5.
+time_up() {  # SCRIPT MAP
+    local out="$work/$1.out" code=0 hp crowns hp1 hp2 expected
+    mkdir -p "$work/$1"
+    "$game" --headless --script "$(dirname "$script")/$1" --seed 1 --data-dir "$work/$1" >"$out" 2>&1 || code=$?
+    [[ $code -eq 0 ]] && grep -q "script: [0-9]* passed, 0 failed" "$out" || fail "$1 failed"
+    local result
+    result=$(grep -o "\] dungeon result: .*" "$out" | head -n 1)
+    [[ "$result" =~ map\ $2\ level\ 1\ crowns\ ([0-3])\ hp\ ([0-9]+)\ time\ 0 ]] || fail "$1's result: $result"
+    crowns=${BASH_REMATCH[1]} hp=${BASH_REMATCH[2]}
+    read -r hp1 hp2 < <(sqlite3 -separator " " "$work/$1/app.gamedata" \
+        "SELECT reward_1_hp, reward_2_hp FROM dungeon_config WHERE map_id = $2 AND level = 1")
+    expected=0
+    if (( hp <= hp2 )); then expected=2; elif (( hp <= hp1 )); then expected=1; fi
+    [[ $crowns -eq $expected ]] || fail "$1: $crowns crowns at $hp hit points, not $expected"
+    echo "$1: $crowns crowns at $hp hit points"
+}
+time_up dungeon1_timeout 1
+time_up dungeon5_autoplay 5
+echo "dungeon1 check: 3 crowns, $(grep -c "^dungeon 1 boss: at spot" "$lines") stops, $(grep -c "^dungeon boss hit:" "$lines") boss hits, both runs alike"

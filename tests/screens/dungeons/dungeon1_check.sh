@@ -9,7 +9,9 @@
 # - the result is 3 crowns with chest 13 and no bonus chest, and the map counts one entry;
 # - the screenshot is a 640 x 1136 PNG picture;
 # and dungeon1_timeout (the 60 s countdown) and dungeon5_autoplay end with a result at time 0 whose crowns
-# follow the crown rule of their map's level 1 in app.gamedata.
+# follow the crown rule of their map's level 1 in app.gamedata; and the content check of a package copy
+# fails naming the scene and the fault for "Dungeon_1" with a level-1 Speed of 0 and for "Dungeon_5"'s
+# pool without "Dungeon1Fire".
 #
 #   dungeon1_check.sh GAME SCRIPT WORK_DIR
 set -euo pipefail
@@ -61,4 +63,21 @@ time_up() {  # SCRIPT MAP
 }
 time_up dungeon1_timeout 1
 time_up dungeon5_autoplay 5
+
+package="$(dirname "$game")/package"
+content_fails() {  # NAME PROBLEM: the copy $work/package fails the check, naming PROBLEM
+    local code=0
+    "$game" --check-content --package-dir "$work/package" >"$work/check-$1.out" 2>&1 || code=$?
+    [[ $code -ne 0 ]] || fail "the content check passed the package with $1"
+    grep -qF "$2" "$work/check-$1.out" || { cat "$work/check-$1.out" >&2; fail "no problem: $2"; }
+    rm -rf "$work/package"
+}
+cp -r "$package" "$work/package"
+sed -i '0,/"Speed": 1.0,/s//"Speed": 0,/' "$work/package/assets/scenes/Dungeon_1.json"
+content_fails "a boss that cannot fly" \
+    "scenes/Dungeon_1.json: WorldRoot/DungeonBoard Dungeon1, level 1: Speed: 0 is not above 0"
+cp -r "$package" "$work/package"
+sed -i 's|"WorldRoot/WorldPool/Templates/Dungeon1Fire",||' "$work/package/assets/scenes/Dungeon_5.json"
+content_fails "a pool without the rocks" \
+    'scenes/Dungeon_5.json: WorldRoot/DungeonBoard Dungeon1: the world pool "Dungeon5Pool" has no template "Dungeon1Fire"'
 echo "dungeon1 check: 3 crowns, $(grep -c "^dungeon 1 boss: at spot" "$lines") stops, $(grep -c "^dungeon boss hit:" "$lines") boss hits, both runs alike"

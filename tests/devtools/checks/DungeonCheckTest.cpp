@@ -32,7 +32,7 @@ public:
         for (const char* folder : {"Prefabs/World/Dungeon", "Animations/SkeletonData/Dungeon"})
             for (const auto& entry : fs::directory_iterator(testing_support::kAssetDir / folder))
                 Copy(fs::path(folder) / entry.path().filename());
-        for (const std::string file : {"scenes/" + scene + ".json", std::string("audio/AudioCatalogue.json"),
+        for (const std::string& file : {"scenes/" + scene + ".json", std::string("audio/AudioCatalogue.json"),
                                        std::string("settings/physics2d.json")})
             Copy(file);
         Write("scenes/scenes.json", fmt::format(R"({{"{0}": "scenes/{0}.json"}})", scene));

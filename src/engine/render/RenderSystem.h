@@ -117,5 +117,7 @@ private:
 // offscreen surface of `width` x `height`. Texts use the first font found of DejaVu Sans and friends.
 std::unique_ptr<RenderBackend> MakeSdlWindow(Platform& platform, int width, int height);
 std::unique_ptr<RenderBackend> MakeSdlOffscreen(Platform& platform, int width, int height);
+// The font file the SDL back end draws its texts with; empty when none of them is installed.
+const std::string& SdlFontFile();
 
 }  // namespace engine

@@ -24,9 +24,7 @@ struct Fight : DungeonWorld {
             const std::string file = std::string("Animations/SkeletonData/Dungeon/") + name + "_SkeletonData.json";
             Write(file, testing_support::ReadAssetFile(file).value_or(""));
         }
-        harness().LoadSceneAdditive("Dungeon_2");
-        views->OnSceneLoaded(platform().GetScenes().GetSceneByName("Dungeon_2"), engine::LoadSceneMode::Additive);
-        StartFight();
+        LoadDungeon("Dungeon_2");
         harness().RunSeconds(1.6);
         controller().DisableBall();
     }

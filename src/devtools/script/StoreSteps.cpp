@@ -7,6 +7,7 @@
 #include "rules/UserService.h"
 #include "screens/collections/cards/CardDetailPanelView.h"
 #include "screens/collections/chests/ChestDetailPanelView.h"
+#include "screens/collections/store/MultiplierDetailPanelView.h"
 #include "screens/collections/store/PurchaseMapPiecePanelView.h"
 #include "screens/collections/store/StoreProductPanelView.h"
 #include "screens/map/panels/UpgradeNodePanelView.h"
@@ -15,6 +16,7 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -82,6 +84,21 @@ void AddStoreSteps(StepRegistry& registry) {
                 };
             views->PurchaseMapPiecePanelView->Init(count, std::move(refresh));
             return StepResult::Passed(fmt::format("{} gems", views->PurchaseMapPiecePanelView->Price()));
+        });
+    });
+    registry.AddStep("open-multiplier-detail", "open-multiplier-detail TYPE SECONDS",
+                     "open the prize-multiplier detail of TYPE (TimesFive, TimesFiveAndTen) for SECONDS as a pack's "
+                     "reward button opens it", [](StepArgs& args) {
+        std::string type = args.Text("TYPE");
+        const std::int64_t seconds = args.Integer("SECONDS");
+        if (seconds < 0 || seconds > std::numeric_limits<int>::max()) args.Fail("SECONDS is out of range");
+        return Do([type, seconds](ScriptContext&) {
+            ViewManager* views = RunningViews();
+            if (!views || !views->MultiplierDetailPanelView)
+                return StepResult::Stop("the main scene has no multiplier detail panel");
+            if (auto* sound = views->SoundManager()) sound->PlayPanelOpen();
+            views->MultiplierDetailPanelView->Init(type, static_cast<int>(seconds));
+            return StepResult::Passed();
         });
     });
     registry.AddStep("open-card-detail", "open-card-detail CARD",

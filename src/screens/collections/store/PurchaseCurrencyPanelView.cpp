@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "framework/Constants.h"
 #include "framework/PropertyWeakSubscription.h"
+#include "framework/StatsType.h"
 #include "rules/UserService.h"
 #include "screens/collections/store/StoreProductElementView.h"
 #include "screens/collections/store/StoreProductPanelView.h"
@@ -40,7 +41,7 @@ void PurchaseCurrencyPanelView::Init(const std::string& currencyType, int curren
     if (views && views->GameOverlayView && !(views->StoreProductPanelView && views->StoreProductPanelView->IsShowing()))
         views->GameOverlayView->ShowTopCurrencyBar(false);
     if (rules && currencyType == CurrencyType::Coin)
-        rules->TrackStats("not_enough_coin_popup", rules->UserStats()->SessionCount());
+        rules->TrackStats(StatsType::NotEnoughCoinPopup, rules->UserStats()->SessionCount());
     if (ElementParent) {
         // Deferred: the tile pressed may be the one whose handler runs this Init.
         for (std::size_t i = 0; i < ElementParent->ChildCount(); ++i)

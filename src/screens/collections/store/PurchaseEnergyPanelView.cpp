@@ -5,6 +5,7 @@
 #include "framework/Converters.h"
 #include "framework/Numeric.h"
 #include "framework/PropertyWeakSubscription.h"
+#include "framework/StatsType.h"
 #include "framework/TextFormat.h"
 #include "rules/UserService.h"
 #include "screens/collections/store/StoreOffer.h"
@@ -28,7 +29,7 @@ void PurchaseEnergyPanelView::Init() {
     auto rules = UserService();
     if (!rules) return;
     if (auto stats = rules->UserStats(); stats && stats->ShootCount() <= 9999)
-        rules->TrackStats("not_enough_energy_popup", stats->ShootCount());
+        rules->TrackStats(StatsType::NotEnoughEnergyPopup, stats->ShootCount());
     if (!_inited) {
         _inited = true;
         _userData = rules->UserData();

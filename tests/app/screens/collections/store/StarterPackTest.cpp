@@ -2,6 +2,8 @@
 // impression and try events, the prices and what it does without a pet or an original price.
 #include "framework/Constants.h"
 #include "rules/UserService.h"
+#include "screens/collections/chests/ChestDetailPanelView.h"
+#include "screens/collections/store/MapPackPanelView.h"
 #include "screens/collections/store/StarterPackPanelView.h"
 #include "support/StoreWorld.h"
 #include "ui/ViewManager.h"
@@ -126,6 +128,26 @@ TEST_F(StarterPack, NoPetHidesItsButtonAndNoOriginalProductHidesThePrice) {
     EXPECT_FALSE(StoreWorld::Shown(p.OriginalCostText));
     EXPECT_GE(w.Warnings("original_cost_sku \"no.such.sku\" names no product"), 1);
     EXPECT_GE(w.Warnings("names pet 99, which does not exist"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StarterPack, AMapPackPlacesItsChestAndRewardWhateverTheTemplateHadAndHidesAMissingPet) {
+    w.views().ShowBundlePack(611, false);
+    auto* p = w.game.harness.Get<kvx::MapPackPanelView>("MainCanvas/Depth3/MapPackPanelView611");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->ChestButtonRect->AnchoredPosition().x, -135.f);
+    EXPECT_EQ(p->ChestButtonRect->AnchoredPosition().y, 129.f);
+    EXPECT_EQ(p->ChestButtonRect->LocalEulerAngles().z, 8.f);
+    EXPECT_EQ(p->RewardRect->AnchoredPosition().y, 167.f);
+    EXPECT_EQ(StoreWorld::SpriteOf(p->RewardIcon), "reward_gem") << "the gems written over the coins";
+    EXPECT_GE(w.Warnings("MapPackPanelView: store product 611 does not show its reward(s) Coin"), 1);
+    EXPECT_FALSE(StoreWorld::Shown(p->PetButtonRect));
+    EXPECT_TRUE(w.Logged("track stats: iap_bundle_manual_impression"));
+    p->OnChestButtonClick();
+    EXPECT_TRUE(w.views().ChestDetailPanelView->IsShowing());
 }
 
 }  // namespace

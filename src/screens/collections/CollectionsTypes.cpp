@@ -1,7 +1,10 @@
 #include "screens/collections/CollectionsTypes.h"
 
 #include "screens/collections/cards/CardDetailPanelView.h"
+#include "screens/collections/cards/CardSetElementView.h"
+#include "screens/collections/cards/CardSetIndexMapElementView.h"
 #include "screens/collections/cards/CardSetIndexPanelView.h"
+#include "screens/collections/cards/CardSetIndexPremiumElementView.h"
 #include "screens/collections/cards/CardSetPanelView.h"
 #include "screens/collections/chests/ChestDetailPanelView.h"
 #include "screens/collections/chests/EarnBonusChestPanelView.h"
@@ -28,7 +31,10 @@
 namespace kvx {
 
 void RegisterCollectionsTypes(engine::TypeRegistry& types) {
+    types.Register<CardSetElementView>();
+    types.Register<CardSetIndexMapElementView>();
     types.Register<CardSetIndexPanelView>();
+    types.Register<CardSetIndexPremiumElementView>();
     types.Register<CardSetPanelView>();
     types.Register<CardDetailPanelView>();
     types.Register<ChestDetailPanelView>();

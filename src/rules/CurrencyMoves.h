@@ -85,6 +85,8 @@ struct MoveSource {
     // A store product bought with coins or gems: its price and what it grants (a chest's gems, food and
     // new cards' stars).
     static constexpr std::string_view Store = "store";
+    // A pet fed on the pet screen: its food and what an instant skill pays at the cast.
+    static constexpr std::string_view Feed = "feed";
     // An earn or spend made while no guard named its source.
     static constexpr std::string_view Other = "other";
 };

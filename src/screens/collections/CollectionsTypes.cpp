@@ -5,6 +5,7 @@
 #include "screens/collections/cards/CardSetIndexMapElementView.h"
 #include "screens/collections/cards/CardSetIndexPanelView.h"
 #include "screens/collections/cards/CardSetIndexPremiumElementView.h"
+#include "screens/collections/quests/QuestTaskElementView.h"
 #include "screens/collections/cards/CardSetPanelView.h"
 #include "screens/collections/chests/ChestDetailPanelView.h"
 #include "screens/collections/chests/EarnBonusChestPanelView.h"
@@ -47,6 +48,7 @@ void RegisterCollectionsTypes(engine::TypeRegistry& types) {
     types.Register<PetDetailPanelView>();
     types.Register<PetPanelView>();
     types.Register<QuestPanelView>();
+    types.Register<QuestTaskElementView>();
     types.Register<DailyDealElementView>();
     types.Register<EventPackPanelView>();
     types.Register<FollowUpPackPanelView>();

@@ -33,6 +33,11 @@ grep -q "script: crash: the process is killed now (SIGKILL)" "$work/crash.out" |
 cat >"$work/second" <<'SCRIPT'
 wait-log "scene loaded: Map" timeout 10
 wait 3
+tap MainCanvas/Depth3/StarterPackPanelView601/Frame/CloseButton
+wait-log "StarterPackPanelView.Init(602)"
+wait 1
+tap MainCanvas/Depth3/StarterPackPanelView602/Frame/CloseButton
+wait 1
 tap UIRoot/MapPanel/MapContainer/LeftMenuButton
 wait 1
 tap UIRoot/LeftMenuPanel/Background/CardSetButton

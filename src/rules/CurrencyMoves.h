@@ -73,6 +73,9 @@ struct MoveSource {
     static constexpr std::string_view Developer = "developer";  // the developer scripts' own steps
     static constexpr std::string_view Attack = "attack";        // the attack panel's result
     static constexpr std::string_view Steal = "steal";          // the steal panel's result
+    // The daily spin: a ball's pocket coins, and its bonus (currencies, the stars of a new card).
+    static constexpr std::string_view DailySpin = "daily_spin";
+    static constexpr std::string_view DailySpinBonus = "daily_spin_bonus";
     // A simulated player's attack that a shield blocked (ApplyFakePlayerAttack,
     // InitMapApplyPendingAttackCount), and a simulated thief's coins (ApplyFakePlayerSteal).
     static constexpr std::string_view Attacked = "attacked";
@@ -85,6 +88,8 @@ struct MoveSource {
     // A store product bought with coins or gems: its price and what it grants (a chest's gems, food and
     // new cards' stars).
     static constexpr std::string_view Store = "store";
+    // The developer cheat panel's commands: what each moved, whatever operation moved it.
+    static constexpr std::string_view Cheats = "cheats";
     // A pet fed on the pet screen: its food and what an instant skill pays at the cast.
     static constexpr std::string_view Feed = "feed";
     // An earn or spend made while no guard named its source.

@@ -49,6 +49,7 @@ void AddTravelSteps(StepRegistry& registry);
 void AddDungeonSteps(StepRegistry& registry);
 void AddChestSteps(StepRegistry& registry);
 void AddStoreSteps(StepRegistry& registry);
+void AddCheatSteps(StepRegistry& registry);
 void AddCollectionSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
@@ -72,6 +73,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddDungeonSteps(registry);
     AddChestSteps(registry);
     AddStoreSteps(registry);
+    AddCheatSteps(registry);
     AddCollectionSteps(registry);
 }
 

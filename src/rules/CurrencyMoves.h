@@ -92,6 +92,8 @@ struct MoveSource {
     static constexpr std::string_view MapPieces = "map_pieces";
     // The developer cheat panel's commands: what each moved, whatever operation moved it.
     static constexpr std::string_view Cheats = "cheats";
+    // A pet fed on the pet screen: its food and what an instant skill pays at the cast.
+    static constexpr std::string_view Feed = "feed";
     // An earn or spend made while no guard named its source.
     static constexpr std::string_view Other = "other";
 };

@@ -2,6 +2,13 @@
 #include "devtools/addressed/AddressedContent.h"
 #include "framework/Constants.h"
 #include "screens/collections/cards/CardDetailPanelView.h"
+#include "screens/collections/cards/CardSetElementView.h"
+#include "screens/collections/cards/CardSetIndexMapElementView.h"
+#include "screens/collections/cards/CardSetLook.h"
+#include "screens/collections/cards/CardSetPanelView.h"
+#include "screens/collections/pets/PetPanelView.h"
+#include "screens/collections/pets/PetSkillLook.h"
+#include "screens/collections/quests/QuestTaskElementView.h"
 #include "screens/collections/chests/ChestDetailPanelView.h"
 #include "screens/collections/chests/EarnChestElementView.h"
 #include "screens/collections/chests/EarnChestPanelView.h"
@@ -220,6 +227,100 @@ void AddAddressedByCollections(AddressedContent& content) {
                               "FollowUpPackPanelView.Init"});
     for (std::string_view sprite : {"starter_pack_button_1", "starter_pack_button_2"})
         content.sprites.push_back({"ViewManager.UIAtlas", std::string(sprite), "StarterPackPanelView.Init"});
+    // The card collection.
+    for (std::string_view frame : {CardSetElementView::kFrameSprite, CardSetElementView::kTopRarityFrameSprite})
+        content.sprites.push_back({"ViewManager.UIAtlas", std::string(frame), "CardSetElementView.Init"});
+    content.fields.push_back({"Map",
+                              "CardSetIndexPanelView",
+                              {"NormalContainer", "PremiumElementGrid", "PremiumElementTemplate", "MapElementGrid",
+                               "MapElementTemplate", "EventContainer"},
+                              {},
+                              "CardSetIndexPanelView.Init",
+                              {{"PremiumElementTemplate", "CardSetIndexPremiumElementView"},
+                               {"MapElementTemplate", "CardSetIndexMapElementView"}}});
+    content.fields.push_back({"Map",
+                              "CardSetIndexPremiumElementView",
+                              {"CardSetIcon", "CardSetBanner", "CardSetNameText", "CardSetProgressText"},
+                              {},
+                              "CardSetIndexPremiumElementView.Init"});
+    content.fields.push_back({"Map",
+                              "CardSetIndexMapElementView",
+                              {"LockedContainer", "LockedText"},
+                              {},
+                              "CardSetIndexMapElementView.Init",
+                              {},
+                              {{"CardSetButtonList", CardSetIndexMapElementView::kSlotCount},
+                               {"CardSetIconList", CardSetIndexMapElementView::kSlotCount},
+                               {"CardSetBannerList", CardSetIndexMapElementView::kSlotCount},
+                               {"CardSetNameTextList", CardSetIndexMapElementView::kSlotCount},
+                               {"CardSetProgressTextList", CardSetIndexMapElementView::kSlotCount}}});
+    content.fields.push_back({"Map",
+                              "CardSetPanelView",
+                              {"RewardGridRect", "ProgressContainer", "CardSetNameText", "CardSetProgressText",
+                               "CompleteContainer", "CompleteCardSetNameText", "ElementGrid", "ElementTemplate"},
+                              {},
+                              "CardSetPanelView.Init",
+                              {{"ElementTemplate", "CardSetElementView"}},
+                              {{"CardSetRewardList", CardSetPanelView::kRewardCellCount},
+                               {"CardSetRewardIconList", CardSetPanelView::kRewardCellCount},
+                               {"CardSetRewardTextList", CardSetPanelView::kRewardCellCount}}});
+    content.fields.push_back({"Map",
+                              "CardSetElementView",
+                              {"CardContainer", "NoCardContainer", "CardIcon", "CardFrame", "QuantityContainer",
+                               "QuantityText", "StarBgGrid", "StarGrid"},
+                              {},
+                              "CardSetElementView.Init",
+                              {},
+                              {{"StarBgList", CardSetElementView::kStarCount}, {"StarList", CardSetElementView::kStarCount}}});
+
+    // The pet screen and the pet detail.
+    for (std::string_view button : {PetPanelView::kGreenButton, PetPanelView::kGreyButton})
+        content.sprites.push_back({"ViewManager.UIAtlas", std::string(button), "PetPanelView.UpdateFeedButton"});
+    content.fields.push_back({"Map",
+                              "PetPanelView",
+                              {"TopBarCanvas", "TopBarRect", "LeftTreeRect", "RightTreeRect", "GroundRect",
+                               "ForegroundRect", "PetNameBannerRect", "PetNameUnlockedContainer", "PetLevelText",
+                               "PetNameText", "PetNameLockedContainer", "GlowCanvasGroup", "PetInfoButton",
+                               "PetContainerRect", "PetFeedGlow", "EquipButton", "EquippedIcon", "PrevButton",
+                               "NextButton", "BackgroundBottomRect", "ForegroundBottomRect", "LockedText",
+                               "LockedCardSetIcon", "UnlockedContainer", "PassiveSkillContainer", "PassiveSkillIcon",
+                               "PassiveSkillNameText", "PassiveSkillDescriptionText", "ActiveSkillContainer",
+                               "ActiveSkillIcon", "ActiveSkillNameText", "ActiveSkillDescriptionText",
+                               "ActiveSkillCooldownBlock", "NormalFrame", "ActiveFrame", "ActiveSkillRemainTimeText",
+                               "ActiveSkillCover", "CurrentFoodText", "FeedButton", "FeedButtonBackground", "FeedIcon",
+                               "FeedButtonText", "CooldownRemainTimeText", "PetInfoContainer", "PetInfoContent",
+                               "PetInfoText1", "PetInfoText2", "PetInfoText3", "CardSetButton"},
+                              {},
+                              "PetPanelView.Init",
+                              {{"PetAnimator", "UISkeletonComponent"}}});
+    content.fields.push_back({"MainScene",
+                              "PetDetailPanelView",
+                              {"PetNameText", "NoPassiveSkillContainer", "PassiveSkillContainer", "PassiveSkillIcon",
+                               "PassiveSkillNameText", "PassiveSkillDescriptionText", "ActiveSkillContainer",
+                               "ActiveSkillIcon", "ActiveSkillNameText", "ActiveSkillDescriptionText"},
+                              {},
+                              "PetDetailPanelView.Init",
+                              {{"PetAnimator", "UISkeletonComponent"}}});
+
+    // The quest panel.
+    for (std::string_view type : {"UpgradeRepair", "StealPerfect", "AttackSuccess", "SlotReward", "Shield", "Frenzy"})
+        content.sprites.push_back(
+            {"ViewManager.UIAtlas", QuestTaskElementView::TaskIconOf(type, 0).sprite, "QuestTaskElementView.Init"});
+    content.fields.push_back({"Map",
+                              "QuestPanelView",
+                              {"QuestCompleteContainer", "QuestExpContainer", "QuestExpProgress", "QuestExpText",
+                               "RewardIcon", "RewardText", "CardRewardContainer", "ElementParent", "ElementTemplate"},
+                              {},
+                              "QuestPanelView.Init",
+                              {{"ElementTemplate", "QuestTaskElementView"}},
+                              {{"CardRewardStarList", kStars}}});
+    content.fields.push_back({"Map",
+                              "QuestTaskElementView",
+                              {"QuestTaskIcon", "QuestTaskText1", "QuestTaskText2", "QuestTaskEarnExpText1",
+                               "QuestTaskEarnExpText2", "QuestExpIcon1", "QuestExpIcon2", "BottomFrame"},
+                              {},
+                              "QuestTaskElementView.Init"});
+
     content.fields.push_back({"Map",
                               "CardDetailPanelView",
                               {"CardNameText", "QuantityText", "CardFrame", "CardIcon", "StarGrid"},
@@ -259,6 +360,19 @@ void AddConfiguredByCollections(AddressedContent& content, const ConfiguredIds& 
         content.sprites.push_back({"ViewManager.IconAtlas", ChestSpriteName(icon), "StoreProductChestElementView.Init"});
     for (const auto& kind : ids.storeSoftPriceKinds)
         content.sprites.push_back({"ViewManager.UIAtlas", PriceIconSpriteName(kind), "StoreProductElementView.Init"});
+    for (int cardSet : ids.cardSetIds)
+        content.sprites.push_back({"ViewManager.IconAtlas", CardSetSpriteName(cardSet), "CardSetIndexMapElementView.Init"});
+    for (int banner : ids.cardSetBannerIds)
+        content.sprites.push_back(
+            {"ViewManager.UIAtlas", CardSetBannerSpriteName(banner), "CardSetIndexMapElementView.Init"});
+    for (const auto& kind : ids.cardSetRewardKinds)
+        content.sprites.push_back({"ViewManager.UIAtlas", IconSpriteName(kind), "CardSetPanelView.Init"});
+    for (int skill : ids.petSkillIds)
+        content.sprites.push_back({"ViewManager.IconAtlas", SkillSpriteName(skill), "PetPanelView.Init"});
+    // A dungeon task of the quest panel shows the start icon of the map the player is on.
+    for (int map : ids.normalMapIds)
+        content.sprites.push_back(
+            {"ViewManager.IconAtlas", QuestTaskElementView::TaskIconOf("Dungeon3Star", map).sprite, "QuestTaskElementView.Init"});
 }
 
 }  // namespace kvx

@@ -28,7 +28,20 @@ ConfiguredIds ReadConfiguredIds(const std::filesystem::path& appFile) {
     ConfiguredIds ids;
     for (const auto& chest : connection.Table<db::Chest>()) AddOnce(ids.chestIconIds, chest->IconId);
     for (const auto& card : connection.Table<db::Card>()) ids.cardIds.push_back(card->CardId);
-    for (const auto& pet : connection.Table<db::Pet>()) ids.petIds.push_back(pet->PetId);
+    for (const auto& pet : connection.Table<db::Pet>()) {
+        ids.petIds.push_back(pet->PetId);
+        for (int skill : {pet->ActiveSkillId, pet->PassiveSkillId})
+            if (skill >= 1) AddOnce(ids.petSkillIds, skill);
+    }
+    std::vector<int> setRewardGroups;
+    for (const auto& cardSet : connection.Table<db::CardSet>()) {
+        ids.cardSetIds.push_back(cardSet->CardSetId);
+        AddOnce(ids.cardSetBannerIds, cardSet->BannerId);
+        AddOnce(setRewardGroups, cardSet->RewardGroup);
+    }
+    for (const auto& reward : connection.Table<db::Reward>())
+        if (std::find(setRewardGroups.begin(), setRewardGroups.end(), reward->RewardGroup) != setRewardGroups.end())
+            AddOnce(ids.cardSetRewardKinds, reward->RewardType);
     for (const auto& event : connection.Table<db::ServerEvent>()) ids.questEventIds.push_back(event->EventId);
     for (const auto& pack : connection.Table<db::BundlePackConfig>()) {
         if (pack->PackType == PackType::Starter) ids.starterPackIds.push_back(pack->StoreProductId);

@@ -167,6 +167,12 @@ struct ConfiguredIds {
     std::map<std::string, std::vector<int>> storeProductIds;
     std::vector<int> storeChestIconIds;
     std::vector<std::string> storeSoftPriceKinds;
+    // The card collection and the pet screen: every card set, every set banner and set reward kind (once
+    // each), and every skill a pet names.
+    std::vector<int> cardSetIds;
+    std::vector<int> cardSetBannerIds;
+    std::vector<std::string> cardSetRewardKinds;
+    std::vector<int> petSkillIds;
 };
 
 // Read from the configuration file `appFile`; throws (std::exception) when it cannot be read.

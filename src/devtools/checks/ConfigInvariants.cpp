@@ -482,6 +482,23 @@ private:
         // gives at any progress.
         for (const auto& [id, card] : r_.CardDict())
             if (!HasText(OtherTextType::CardName, id)) Problem("other_text: card {} has no CardName text", id);
+        // The card collection names every set and shows up to three sets per map; the pet screen names
+        // every pet, its skills and, for a pet of a map, the map's boss.
+        std::map<int, int> setsOfMap;
+        for (const auto& [id, cardSet] : r_.CardSetDict()) {
+            if (!HasText(OtherTextType::CardSetName, id)) Problem("other_text: card set {} has no CardSetName text", id);
+            if (cardSet->MapId != 0 && ++setsOfMap[cardSet->MapId] == 4)
+                Problem("card_set: map {} owns more than three card sets; its row of the card-set index shows three",
+                        cardSet->MapId);
+        }
+        for (const auto& [id, pet] : r_.PetDict()) {
+            if (!HasText(OtherTextType::PetName, id)) Problem("other_text: pet {} has no PetName text", id);
+            for (int skill : {pet->ActiveSkillId, pet->PassiveSkillId})
+                if (skill >= 1 && !HasText(OtherTextType::SkillName, skill))
+                    Problem("other_text: skill {} of pet {} has no SkillName text", skill, id);
+            if (pet->MapId > 0 && !HasText(OtherTextType::BossName, pet->MapId))
+                Problem("other_text: map {} of pet {} has no BossName text", pet->MapId, id);
+        }
         std::set<int> named;
         for (const auto& p : r_.StoreProductList()) {
             std::set<int> groups{p->RewardGroup};

@@ -50,6 +50,7 @@ void AddDungeonSteps(StepRegistry& registry);
 void AddChestSteps(StepRegistry& registry);
 void AddStoreSteps(StepRegistry& registry);
 void AddCheatSteps(StepRegistry& registry);
+void AddCollectionSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -73,6 +74,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddChestSteps(registry);
     AddStoreSteps(registry);
     AddCheatSteps(registry);
+    AddCollectionSteps(registry);
 }
 
 }  // namespace kvx::script

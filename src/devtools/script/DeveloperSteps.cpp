@@ -83,6 +83,16 @@ int SmallAmount(StepArgs& args) {
     return static_cast<int>(amount);
 }
 
+// Gives `quantity` copies of each card, then runs the completion check of their sets.
+StepResult EarnCards(UserService& rules, const std::vector<std::shared_ptr<UserCard>>& cards, int quantity) {
+    if (quantity < 1) return StepResult::Stop("QUANTITY must be 1 or more");
+    std::vector<std::shared_ptr<Card>> earned;
+    for (const auto& userCard : cards)
+        if (rules.EarnCard(userCard, quantity)) earned.push_back(userCard->Card());
+    rules.CheckUpdateUserCardSetCompleteByCard(earned);
+    return StepResult::Passed(fmt::format("{} cards, {} copies each", earned.size(), quantity));
+}
+
 }  // namespace
 
 void AddDeveloperSteps(StepRegistry& registry) {
@@ -164,14 +174,15 @@ void AddDeveloperSteps(StepRegistry& registry) {
             return StepResult::Passed(fmt::format("{} rewards", rewards.size()));
         });
     });
-    registry.AddStep("earn", "earn coins|gems|energy AMOUNT", "earn through the rules", [](StepArgs& args) {
-        const std::string currency = args.Choice("CURRENCY", {"coins", "gems", "energy"});
+    registry.AddStep("earn", "earn coins|gems|energy|food AMOUNT", "earn through the rules", [](StepArgs& args) {
+        const std::string currency = args.Choice("CURRENCY", {"coins", "gems", "energy", "food"});
         const std::int64_t amount = args.Integer("AMOUNT");
         if (currency != "coins" && (amount < std::numeric_limits<int>::min() || amount > std::numeric_limits<int>::max()))
             args.Fail(fmt::format("{} AMOUNT is out of range", currency));
         return WithRules([currency, amount](UserService& rules) {
             if (currency == "coins") rules.EarnCoin(amount);
             else if (currency == "gems") rules.EarnGem(static_cast<int>(amount));
+            else if (currency == "food") rules.EarnFood(static_cast<int>(amount));
             else rules.EarnEnergy(static_cast<int>(amount));
             return StepResult::Passed();
         });
@@ -194,6 +205,28 @@ void AddDeveloperSteps(StepRegistry& registry) {
             else if (currency == "gems") rules.SpendGem(static_cast<int>(amount));
             else rules.SpendFood(static_cast<int>(amount));
             return StepResult::Passed();
+        });
+    });
+    registry.AddStep("earn-card", "earn-card CARD [QUANTITY]",
+                     "give QUANTITY copies (1 when left out) of card CARD through the rules (EarnCard), then the card "
+                     "set's completion check; fails naming an unknown card", [](StepArgs& args) {
+        const auto card = static_cast<int>(args.Integer("CARD"));
+        const int quantity = args.AtEnd() ? 1 : SmallAmount(args);
+        return WithRules([card, quantity](UserService& rules) {
+            auto userCard = rules.GetUserCard(card);
+            if (!userCard || !userCard->Card()) return StepResult::Stop(fmt::format("the player has no card {}", card));
+            return EarnCards(rules, {userCard}, quantity);
+        });
+    });
+    registry.AddStep("earn-card-set", "earn-card-set SET [QUANTITY]",
+                     "give QUANTITY copies (1 when left out) of every card of card set SET as earn-card does; fails "
+                     "naming a set without cards", [](StepArgs& args) {
+        const auto set = static_cast<int>(args.Integer("SET"));
+        const int quantity = args.AtEnd() ? 1 : SmallAmount(args);
+        return WithRules([set, quantity](UserService& rules) {
+            auto cards = rules.GetUserCardList(set);
+            if (cards.empty()) return StepResult::Stop(fmt::format("card set {} has no cards", set));
+            return EarnCards(rules, cards, quantity);
         });
     });
     registry.AddStep("set-energy", "set-energy AMOUNT",

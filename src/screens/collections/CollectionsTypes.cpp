@@ -1,7 +1,11 @@
 #include "screens/collections/CollectionsTypes.h"
 
 #include "screens/collections/cards/CardDetailPanelView.h"
+#include "screens/collections/cards/CardSetElementView.h"
+#include "screens/collections/cards/CardSetIndexMapElementView.h"
 #include "screens/collections/cards/CardSetIndexPanelView.h"
+#include "screens/collections/cards/CardSetIndexPremiumElementView.h"
+#include "screens/collections/quests/QuestTaskElementView.h"
 #include "screens/collections/cards/CardSetPanelView.h"
 #include "screens/collections/chests/ChestDetailPanelView.h"
 #include "screens/collections/chests/EarnBonusChestPanelView.h"
@@ -31,7 +35,10 @@
 namespace kvx {
 
 void RegisterCollectionsTypes(engine::TypeRegistry& types) {
+    types.Register<CardSetElementView>();
+    types.Register<CardSetIndexMapElementView>();
     types.Register<CardSetIndexPanelView>();
+    types.Register<CardSetIndexPremiumElementView>();
     types.Register<CardSetPanelView>();
     types.Register<CardDetailPanelView>();
     types.Register<ChestDetailPanelView>();
@@ -45,6 +52,7 @@ void RegisterCollectionsTypes(engine::TypeRegistry& types) {
     types.Register<PetDetailPanelView>();
     types.Register<PetPanelView>();
     types.Register<QuestPanelView>();
+    types.Register<QuestTaskElementView>();
     types.Register<DailyDealElementView>();
     types.Register<StoreProductElementView>();
     types.Register<StoreProductChestElementView>();

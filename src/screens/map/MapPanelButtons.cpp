@@ -2,6 +2,7 @@
 // pet panel, the launch-energy sheet, the left menu, the energy video and the cheat panel; and the
 // panels of the map screen that ui/ opens through IMapScreen.
 #include "screens/collections/pets/PetPanelView.h"
+#include "screens/collections/quests/QuestPanelView.h"
 #include "screens/collections/store/StoreProductPanelView.h"
 #include "data/entities/UserData.h"
 #include "data/entities/UserMap.h"
@@ -36,6 +37,7 @@ void MapPanelView::ReflectButtons(::engine::TypeBuilder<MapPanelView>& qvBuilder
     QV_METHOD(OnSelectMapButtonClick);
     QV_METHOD(OnUpgradeButtonClick);
     QV_METHOD(OnPetButtonClick);
+    QV_METHOD(OnQuestButtonClick);
     QV_METHOD(OnLaunchEnergyButtonClick);
     QV_METHOD(OnMenuButtonClick);
     QV_METHOD(OnEnergyVideoButtonClick);
@@ -115,6 +117,13 @@ void MapPanelView::OnPetButtonClick() {
     BlackTransition(*views, 0.75f, 0.4f, [manager, petId] {
         if (manager && manager->PetPanelView) manager->PetPanelView->Init(petId);
     });
+}
+
+void MapPanelView::OnQuestButtonClick() {
+    auto* views = ViewManager();
+    if (!CheckCanAccessUI() || !views) return;
+    if (auto* sound = SoundManager()) sound->PlayButtonGeneral();
+    if (views->QuestPanelView) views->QuestPanelView->Init();
 }
 
 void MapPanelView::OnLaunchEnergyButtonClick() {

@@ -256,6 +256,8 @@ public:
     void OnSelectMapButtonClick();
     void OnUpgradeButtonClick();
     void OnPetButtonClick();
+    // Opens the quest panel (when the map screen allows the UI).
+    void OnQuestButtonClick();
     void OnLaunchEnergyButtonClick();
     void OnMenuButtonClick();
     // One rewarded video at a time: one energy (above the cap), revealed with game time stopped, and the

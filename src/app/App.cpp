@@ -196,7 +196,7 @@ int RunApp(const AppOptions& options) {
         if (runner && runner->Advance()) break;
         if (probe && probe->Advance()) break;
         if (options.frames && iterations >= *options.frames) break;
-        engine::Ticks now = clock.Source().Elapsed();
+        engine::Ticks now = clock.RealtimeTicks();
         if (options.seconds && now >= ticksOf(*options.seconds)) break;
         if (options.pauseAt && !app.IsPaused() && now >= ticksOf(*options.pauseAt) &&
             !(options.resumeAt && now >= ticksOf(*options.resumeAt)))

@@ -165,37 +165,36 @@ bool MapReportControllerView::CreateReportFile(std::string_view file) {
     std::filesystem::remove(_reportPath, ec);
     auto out = std::make_unique<std::ofstream>(_reportPath, std::ios::out | std::ios::trunc);
     if (ec || !*out) {
-        engine::Log::Error("report: cannot write {}{}", _reportPath.string(), ec ? ": " + ec.message() : "");
-        RunEnded.Invoke(RunEnd::Failed, "cannot write " + _reportPath.string());
+        const std::string message = "cannot write " + _reportPath.string() + (ec ? ": " + ec.message() : "");
+        engine::Log::Error("report: {}", message);
+        RunEnded.Invoke(RunEnd::Failed, message);
         return false;
     }
     _sr = std::move(out);
     return true;
 }
 
-void MapReportControllerView::WriteLine(const std::string& line) {
-    if (!_sr) return;
+bool MapReportControllerView::WriteLine(const std::string& line) {
+    if (!_sr) return false;
     *_sr << line << '\n';
     _sr->flush();
-    if (!*_sr) engine::Log::Error("report: writing {} failed", _reportPath.string());
+    if (*_sr) return true;
+    EndRun(RunEnd::Failed, "writing " + _reportPath.string() + " failed");
+    return false;
 }
 
 void MapReportControllerView::EndRun(RunEnd end, const std::string& message) {
     _generateLaunchAngleReport = false;
     _generateNodeCoinReport = false;
     SetTimeScale(1);
-    bool failed = end == RunEnd::Failed;
+    std::string failure = end == RunEnd::Failed ? message : std::string();
     if (_sr) {
         _sr->close();
-        if (!*_sr && !failed) {
-            failed = true;
-            engine::Log::Error("report: writing {} failed", _reportPath.string());
-        }
+        if (!*_sr && failure.empty()) failure = "writing " + _reportPath.string() + " failed";
         _sr.reset();
     }
-    RunEnded.Invoke(failed ? RunEnd::Failed : RunEnd::Written, failed && end == RunEnd::Written
-                                                                   ? "writing " + _reportPath.string() + " failed"
-                                                                   : message);
+    if (!failure.empty()) engine::Log::Error("report: {}; the report ends here", failure);
+    RunEnded.Invoke(failure.empty() ? RunEnd::Written : RunEnd::Failed, failure);
 }
 
 void MapReportControllerView::GenerateReport() {
@@ -211,7 +210,7 @@ void MapReportControllerView::GenerateReport() {
     if (views && views->MapAutoLaunch())
         if (MapReportPanelView* panel = Panel(views)) panel->UpdateAutoLaunch(false);
     if (!CreateReportFile(kLaunchAngleReportFile)) return;
-    WriteLine(std::string(kLaunchAngleHeader));
+    if (!WriteLine(std::string(kLaunchAngleHeader))) return;
     _runShots = 0;
     StartGenerateLaunchAngleReport(FixedLaunchAngle);
 }
@@ -238,7 +237,7 @@ void MapReportControllerView::WriteLaunchAngleReport() {
     line += " " + std::to_string(panel ? panel->DungeonHitCount() : 0);
     line += " " + std::to_string(rules->SingleShootMaxCoin);
     engine::Log::Info(line);
-    WriteLine(line);
+    if (!WriteLine(line)) return;
     rules->ResetSingleShootMaxCoin();
     ClearScore();
     const long long next = static_cast<long long>(FixedLaunchAngle) + ReportAddAngle;
@@ -285,12 +284,12 @@ void MapReportControllerView::WriteNodeCoinReport() {
     for (const auto& [id, amount] : records) {
         const std::string line = fmt::format("{}, {}", id, amount);
         engine::Log::Info(line);
-        WriteLine(line);
+        if (!WriteLine(line)) return;
     }
     engine::Log::Info("attack earn coin {}", rules->AttackCoinRecord);
-    WriteLine(std::to_string(rules->AttackCoinRecord));
+    if (!WriteLine(std::to_string(rules->AttackCoinRecord))) return;
     engine::Log::Info("steal earn coin {}", rules->StealCoinRecord);
-    WriteLine(std::to_string(rules->StealCoinRecord));
+    if (!WriteLine(std::to_string(rules->StealCoinRecord))) return;
     EndRun(RunEnd::Written, "");
 }
 
@@ -304,7 +303,6 @@ void MapReportControllerView::Update() {
         fmt::format("shot {} at angle {:.1f} has reached no pocket {} s of game time after its launch; the ball is at "
                     "({:.2f}, {:.2f})",
                     _runShots, _launchAngle, kStuckTurnSeconds, at.x, at.y);
-    engine::Log::Error("report: {}; the report ends here", message);
     EndRun(RunEnd::Failed, message);
 }
 

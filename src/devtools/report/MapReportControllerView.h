@@ -122,8 +122,8 @@ private:
     std::optional<std::string> RefusalOfStart() const;
     // `file` in ReportFolder, deleted when it exists and made anew; false (logged) when it cannot be made.
     bool CreateReportFile(std::string_view file);
-    // Writes `line` and flushes it.
-    void WriteLine(const std::string& line);
+    // Writes `line` and flushes it; a write that fails ends the run (false).
+    bool WriteLine(const std::string& line);
     // Ends the current run: flags off, time scale 1, the file closed, RunEnded raised.
     void EndRun(RunEnd end, const std::string& message);
     void SetTimeScale(float scale);

@@ -54,8 +54,8 @@ void ReportRun::OnSceneLoaded() {
     launcher->ReportFolder = options_.out;
     launched_ = launcher->RunShotLaunched.Subscribe([this] { OnLaunched(); });
     landed_ = launcher->RunShotLanded.Subscribe([this] { ++shots_; });
-    ended_ = launcher->RunEnded.Subscribe([this](MapReportControllerView::RunEnd end, const std::string& message) {
-        OnEnded(end == MapReportControllerView::RunEnd::Written, message);
+    ended_ = launcher->RunEnded.Subscribe([this](MapReportControllerView::RunEnd end, const std::string&) {
+        OnEnded(end == MapReportControllerView::RunEnd::Written);
     });
 }
 
@@ -65,7 +65,7 @@ void ReportRun::OnLaunched() {
     firstLaunchGameTime_ = platform_.GetClock().Time();
 }
 
-void ReportRun::OnEnded(bool written, const std::string& message) {
+void ReportRun::OnEnded(bool written) {
     if (written) {
         const double wall =
             firstLaunch_ ? std::chrono::duration<double>(WallClock::now() - *firstLaunch_).count() : 0.0;
@@ -73,8 +73,6 @@ void ReportRun::OnEnded(bool written, const std::string& message) {
         const double perSecond = wall > 0 ? 1.0 / wall : 0.0;
         Print(fmt::format("report: {} shots in {:.2f} s: {:.0f} shots/s, {:.0f} game-s/s", shots_, wall,
                           static_cast<double>(shots_) * perSecond, game * perSecond));
-    } else {
-        engine::Log::Error("report: the run failed: {}", message);
     }
     shots_ = 0;
     firstLaunch_.reset();

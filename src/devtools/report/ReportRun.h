@@ -45,7 +45,8 @@ private:
 
     void OnSceneLoaded();
     void OnLaunched();
-    void OnEnded(bool written, const std::string& message);
+    // The launcher logged why a run failed.
+    void OnEnded(bool written);
     void End(int exitCode);
 
     engine::Platform& platform_;

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "framework/SC.h"
+#include "framework/SecureRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,8 @@ TEST(MapReportLauncher, GamePacedFramesGiveAt100ThePocketsAndCoinsOfScale1) {
         std::int64_t maxShot = 0;
     };
     auto shoot = [](bool report) {
+        // Both from the same random bytes.
+        tavro::ScopedRandomByteSource bytes(std::make_shared<tavro::SeededRandomByteSource>(5));
         ReportWorld w;
         EXPECT_TRUE(w.Start());
         Launcher& launcher = w.Launcher();

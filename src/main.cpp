@@ -57,29 +57,33 @@ int main(int argc, char** argv) {
     auto* reportOption =
         cli.add_option("--report", report.kind,
                        "Load the map-report scene on a copy of the progress: launch-angle and node-coin run that report "
-                       "and write its file (headless: then quit), scene only shows the report's HUD (developer option)");
+                       "and write its file (headless: then quit), scene only shows the report's HUD (developer option)")
+            ->type_name("KIND");
     struct ReportValue {
         const char* name;
+        const char* type;
         std::string* text;
         const char* help;
     };
     const ReportValue reportValues[] = {
-        {"--board", &report.board, "With --report: the board, map (default) or daily-spin (with the pool of --map)"},
-        {"--map", &report.map, "With --report: the map of the board (default 1)"},
-        {"--launch-count", &report.launchCount, "With --report: launches per angle, or of a node-coin run (1 or more)"},
-        {"--first-angle", &report.firstAngle, "With --report: the first launch angle in degrees (0 to 360)"},
-        {"--add-angle", &report.addAngle, "With --report: degrees between two angles (1 or more)"},
-        {"--arrow-period", &report.arrowPeriod, "With --report: seconds of one sweep of the arrow (above 0)"},
-        {"--launch-force", &report.launchForce, "With --report: the force of a launch (above 0)"},
-        {"--out", &report.out, "With --report: the existing, writable folder of the report files (default the current one)"},
+        {"--board", "B", &report.board, "With --report: the board, map (default) or daily-spin (with the pool of --map)"},
+        {"--map", "N", &report.map, "With --report: the map of the board (default 1)"},
+        {"--launch-count", "N", &report.launchCount, "With --report: launches per angle, or of a node-coin run (1 or more)"},
+        {"--first-angle", "A", &report.firstAngle, "With --report: the first launch angle in degrees (0 to 360)"},
+        {"--add-angle", "D", &report.addAngle, "With --report: degrees between two angles (1 or more)"},
+        {"--arrow-period", "S", &report.arrowPeriod, "With --report: seconds of one sweep of the arrow (above 0)"},
+        {"--launch-force", "F", &report.launchForce, "With --report: the force of a launch (above 0)"},
+        {"--out", "DIR", &report.out, "With --report: the existing, writable folder of the report files (default the current one)"},
     };
     std::vector<CLI::Option*> reportValueOptions;
-    for (const ReportValue& value : reportValues) reportValueOptions.push_back(cli.add_option(value.name, *value.text, value.help));
+    for (const ReportValue& value : reportValues)
+        reportValueOptions.push_back(cli.add_option(value.name, *value.text, value.help)->type_name(value.type));
     std::vector<std::string> merge;
     auto* mergeOption = cli.add_option("--merge-reports", merge,
                                        "Merge report files of one kind: OUT IN... (sums per angle or building, the "
                                        "largest single-shot coins), then exit (developer option)")
-                            ->expected(2, -1);
+                            ->expected(2, -1)
+                            ->type_name("OUT IN");
     CLI11_PARSE(cli, argc, argv);
     if (version) {
         std::printf("quorvell %s\n", QUORVELL_VERSION);

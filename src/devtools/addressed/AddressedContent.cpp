@@ -54,6 +54,7 @@ AddressedContent GameAddressedContent() {
     AddAddressedByUi(content);
     AddAddressedByMap(content);
     AddAddressedByCollections(content);
+    AddAddressedByDevtools(content);
     return content;
 }
 

@@ -78,6 +78,8 @@ struct AddressedList {
     std::string field;
     std::size_t count = 0;
     std::string perCount = {};
+    // Without `perCount`: the animations the code plays on the animator each entry names.
+    std::vector<std::string> animations = {};
 };
 
 // A component the code takes from a scene and whose fields it uses: the first component of that type in
@@ -155,6 +157,7 @@ void AddAddressedByApp(AddressedContent& content);
 void AddAddressedByUi(AddressedContent& content);
 void AddAddressedByMap(AddressedContent& content);
 void AddAddressedByCollections(AddressedContent& content);
+void AddAddressedByDevtools(AddressedContent& content);
 void AddConfiguredByUi(AddressedContent& content, const ConfiguredIds& ids);
 void AddConfiguredByMap(AddressedContent& content, const ConfiguredIds& ids);
 void AddConfiguredByCollections(AddressedContent& content, const ConfiguredIds& ids);

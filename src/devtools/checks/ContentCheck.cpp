@@ -603,7 +603,13 @@ private:
         for (std::size_t i = 0; i < entries && i < l.count; ++i) {
             const nlohmann::json& entry = list[i];
             if (l.perCount.empty()) {
-                if (!names(entry)) Problem("{}: entry {} of list \"{}\" is not set (used by {})", where, i, l.field, by);
+                if (!names(entry)) {
+                    Problem("{}: entry {} of list \"{}\" is not set (used by {})", where, i, l.field, by);
+                } else if (!l.animations.empty()) {
+                    const std::string field = fmt::format("{}[{}]", l.field, i);
+                    CheckAnimatorLooks(*engine::ContentLoader::Find(built.roots, entry.get<std::string>()),
+                                       AddressedAnimations{field, l.animations}, where);
+                }
                 continue;
             }
             const nlohmann::json* places = entry.is_object() && entry.contains(l.perCount) ? &entry[l.perCount] : nullptr;

@@ -166,7 +166,11 @@ engine::Task StartUpRoot::PreloadUserService() {
 
 void StartUpRoot::FinishStartUp(bool preloaded) {
     try {
-        if (!preloaded) throw tavro::InvalidOperationException("the preload of the rules service did not finish");
+        if (!preloaded) {
+            const std::string& failure = UserService->PreloadFailure();
+            throw tavro::InvalidOperationException("the preload of the rules service did not finish" +
+                                                   (failure.empty() ? std::string() : ": " + failure));
+        }
         std::shared_ptr<tavro::SQLiteConnection> connection = Database->Connection();
         if (!connection) throw tavro::InvalidOperationException("the database was closed during the preload");
         if (auto failure = UserService->InitialisePlayerRows(*connection))

@@ -118,7 +118,7 @@ void SQLiteDatabaseService::Connect() {
         }
         const auto* sqlite = dynamic_cast<const SQLiteException*>(&e);
         throw SQLiteException(sqlite ? sqlite->Code() : 1,
-                              fmt::format("{0}{1} {2} failed, {3}", ClassName(), step, *failing, e.what()));
+                              fmt::format("{0} {1} {2} failed, {3}", ClassName(), step, *failing, e.what()));
     }
     Connected.Invoke(connection_);
 }
@@ -130,13 +130,13 @@ void SQLiteDatabaseService::Disconnect() {
             auto transaction = Transaction::Join(*connection_);  // a failed commit is rolled back as it goes
             transaction.Commit();
         } catch (const std::exception& e) {
-            engine::Log::Error(fmt::format("{}Commit {}, {}", ClassName(), e.what(), FullText(e)));
+            engine::Log::Error(fmt::format("{} Commit {}, {}", ClassName(), e.what(), FullText(e)));
         }
     }
     try {
         connection_->Close();
     } catch (const std::exception& e) {
-        engine::Log::Info(fmt::format("{}When close {}", ClassName(), e.what()));
+        engine::Log::Info(fmt::format("{} When close {}", ClassName(), e.what()));
     }
     connection_.reset();
     Disconnected.Invoke();
@@ -173,7 +173,7 @@ std::string SQLiteDatabaseService::GetFilePath(const std::string& fileName, bool
         if (exists && MustKeep(fileName, path)) KeepBackup(path);
         CopyPackageAsset(fileName, path);
     } catch (const std::exception& e) {
-        const std::string message = fmt::format("{0}Copy {1} failed, {2}", ClassName(), fileName, e.what());
+        const std::string message = fmt::format("{0} Copy {1} failed, {2}", ClassName(), fileName, e.what());
         if (!FileExists(path)) throw std::runtime_error(message);
         engine::Log::Error(message);
     }
@@ -210,7 +210,7 @@ std::string SQLiteDatabaseService::KeepBackup(const std::string& path) {
         }
         ::close(in);
     }
-    engine::Log::Warning(fmt::format("{0}the replaced {1} is kept as {2}", ClassName(), path, backup));
+    engine::Log::Warning(fmt::format("{0}: the replaced {1} is kept as {2}", ClassName(), path, backup));
     return backup;
 }
 

@@ -56,8 +56,8 @@ public:
     // Nothing when connected. Otherwise opens the progress file (copied from the package when missing) and
     // reads its schema, copies the configuration file, attaches it and raises Connected, all inside the
     // call. When the open, the read, the copy or the attach fails, the connection is closed and cleared
-    // again and a SQLiteException names the step and the file: "{class}Open user.gamedata failed, {why}"
-    // or "{class}Attach app.gamedata failed, {why}".
+    // again and a SQLiteException names the step and the file: "{class} Open user.gamedata failed, {why}"
+    // or "{class} Attach app.gamedata failed, {why}".
     void Connect() override;
     // Nothing when not connected. Commits an open transaction (a failure is logged and rolled back), closes
     // (a failure is logged), clears the connection and raises Disconnected.

@@ -80,6 +80,11 @@ struct MoveSource {
     // A bought product's grant (ViewManager.OnPurchaseSuccess): its group's currencies and a one-chest
     // product's chest, whatever operation paid them.
     static constexpr std::string_view Purchases = "purchases";
+    // A daily deal taken (PurchaseUserDailyDeal): its price, its reward and a new card's stars.
+    static constexpr std::string_view DailyDeal = "daily_deal";
+    // A store product bought with coins or gems: its price and what it grants (a chest's gems, food and
+    // new cards' stars).
+    static constexpr std::string_view Store = "store";
     // An earn or spend made while no guard named its source.
     static constexpr std::string_view Other = "other";
 };

@@ -114,8 +114,10 @@ public:
     // The 66 caches in their preload order (ascending accessor name), built once.
     static const std::vector<PreloadEntry>& PreloadPropertyList();
     // A routine resumed once per frame: loads one cache per frame, reporting i / total before each wait,
-    // then 1.0, and ends at the next resumption.
+    // then 1.0, and ends at the next resumption. A load that fails ends it there, its failure kept in
+    // PreloadFailure (which names the table and the file when the database failed).
     engine::Task PreloadAsync(std::function<void(float)> progress = {});
+    const std::string& PreloadFailure() const { return _preloadFailure; }
 
     // The value of the general-configuration row `key`; 0 (and an information line) when there is none.
     float GetGeneralConfig(std::string_view key);
@@ -660,6 +662,7 @@ private:
 
     // Rows of the tutorial's reward queue (queue 1), counted when the slot reward queue is loaded.
     int _tutorialRewardQueueCount = 0;
+    std::string _preloadFailure;
 
     // =================================================================================================
     // Daily spin (UserServiceDailySpin.cpp)

@@ -34,7 +34,15 @@ engine::Task UserService::PreloadAsync(std::function<void(float)> progress) {
     const std::vector<PreloadEntry>& list = PreloadPropertyList();
     const std::size_t total = list.size();
     for (std::size_t i = 0; i < total; ++i) {
-        list[i].Load(*this);
+        // Kept for the start-up's failure line instead of the task's own.
+        bool failed = false;
+        try {
+            list[i].Load(*this);
+        } catch (const std::exception& e) {
+            failed = true;
+            _preloadFailure = e.what();
+        }
+        if (failed) co_return;
         if (progress) progress(static_cast<float>(i) / static_cast<float>(total));
         co_await engine::WaitFrame();
     }

@@ -339,7 +339,8 @@ public:
     bool IsPurchasing = false;
     // A buy button's press: ignored (false) while IsPurchasing; otherwise sets it and asks the store to
     // sell `sku`. Init connects the store's answers: completed reaches OnPurchaseSuccess, failed or
-    // cancelled clears IsPurchasing with a log line.
+    // cancelled clears IsPurchasing with a log line. Init also opens the store on the data folder, which
+    // delivers again the completed purchases this game has not finished.
     bool StartPurchase(const std::string& sku);
     // The same for a store product, by its SKU; an unknown product is warned of and starts nothing.
     bool StartPurchase(int storeProductId);
@@ -350,7 +351,10 @@ public:
     // chest panel), records the price of a real-money product, commits the progress database and clears
     // IsPurchasing. During the initial tutorial the product is granted the same way (its chests opened
     // at once) but nothing opens on screen. A SKU of no product grants, counts and commits nothing.
-    void OnPurchaseSuccess(const std::string& productId);
+    // `transactionId` is the store's: the grant records it in the same commit and finishes it at the
+    // store once that commit is in the file; a transaction the file holds already (delivered again
+    // after a kill) is only finished.
+    void OnPurchaseSuccess(const std::string& productId, const std::string& transactionId);
 
     // ---- the map screen's automatic launching ---------------------------------------------------------
     bool MapAutoLaunch() const override { return mapAutoLaunch_; }

@@ -2,6 +2,8 @@
 // a bought product with its reveal and, after a bundle pack's reveal, its follow-up offer.
 #include "ui/ViewManager.h"
 
+#include "data/GrantedTransactions.h"
+#include "engine/Platform.h"
 #include "engine/core/Log.h"
 #include "framework/Constants.h"
 #include "framework/Numeric.h"
@@ -39,8 +41,8 @@ bool IsOneChest(const std::vector<std::shared_ptr<Reward>>& rewards) {
 void ViewManager::ConnectPurchases() {
     sdk::StorePurchaseSdk& store = sdk::StorePurchaseSdk::Instance();
     // As the scene events: a view manager on its way out (a game reset) grants nothing.
-    purchaseCompleted_ = store.Completed.Subscribe([this](const std::string& sku) {
-        if (!GetGameObject().DestroyPending()) OnPurchaseSuccess(sku);
+    purchaseCompleted_ = store.Completed.Subscribe([this](const std::string& sku, const std::string& transaction) {
+        if (!GetGameObject().DestroyPending()) OnPurchaseSuccess(sku, transaction);
     });
     purchaseFailed_ = store.Failed.Subscribe([this](const std::string& sku, const std::string& error) {
         if (GetGameObject().DestroyPending()) return;
@@ -52,6 +54,9 @@ void ViewManager::ConnectPurchases() {
         engine::Log::Info("purchase of {} cancelled; nothing is granted", engine::Log::Outside(sku));
         IsPurchasing = false;
     });
+    // The store delivers again what it completed and this game has not finished (a kill before the end of
+    // the grant's commit).
+    store.Open(GetPlatform().Options().dataDir);
 }
 
 bool ViewManager::StartPurchase(const std::string& sku) {
@@ -71,13 +76,24 @@ bool ViewManager::StartPurchase(int storeProductId) {
     return StartPurchase(product->Sku);
 }
 
-void ViewManager::OnPurchaseSuccess(const std::string& productId) {
+void ViewManager::OnPurchaseSuccess(const std::string& productId, const std::string& transactionId) {
     auto rules = UserService();
+    sdk::StorePurchaseSdk& store = sdk::StorePurchaseSdk::Instance();
+    GrantedTransactions granted(rules->Connection(), rules->UnitOfWork());
     std::shared_ptr<StoreProduct> product = rules->GetStoreProductBySku(productId);
     if (!product) {
         // The store sold something the catalogue does not hold: nothing to grant, count or commit.
         engine::Log::Warning("purchase of unknown sku {}: no store product has it; nothing is granted",
                              engine::Log::Outside(productId));
+        store.Finish(transactionId);
+        IsPurchasing = false;
+        return;
+    }
+    if (granted.Holds(transactionId)) {
+        // Delivered again after a kill between the grant's commit and the store's finish.
+        engine::Log::Info("purchase of {} was granted before; the store's transaction is finished without a second grant",
+                          product->Sku);
+        store.Finish(transactionId);
         IsPurchasing = false;
         return;
     }
@@ -113,10 +129,18 @@ void ViewManager::OnPurchaseSuccess(const std::string& productId) {
     }
 
     if (product->PurchaseType == PurchaseType::IAP) rules->RecordPaidPrice(product->PurchaseCost);
+    granted.Record(transactionId, product->Sku);
     rules->CommitUnitOfWork();
     rules->CommitDatabase();
     engine::Log::Info("purchase granted: {} (store product {}, reward group {}: {}){}", product->Sku, storeProductId,
                       rewardGroup, Describe(rewards), showReveal ? "" : ", not shown during the initial tutorial");
+    // Finished only once the grant is in the file: a failed commit leaves it to the store, which delivers it
+    // again at the next start, when a later commit has either written the grant with its record or not.
+    if (granted.Committed(transactionId))
+        store.Finish(transactionId);
+    else
+        engine::Log::Warning("purchase of {}: the grant is not in the progress file yet; the store keeps the purchase",
+                             product->Sku);
     IsPurchasing = false;
 }
 

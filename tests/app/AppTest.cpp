@@ -195,6 +195,15 @@ TEST(App, AFailedStartExitsNonZeroWithOneErrorLineNamingTheFile) {
          "its table user_data has no column user_id"},
         {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directories(p / "inside"); },
          "Copy user.gamedata failed"},
+        // Its header is whole, so it opens; the preload's first read of a table on that page fails.
+        {"page 2 overwritten",
+         [](const std::filesystem::path& p) {
+             std::string bytes = ReadBytes(std::filesystem::path(QUORVELL_PACKAGE_DIR) / "user.gamedata");
+             ASSERT_GE(bytes.size(), 8192u);
+             bytes.replace(4096, 4096, std::string(4096, '\xab'));
+             std::ofstream(p, std::ios::binary) << bytes;
+         },
+         "user.gamedata: database disk image is malformed"},
     };
     for (const Case& c : cases) {
         engine::TempDir dir;
@@ -214,6 +223,18 @@ TEST(App, AFailedStartExitsNonZeroWithOneErrorLineNamingTheFile) {
             EXPECT_TRUE(std::filesystem::is_directory(file / "inside")) << c.what;
         EXPECT_FALSE(log.Contains("ViewManager.Init")) << "the chain stops";
     }
+}
+
+// A value of another type than its column's (written by hand or another program) is read as before, with
+// one warning naming the table, the column and the row; the start goes on.
+TEST(App, AStoredValueOfAnotherTypeIsWarnedOfAndTheStartGoesOn) {
+    PlayedFolder folder;
+    folder.Progress().Execute("UPDATE user_data SET user_coin = 'lots', user_gem = 60");
+    engine::LogCapture log;
+    EXPECT_EQ(kvx::RunApp(folder.o), 0);
+    EXPECT_EQ(log.Count("user_data.user_coin of the row with user_id 1: the text \"lots\" is not an integer; 0 is used"), 1u);
+    EXPECT_TRUE(log.Contains("ViewManager.Init")) << "the start went on";
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
 }
 
 TEST(App, DefaultDataFolderFollowsXdg) {

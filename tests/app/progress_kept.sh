@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game keeps a player's progress whatever happens to the stored settings, keeps a dated backup when a
-# fresh copy does replace it, and refuses a damaged progress file with one error line and a failure code.
+# fresh copy does replace it, refuses a damaged progress file with one error line naming it and a failure
+# code, and warns of a stored value of another type than its column's.
 # Usage: bash tests/app/progress_kept.sh [path/to/quorvell]   (default build/quorvell)
 set -euo pipefail
 game=${1:-build/quorvell}
@@ -52,4 +53,22 @@ if run; then fail "the run on a garbage progress file exited 0"; fi
 grep '\[error\]' "$data/log" | grep -q 'user.gamedata' || fail "the error line does not name user.gamedata"
 cmp -s "$data/user.gamedata" "$data/garbage" || fail "the garbage progress file was changed"
 
-echo "progress_kept: progress survived lost settings, a fresh copy kept a backup, a damaged file was refused"
+# A progress file whose second page is overwritten: it opens, and its first read fails; the one error line
+# names the file, with the table that could not be read.
+cp "${backups[0]}" "$data/user.gamedata"
+printf '%4096s' '' | tr ' ' '\253' | dd of="$data/user.gamedata" bs=4096 seek=1 conv=notrunc status=none
+cp "$data/user.gamedata" "$data/damaged"
+if run; then fail "the run on a progress file with a damaged page exited 0"; fi
+[ "$(grep -c '\[error\]' "$data/log")" = 1 ] || fail "damaged page: not one error line"
+grep '\[error\]' "$data/log" | grep -q "cannot read the table .* of $data/user.gamedata: database disk image is malformed" ||
+    fail "damaged page: the error line does not name the table and the file"
+cmp -s "$data/user.gamedata" "$data/damaged" || fail "the progress file with a damaged page was changed"
+
+# A text in an integer column of user_data: a warning naming table, column and row; the start goes on.
+cp "${backups[0]}" "$data/user.gamedata"
+query "$data/user.gamedata" "UPDATE user_data SET user_gem = 'many';"
+run || fail "the run with a text in user_data.user_gem failed"
+grep -q '\[warning\] user_data.user_gem of the row with user_id 1: the text "many" is not an integer; 0 is used' "$data/log" ||
+    fail "no warning for the text in user_data.user_gem"
+
+echo "progress_kept: progress survived lost settings, a fresh copy kept a backup, a damaged file was refused, a misplaced type was warned of"

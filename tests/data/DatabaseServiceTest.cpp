@@ -113,7 +113,7 @@ TEST_F(DatabaseServiceTest, AFailedCopyNeverReplacesTheFile) {
     EXPECT_EQ(service->GetFilePath("app.gamedata", true), data + "/app.gamedata");
     EXPECT_EQ(ReadFile(data + "/app.gamedata"), before);
     EXPECT_TRUE(
-        log.Has(engine::LogLevel::Error, "ProjectSQLiteDatabaseServiceCopy app.gamedata failed, read interrupted"));
+        log.Has(engine::LogLevel::Error, "ProjectSQLiteDatabaseService Copy app.gamedata failed, read interrupted"));
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(data)) files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
@@ -150,13 +150,13 @@ TEST_F(DatabaseServiceTest, AFailedOpenOrAttachNamesItsFileClosesAndClearsTheCon
     };
     const std::string garbage(4096, 'x');
     WriteFile(data + "/user.gamedata", garbage);
-    EXPECT_EQ(failure().rfind("ProjectSQLiteDatabaseServiceOpen user.gamedata failed, file is not a database", 0), 0u);
+    EXPECT_EQ(failure().rfind("ProjectSQLiteDatabaseService Open user.gamedata failed, file is not a database", 0), 0u);
     EXPECT_FALSE(service->IsConnected());
     EXPECT_EQ(ReadFile(data + "/user.gamedata"), garbage) << "the file is left as it was";
 
     fs::remove(data + "/user.gamedata");
     WriteFile(package + "/app.gamedata", garbage);
-    EXPECT_EQ(failure().rfind("ProjectSQLiteDatabaseServiceAttach app.gamedata failed, ", 0), 0u);
+    EXPECT_EQ(failure().rfind("ProjectSQLiteDatabaseService Attach app.gamedata failed, ", 0), 0u);
     EXPECT_FALSE(service->IsConnected());
     EXPECT_EQ(connects, 0);
 
@@ -192,7 +192,7 @@ TEST_F(DatabaseServiceTest, AFailedCommitAtDisconnectIsLoggedAndRolledBack) {
     engine::LogCapture log;
     service->Disconnect();
     EXPECT_TRUE(log.Has(engine::LogLevel::Error,
-                        "ProjectSQLiteDatabaseServiceCommit FOREIGN KEY constraint failed, SQLiteException (787): "
+                        "ProjectSQLiteDatabaseService Commit FOREIGN KEY constraint failed, SQLiteException (787): "
                         "FOREIGN KEY constraint failed"));
     EXPECT_EQ(disconnects, 1);
     tavro::SQLiteConnection reopened(data + "/user.gamedata");
@@ -282,7 +282,7 @@ TEST_F(DatabaseServiceTest, AForcedCopyKeepsAProgressFileThatHoldsThePlayer) {
         EXPECT_EQ(ReadFile(backups[0]), before);
         EXPECT_EQ(fs::path(backups[0]).filename().string().rfind("user.gamedata.20", 0), 0u) << backups[0];
         EXPECT_TRUE(log.Has(engine::LogLevel::Warning,
-                            "ProjectSQLiteDatabaseServicethe replaced " + path + " is kept as " + backups[0]));
+                            "ProjectSQLiteDatabaseService: the replaced " + path + " is kept as " + backups[0]));
     }
 }
 

@@ -207,6 +207,56 @@ TEST_F(SQLiteConnectionTest, ValuesBeyondTheMemberTypeSaturateWithAWarning) {
     }
 }
 
+// A value stored as another type than its column's reads as SQLite converts it, as ever, now with a warning
+// naming where it is; NULL, an empty date-time and any value in a text column are no such value.
+TEST_F(SQLiteConnectionTest, ValuesStoredAsAnotherTypeReadAsConvertedWithAWarning) {
+    db->SchemaSync(kvx::db::UserData::Table());
+    struct Case {
+        const char* set;
+        const char* warning;  // after "user_data.", null: none
+    };
+    const Case cases[] = {
+        {"user_coin = 'lots'", "user_coin of the row with user_id 1: the text \"lots\" is not an integer; 0 is used"},
+        {"user_gem = '12 gems'", "user_gem of the row with user_id 1: the text \"12 gems\" is not an integer; 12 is used"},
+        {"inited = 'yes'", "inited of the row with user_id 1: the text \"yes\" is not an integer; 0 is used"},
+        {"game_time = X'00ff'", "game_time of the row with user_id 1: a blob of 2 bytes is not a number; 0 is used"},
+        {"launch_time = 20240229",
+         "launch_time of the row with user_id 1: the integer 20240229 is not a date-time; the empty date-time is used"},
+        {"sign_out_time = 'yesterday'",
+         "sign_out_time of the row with user_id 1: the text \"yesterday\" is not a date-time; the empty date-time is used"},
+        {"user_coin = NULL, game_time = 2.5, launch_time = '', sign_out_time = '2024-02-29 23:59:58', launch_version = 7",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        db->Execute("DELETE FROM user_data");
+        db->Execute("INSERT INTO user_data (user_id) VALUES (1)");
+        db->Execute(std::string("UPDATE user_data SET ") + c.set);
+        engine::LogCapture log;
+        db->Table<kvx::db::UserData>();
+        const auto warnings = log.Texts(engine::LogLevel::Warning);
+        if (!c.warning) {
+            EXPECT_TRUE(warnings.empty()) << c.set;
+            continue;
+        }
+        EXPECT_EQ(warnings, std::vector<std::string>{"user_data." + std::string(c.warning)}) << c.set;
+    }
+    db->Execute("UPDATE user_data SET user_gem = '12 gems'");
+    EXPECT_EQ(db->Table<kvx::db::UserData>().at(0)->UserGem, 12) << "read as before";
+}
+
+// A read that SQLite fails names the table and its file.
+TEST_F(SQLiteConnectionTest, AFailedReadNamesTheTableAndItsFile) {
+    db->SchemaSync(kvx::db::UserData::Table());
+    db->Execute("DROP TABLE user_data");
+    try {
+        db->Table<kvx::db::UserData>();
+        ADD_FAILURE() << "no failure";
+    } catch (const tavro::SQLiteException& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("cannot read the table user_data of " + db->DatabasePath() + ": ", 0), 0u)
+            << e.what();
+    }
+}
+
 TEST_F(SQLiteConnectionTest, ColumnsNamedLikeKeywordsAreQuoted) {
     db->SchemaSync(kvx::db::DailySpinForceSequence::Table());  // "index", "group"
     db->SchemaSync(kvx::db::GeneralConfig::Table());           // "key", "value"

@@ -8,6 +8,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace tavro {
 
@@ -163,19 +166,94 @@ int SQLiteConnection::Delete(const void* row, const TableDesc& table) {
 }
 
 void SQLiteConnection::SelectAll(const TableDesc& table, const std::function<void(const SQLiteStatement&)>& onRow) {
-    Lease st(*this, table.SelectAllSql());
-    while (st->Step()) onRow(*st);
+    try {
+        Lease st(*this, table.SelectAllSql());
+        while (st->Step()) onRow(*st);
+    } catch (const SQLiteException& e) {
+        throw SQLiteException(e.Code(), "cannot read the table " + table.Name() + " of " + FileOf(table) + ": " + e.what());
+    }
 }
 
+std::string SQLiteConnection::FileOf(const TableDesc& table) {
+    if (table.File() != DatabaseFile::App) return path_;
+    std::string attached;
+    try {
+        Query("SELECT file FROM pragma_database_list WHERE name NOT IN ('main', 'temp')", [&](const SQLiteStatement& row) {
+            if (attached.empty()) attached = row.ColumnText(0);
+        });
+    } catch (const SQLiteException&) {
+        // The list lives in memory; should it fail, the connection's own file is named.
+    }
+    return attached.empty() ? path_ : attached;
+}
+
+namespace {
+
+using Stored = SQLiteStatement::Stored;
+
+// Why the value stored as `stored` does not belong in `column` ("the text \"lots\" is not an integer; 0 is
+// used"), or nothing when it does: NULL belongs in every column, any value in a text column, a real in a
+// numeric one (where only its range can be wrong).
+std::optional<std::string> WrongType(const ColumnDesc& column, Stored stored, const void* row, const SQLiteStatement& st,
+                                     int index) {
+    if (stored == Stored::Null || column.Type == ColumnType::Text) return std::nullopt;
+    std::string kind;
+    std::string used;
+    switch (column.Type) {
+        case ColumnType::Int:
+        case ColumnType::Long:
+        case ColumnType::Bool:
+            if (stored != Stored::Text && stored != Stored::Blob) return std::nullopt;
+            kind = "an integer";
+            used = std::to_string(column.GetInteger(row));
+            break;
+        case ColumnType::Float:
+            if (stored != Stored::Text && stored != Stored::Blob) return std::nullopt;
+            kind = "a number";
+            used = fmt::format("{}", static_cast<float>(st.ColumnDouble(index)));
+            break;
+        case ColumnType::DateTime:
+            if (stored == Stored::Text) {
+                const std::string text = st.ColumnText(index);
+                if (text.empty() || DateTime::Parse(text)) return std::nullopt;
+            }
+            kind = "a date-time";
+            used = "the empty date-time";
+            break;
+        case ColumnType::Text: return std::nullopt;
+    }
+    std::string what;
+    switch (stored) {
+        case Stored::Text: what = "the text \"" + engine::Log::Outside(st.ColumnText(index), 80) + "\""; break;
+        case Stored::Blob: what = fmt::format("a blob of {} bytes", st.ColumnText(index).size()); break;
+        case Stored::Integer: what = "the integer " + st.ColumnText(index); break;
+        case Stored::Real: what = "the real " + st.ColumnText(index); break;
+        case Stored::Null: break;
+    }
+    return what + " is not " + kind + "; " + used + " is used";
+}
+
+}  // namespace
+
 void SQLiteConnection::ReadRow(const TableDesc& table, void* row, const SQLiteStatement& st) {
-    std::vector<int> outOfRange;
     const auto& columns = table.Columns();
+    std::vector<Stored> stored;
+    stored.reserve(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) stored.push_back(st.TypeOf(static_cast<int>(i)));
+    std::vector<int> outOfRange;
     for (std::size_t i = 0; i < columns.size(); ++i)
         if (!columns[i].Read(row, st, static_cast<int>(i))) outOfRange.push_back(static_cast<int>(i));
-    for (int i : outOfRange)
-        engine::Log::Warning("{}.{} of the row with {} {}: {} is out of range; the nearest value in range is used",
-                             table.Name(), columns[static_cast<std::size_t>(i)].Name, table.Key().Name,
-                             table.KeyOf(row), st.ColumnText(i));
+    // After the whole row is read, so that its key is known.
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const int index = static_cast<int>(i);
+        if (auto why = WrongType(columns[i], stored[i], row, st, index)) {
+            engine::Log::Warning("{}.{} of the row with {} {}: {}", table.Name(), columns[i].Name, table.Key().Name,
+                                 table.KeyOf(row), *why);
+        } else if (std::find(outOfRange.begin(), outOfRange.end(), index) != outOfRange.end()) {
+            engine::Log::Warning("{}.{} of the row with {} {}: {} is out of range; the nearest value in range is used",
+                                 table.Name(), columns[i].Name, table.Key().Name, table.KeyOf(row), st.ColumnText(index));
+        }
+    }
 }
 
 // --- Schema ------------------------------------------------------------------------------------------------

@@ -108,7 +108,9 @@ public:
     // By primary key; answer the number of rows changed.
     int Update(const void* row, const TableDesc& table);
     int Delete(const void* row, const TableDesc& table);
-    // Reads every row of the table, in rowid order, calling `onRow` with the statement at each row.
+    // Reads every row of the table, in rowid order, calling `onRow` with the statement at each row. A
+    // failure of SQLite is thrown as a SQLiteException that names the table and its file ("cannot read the
+    // table user_map of data/user.gamedata: database disk image is malformed").
     void SelectAll(const TableDesc& table, const std::function<void(const SQLiteStatement&)>& onRow);
 
     template <IDataAccessObject Row>
@@ -170,8 +172,12 @@ private:
     friend class Lease;
 
     // Reads every column of the row at `st`; a value that does not fit its member is saturated and logged
-    // as a warning naming the table, the column and the row's key.
+    // as a warning naming the table, the column and the row's key. So is a value stored as another type
+    // than its column's (a text in an integer column): it is read as SQLite converts it, as before.
     static void ReadRow(const TableDesc& table, void* row, const SQLiteStatement& st);
+    // The file a table of this connection is in: the attached file for a configuration table when one is
+    // attached, else the connection's own.
+    std::string FileOf(const TableDesc& table);
     void EndTransaction(bool committed);
     void RollbackEverything();
 

@@ -84,6 +84,15 @@ void SQLiteStatement::Reset() {
 }
 
 int SQLiteStatement::ColumnCount() const { return sqlite3_column_count(stmt_); }
+SQLiteStatement::Stored SQLiteStatement::TypeOf(int column) const {
+    switch (sqlite3_column_type(stmt_, column)) {
+        case SQLITE_INTEGER: return Stored::Integer;
+        case SQLITE_FLOAT: return Stored::Real;
+        case SQLITE_TEXT: return Stored::Text;
+        case SQLITE_BLOB: return Stored::Blob;
+        default: return Stored::Null;
+    }
+}
 bool SQLiteStatement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
 bool SQLiteStatement::IsReal(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_FLOAT; }

@@ -37,6 +37,9 @@ public:
     void Reset();
 
     int ColumnCount() const;
+    // How the value at `column` is stored. Ask before reading it: a read as another type may convert it.
+    enum class Stored { Integer, Real, Text, Blob, Null };
+    Stored TypeOf(int column) const;
     bool IsNull(int column) const;
     // The value is stored as a real (a floating-point number).
     bool IsReal(int column) const;

@@ -1,11 +1,23 @@
 // The content that src/screens/collections addresses.
 #include "devtools/addressed/AddressedContent.h"
+#include "framework/Constants.h"
+#include "screens/collections/cards/CardDetailPanelView.h"
+#include "screens/collections/chests/ChestDetailPanelView.h"
 #include "screens/collections/chests/EarnChestElementView.h"
 #include "screens/collections/chests/EarnChestPanelView.h"
+#include "screens/collections/store/DailyDealElementView.h"
+#include "ui/reveal/RewardIcon.h"
 
 #include <string>
+#include <string_view>
 
 namespace kvx {
+
+namespace {
+
+constexpr std::size_t kStars = 5;
+
+}  // namespace
 
 void AddAddressedByCollections(AddressedContent& content) {
     Append(content.audio, {
@@ -40,6 +52,52 @@ void AddAddressedByCollections(AddressedContent& content) {
                               {{"GlowAnimator", {"TransitionIn", "Loop"}}},
                               "EarnBonusChestPanelView.TransitionInAnimation",
                               {{"ChestAnimator", "UISkeletonComponent"}}});
+
+    // The store's details and daily deals.
+    for (std::string_view frame : {DailyDealElementView::kOfferFrame, DailyDealElementView::kTakenFrame})
+        content.sprites.push_back({"ViewManager.UIAtlas", std::string(frame), "DailyDealElementView.OnPurchasedChanged"});
+    for (std::string_view frame : {CardDetailPanelView::kFrameSprite, CardDetailPanelView::kTopRarityFrameSprite})
+        content.sprites.push_back({"ViewManager.UIAtlas", std::string(frame), "CardDetailPanelView.Init"});
+    // The prices of the store's products in coins or gems.
+    for (std::string_view kind : {PurchaseType::Coin, PurchaseType::Gem})
+        content.sprites.push_back({"ViewManager.UIAtlas", PriceIconSpriteName(kind), "ChestDetailPanelView.Init"});
+
+    content.fields.push_back({"MainScene",
+                              "ChestDetailPanelView",
+                              {"ChestAnimator", "ChestNameText", "MinCardContainerRect", "MinCardCountText",
+                               "BonusContainer", "BonusCardCountText", "PurchaseButton", "PurchaseCurrencyIcon",
+                               "PurchaseCostText", "IAPPurchaseButton", "IAPPurchaseCostText"},
+                              {},
+                              "ChestDetailPanelView.Init",
+                              {},
+                              {{"ChestCardInfoList",
+                                ChestDetailPanelView::kShownRowCount,
+                                {},
+                                {"CardContainer", "CardCountText"},
+                                {{"CardStarList", kStars}}}}});
+    content.fields.push_back({"MainScene",
+                              "StoreProductPanelView",
+                              {"DailyDealLayout", "DailyDealElementGrid", "DailyDealRemainTimeText",
+                               "DailyDealElementTemplate"},
+                              {},
+                              "StoreProductPanelView.CreateDailyDealElementView",
+                              {{"DailyDealElementTemplate", "DailyDealElementView"}}});
+    content.fields.push_back({"MainScene",
+                              "DailyDealElementView",
+                              {"Background", "CardButton", "CardIcon", "CurrencyContainer", "CurrencyIcon",
+                               "CurrencyAmountText", "FreeButton", "VideoButton", "PurchaseButton", "PurchaseCostText",
+                               "PurchaseCurrencyIcon", "PurchasedContainer"},
+                              {},
+                              "DailyDealElementView.OnPurchasedChanged",
+                              {},
+                              {{"CardStarList", kStars}}});
+    content.fields.push_back({"Map",
+                              "CardDetailPanelView",
+                              {"CardNameText", "QuantityText", "CardFrame", "CardIcon", "StarGrid"},
+                              {},
+                              "CardDetailPanelView.Init",
+                              {},
+                              {{"StarList", kStars}}});
 }
 
 void AddConfiguredByCollections(AddressedContent& content, const ConfiguredIds& ids) {
@@ -50,6 +108,16 @@ void AddConfiguredByCollections(AddressedContent& content, const ConfiguredIds& 
                                      "ChestAnimator.Init",
                                      {"Loop", "OpenOne", "OpenMultiple", "OpenOnePremium", "OpenMultiplePremium"},
                                      true});
+    for (const auto& kind : ids.dailyDealRewardKinds)
+        content.sprites.push_back({"ViewManager.UIAtlas", IconSpriteName(kind), "DailyDealElementView.OnPurchasedChanged"});
+    for (const auto& kind : ids.dailyDealPriceKinds)
+        if (kind != PurchaseType::Free && kind != PurchaseType::Video)
+            content.sprites.push_back(
+                {"ViewManager.UIAtlas", PriceIconSpriteName(kind), "DailyDealElementView.OnPurchasedChanged"});
+    for (int card : ids.dailyDealCardIds)
+        content.sprites.push_back({"ViewManager.CardAtlas", CardSpriteName(card), "DailyDealElementView.OnPurchasedChanged"});
+    for (int card : ids.cardIds)
+        content.sprites.push_back({"ViewManager.CardAtlas", CardSpriteName(card), "CardDetailPanelView.Init"});
 }
 
 }  // namespace kvx

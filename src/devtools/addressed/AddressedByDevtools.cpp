@@ -26,7 +26,7 @@ void AddAddressedByDevtools(AddressedContent& content) {
          {},
          "MapReportPanelView.Init",
          {},
-         {{"SlotAnimatorList", MapReportPanelView::kPockets, {},
+         {{"SlotAnimatorList", MapReportPanelView::kPockets, {}, {}, {},
            {std::string(SlotAnimationType::Idle1), std::string(SlotAnimationType::TransitionIn2),
             std::string(SlotAnimationType::Idle2), std::string(SlotAnimationType::TransitionIn3),
             std::string(SlotAnimationType::Idle3), std::string(SlotAnimationType::TransitionOut2),

@@ -36,6 +36,18 @@ ConfiguredIds ReadConfiguredIds(const std::filesystem::path& appFile) {
         AddOnce(ids.packIconIds, pack->IconId);
     }
     for (const auto& player : connection.Table<db::FakePlayer>()) AddOnce(ids.fakePlayerIcons, player->Icon);
+    std::vector<int> cardDealRarities;
+    for (const auto& deal : connection.Table<db::DailyDeal>()) {
+        if (deal->RewardType == RewardType::Card)
+            AddOnce(cardDealRarities, deal->RewardReferenceId);
+        else
+            AddOnce(ids.dailyDealRewardKinds, deal->RewardType);
+        AddOnce(ids.dailyDealPriceKinds, deal->PurchaseType);
+        AddOnce(ids.dailyDealPriceKinds, deal->PaidPurchaseType);
+    }
+    for (const auto& card : connection.Table<db::Card>())
+        if (std::find(cardDealRarities.begin(), cardDealRarities.end(), card->Rarity) != cardDealRarities.end())
+            ids.dailyDealCardIds.push_back(card->CardId);
     for (const auto& map : connection.Table<db::Map>())
         if (map->EventId == 0) ids.normalMapIds.push_back(map->MapId);
     // A level whose building the node table does not list keeps map id 0 (it has no board look).
@@ -53,6 +65,7 @@ AddressedContent GameAddressedContent() {
     AddAddressedByApp(content);
     AddAddressedByUi(content);
     AddAddressedByMap(content);
+    AddAddressedByDungeons(content);
     AddAddressedByCollections(content);
     AddAddressedByDevtools(content);
     return content;

@@ -71,14 +71,17 @@ struct AddressedFieldComponent {
     std::string component;  // a registered component type
 };
 
-// A list field the code indexes: it holds exactly `count` entries. Without `perCount` each entry names an
-// object; with it the entries are layouts, one per number of items, whose list field `perCount` names n
-// objects in entry n - 1.
+// A list field the code indexes: it holds exactly `count` entries. Without `perCount`, `fields` or `lists`
+// each entry names an object; with `perCount` the entries are layouts, one per number of items, whose list
+// field `perCount` names n objects in entry n - 1; with `fields` or `lists` the entries are records, each
+// setting the reference fields `fields` and holding the lists `lists`.
 struct AddressedList {
     std::string field;
     std::size_t count = 0;
     std::string perCount = {};
-    // Without `perCount`: the animations the code plays on the animator each entry names.
+    std::vector<std::string> fields = {};
+    std::vector<AddressedList> lists = {};
+    // Of a list whose entries name objects: the animations the code plays on the animator each entry names.
     std::vector<std::string> animations = {};
 };
 
@@ -118,13 +121,16 @@ struct AddressedContent {
     std::vector<AddressedResource> resources;
     std::vector<AddressedFields> fields;
     std::vector<AddressedPoolTemplate> uiPoolTemplates;
+    // Templates the code spawns from the world pool of every dungeon scene (the SpawnPoolManager of the
+    // scene "Dungeon_<n>" itself); `scene` and `maps` are not used.
+    std::vector<AddressedPoolTemplate> dungeonPoolTemplates;
     // Names that could not be listed (a configuration that cannot be read): problems of the check.
     std::vector<std::string> problems;
 };
 
 // The rows of the configuration (app.gamedata) that the code composes content names from: "chest_" +
 // a chest's IconId, "card_" + a CardId, a pet's skeleton file, a pack product's template, a quest
-// event's icon, a simulated player's icon, a building level's icon and look.
+// event's icon, a simulated player's icon, a building level's icon and look, a daily deal's icons.
 struct ConfiguredIds {
     std::vector<int> chestIconIds;  // every chest's IconId, once each
     std::vector<int> cardIds;
@@ -141,6 +147,11 @@ struct ConfiguredIds {
     std::vector<NodeLevelId> nodeLevels;  // every building level (map id 0: a building no map lists)
     std::vector<int> questEventIds;   // every server (quest) event
     std::vector<int> normalMapIds;    // every map of no event
+    // The daily deals: the kinds of their rewards other than a card and of their prices (both price
+    // columns), once each, and every card of a rarity a card deal draws.
+    std::vector<std::string> dailyDealRewardKinds;
+    std::vector<std::string> dailyDealPriceKinds;
+    std::vector<int> dailyDealCardIds;
 };
 
 // Read from the configuration file `appFile`; throws (std::exception) when it cannot be read.
@@ -156,6 +167,7 @@ void Append(std::vector<Entry>& list, std::initializer_list<Entry> entries) {
 void AddAddressedByApp(AddressedContent& content);
 void AddAddressedByUi(AddressedContent& content);
 void AddAddressedByMap(AddressedContent& content);
+void AddAddressedByDungeons(AddressedContent& content);
 void AddAddressedByCollections(AddressedContent& content);
 void AddAddressedByDevtools(AddressedContent& content);
 void AddConfiguredByUi(AddressedContent& content, const ConfiguredIds& ids);

@@ -472,17 +472,34 @@ private:
         std::set<int> described;
         for (const auto& level : r_.NodeLevelList())
             if (level->DisplayType == NodeDisplayType::Normal && described.insert(level->NodeId).second &&
-                !Any(r_.OtherTextList(), [&](const auto& t) {
-                    return t->OtherTextType == OtherTextType::NodeDescription && t->ReferenceId == level->NodeId &&
-                           !t->TextEN.empty();
-                }))
+                !HasText(OtherTextType::NodeDescription, level->NodeId))
                 Problem("other_text: node {} is listed in the upgrade panel but has no NodeDescription text", level->NodeId);
         // The select-map cards and the completion banner name every map of no event.
         for (int mapId : RegularMaps())
-            if (!Any(r_.OtherTextList(), [&](const auto& t) {
-                    return t->OtherTextType == OtherTextType::MapName && t->ReferenceId == mapId && !t->TextEN.empty();
-                }))
+            if (!HasText(OtherTextType::MapName, mapId))
                 Problem("other_text: map {} has no MapName text for the select-map panel", mapId);
+        // The card detail names every card, the chest detail every chest a product (a store tile or a pack)
+        // gives at any progress.
+        for (const auto& [id, card] : r_.CardDict())
+            if (!HasText(OtherTextType::CardName, id)) Problem("other_text: card {} has no CardName text", id);
+        std::set<int> named;
+        for (const auto& p : r_.StoreProductList()) {
+            std::set<int> groups{p->RewardGroup};
+            for (const auto& o : r_.StoreProductOverrideRewardList())
+                if (o->StoreProductId == p->StoreProductId) groups.insert(o->RewardGroup);
+            for (const auto& w : r_.RewardList())
+                if (groups.contains(w->RewardGroup) && w->RewardType == RewardType::Chest &&
+                    named.insert(w->RewardReferenceId).second && !HasText(OtherTextType::ChestName, w->RewardReferenceId))
+                    Problem("other_text: chest {} (given by store product {}) has no ChestName text",
+                            w->RewardReferenceId, p->StoreProductId);
+        }
+    }
+
+    // An English text of that type for that reference.
+    bool HasText(std::string_view type, int referenceId) {
+        return Any(r_.OtherTextList(), [&](const auto& t) {
+            return t->OtherTextType == type && t->ReferenceId == referenceId && !t->TextEN.empty();
+        });
     }
 
     // The coin amounts the map screen converts on every map: queue rows and video rewards of type "Coin".

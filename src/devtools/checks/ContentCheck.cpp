@@ -2,6 +2,7 @@
 
 #include "devtools/checks/BoardCheck.h"
 #include "devtools/checks/CheckReport.h"
+#include "devtools/checks/DungeonCheck.h"
 #include "devtools/checks/SceneryCheck.h"
 #include "devtools/checks/TutorialCheck.h"
 #include "engine/Platform.h"
@@ -46,6 +47,7 @@ constexpr std::string_view kSceneList = "scenes/scenes.json";
 constexpr std::string_view kSceneFolder = "scenes";
 constexpr std::string_view kPrefabFolder = "Prefabs";
 constexpr std::string_view kAudioCatalogue = "audio/AudioCatalogue.json";
+constexpr std::string_view kDungeonScene = "Dungeon_";
 
 // A scene or prefab file built strictly: its roots, outside every scene.
 struct BuiltFile {
@@ -101,6 +103,8 @@ public:
         CheckLaunchEnergyLocks();
         CheckUIPoolTemplates();
         CheckMapPoolTemplates();
+        CheckDungeonPoolTemplates();
+        CheckDungeonContent();
         for (auto& problem : boardProblems) problems_.push_back(std::move(problem));
         return std::move(problems_);
     }
@@ -485,6 +489,32 @@ private:
         });
     }
 
+    // The scene name of a built scene file of the scene list; empty for any other file.
+    std::string SceneOf(const BuiltFile& built) const {
+        for (const auto& [name, file] : sceneFiles_)
+            if (file == built.file) return name;
+        return {};
+    }
+
+    // The same for the world pool of every dungeon scene (its SpawnPoolManager).
+    void CheckDungeonPoolTemplates() {
+        if (addressed_.dungeonPoolTemplates.empty()) return;
+        ForEachComponent([this](const BuiltFile& built, engine::Component& c) {
+            auto* manager = dynamic_cast<SpawnPoolManager*>(&c);
+            if (!manager || dynamic_cast<UISpawnPoolManager*>(manager) || !SceneOf(built).starts_with(kDungeonScene))
+                return;
+            CheckPoolTemplates(built, *manager, "SpawnPoolManager", "dungeon pool", addressed_.dungeonPoolTemplates);
+        });
+    }
+
+    // What the dungeon frame assumes of its content (DungeonCheck.h).
+    void CheckDungeonContent() {
+        std::vector<DungeonCheckFile> files;
+        for (const auto& built : built_) files.push_back({built.file, SceneOf(built), &built.roots});
+        for (auto& problem : CheckDungeons(files, Resources())) problems_.push_back(std::move(problem));
+        TakeLogged();
+    }
+
     void CheckPoolTemplates(const BuiltFile& built, const SpawnPoolManager& manager, std::string_view managerType,
                             std::string_view what, const std::vector<AddressedPoolTemplate>& templates) {
         const engine::ObjectPool* pool = nullptr;
@@ -579,34 +609,48 @@ private:
                     if (!HasComponent(*object, c.component))
                         Problem("{}: field \"{}\" names {}, which has no {} (used by {})", where, c.field,
                                 object->Path(), c.component, f.by);
-            for (const auto& l : f.lists) CheckAddressedList(*built, *type, *found, l, where, f.by);
+            for (const auto& l : f.lists) {
+                const engine::FieldInfo* field = type->FindField(l.field);
+                if (!field || field->kind != engine::FieldKind::List) {
+                    Problem("{}: {} has no list field \"{}\" (used by {})", where, type->name, l.field, f.by);
+                    continue;
+                }
+                nlohmann::json list;
+                field->write(type->self(*found), list);
+                CheckAddressedList(*built, list, l, l.field, where, f.by);
+            }
         }
     }
 
-    // List field `l.field` of `c` holds its `l.count` entries, each naming an object, or each a layout whose
-    // list `l.perCount` names n objects in entry n - 1.
-    void CheckAddressedList(const BuiltFile& built, const engine::TypeInfo& type, engine::Component& c,
-                            const AddressedList& l, const std::string& where, const std::string& by) {
-        const engine::FieldInfo* field = type.FindField(l.field);
-        if (!field || field->kind != engine::FieldKind::List) {
-            Problem("{}: {} has no list field \"{}\" (used by {})", where, type.name, l.field, by);
-            return;
-        }
-        nlohmann::json list;
-        field->write(type.self(c), list);
+    // The written list `list` (named `name` in messages) holds its `l.count` entries: each naming an object;
+    // or each a layout whose list `l.perCount` names n objects in entry n - 1; or each a record that sets
+    // the reference fields `l.fields` and holds the lists `l.lists` in turn. An object an entry names
+    // has the animations `l.animations` on its animator.
+    void CheckAddressedList(const BuiltFile& built, const nlohmann::json& list, const AddressedList& l,
+                            const std::string& name, const std::string& where, const std::string& by) {
         const std::size_t entries = list.is_array() ? list.size() : 0;
         if (entries != l.count)
-            Problem("{}: list \"{}\" has {} entries, not {} (used by {})", where, l.field, entries, l.count, by);
+            Problem("{}: list \"{}\" has {} entries, not {} (used by {})", where, name, entries, l.count, by);
         const auto names = [&](const nlohmann::json& path) {
             return path.is_string() && engine::ContentLoader::Find(built.roots, path.get<std::string>()) != nullptr;
         };
+        const bool records = !l.fields.empty() || !l.lists.empty();
         for (std::size_t i = 0; i < entries && i < l.count; ++i) {
             const nlohmann::json& entry = list[i];
+            if (records) {
+                for (const auto& member : l.fields)
+                    if (!entry.is_object() || !entry.contains(member) || !names(entry[member]))
+                        Problem("{}: entry {} of list \"{}\": {} is not set (used by {})", where, i, name, member, by);
+                for (const auto& inner : l.lists)
+                    CheckAddressedList(built, entry.is_object() && entry.contains(inner.field) ? entry[inner.field] : nlohmann::json(),
+                                       inner, fmt::format("{}[{}].{}", name, i, inner.field), where, by);
+                continue;
+            }
             if (l.perCount.empty()) {
                 if (!names(entry)) {
-                    Problem("{}: entry {} of list \"{}\" is not set (used by {})", where, i, l.field, by);
+                    Problem("{}: entry {} of list \"{}\" is not set (used by {})", where, i, name, by);
                 } else if (!l.animations.empty()) {
-                    const std::string field = fmt::format("{}[{}]", l.field, i);
+                    const std::string field = fmt::format("{}[{}]", name, i);
                     CheckAnimatorLooks(*engine::ContentLoader::Find(built.roots, entry.get<std::string>()),
                                        AddressedAnimations{field, l.animations}, where);
                 }
@@ -615,13 +659,13 @@ private:
             const nlohmann::json* places = entry.is_object() && entry.contains(l.perCount) ? &entry[l.perCount] : nullptr;
             const std::size_t count = places && places->is_array() ? places->size() : 0;
             if (count != i + 1) {
-                Problem("{}: entry {} of list \"{}\" has {} {} entries, not {} (used by {})", where, i, l.field, count,
+                Problem("{}: entry {} of list \"{}\" has {} {} entries, not {} (used by {})", where, i, name, count,
                         l.perCount, i + 1, by);
                 continue;
             }
             for (std::size_t k = 0; k < count; ++k)
                 if (!names((*places)[k]))
-                    Problem("{}: entry {} of list \"{}\": {} {} is not set (used by {})", where, i, l.field,
+                    Problem("{}: entry {} of list \"{}\": {} {} is not set (used by {})", where, i, name,
                             l.perCount, k, by);
         }
     }

@@ -46,7 +46,9 @@ void AddKindSteps(StepRegistry& registry);
 void AddScenerySteps(StepRegistry& registry);
 void AddMap5Steps(StepRegistry& registry);
 void AddTravelSteps(StepRegistry& registry);
+void AddDungeonSteps(StepRegistry& registry);
 void AddChestSteps(StepRegistry& registry);
+void AddStoreSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -66,7 +68,9 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddScenerySteps(registry);
     AddMap5Steps(registry);
     AddTravelSteps(registry);
+    AddDungeonSteps(registry);
     AddChestSteps(registry);
+    AddStoreSteps(registry);
 }
 
 }  // namespace kvx::script

@@ -15,6 +15,8 @@
 
 #include <cstdio>
 #include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <signal.h>
@@ -43,6 +45,35 @@ std::unique_ptr<Step> WithRules(std::function<StepResult(UserService&)> action) 
         return result;
     });
 }
+
+void KillNow() {
+    engine::Log::Info("script: crash: the process is killed now (SIGKILL)");
+    std::fflush(nullptr);
+    ::kill(::getpid(), SIGKILL);
+}
+
+// Kills the process inside the first log line that contains the armed text.
+class KillAtLogLine final : public engine::LogSink {
+public:
+    ~KillAtLogLine() override {
+        if (added_) engine::Log::RemoveSink(this);
+    }
+    void Arm(std::string part) {
+        part_ = std::move(part);
+        if (!added_) engine::Log::AddSink(this);
+        added_ = true;
+    }
+    void Write(engine::LogLevel, std::string_view message) override {
+        // The script's own lines (among them this step's, which quotes the text) do not count.
+        if (part_.empty() || message.starts_with("script: ") || message.find(part_) == std::string_view::npos) return;
+        part_.clear();  // the kill's own line does not match again
+        KillNow();
+    }
+
+private:
+    std::string part_;
+    bool added_ = false;
+};
 
 // An AMOUNT that fits a 32-bit column.
 int SmallAmount(StepArgs& args) {
@@ -73,13 +104,21 @@ void AddDeveloperSteps(StepRegistry& registry) {
             return StepResult::Passed(file.string());
         });
     });
-    registry.AddStep("crash", "crash",
+    registry.AddStep("crash", "crash [at-log TEXT]",
                      "end the game at once with SIGKILL, as the system kills a game: no quit notice, no save, no "
-                     "ledger, so a run can show what reached the disk before it", [](StepArgs&) {
-        return Do([](ScriptContext&) {
-            engine::Log::Info("script: crash: the process is killed now (SIGKILL)");
-            std::fflush(nullptr);
-            ::kill(::getpid(), SIGKILL);
+                     "ledger, so a run can show what reached the disk before it; with at-log the step passes at "
+                     "once and the kill comes inside the first later log line containing TEXT (the script's own "
+                     "lines aside), in the middle of whatever logs it", [](StepArgs& args) {
+        std::optional<std::string> atLog;
+        if (args.Keyword("at-log")) atLog = args.Text("TEXT");
+        return Do([atLog](ScriptContext&) {
+            if (atLog) {
+                // Lives to the kill; a run that never logs the line ends as it would have.
+                static KillAtLogLine sink;
+                sink.Arm(*atLog);
+                return StepResult::Passed(fmt::format("armed: the kill comes with the log line containing \"{}\"", *atLog));
+            }
+            KillNow();
             return StepResult::Failed("the process outlived SIGKILL");
         });
     });

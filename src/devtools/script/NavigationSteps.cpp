@@ -14,7 +14,24 @@
 
 #include <fmt/format.h>
 
+#include <functional>
+#include <string>
+
 namespace kvx::script {
+
+namespace {
+
+// What `read` takes of the sprite of the image at `path`; "none" while it shows none.
+ProbeReading ReadSprite(ScriptContext& context, const std::string& path,
+                        const std::function<std::string(const engine::Sprite&)>& read) {
+    engine::GameObject* object = context.Platform().GetScenes().FindPath(path, true);
+    auto* image = object ? object->GetComponent<engine::Image>() : nullptr;
+    if (!image) return ProbeReading::Unreadable(fmt::format("no image \"{}\"", path));
+    const auto& sprite = image->GetSprite();
+    return ProbeReading::Of(sprite ? read(*sprite) : "none");
+}
+
+}  // namespace
 
 void AddNavigationSteps(StepRegistry& registry) {
     registry.BeginGroup("navigation");
@@ -68,11 +85,12 @@ void AddNavigationSteps(StepRegistry& registry) {
     registry.AddProbe("picture", "picture PATH",
                       "the resource path of the picture the image at PATH shows, or none",
                       true, [](ScriptContext& context, const std::string& path) {
-        engine::GameObject* object = context.Platform().GetScenes().FindPath(path, true);
-        auto* image = object ? object->GetComponent<engine::Image>() : nullptr;
-        if (!image) return ProbeReading::Unreadable(fmt::format("no image \"{}\"", path));
-        const auto& sprite = image->GetSprite();
-        return ProbeReading::Of(sprite ? sprite->texture : "none");
+        return ReadSprite(context, path, [](const engine::Sprite& sprite) { return sprite.texture; });
+    });
+    registry.AddProbe("sprite", "sprite PATH",
+                      "the name of the sprite the image at PATH shows (\"shop_frame_card_2\"), or none",
+                      true, [](ScriptContext& context, const std::string& path) {
+        return ReadSprite(context, path, [](const engine::Sprite& sprite) { return sprite.name; });
     });
     registry.AddProbe("sound-plays", "sound-plays ID",
                       "how often the sound of that audio id has been played (headless runs only)",

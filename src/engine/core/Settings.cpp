@@ -1,17 +1,14 @@
 #include "engine/core/Settings.h"
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -110,39 +107,10 @@ FileSettings::FileSettings(std::filesystem::path file) : file_(std::move(file)) 
 }
 
 bool FileSettings::Save() {
-    std::error_code ec;
-    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    auto temp = file_;
-    temp += ".tmp";
-    const std::string text = values_->dump(2) + '\n';
-    // Written, flushed to the disk and only then renamed over the old file, and the rename made durable
-    // in its folder: a power loss leaves the old settings or the new ones, never an empty file.
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool written = fd >= 0;
-    for (std::size_t done = 0; written && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        written = n > 0;
-        if (written) done += static_cast<std::size_t>(n);
-    }
-    written = written && ::fsync(fd) == 0;
-    if (fd >= 0 && ::close(fd) != 0) written = false;
-    if (!written) {
-        Log::Error("cannot write stored settings {}: {}", temp.string(), std::strerror(errno));
-        std::filesystem::remove(temp, ec);
+    std::string error;
+    if (!WriteFileAtomically(file_, values_->dump(2) + '\n', error)) {
+        Log::Error("cannot write stored settings {}", error);
         return false;
-    }
-    std::filesystem::rename(temp, file_, ec);
-    if (ec) {
-        Log::Error("cannot write stored settings {}: {}", file_.string(), ec.message());
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        return false;
-    }
-    const std::filesystem::path folder = file_.has_parent_path() ? file_.parent_path() : std::filesystem::path(".");
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     unreadable_ = false;
     return true;

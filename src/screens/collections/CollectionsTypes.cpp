@@ -13,6 +13,7 @@
 #include "screens/collections/pets/PetDetailPanelView.h"
 #include "screens/collections/pets/PetPanelView.h"
 #include "screens/collections/quests/QuestPanelView.h"
+#include "screens/collections/store/DailyDealElementView.h"
 #include "screens/collections/store/EventPackPanelView.h"
 #include "screens/collections/store/FollowUpPackPanelView.h"
 #include "screens/collections/store/MapPackPanelView.h"
@@ -40,6 +41,7 @@ void RegisterCollectionsTypes(engine::TypeRegistry& types) {
     types.Register<PetDetailPanelView>();
     types.Register<PetPanelView>();
     types.Register<QuestPanelView>();
+    types.Register<DailyDealElementView>();
     types.Register<EventPackPanelView>();
     types.Register<FollowUpPackPanelView>();
     types.Register<MapPackPanelView>();

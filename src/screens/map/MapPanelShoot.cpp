@@ -62,11 +62,20 @@ void MapPanelView::UpdateAutoLaunch(bool autoLaunch) {
     }
 }
 
+bool MapPanelView::IgnoresShootPress() {
+    auto* views = ViewManager();
+    return !views || (views->MapControllerView && views->MapControllerView->IsGameTimeStopped());
+}
+
 void MapPanelView::OnLaunchButtonDown() {
+    // While game time stands still the press does nothing, and neither does its release.
+    if (IgnoresShootPress()) {
+        _fromNoAutoLaunch = true;
+        return;
+    }
     if (auto* sound = SoundManager()) sound->PlayButtonGeneral();
     CheckHideLaunchHint();
     auto* views = ViewManager();
-    if (!views) return;
     if (views->MapAutoLaunch()) {
         _fromNoAutoLaunch = false;
         return;
@@ -110,6 +119,7 @@ bool MapPanelView::CheckCanAccessUI() {
 // ---- frenzy button ------------------------------------------------------------------------------------------------
 
 void MapPanelView::OnFrenzyLaunchButtonDown() {
+    if (IgnoresShootPress()) return;
     if (auto* sound = SoundManager()) sound->PlayButtonGeneral();
     CheckHideLaunchHint();
     auto* views = ViewManager();

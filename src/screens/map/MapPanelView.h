@@ -224,12 +224,17 @@ public:
     // Stores the switch as the view manager's MapAutoLaunch and shows the button pressed with the stop
     // label (on) or released (off, hold countdown reset).
     void UpdateAutoLaunch(bool autoLaunch) override;
+    // The shoot and frenzy buttons do nothing while game time stands still (a tutorial bubble leaves the
+    // shoot button uncovered): a ball launched then could not move, and the buttons that wait for the ball
+    // at the launcher, among them the one that ends the first tutorial, would refuse.
     void OnLaunchButtonDown();
     void OnLaunchButtonUp();
     void OnFrenzyLaunchButtonDown();
     void OnFrenzyLaunchButtonUp();
     // True while a map ball waits at the launcher; otherwise switches automatic shooting off.
     bool CheckCanAccessUI();
+    // True when a press of the shoot or frenzy button is to do nothing: game time stands still.
+    bool IgnoresShootPress();
     void UpdateFrenzyContainer(bool isFrenzy, bool animate);
     // A frenzy ball hit a building whose level pays `amount` frenzy coins.
     void UpdateFrenzyCoinText(int amount);

@@ -8,11 +8,21 @@
 
 namespace kvx {
 
-std::string RewardSpriteName(std::string_view rewardType) {
-    std::string name = "reward_";
-    for (char c : rewardType) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name;
+namespace {
+
+std::string LowerCased(std::string_view prefix, std::string_view kind, std::string_view suffix = {}) {
+    std::string name(prefix);
+    for (char c : kind) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name.append(suffix);
 }
+
+}  // namespace
+
+std::string RewardSpriteName(std::string_view rewardType) { return LowerCased("reward_", rewardType); }
+
+std::string IconSpriteName(std::string_view kind) { return LowerCased("icon_", kind); }
+
+std::string PriceIconSpriteName(std::string_view kind) { return LowerCased("icon_", kind, "_outline"); }
 
 std::string ChestSpriteName(int iconId) { return "chest_" + std::to_string(iconId); }
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -143,6 +144,37 @@ TEST(Purchase, TheGrantIsInTheProgressFileAtOnce) {
     EXPECT_EQ(w.OnDisk("SELECT CAST(highest_purchased_iap_value * 100 + 0.5 AS INTEGER) FROM user_stats"), 99);
 }
 
+// The store keeps a completed purchase until the game finishes it and delivers it again at the next start:
+// after a kill before the grant's commit it is granted then, after a kill between the commit and the
+// finish the progress file's record of its transaction has it finished without a second grant.
+TEST(Purchase, TheGrantRecordsTheTransactionInItsCommitThenFinishesItAndADeliveryAgainIsGrantedOnlyWhenNotHeld) {
+    PurchaseWorld w;
+    ASSERT_TRUE(w.started);
+    Store& store = Store::Instance();
+    std::string id;
+    engine::Subscription seen = store.Completed.Subscribe([&](const std::string&, const std::string& transaction) { id = transaction; });
+    const int gems = w.rules->UserData()->UserGem();
+    ASSERT_TRUE(w.Buy("quorvell.gem.1"));
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(w.OnDisk("SELECT count(*) FROM user_store_transaction"), 1);
+    EXPECT_TRUE(store.Unfinished().empty()) << "finished once the grant is in the file";
+
+    w.views().OnPurchaseSuccess("quorvell.gem.1", id);
+    EXPECT_TRUE(w.Logged("purchase of quorvell.gem.1 was granted before; the store's transaction is finished without a second grant"));
+    EXPECT_EQ(w.rules->UserData()->UserGem() - gems, 60);
+    EXPECT_EQ(w.PurchaseCount(201), 1);
+
+    // Kept unfinished by the store at the last start: delivered by the next Open, granted, finished.
+    std::ofstream(w.game.data.Path() / Store::kFileName) << R"({"unfinished": [{"id": "0123456789abcdef0123456789abcdef", "sku": "quorvell.gem.1"}]})";
+    store.Open(w.game.data.Path());
+    w.game.harness.RunFrames(1);
+    EXPECT_EQ(w.rules->UserData()->UserGem() - gems, 120);
+    EXPECT_EQ(w.PurchaseCount(201), 2);
+    EXPECT_EQ(w.OnDisk("SELECT count(*) FROM user_store_transaction"), 2);
+    EXPECT_TRUE(store.Unfinished().empty());
+    EXPECT_FALSE(w.views().IsPurchasing);
+}
+
 TEST(Purchase, ABundlePackIsRevealedPausedAndOffersItsFollowUpOrContinuesThePopupChainButNotDuringTheCardOrPetTutorial) {
     struct Case {
         const char* sku;
@@ -232,6 +264,7 @@ TEST(Purchase, AnUnknownSkuIsWarnedOfAndChangesNothing) {
     for (const auto& product : w.rules->StoreProductList()) EXPECT_EQ(w.PurchaseCount(product->StoreProductId), 0);
     EXPECT_FALSE(w.reveal().IsShowing());
     EXPECT_FALSE(w.Logged("highest purchased iap value updated"));
+    EXPECT_TRUE(Store::Instance().Unfinished().empty()) << "finished: nothing could ever be granted for it";
 }
 
 TEST(Purchase, APressWhileAPurchaseIsUnderWayIsIgnoredAndAFailedOrCancelledOneGrantsNothing) {

@@ -31,6 +31,15 @@ TEST(ChestContentCheck, TheChestPanelsTheirTileTemplateLayoutsSkeletonsAndSounds
     kvx::ConfiguredIds ids;
     ids.chestIconIds = {7, 8};
     kvx::AddConfiguredByCollections(addressed, ids);
+    // The chest panels' names alone, not those of the store's details.
+    const auto chestPanels = [](const auto& entry) {
+        for (const char* by : {"EarnChest", "EarnBonusChest", "ChestAnimator.Init"})
+            if (entry.by.rfind(by, 0) == 0) return true;
+        return false;
+    };
+    std::erase_if(addressed.fields, [&](const auto& f) { return !chestPanels(f); });
+    std::erase_if(addressed.sprites, [&](const auto& f) { return !chestPanels(f); });
+    std::erase_if(addressed.resources, [&](const auto& f) { return !chestPanels(f); });
 
     engine::TempDir content;
     // Every sound the panels play but the tile's drop.

@@ -4,6 +4,7 @@
 #include "support/GamePackage.h"
 #include "support/TempDir.h"
 #include "framework/Constants.h"
+#include "screens/collections/CollectionsTypes.h"
 #include "screens/map/MapTypes.h"
 #include "ui/UiTypes.h"
 #include "ui/tutorial/TutorialListView.h"
@@ -391,6 +392,59 @@ TEST(ContentCheck, TheHintsNoticesAndCardTemplateCarryWhatTheCodePlaysAndTakes) 
         map + "Panel MapPanelView: the skeleton \"Anim/In\" of field \"LaunchHint\" has no animation \"Loop\"",
         map + "SelectMap SelectMapPanelView: field \"ElementTemplate\" names UIRoot/Card, which has no SelectMapListBox "
               "(used by SelectMapPanelView.CreateElementView)",
+    };
+    EXPECT_EQ(problems, expected);
+}
+
+// The lists the store's details index, as the game's table addresses them, on a small broken fixture: a
+// chest detail whose second row has four stars and whose third has no count text, and a card detail of
+// three stars.
+TEST(ContentCheck, TheDetailsRowsAndStarListsHoldWhatTheCodeIndexes) {
+    kvx::AddressedContent game;
+    kvx::AddAddressedByCollections(game);
+    kvx::AddressedContent addressed;
+    for (const auto& f : game.fields)
+        if (f.component == "ChestDetailPanelView" || f.component == "CardDetailPanelView") {
+            addressed.fields.push_back(f);
+            addressed.fields.back().fields.clear();  // the fixture sets only the lists
+        }
+    ASSERT_EQ(addressed.fields.size(), 2u);
+
+    engine::TempDir content;
+    content.Write("audio/AudioCatalogue.json", R"({"clips": []})");
+    content.Write("scenes/scenes.json", R"({"Map": "scenes/Map.json", "MainScene": "scenes/Main.json"})");
+    std::string objects, rows;
+    for (int row = 1; row <= 3; ++row) {
+        const std::string path = "MainCanvas/Row" + std::to_string(row);
+        objects += R"({"name": "Row)" + std::to_string(row) + R"(", "children": [{"name": "Count", "components": [{"type": "Text"}]})";
+        std::string stars;
+        for (int k = 1; k <= 5; ++k) {
+            objects += R"(, {"name": "S)" + std::to_string(k) + R"("})";
+            if (row != 2 || k < 5) stars += std::string(stars.empty() ? "" : ", ") + "\"" + path + "/S" + std::to_string(k) + "\"";
+        }
+        objects += "]}, ";
+        rows += std::string(row > 1 ? ", " : "") + R"({"CardContainer": ")" + path + "\"" +
+                (row != 3 ? R"(, "CardCountText": ")" + path + "/Count\"" : "") + R"(, "CardStarList": [)" + stars + "]}";
+    }
+    content.Write("scenes/Main.json", R"({"objects": [{"name": "MainCanvas", "children": [)" + objects +
+                                          R"({"name": "Detail", "components": [{"type": "ChestDetailPanelView", "ChestCardInfoList": [)" +
+                                          rows + "]}]}]}]}");
+    content.Write("scenes/Map.json", R"({"objects": [{"name": "UIRoot", "children": [{"name": "S1"}, {"name": "S2"}, {"name": "S3"},
+        {"name": "Card", "components": [{"type": "CardDetailPanelView", "StarList": ["UIRoot/S1", "UIRoot/S2", "UIRoot/S3"]}]}]}]})");
+    const auto problems = kvx::CheckContent(content.Path(),
+                                            [](engine::TypeRegistry& types) {
+                                                kvx::RegisterUiTypes(types);
+                                                kvx::RegisterCollectionsTypes(types);
+                                            },
+                                            addressed)
+                              .Problems;
+    const std::string main = "scenes/Main.json: MainCanvas/Detail ChestDetailPanelView: ";
+    const std::string by = " (used by ChestDetailPanelView.Init)";
+    const std::vector<std::string> expected{
+        main + "list \"ChestCardInfoList[1].CardStarList\" has 4 entries, not 5" + by,
+        main + "entry 2 of list \"ChestCardInfoList\": CardCountText is not set" + by,
+        "scenes/Map.json: UIRoot/Card CardDetailPanelView: list \"StarList\" has 3 entries, not 5 (used by "
+        "CardDetailPanelView.Init)",
     };
     EXPECT_EQ(problems, expected);
 }

@@ -57,6 +57,46 @@ TEST(MapScreenShoot, APressWithoutEnergyOffersEnergyOnlyWhileTheBallWaits) {
     EXPECT_EQ(s.Logged("not enough energy"), 1) << "nothing while the ball is away";
 }
 
+// A tutorial bubble stops game time and leaves the shoot button uncovered: a ball launched then could not
+// move, and the buttons that wait for it at the launcher would refuse until it landed.
+TEST(MapScreenShoot, WhileGameTimeStandsStillNoLaunchStartsAndAnAutomaticLaunchDueThenFollowsWhenItRuns) {
+    MapPanelWorld s;
+    s.rules().SkipInitTutorial();
+    s.SetEnergy(30);
+    engine::Clock& clock = s.harness().GetClock();
+    clock.SetTimeScale(0);
+    s.screen->OnLaunchButtonDown();
+    s.Run(1.5);  // longer than the hold to automatic shooting
+    s.screen->OnLaunchButtonUp();
+    s.launcher->CheckLaunchMapBall();
+    EXPECT_EQ(s.rules().UserStats()->ShootCount(), 0);
+    EXPECT_EQ(s.data().UserEnergy(), 30);
+    EXPECT_TRUE(s.launcher->HasMapBall());
+    EXPECT_FALSE(s.b.views->MapAutoLaunch());
+    EXPECT_TRUE(s.screen->LaunchUp->ActiveSelf());
+    EXPECT_TRUE(s.screen->CheckCanAccessUI()) << "the buttons around play still open";
+
+    // Automatic shooting on: a turn that ends while time stands still launches once it runs again, and a
+    // press meanwhile leaves automatic shooting on.
+    clock.SetTimeScale(1);
+    s.screen->UpdateAutoLaunch(true);
+    s.launcher->CheckLaunchMapBall();
+    ASSERT_EQ(s.rules().UserStats()->ShootCount(), 1);
+    clock.SetTimeScale(0);
+    s.launcher->DespawnBall(*s.launcher->MapBallObject());
+    s.launcher->CheckRespawnBall(kvx::BallType::Map);
+    s.screen->OnLaunchButtonDown();
+    s.screen->OnLaunchButtonUp();
+    s.Run(1);
+    EXPECT_EQ(s.rules().UserStats()->ShootCount(), 1);
+    EXPECT_TRUE(s.launcher->HasMapBall());
+    EXPECT_TRUE(s.b.views->MapAutoLaunch());
+    clock.SetTimeScale(1);
+    s.harness().RunFrames(1);
+    EXPECT_EQ(s.rules().UserStats()->ShootCount(), 2);
+    EXPECT_FALSE(s.launcher->HasMapBall());
+}
+
 TEST(MapScreenShoot, AFrenzyCountsDownFromItsFirstBallAndPaysItsCoinsTimesLaunchEnergyOnceAtItsEnd) {
     MapPanelWorld s;
     s.rules().GetUserLaunchEnergyConfig(5)->SetActiveRemainTime(600);

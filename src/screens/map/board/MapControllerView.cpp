@@ -89,7 +89,10 @@ void MapControllerView::CheckSpawnMapBall() {
     if (views && views->MapPanelView) views->MapPanelView->OnMapBallPlaced();
 }
 
+bool MapControllerView::IsGameTimeStopped() const { return GetPlatform().GetClock().TimeScale() <= 0; }
+
 void MapControllerView::CheckLaunchMapBall() {
+    if (IsGameTimeStopped()) return;
     if (GetPlatform().GetNetwork().Reachability() == engine::NetworkReachability::None) {
         auto* views = ViewManager();
         if (views && views->NoInternetPanelView) views->NoInternetPanelView->Init(nullptr);
@@ -129,6 +132,10 @@ void MapControllerView::CheckLaunchFrenzyBall() {
 }
 
 void MapControllerView::Update() {
+    if (_autoLaunchWhenTimeRuns && !IsGameTimeStopped()) {
+        _autoLaunchWhenTimeRuns = false;
+        ContinueAutoLaunch();
+    }
     if (_frenzySpawnRemainTime <= 0) return;
     _frenzySpawnRemainTime -= GetPlatform().GetClock().DeltaTime();
     if (_frenzySpawnRemainTime <= 0) CheckSpawnFrenzyBall();
@@ -143,7 +150,9 @@ void MapControllerView::ContinueAutoLaunch() {
     if (!views) return;
     if (views->MapAutoLaunch() && !UserService()->CanLaunchBall() && views->MapPanelView)
         views->MapPanelView->UpdateAutoLaunch(false);
-    if (views->MapAutoLaunch()) CheckLaunchMapBall();
+    if (!views->MapAutoLaunch()) return;
+    _autoLaunchWhenTimeRuns = IsGameTimeStopped();
+    CheckLaunchMapBall();
 }
 
 void MapControllerView::CheckRespawnBall(BallType ballType) {

@@ -13,7 +13,10 @@
 // at a time; the next one is placed FrenzySpawnAfterLaunch after each launch.
 //
 // A map launch needs internet reachability (the no-connection panel opens without a retry, nothing is
-// spent); frenzy launches never test it. The arrow sweeps in game time.
+// spent); frenzy launches never test it. The arrow sweeps in game time. No map launch starts while game
+// time stands still (a tutorial bubble, a panel that pauses the game): the ball could not move, and the
+// buttons that wait for it at the launcher would refuse until it landed. An automatic launch due then
+// follows in the first frame that game time runs again.
 
 #include "engine/anim/Sequence.h"
 #include "engine/core/Event.h"
@@ -64,8 +67,11 @@ public:
     void Init();
     // True while a map ball waits at the launcher.
     bool HasMapBall() const { return static_cast<bool>(_spawnedMapBall); }
+    // Launches the waiting map ball when the shot can be paid, the internet is reachable and game time runs.
     void CheckLaunchMapBall();
     void CheckLaunchFrenzyBall();
+    // True while game time stands still (time scale 0).
+    bool IsGameTimeStopped() const;
     void CheckSpawnMapBall();
     void CheckSpawnFrenzyBall();
     // A turn has been paid (Map), or a frenzy ball reached a pocket (Frenzy).
@@ -75,7 +81,7 @@ public:
     // Takes the waiting map ball away (deactivated and forgotten).
     void CheckDespawnMapBall();
 
-    // The frenzy countdown.
+    // The frenzy countdown, and an automatic launch held back while game time stood still.
     void Update() override;
 
     // The single map ball (none before Init), the waiting frenzy ball, the frenzy balls in flight.
@@ -107,6 +113,8 @@ private:
     engine::Ref<engine::GameObject> _spawnedFrenzyBall;
     std::shared_ptr<engine::Sequence> _shootArrowSequence;
     bool _testHideArrow = false;
+    // An automatic launch came due while game time stood still.
+    bool _autoLaunchWhenTimeRuns = false;
     // Counts every placing of the map ball at the launcher.
     std::uint64_t _mapBallPlacements = 0;
     engine::Subscription _pocketed;

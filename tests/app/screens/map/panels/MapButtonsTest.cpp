@@ -130,8 +130,9 @@ TEST_F(MapButtonsInTutorial, ThePetButtonFinishesThePetTutorialEvenWhenItThenOpe
         ASSERT_TRUE(w.rules->CheckStartTutorial(step));
         w.rules->CheckFinishTutorial(step);
     }
-    ASSERT_TRUE(w.rules->CheckStartTutorial(901));
+    // In flight before the step's bubble stops game time: no launch starts while it stands.
     LaunchAutomatically();
+    ASSERT_TRUE(w.rules->CheckStartTutorial(901));
     screen().OnPetButtonClick();
     EXPECT_TRUE(w.rules->IsTutorialFinished(901));
     EXPECT_FALSE(w.views().MapAutoLaunch());

@@ -1,0 +1,92 @@
+// The store and its details as a script opens them (group "store" of --script-help).
+#include "data/entities/Entities.h"
+#include "devtools/script/BuiltInSteps.h"
+#include "devtools/script/ScriptContext.h"
+#include "devtools/script/ScriptViews.h"
+#include "framework/Constants.h"
+#include "rules/UserService.h"
+#include "screens/collections/cards/CardDetailPanelView.h"
+#include "screens/collections/chests/ChestDetailPanelView.h"
+#include "screens/collections/store/StoreProductPanelView.h"
+#include "ui/sound/SoundManager.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+#include <string>
+
+namespace kvx::script {
+
+void AddStoreSteps(StepRegistry& registry) {
+    registry.BeginGroup("store", "The store's tabs and the chest and card details, opened as their buttons open them.");
+    registry.AddStep("open-store", "open-store TAB",
+                     "open the store on tab TAB (Energy, Coin, Chest, Gem, ...) as the buttons that lead to it do; "
+                     "the \"Chest\" tab shows the daily deals, rows DailyDeal1 to DailyDeal3",
+                     [](StepArgs& args) {
+        std::string tab = args.Text("TAB");
+        return Do([tab](ScriptContext&) {
+            ViewManager* views = RunningViews();
+            if (!views || !views->StoreProductPanelView) return StepResult::Stop("the main scene has no store panel");
+            views->StoreProductPanelView->Init(tab);
+            return StepResult::Passed();
+        });
+    });
+    registry.AddStep("open-chest-detail", "open-chest-detail PRODUCT [no-buy]",
+                     "open the chest detail of the first \"Chest\" reward of store product PRODUCT's current reward "
+                     "group, with the buy button as a chest tile of the store opens it, or with no-buy without, as "
+                     "a pack describes its chest; fails naming the product when the group names no chest",
+                     [](StepArgs& args) {
+        const auto product = static_cast<int>(args.Integer("PRODUCT"));
+        const bool buy = !args.Keyword("no-buy");
+        return Do([product, buy](ScriptContext& context) {
+            ViewManager* views = RunningViews();
+            std::shared_ptr<UserService> rules = context.Rules();
+            if (!views || !rules || !views->ChestDetailPanelView)
+                return StepResult::Stop("the main scene has no chest detail panel");
+            std::shared_ptr<StoreProduct> row = rules->GetStoreProduct(product);
+            if (!row) return StepResult::Stop(fmt::format("no store product {}", product));
+            const int group = rules->GetStoreProductRewardGroup(row);
+            std::shared_ptr<Chest> chest;
+            for (const auto& reward : rules->GetRewardList(group))
+                if (reward->RewardType == RewardType::Chest) {
+                    chest = rules->GetChest(reward->RewardReferenceId);
+                    break;
+                }
+            if (!chest)
+                return StepResult::Stop(
+                    fmt::format("store product {}: its reward group {} names no chest", product, group));
+            if (auto* sound = views->SoundManager()) sound->PlayPanelOpen();
+            views->ChestDetailPanelView->Init(row, chest, buy);
+            return StepResult::Passed(fmt::format("chest {}", chest->ChestId));
+        });
+    });
+    registry.AddStep("open-card-detail", "open-card-detail CARD",
+                     "open the card detail of the player's card CARD as a card cell does (the map scene's panel)",
+                     [](StepArgs& args) {
+        const auto card = static_cast<int>(args.Integer("CARD"));
+        return Do([card](ScriptContext& context) {
+            ViewManager* views = RunningViews();
+            std::shared_ptr<UserService> rules = context.Rules();
+            if (!views || !rules || !views->CardDetailPanelView)
+                return StepResult::Stop("no map scene with a card detail panel is loaded");
+            std::shared_ptr<UserCard> userCard = rules->GetUserCard(card);
+            if (!userCard) return StepResult::Stop(fmt::format("the player has no card {}", card));
+            if (auto* sound = views->SoundManager()) sound->PlayButtonGeneral();
+            views->CardDetailPanelView->Init(userCard);
+            return StepResult::Passed();
+        });
+    });
+    registry.AddStep("refresh-daily-deals", "refresh-daily-deals",
+                     "the next day's daily deals, as the rules give them at a day's start "
+                     "(CheckRefreshAllUserDailyDeal); a taken deal's row shows its next deal at once",
+                     [](StepArgs&) {
+        return Do([](ScriptContext& context) {
+            std::shared_ptr<UserService> rules = context.Rules();
+            if (!rules) return StepResult::Stop("the rules service has not started");
+            rules->CheckRefreshAllUserDailyDeal(false);
+            return StepResult::Passed(fmt::format("deal position {}", rules->UserData()->DailyDealIndex()));
+        });
+    });
+}
+
+}  // namespace kvx::script

@@ -74,7 +74,9 @@ TEST(MapReportLauncher, EveryLineHoldsItsLaunchesAtScale100AndTheFileClosesAtSca
     EXPECT_FALSE(w.Views().MapAutoLaunch());
     EXPECT_EQ(w.harness.GetClock().TimeScale(), 100.0f);
     ASSERT_TRUE(w.harness.RunUntil("the run", [&] {
-        if (launcher.RunUnderWay()) EXPECT_EQ(w.harness.GetClock().TimeScale(), 100.0f);
+        if (launcher.RunUnderWay()) {
+            EXPECT_EQ(w.harness.GetClock().TimeScale(), 100.0f);
+        }
         return !launcher.RunUnderWay();
     }));
     EXPECT_EQ(scales, std::vector<float>{1.0f});

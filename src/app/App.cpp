@@ -268,7 +268,7 @@ int RunApp(const AppOptions& options) {
     }
     int code = runner ? runner->Finish() : 0;
     if (probe && code == 0) code = probe->ExitCode();
-    if (report && code == 0) code = report->ExitCode();
+    if (report && code == 0) code = report->Finish();
     if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot)) code = 1;
     if (const auto& failure = app.Failure()) {
         // Already logged where it happened; a window shows it rather than a black screen.

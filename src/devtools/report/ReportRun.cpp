@@ -108,4 +108,13 @@ bool ReportRun::Advance() {
     return ended_flag_;
 }
 
+int ReportRun::Finish() {
+    if (headless_ && !ended_flag_ && options_.kind != ReportKind::Scene) {
+        engine::Log::Error("report: stopped before the {} report was written to its end; the lines so far stay",
+                           ReportKindName(options_.kind));
+        End(1);
+    }
+    return exitCode_;
+}
+
 }  // namespace kvx

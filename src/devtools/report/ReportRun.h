@@ -4,8 +4,9 @@
 // angles, arrow period, force, the folder of the files); once a ball waits at the launcher it starts the
 // launch-angle run (GenerateReport) or the node-coin run (GenerateNodeCoinReport), or nothing for
 // "scene" (the HUD's buttons start them). Headless it uses game-paced frames and ends when the run's
-// file closes: exit code 0, or 1 for a run that failed (a stuck ball, a file that cannot be written) or
-// did not start. In a window the scene stays.
+// file closes: exit code 0, or 1 for a run that failed (a stuck ball, a file that cannot be written), did
+// not start, or was stopped before its file closed (an interrupt, --seconds, --frames). In a window the
+// scene stays.
 //
 // Standard output gets, when a run's file closes:
 //   report: N shots in T s: X shots/s, Y game-s/s
@@ -34,7 +35,8 @@ public:
 
     // Called before each frame; true once the run has ended (headless only).
     bool Advance();
-    int ExitCode() const { return exitCode_; }
+    // The exit code once the frame loop has stopped (logs a headless run stopped before its file closed).
+    int Finish();
 
     // The first line of standard output: "report: map 3, launch-angle, progress copied from D" (or
     // "progress fresh").

@@ -126,4 +126,30 @@ TEST(ReportCommand, MeasuresACopyOfThePlayersProgressAndLeavesTheirFolderAsItWas
     }
 }
 
+TEST(ReportCommand, ARunStoppedBeforeItsFileClosesFails) {
+    testing_support::GameState state;
+    engine::TempDir dir;
+    kvx::AppOptions o;
+    o.headless = true;
+    o.dataDir = dir.Path() / "player";
+    o.packageDir = QUORVELL_PACKAGE_DIR;
+    o.seed = 1;
+    o.seconds = 2;  // game-paced: two seconds of real time are far fewer than 500 launches at time scale 100
+    kvx::ReportOptions report;
+    report.launchCount = 500;
+    report.out = dir.Path();
+    o.report = report;
+    engine::LogCapture log;
+    testing::internal::CaptureStdout();
+    const int code = kvx::RunApp(o);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(printed.find("shots in"), std::string::npos);
+    EXPECT_EQ(log.Count("report: stopped before the launch-angle report was written to its end; the lines so far stay"), 1u);
+    std::ifstream file(dir.Path() / "launch_angle_report.txt");
+    std::string header;
+    std::getline(file, header);
+    EXPECT_EQ(header, "angle slot1 slot2 slot3 slot4 slot5 dungeon_hit_count max_node_coin");
+}
+
 }  // namespace

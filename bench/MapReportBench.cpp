@@ -7,6 +7,7 @@
 // BM_AutoShoot/MAP: the game on map MAP as a headless script with "slot-rewards off" and "auto on" plays
 // it: launch energy 1, automatic shooting, the pockets refilled without paying, time scale 1.
 #include "app/GameTypes.h"
+#include "app/MapReportRoot.h"
 #include "devtools/report/MapReportControllerView.h"
 #include "engine/Platform.h"
 #include "engine/core/Log.h"
@@ -24,7 +25,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -84,21 +84,17 @@ void BM_MapReport(benchmark::State& state) {
     Game game("report-" + std::to_string(map));
     engine::Platform& platform = game.Platform();
     platform.GetClock().SetGamePaced(true);
-    // The scene of the report with the board of `map`.
-    std::ifstream in(std::filesystem::path(QUORVELL_PACKAGE_DIR) / "assets/scenes/MapReport.json");
-    std::string scene(std::istreambuf_iterator<char>(in), {});
-    scene.replace(scene.find("\"MapId\": 1"), 10, "\"MapId\": " + std::to_string(map));
-    const auto file = game.Data() / "MapReport.json";
-    std::ofstream(file) << scene;
-    platform.GetScenes().RegisterFile("MapReport", file);
-    platform.GetScenes().LoadScene("MapReport");
+    auto board = kvx::MapReportRoot::ChooseBoard(platform.GetScenes(), kvx::MapReportType::Map, map);
+    platform.GetScenes().LoadScene(kvx::MapReportRoot::kSceneName);
     kvx::MapReportControllerView* launcher = nullptr;
     if (!game.RunUntil([&] {
             kvx::ViewManager* views = game.Views();
             launcher = views ? views->MapReportControllerView.Get() : nullptr;
-            return launcher && launcher->HasMapBall();
+            kvx::MapView* board = views ? views->MapView.Get() : nullptr;
+            return launcher && launcher->HasMapBall() && board && !board->NodeViewList.empty() &&
+                   board->NodeViewList.front() && board->NodeViewList.front()->NodeId / 100 == map;
         })) {
-        state.SkipWithError("the report board did not come up");
+        state.SkipWithError("the report board of the map did not come up");
         return;
     }
     launcher->ReportFolder = game.Data();

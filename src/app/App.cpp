@@ -210,14 +210,7 @@ int RunApp(const AppOptions& options) {
     engine::Subscription reportRoot;
     if (options.report) {
         report = std::make_unique<ReportRun>(platform, *options.report, options.headless);
-        // The root's board and map, before its start-up reaches the report set-up.
-        reportRoot = platform.GetScenes().SceneLoaded.Subscribe([&options](engine::Scene, engine::LoadSceneMode) {
-            engine::GameObject* object = engine::GameObject::Find(MapReportRoot::kTypeName);
-            auto* root = object ? object->GetComponent<MapReportRoot>() : nullptr;
-            if (!root) return;
-            root->MapReportType = options.report->board;
-            if (options.report->mapId) root->MapId = *options.report->mapId;
-        });
+        reportRoot = MapReportRoot::ChooseBoard(platform.GetScenes(), options.report->board, options.report->mapId);
         platform.GetScenes().LoadScene(MapReportRoot::kSceneName);
     } else if (!options.scene.empty()) {
         if (!std::filesystem::is_regular_file(options.scene, ec)) {

@@ -2,7 +2,9 @@
 
 #include "devtools/RegisterDevtools.h"
 #include "engine/Platform.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/scene/SceneManager.h"
 #include "screens/RegisterScreens.h"
 #include "ui/ViewManager.h"
 
@@ -24,6 +26,17 @@ void MapReportRoot::Boot() {
     RegisterDatabase(QUORVELL_VERSION, [this] {
         RegisterTenjinService();
         RegisterUserService();
+    });
+}
+
+engine::Subscription MapReportRoot::ChooseBoard(engine::SceneManager& scenes, ::kvx::MapReportType type,
+                                                std::optional<int> mapId) {
+    return scenes.SceneLoaded.Subscribe([type, mapId](engine::Scene, engine::LoadSceneMode) {
+        engine::GameObject* object = engine::GameObject::Find(kTypeName);
+        auto* root = object ? object->GetComponent<MapReportRoot>() : nullptr;
+        if (!root) return;
+        root->MapReportType = type;
+        if (mapId) root->MapId = *mapId;
     });
 }
 

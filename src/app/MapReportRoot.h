@@ -11,11 +11,17 @@
 // database (StartUpRoot).
 
 #include "app/StartUpRoot.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflection.h"
 #include "ui/UiTypes.h"
 
+#include <optional>
 #include <string_view>
+
+namespace engine {
+class SceneManager;
+}
 
 namespace kvx {
 
@@ -31,6 +37,12 @@ public:
     ::kvx::MapReportType MapReportType = ::kvx::MapReportType::Map;
     int MapId = 1;
     engine::Ref<::kvx::ViewManager> ViewManager;
+
+    // While the subscription lives, the root of every "MapReport" scene `scenes` loads takes the board
+    // `type` and, when given, the map `mapId` in place of the scene's values (before its start-up reaches
+    // the report set-up).
+    static engine::Subscription ChooseBoard(engine::SceneManager& scenes, ::kvx::MapReportType type,
+                                            std::optional<int> mapId);
 
 protected:
     void Boot() override;

@@ -6,6 +6,7 @@
 #include "screens/collections/chests/EarnChestElementView.h"
 #include "screens/collections/chests/EarnChestPanelView.h"
 #include "screens/collections/store/DailyDealElementView.h"
+#include "screens/collections/store/StoreOffer.h"
 #include "ui/reveal/RewardIcon.h"
 
 #include <string>
@@ -77,11 +78,61 @@ void AddAddressedByCollections(AddressedContent& content) {
                                 {{"CardStarList", kStars}}}}});
     content.fields.push_back({"MainScene",
                               "StoreProductPanelView",
-                              {"DailyDealLayout", "DailyDealElementGrid", "DailyDealRemainTimeText",
+                              {"EnergyText",
+                               "GemText",
+                               "CoinText",
+                               "EnergyButton",
+                               "CoinButton",
+                               "ChestButton",
+                               "GemButton",
+                               "EnergyButtonHighlight",
+                               "CoinButtonHighlight",
+                               "ChestButtonHighlight",
+                               "GemButtonHighlight",
+                               "EnergyLayout",
+                               "EnergyElementGrid",
+                               "DailySpinButton",
+                               "DailySpinTextRect",
+                               "DailySpinRemainTimeText",
+                               "CoinLayout",
+                               "CoinElementGrid",
+                               "ChestSpecialLayout",
+                               "ChestSpecialElementGrid",
+                               "DailyDealLayout",
+                               "DailyDealElementGrid",
+                               "DailyDealRemainTimeText",
+                               "ChestLayout",
+                               "ChestLockedContainer",
+                               "ChestElementGrid",
+                               "GemLayout",
+                               "GemElementGrid",
+                               "StoreProductElementTemplate",
+                               "StoreProductChestElementTemplate",
                                "DailyDealElementTemplate"},
                               {},
-                              "StoreProductPanelView.CreateDailyDealElementView",
-                              {{"DailyDealElementTemplate", "DailyDealElementView"}}});
+                              "StoreProductPanelView.SelectStore",
+                              {{"StoreProductElementTemplate", "StoreProductElementView"},
+                               {"StoreProductChestElementTemplate", "StoreProductChestElementView"},
+                               {"DailyDealElementTemplate", "DailyDealElementView"}}});
+    content.fields.push_back({"MainScene",
+                              "StoreProductElementView",
+                              {"StoreProductNameText", "Background1", "StoreProductIcon1", "StoreProductAmountText1",
+                               "Background2", "StoreProductIcon2", "StoreProductAmountText2", "MultiplierIcon",
+                               "MultiplierDurationText", "DiscountContainer", "PercentageText", "OriginalCostText",
+                               "IAPPurchaseButton", "IAPPurchaseCostText", "PurchaseButton", "PurchaseCurrencyIcon",
+                               "PurchaseCostText"},
+                              {},
+                              "StoreProductElementView.Init"});
+    content.fields.push_back({"MainScene",
+                              "StoreProductChestElementView",
+                              {"ChestIcon", "ChestNameText", "DiscountContainer", "PercentageText", "OriginalCostText",
+                               "IAPPurchaseButton", "IAPPurchaseCostText", "PurchaseButton", "PurchaseCostText",
+                               "PurchaseCurrencyIcon"},
+                              {},
+                              "StoreProductChestElementView.Init"});
+    // The prize multipliers a product tile shows.
+    for (std::string_view kind : {RewardType::TimesFive, RewardType::TimesFiveAndTen})
+        content.sprites.push_back({"ViewManager.UIAtlas", RewardSpriteName(kind), "StoreProductElementView.Init"});
     content.fields.push_back({"MainScene",
                               "DailyDealElementView",
                               {"Background", "CardButton", "CardIcon", "CurrencyContainer", "CurrencyIcon",
@@ -118,6 +169,16 @@ void AddConfiguredByCollections(AddressedContent& content, const ConfiguredIds& 
         content.sprites.push_back({"ViewManager.CardAtlas", CardSpriteName(card), "DailyDealElementView.OnPurchasedChanged"});
     for (int card : ids.cardIds)
         content.sprites.push_back({"ViewManager.CardAtlas", CardSpriteName(card), "CardDetailPanelView.Init"});
+    // The store's tiles: the pictures of the product tiles' sections, the chests of the chest tiles and the
+    // icons of their prices in the game's currencies.
+    for (std::string_view section : {StoreType::Energy, StoreType::Coin, StoreType::Gem, StoreType::ChestSpecial})
+        if (auto products = ids.storeProductIds.find(std::string(section)); products != ids.storeProductIds.end())
+            for (int product : products->second)
+                content.sprites.push_back({"ViewManager.IconAtlas", ShopSpriteName(product), "StoreProductElementView.Init"});
+    for (int icon : ids.storeChestIconIds)
+        content.sprites.push_back({"ViewManager.IconAtlas", ChestSpriteName(icon), "StoreProductChestElementView.Init"});
+    for (const auto& kind : ids.storeSoftPriceKinds)
+        content.sprites.push_back({"ViewManager.UIAtlas", PriceIconSpriteName(kind), "StoreProductElementView.Init"});
 }
 
 }  // namespace kvx

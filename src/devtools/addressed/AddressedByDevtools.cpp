@@ -1,6 +1,7 @@
-// The content that src/devtools addresses: the map report's scene, its roots and the fields its root,
-// launcher and panel take from it.
+// The content that src/devtools addresses: the cheat panel's captions and commands; the map report's
+// scene, its roots and the fields its root, launcher and panel take from it.
 #include "devtools/addressed/AddressedContent.h"
+#include "devtools/cheat/CheatPanelView.h"
 #include "devtools/report/MapReportControllerView.h"
 #include "devtools/report/MapReportPanelView.h"
 #include "screens/map/board/MapControllerView.h"
@@ -11,6 +12,13 @@
 namespace kvx {
 
 void AddAddressedByDevtools(AddressedContent& content) {
+    // The cheat panel captions its three switches, and each of its commands is reached by a button only.
+    content.fields.push_back({"Map", "CheatPanelView", {"ToggleSlotRewardText", "MusicButtonText", "SoundButtonText"},
+                              {}, "CheatPanelView.Init"});
+    AddressedHandlers commands{"Map", "CheatPanelView", {}, "the cheat panel's commands"};
+    for (std::string_view command : CheatPanelView::kCommands) commands.handlers.push_back(CheatPanelView::HandlerOf(command));
+    content.handlers.push_back(std::move(commands));
+
     content.scenes.push_back({"MapReport", "the report command (--report)"});
     for (const char* root : {"MapReportRoot", "SoundManager", "TimeManager", "UIRoot", "WorldRoot"})
         content.sceneRoots.push_back({"MapReport", root, "MapReportRoot, ViewManager.InitMapReport"});

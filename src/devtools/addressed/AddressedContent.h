@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,6 +100,15 @@ struct AddressedFields {
     std::vector<AddressedList> lists = {};
 };
 
+// Handlers of a component that only buttons call (a panel's commands): a button of the scene (placed
+// prefabs included) binds each of them, its click naming the component and the handler.
+struct AddressedHandlers {
+    std::string scene;      // a name of scenes/scenes.json
+    std::string component;  // a registered component type
+    std::vector<std::string> handlers;
+    std::string by;
+};
+
 // A template the code spawns by name from the UI pool of a mode scene: every UI pool of the content
 // (an object pool that a UISpawnPoolManager names), or only that of the scene `scene` when one is
 // named, must hold it, and each skeleton of the template must have the animations listed.
@@ -120,6 +130,7 @@ struct AddressedContent {
     std::vector<AddressedSceneRoot> sceneRoots;
     std::vector<AddressedResource> resources;
     std::vector<AddressedFields> fields;
+    std::vector<AddressedHandlers> handlers;
     std::vector<AddressedPoolTemplate> uiPoolTemplates;
     // Templates the code spawns from the world pool of every dungeon scene (the SpawnPoolManager of the
     // scene "Dungeon_<n>" itself); `scene` and `maps` are not used.
@@ -152,6 +163,12 @@ struct ConfiguredIds {
     std::vector<std::string> dailyDealRewardKinds;
     std::vector<std::string> dailyDealPriceKinds;
     std::vector<int> dailyDealCardIds;
+    // The store's tabs: the products of each section ("Energy", "Coin", "Gem", "Chest", "ChestSpecial", in
+    // table order), the icons of the chests that the "Chest" products' groups give first at any progress,
+    // and the price kinds of those products other than real money, once each.
+    std::map<std::string, std::vector<int>> storeProductIds;
+    std::vector<int> storeChestIconIds;
+    std::vector<std::string> storeSoftPriceKinds;
 };
 
 // Read from the configuration file `appFile`; throws (std::exception) when it cannot be read.

@@ -20,6 +20,7 @@
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "framework/Constants.h"
 #include "screens/map/panels/ToggleEnergyPanelView.h"
@@ -100,6 +101,7 @@ public:
         CheckAddressedScenes();
         CheckAddressedResources();
         CheckAddressedFields();
+        CheckAddressedHandlers();
         CheckLaunchEnergyLocks();
         CheckUIPoolTemplates();
         CheckMapPoolTemplates();
@@ -619,6 +621,30 @@ private:
                 field->write(type->self(*found), list);
                 CheckAddressedList(*built, list, l, l.field, where, f.by);
             }
+        }
+    }
+
+    // Each handler is bound by a button of its scene: a click calling it on an object with the component.
+    void CheckAddressedHandlers() {
+        for (const auto& h : addressed_.handlers) {
+            const BuiltFile* built = BuiltScene(h.scene);
+            if (!built) {
+                if (!sceneFiles_.contains(h.scene))
+                    Problem("scene \"{}\" of {} (used by {}) is not in {}", h.scene, h.component, h.by, kSceneList);
+                continue;
+            }
+            const engine::TypeInfo* type = platform_.GetTypes().Find(h.component);
+            std::set<std::string, std::less<>> bound;
+            for (const auto& root : built->roots)
+                for (engine::Button* button : root->GetComponentsInChildren<engine::Button>(true))
+                    for (const engine::BoundCall& call : button->onClick)
+                        if (call.component == h.component && call.target && type &&
+                            std::any_of(call.target->Components().begin(), call.target->Components().end(),
+                                        [&](const auto& c) { return platform_.GetTypes().Find(*c) == type; }))
+                            bound.insert(call.method);
+            for (const auto& handler : h.handlers)
+                if (!bound.contains(handler))
+                    Problem("{}: {}.{} is bound by no button (used by {})", built->file, h.component, handler, h.by);
         }
     }
 

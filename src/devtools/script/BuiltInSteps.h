@@ -49,6 +49,7 @@ void AddTravelSteps(StepRegistry& registry);
 void AddDungeonSteps(StepRegistry& registry);
 void AddChestSteps(StepRegistry& registry);
 void AddStoreSteps(StepRegistry& registry);
+void AddCheatSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -71,6 +72,7 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddDungeonSteps(registry);
     AddChestSteps(registry);
     AddStoreSteps(registry);
+    AddCheatSteps(registry);
 }
 
 }  // namespace kvx::script

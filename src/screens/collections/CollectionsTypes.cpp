@@ -22,6 +22,8 @@
 #include "screens/collections/store/PurchaseEnergyPanelView.h"
 #include "screens/collections/store/PurchaseMapPiecePanelView.h"
 #include "screens/collections/store/StarterPackPanelView.h"
+#include "screens/collections/store/StoreProductChestElementView.h"
+#include "screens/collections/store/StoreProductElementView.h"
 #include "screens/collections/store/StoreProductPanelView.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -42,6 +44,8 @@ void RegisterCollectionsTypes(engine::TypeRegistry& types) {
     types.Register<PetPanelView>();
     types.Register<QuestPanelView>();
     types.Register<DailyDealElementView>();
+    types.Register<StoreProductElementView>();
+    types.Register<StoreProductChestElementView>();
     types.Register<EventPackPanelView>();
     types.Register<FollowUpPackPanelView>();
     types.Register<MapPackPanelView>();

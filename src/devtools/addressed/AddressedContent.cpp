@@ -92,6 +92,7 @@ AddressedContent GameAddressedContent() {
     AddAddressedByMap(content);
     AddAddressedByDungeons(content);
     AddAddressedByCollections(content);
+    AddAddressedByDailySpin(content);
     AddAddressedByDevtools(content);
     return content;
 }

@@ -186,6 +186,8 @@ void AddAddressedByUi(AddressedContent& content);
 void AddAddressedByMap(AddressedContent& content);
 void AddAddressedByDungeons(AddressedContent& content);
 void AddAddressedByCollections(AddressedContent& content);
+// The daily spin's part of src/screens/collections (its scene, board, panel and sprites).
+void AddAddressedByDailySpin(AddressedContent& content);
 void AddAddressedByDevtools(AddressedContent& content);
 void AddConfiguredByUi(AddressedContent& content, const ConfiguredIds& ids);
 void AddConfiguredByMap(AddressedContent& content, const ConfiguredIds& ids);

@@ -9,6 +9,7 @@
 #include "screens/collections/chests/EarnChestPanelView.h"
 #include "screens/collections/dailyspin/DailySpinMap.h"
 #include "screens/collections/dailyspin/DailySpinMapControllerView.h"
+#include "screens/collections/dailyspin/DailySpinNode.h"
 #include "screens/collections/dailyspin/DailySpinPanelView.h"
 #include "screens/collections/pets/PetDetailPanelView.h"
 #include "screens/collections/pets/PetPanelView.h"
@@ -39,6 +40,7 @@ void RegisterCollectionsTypes(engine::TypeRegistry& types) {
     types.Register<EarnChestElementView>();
     types.Register<DailySpinMap>();
     types.Register<DailySpinMapControllerView>();
+    types.Register<DailySpinNode>();
     types.Register<DailySpinPanelView>();
     types.Register<PetDetailPanelView>();
     types.Register<PetPanelView>();

@@ -242,4 +242,24 @@ TEST(MapReportLauncher, GamePacedFramesGiveAt100ThePocketsAndCoinsOfScale1) {
     EXPECT_GT(atOne.coins, 0);
 }
 
+TEST(MapReportLauncher, TheDailySpinBoardReportsEveryAngleWithNoDungeonHitsAndNoBuildingCoins) {
+    ReportWorld w(2, kvx::MapReportType::DailySpin);
+    ASSERT_TRUE(w.Start());
+    Launcher& launcher = w.Launcher();
+    launcher.ReportLaunchCount = 5;
+    launcher.ReportAddAngle = 45;
+    launcher.GenerateReport();
+    ASSERT_TRUE(w.RunUntilWritten());
+    const auto lines = w.Lines(Launcher::kLaunchAngleReportFile);
+    ASSERT_EQ(lines.size(), 6u);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<long long> n = Numbers(lines[i]);
+        ASSERT_EQ(n.size(), 8u) << lines[i];
+        EXPECT_EQ(n[0], static_cast<long long>(45 * (i - 1)));
+        EXPECT_EQ(n[1] + n[2] + n[3] + n[4] + n[5], 5) << lines[i];
+        EXPECT_EQ(n[6], 0) << "the daily-spin board has no dungeon: " << lines[i];
+        EXPECT_EQ(n[7], 0) << "nor buildings: " << lines[i];
+    }
+}
+
 }  // namespace

@@ -1,8 +1,7 @@
 #pragma once
 // The developer report's scene on the built package (its content and databases) with a fresh data folder,
 // loaded as the report command loads it, up to its ball waiting at the launcher; the report files go to
-// a folder of their own. The scene's root may be given another board and map (a copy of the scene file
-// is registered in its place).
+// a folder of their own. The scene's root may be given another board and map, as the command gives them.
 
 #include "app/GameTypes.h"
 #include "app/MapReportRoot.h"
@@ -22,7 +21,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,15 +35,7 @@ struct ReportWorld {
         kvx::RegisterGameTypes(harness.GetPlatform().GetTypes());
         harness.GetClock().SetGamePaced(gamePaced);
         auto& scenes = harness.GetPlatform().GetScenes();
-        if (mapId != 1 || type != kvx::MapReportType::Map) {
-            std::ifstream in(std::filesystem::path(QUORVELL_PACKAGE_DIR) / "assets/scenes/MapReport.json");
-            std::stringstream text;
-            text << in.rdbuf();
-            std::string scene = text.str();
-            Replace(scene, "\"MapReportType\": 0", "\"MapReportType\": " + std::to_string(static_cast<int>(type)));
-            Replace(scene, "\"MapId\": 1", "\"MapId\": " + std::to_string(mapId));
-            scenes.RegisterFile("MapReport", scratch.Write("MapReport.json", scene));
-        }
+        if (mapId != 1 || type != kvx::MapReportType::Map) board = kvx::MapReportRoot::ChooseBoard(scenes, type, mapId);
         scenes.LoadScene("MapReport");
     }
 
@@ -84,16 +74,11 @@ struct ReportWorld {
         return harness.RunUntil("the shot", [this] { return Launcher().HasMapBall(); });
     }
 
-    static void Replace(std::string& text, const std::string& from, const std::string& to) {
-        const auto at = text.find(from);
-        if (at != std::string::npos) text.replace(at, from.size(), to);
-    }
-
     testing_support::GameState state;
     engine::TempDir data;
-    engine::TempDir scratch;
     engine::TempDir out;
     engine::Harness harness;
+    engine::Subscription board;
 };
 
 }  // namespace reporttest

@@ -4,6 +4,10 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 int main(int argc, char** argv) {
     CLI::App cli{"Quorvell"};
@@ -48,6 +52,38 @@ int main(int argc, char** argv) {
     cli.add_flag("--check-content", options.checkContent,
                  "Check the package's scenes, prefabs and the names the code addresses, print every problem and quit "
                  "(developer option)");
+    // The report command: texts, checked below so that a bad value exits with 2 naming the option.
+    kvx::ReportArguments report;
+    auto* reportOption =
+        cli.add_option("--report", report.kind,
+                       "Load the map-report scene on a copy of the progress: launch-angle and node-coin run that report "
+                       "and write its file (headless: then quit), scene only shows the report's HUD (developer option)")
+            ->type_name("KIND");
+    struct ReportValue {
+        const char* name;
+        const char* type;
+        std::string* text;
+        const char* help;
+    };
+    const ReportValue reportValues[] = {
+        {"--board", "B", &report.board, "With --report: the board, map (default) or daily-spin (with the pool of --map)"},
+        {"--map", "N", &report.map, "With --report: the map of the board (default 1)"},
+        {"--launch-count", "N", &report.launchCount, "With --report: launches per angle, or of a node-coin run (1 or more)"},
+        {"--first-angle", "A", &report.firstAngle, "With --report: the first launch angle in degrees (0 to 360)"},
+        {"--add-angle", "D", &report.addAngle, "With --report: degrees between two angles (1 or more)"},
+        {"--arrow-period", "S", &report.arrowPeriod, "With --report: seconds of one sweep of the arrow (above 0)"},
+        {"--launch-force", "F", &report.launchForce, "With --report: the force of a launch (above 0)"},
+        {"--out", "DIR", &report.out, "With --report: the existing, writable folder of the report files (default the current one)"},
+    };
+    std::vector<CLI::Option*> reportValueOptions;
+    for (const ReportValue& value : reportValues)
+        reportValueOptions.push_back(cli.add_option(value.name, *value.text, value.help)->type_name(value.type));
+    std::vector<std::string> merge;
+    auto* mergeOption = cli.add_option("--merge-reports", merge,
+                                       "Merge report files of one kind: OUT IN... (sums per angle or building, the "
+                                       "largest single-shot coins), then exit (developer option)")
+                            ->expected(2, -1)
+                            ->type_name("OUT IN");
     CLI11_PARSE(cli, argc, argv);
     if (version) {
         std::printf("quorvell %s\n", QUORVELL_VERSION);
@@ -71,5 +107,31 @@ int main(int argc, char** argv) {
     options.script = script;
     options.sdkScript = sdkScript;
     if (*seedOption) options.seed = seed;
+    if (*mergeOption) options.mergeReports.assign(merge.begin(), merge.end());
+    for (std::size_t i = 0; i < reportValueOptions.size(); ++i)
+        if (*reportValueOptions[i] && !*reportOption) {
+            std::fprintf(stderr, "%s needs --report\n", reportValues[i].name);
+            return 2;
+        }
+    if (*reportOption) {
+        const std::pair<bool, const char*> excluded[] = {{!scene.empty(), "--scene"},
+                                                         {!script.empty(), "--script"},
+                                                         {!options.webProbe.empty(), "--web-probe"},
+                                                         {options.checkConfig, "--check-config"},
+                                                         {options.checkContent, "--check-content"},
+                                                         {static_cast<bool>(*mergeOption), "--merge-reports"}};
+        for (const auto& [given, name] : excluded)
+            if (given) {
+                std::fprintf(stderr, "--report cannot go with %s\n", name);
+                return 2;
+            }
+        const std::filesystem::path package = packageDir.empty() ? kvx::DefaultPackageDir() : std::filesystem::path(packageDir);
+        std::string error;
+        options.report = kvx::ParseReportOptions(report, package / "assets", error);
+        if (!options.report) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+    }
     return kvx::RunApp(options);
 }

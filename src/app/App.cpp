@@ -1,9 +1,13 @@
 #include "app/App.h"
 
 #include "app/GameTypes.h"
+#include "app/MapReportRoot.h"
 #include "devtools/checks/ConfigCheck.h"
 #include "devtools/checks/ContentCheck.h"
 #include "devtools/probe/WebProbe.h"
+#include "devtools/report/ProgressCopy.h"
+#include "devtools/report/ReportMerge.h"
+#include "devtools/report/ReportRun.h"
 #include "devtools/script/ScriptReference.h"
 #include "devtools/script/ScriptRunner.h"
 #include "engine/audio/AudioSdlBackend.h"
@@ -57,6 +61,15 @@ private:
     void (*previousTerm_)(int);
 };
 
+// The console's level for a run, the usual one (Info) afterwards.
+class ConsoleLevel {
+public:
+    explicit ConsoleLevel(engine::LogLevel level) { engine::Log::SetConsoleLevel(level); }
+    ~ConsoleLevel() { engine::Log::SetConsoleLevel(engine::LogLevel::Info); }
+    ConsoleLevel(const ConsoleLevel&) = delete;
+    ConsoleLevel& operator=(const ConsoleLevel&) = delete;
+};
+
 }  // namespace
 
 std::optional<ScreenSize> ParseScreenSize(std::string_view text) {
@@ -93,6 +106,10 @@ int RunApp(const AppOptions& options) {
         std::fputs(script::ScriptReference(script::ScriptSteps()).c_str(), stdout);
         return 0;
     }
+    if (!options.mergeReports.empty()) {
+        const std::vector<std::filesystem::path> inputs(options.mergeReports.begin() + 1, options.mergeReports.end());
+        return MergeReports(options.mergeReports.front(), inputs);
+    }
     std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     std::filesystem::path packageDir = options.packageDir.empty() ? DefaultPackageDir() : options.packageDir;
     if (options.checkConfig) {
@@ -118,6 +135,22 @@ int RunApp(const AppOptions& options) {
     std::optional<sdk::StandInScript> standIns;
     if (!options.sdkScript.empty() && !(standIns = sdk::StandInScript::Load(options.sdkScript))) return 2;
     std::error_code ec;
+    // A report runs on a copy of the player's progress, in a folder that goes when the run ends (declared
+    // before the platform, so it outlives it).
+    std::unique_ptr<ProgressCopy> progressCopy;
+    std::optional<ConsoleLevel> quietConsole;
+    if (options.report) {
+        quietConsole.emplace(engine::LogLevel::Warning);
+        std::string error;
+        if (!(progressCopy = ProgressCopy::Make(dataDir, error))) {
+            engine::Log::Error("report: {}", error);
+            return 1;
+        }
+        const bool measured = progressCopy->MeasuresProgress();
+        std::printf("%s\n", ReportRun::FirstLine(*options.report, measured ? "copied from " + dataDir.string() : "fresh").c_str());
+        std::fflush(stdout);
+        dataDir = progressCopy->Folder();
+    }
     std::filesystem::create_directories(dataDir, ec);
     if (ec || !std::filesystem::is_directory(dataDir)) {
         engine::Log::Error("cannot use the data folder {}: {}", dataDir.string(), ec.message());
@@ -173,7 +206,13 @@ int RunApp(const AppOptions& options) {
         std::string error;
         if (!(probe = WebProbe::Create(platform, options.webProbe, error))) return 2;
     }
-    if (!options.scene.empty()) {
+    std::unique_ptr<ReportRun> report;
+    engine::Subscription reportRoot;
+    if (options.report) {
+        report = std::make_unique<ReportRun>(platform, *options.report, options.headless);
+        reportRoot = MapReportRoot::ChooseBoard(platform.GetScenes(), options.report->board, options.report->mapId);
+        platform.GetScenes().LoadScene(MapReportRoot::kSceneName);
+    } else if (!options.scene.empty()) {
         if (!std::filesystem::is_regular_file(options.scene, ec)) {
             engine::Log::Error("no scene file {}", options.scene.string());
             return 1;
@@ -195,8 +234,9 @@ int RunApp(const AppOptions& options) {
         if (stopSignal || app.QuitRequested()) break;
         if (runner && runner->Advance()) break;
         if (probe && probe->Advance()) break;
+        if (report && report->Advance()) break;
         if (options.frames && iterations >= *options.frames) break;
-        engine::Ticks now = clock.Source().Elapsed();
+        engine::Ticks now = clock.RealtimeTicks();
         if (options.seconds && now >= ticksOf(*options.seconds)) break;
         if (options.pauseAt && !app.IsPaused() && now >= ticksOf(*options.pauseAt) &&
             !(options.resumeAt && now >= ticksOf(*options.resumeAt)))
@@ -221,6 +261,7 @@ int RunApp(const AppOptions& options) {
     }
     int code = runner ? runner->Finish() : 0;
     if (probe && code == 0) code = probe->ExitCode();
+    if (report && code == 0) code = report->Finish();
     if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot)) code = 1;
     if (const auto& failure = app.Failure()) {
         // Already logged where it happened; a window shows it rather than a black screen.

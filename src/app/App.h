@@ -2,10 +2,13 @@
 // The game executable's run: boots the engine platform on the package and data folders, runs the frame
 // loop until its limit, a quit request or a stop signal, and quits through the quit notice.
 
+#include "devtools/report/ReportOptions.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace kvx {
 
@@ -37,6 +40,11 @@ struct AppOptions {
     std::optional<std::uint64_t> seed;    // seeds every random source, so runs repeat
     std::filesystem::path sdkScript;      // a JSON script of the SDK stand-ins, applied before start-up
     std::string webProbe;                 // a server of this machine the maker's hosts point at (probe run)
+    // The report command: the "MapReport" scene in place of the opening one, on a copy of the progress of
+    // the data folder (the player's own files are only read).
+    std::optional<ReportOptions> report;
+    // Merge report files: the output file, then the files merged (at least one).
+    std::vector<std::filesystem::path> mergeReports;
 };
 
 // $XDG_DATA_HOME/quorvell, else ~/.local/share/quorvell.
@@ -45,8 +53,9 @@ std::filesystem::path DefaultDataDir();
 std::filesystem::path DefaultPackageDir();
 
 // Runs the game (or, with checkConfig or checkContent, only that check; with scriptHelp, prints the
-// script reference); answers the process exit code: 2 for options that cannot be used (a stand-in script
-// that does not parse, a probe address that is not of this machine).
+// script reference; with mergeReports, merges report files); answers the process exit code: 2 for options
+// that cannot be used (a stand-in script that does not parse, a probe address that is not of this
+// machine).
 int RunApp(const AppOptions& options);
 
 }  // namespace kvx

@@ -1,5 +1,6 @@
 #include "app/GameTypes.h"
 
+#include "app/MapReportRoot.h"
 #include "app/ProjectRoot.h"
 #include "screens/collections/CollectionsTypes.h"
 #include "devtools/DevtoolsTypes.h"
@@ -22,6 +23,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     RegisterOnlineTypes(types);
     types.Register<SkinDetails>();
     types.Register<ProjectRoot>();
+    types.Register<MapReportRoot>();
 }
 
 }  // namespace kvx

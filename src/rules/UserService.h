@@ -350,8 +350,10 @@ public:
     // Shot coin records of the developer map report.
     void ResetCoinRecord();                                   // empties NodeCoinRecordDict, tallies = 0
     void AddNodeCoinRecord(int nodeId, std::int64_t amount);  // adds to the building's record, made on first use
-    void AddAttackCoinRecord(int amount);
-    void AddStealCoinRecord(int amount);
+    // The attack and steal tallies are ints: a sum beyond the int range stays at its end, with one warning
+    // per tally until the next ResetCoinRecord.
+    void AddAttackCoinRecord(std::int64_t amount);
+    void AddStealCoinRecord(std::int64_t amount);
     void ResetSingleShootMaxCoin();  // SingleShootMaxCoin = 0
     void CheckUpdateShootMaxCoin();  // SingleShootMaxCoin = max(it, ShootEarnCoin)
     void ToggleDisableSlotReward();  // flips DisableSlotReward
@@ -361,6 +363,7 @@ public:
     int AttackCoinRecord = 0;
     int StealCoinRecord = 0;
     std::int64_t SingleShootMaxCoin = 0;
+    bool CoinRecordSaturated[2] = {false, false};  // attack, steal: warned since the last reset
     // Coins of the current shot: building rewards add to it; LaunchBall and ResetShootEarnCoin clear it.
     std::int64_t ShootEarnCoin = 0;
     // Developer switch: the map screen skips slot rewards while it is set.

@@ -246,6 +246,7 @@ void UserService::ResetCoinRecord() {
     NodeCoinRecordDict.Clear();
     AttackCoinRecord = 0;
     StealCoinRecord = 0;
+    CoinRecordSaturated[0] = CoinRecordSaturated[1] = false;
 }
 
 void UserService::AddNodeCoinRecord(int nodeId, std::int64_t amount) {
@@ -257,8 +258,28 @@ void UserService::AddNodeCoinRecord(int nodeId, std::int64_t amount) {
                               NodeCoinRecord{.RewardType = std::string(RewardType::Coin), .RewardAmount = amount});
 }
 
-void UserService::AddAttackCoinRecord(int amount) { AttackCoinRecord = SaturatingAdd(AttackCoinRecord, amount); }
-void UserService::AddStealCoinRecord(int amount) { StealCoinRecord = SaturatingAdd(StealCoinRecord, amount); }
+namespace {
+
+// `record` + `amount` kept in the int range; the first time it leaves the range `warned` is set and one
+// warning names the tally.
+void AddToCoinTally(int& record, std::int64_t amount, bool& warned, std::string_view tally) {
+    const std::int64_t sum = SaturatingAdd<std::int64_t>(record, amount);
+    const std::int64_t kept = std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (kept != sum && !warned) {
+        warned = true;
+        engine::Log::Warning("the {} coin record stays at {}: the coins beyond it are not counted", tally, kept);
+    }
+    record = static_cast<int>(kept);
+}
+
+}  // namespace
+
+void UserService::AddAttackCoinRecord(std::int64_t amount) {
+    AddToCoinTally(AttackCoinRecord, amount, CoinRecordSaturated[0], "attack");
+}
+void UserService::AddStealCoinRecord(std::int64_t amount) {
+    AddToCoinTally(StealCoinRecord, amount, CoinRecordSaturated[1], "steal");
+}
 void UserService::ResetSingleShootMaxCoin() { SingleShootMaxCoin = 0; }
 
 void UserService::CheckUpdateShootMaxCoin() {

@@ -248,6 +248,16 @@ TEST(Currencies, ShotCoinRecordsTallyPerBuildingAndPerShot) {
     w.rules->AddStealCoinRecord(9);
     EXPECT_EQ(w.rules->AttackCoinRecord, 25);
     EXPECT_EQ(w.rules->StealCoinRecord, 9);
+    {
+        // A long run at a high launch energy: the int tallies stay at their end, with one warning each.
+        engine::LogCapture log;
+        for (int i = 0; i < 3; ++i) w.rules->AddAttackCoinRecord(2'000'000'000LL * 50);
+        w.rules->AddStealCoinRecord(std::numeric_limits<int>::max());
+        EXPECT_EQ(w.rules->AttackCoinRecord, std::numeric_limits<int>::max());
+        EXPECT_EQ(w.rules->StealCoinRecord, std::numeric_limits<int>::max());
+        EXPECT_EQ(log.Count("the attack coin record stays at 2147483647: the coins beyond it are not counted"), 1u);
+        EXPECT_EQ(log.Count("the steal coin record stays at 2147483647: the coins beyond it are not counted"), 1u);
+    }
     w.rules->ResetCoinRecord();
     EXPECT_TRUE(w.rules->NodeCoinRecordDict.Empty());
     EXPECT_EQ(w.rules->AttackCoinRecord, 0);

@@ -82,6 +82,8 @@ struct AddressedList {
     std::string perCount = {};
     std::vector<std::string> fields = {};
     std::vector<AddressedList> lists = {};
+    // Of a list whose entries name objects: the animations the code plays on the animator each entry names.
+    std::vector<std::string> animations = {};
 };
 
 // A component the code takes from a scene and whose fields it uses: the first component of that type in

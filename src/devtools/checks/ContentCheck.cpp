@@ -652,7 +652,8 @@ private:
 
     // The written list `list` (named `name` in messages) holds its `l.count` entries: each naming an object;
     // or each a layout whose list `l.perCount` names n objects in entry n - 1; or each a record that sets
-    // the reference fields `l.fields` and holds the lists `l.lists` in turn.
+    // the reference fields `l.fields` and holds the lists `l.lists` in turn. An object an entry names
+    // has the animations `l.animations` on its animator.
     void CheckAddressedList(const BuiltFile& built, const nlohmann::json& list, const AddressedList& l,
                             const std::string& name, const std::string& where, const std::string& by) {
         const std::size_t entries = list.is_array() ? list.size() : 0;
@@ -674,7 +675,13 @@ private:
                 continue;
             }
             if (l.perCount.empty()) {
-                if (!names(entry)) Problem("{}: entry {} of list \"{}\" is not set (used by {})", where, i, name, by);
+                if (!names(entry)) {
+                    Problem("{}: entry {} of list \"{}\" is not set (used by {})", where, i, name, by);
+                } else if (!l.animations.empty()) {
+                    const std::string field = fmt::format("{}[{}]", name, i);
+                    CheckAnimatorLooks(*engine::ContentLoader::Find(built.roots, entry.get<std::string>()),
+                                       AddressedAnimations{field, l.animations}, where);
+                }
                 continue;
             }
             const nlohmann::json* places = entry.is_object() && entry.contains(l.perCount) ? &entry[l.perCount] : nullptr;

@@ -1,5 +1,6 @@
 // The map board's steps and probes and the shot log (group "board" of --script-help).
 #include "data/entities/Entities.h"
+#include "devtools/StuckTurn.h"
 #include "devtools/script/BuiltInSteps.h"
 #include "devtools/script/DailySpinLog.h"
 #include "devtools/script/ScriptViews.h"
@@ -38,9 +39,6 @@
 namespace kvx::script {
 
 namespace {
-
-// Seconds of game time a ball may fly before the run fails.
-constexpr double kStuckTurnSeconds = 60;
 
 MapControllerView* Launcher() {
     ViewManager* views = RunningViews();

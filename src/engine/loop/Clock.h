@@ -3,6 +3,12 @@
 // the frame counter. Everything is counted in integer ticks (see TickSource.h); game time keeps a finer
 // fraction of a tick so that any time scale adds up exactly, and whole time scales (0, 1, 100) are exact.
 // The values read as seconds are conversions of those counters, never sums of floats.
+//
+// Game-paced frames (SetGamePaced, for headless report runs only): a frame carries its ticks as game time
+// at any scale above 0 and those ticks / scale as real time, counted in sub-ticks as game time is (the
+// remainder carried, so no drift); at scale 0 a frame is its ticks of real time. Every per-frame piece
+// (tweens, tasks, waits, Update) then moves as in a frame at scale 1, however fast game time runs. Real
+// time (UnscaledDeltaTime, UnscaledTime, RealtimeSinceStartup, real-time waits) follows it.
 
 #include "engine/loop/TickSource.h"
 
@@ -35,6 +41,8 @@ public:
     double UnscaledTime() const;
     // Real time since the engine started, paused time included.
     double RealtimeSinceStartup() const;
+    // The same in whole ticks (rounded down).
+    Ticks RealtimeTicks() const;
 
     float FixedDeltaTime() const;
     // Rounded to whole ticks of 1/300 s (at least one).
@@ -53,9 +61,16 @@ public:
 
     bool InFixedStep() const { return inFixedStep_; }
 
+    // Game-paced frames (see above); off by default.
+    bool GamePaced() const { return gamePaced_; }
+    void SetGamePaced(bool gamePaced);
+
     // Exact counters.
     std::int64_t GameSubticks() const { return gameSubticks_; }
-    Ticks UnscaledTicks() const { return unscaledTicks_; }
+    // Real time of the frames run so far, in sub-ticks, and in whole ticks (rounded down).
+    std::int64_t UnscaledSubticks() const { return unscaledSubticks_; }
+    Ticks UnscaledTicks() const { return unscaledSubticks_ / kSubticksPerTick; }
+    // The source's length of this frame.
     Ticks FrameTicks() const { return frameTicks_; }
 
     TickSource& Source() { return *source_; }
@@ -77,9 +92,22 @@ private:
     int maxFixedSteps_ = kDefaultMaximumFixedSteps;
     bool inFixedStep_ = false;
 
+    // The real length of a frame: `frameTicks` of the source, or in game-paced frames those over the
+    // scale (the carried remainder included).
+    std::int64_t RealFrameSubticks(Ticks frameTicks);
+
+    bool gamePaced_ = false;
     std::int64_t frameCount_ = 0;
     Ticks frameTicks_ = 0;
-    Ticks unscaledTicks_ = 0;
+    std::int64_t frameRealSubticks_ = 0;  // real length of this frame
+    std::int64_t unscaledSubticks_ = 0;
+    // Game-paced real time counted from the last change of scale: the game sub-ticks since, and the
+    // real sub-ticks already counted for them.
+    float pacedScale_ = 0;
+    std::int64_t pacedGameSubticks_ = 0;
+    std::int64_t pacedRealSubticks_ = 0;
+    // Real sub-ticks of game-paced frames beyond (or short of) the source's ticks they took.
+    std::int64_t realtimeOffsetSubticks_ = 0;
     std::int64_t frameSubticks_ = 0;  // scaled length of this frame
     std::int64_t gameSubticks_ = 0;
     std::int64_t accumulator_ = 0;    // scaled time not yet stepped

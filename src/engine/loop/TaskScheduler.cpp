@@ -173,7 +173,7 @@ void TaskScheduler::Advance(Record& r) {
         switch (promise.wait) {
             case TaskWait::GameSeconds: r.due = clock_.GameSubticks() + SecondsToSubticks(promise.seconds); break;
             case TaskWait::RealSeconds:
-                r.due = clock_.UnscaledTicks() * Clock::kSubticksPerTick + SecondsToSubticks(promise.seconds);
+                r.due = clock_.UnscaledSubticks() + SecondsToSubticks(promise.seconds);
                 break;
             default: r.due = 0; break;
         }
@@ -190,7 +190,7 @@ bool TaskScheduler::Ready(const Record& r) const {
         case TaskWait::None:
         case TaskWait::Frame: return later;
         case TaskWait::GameSeconds: return later && clock_.GameSubticks() >= r.due;
-        case TaskWait::RealSeconds: return later && clock_.UnscaledTicks() * Clock::kSubticksPerTick >= r.due;
+        case TaskWait::RealSeconds: return later && clock_.UnscaledSubticks() >= r.due;
         case TaskWait::Until:
             if (!later || !r.predicate) return later;
             try {

@@ -11,10 +11,12 @@
 #include "framework/ProjectApplicationDetails.h"
 #include "framework/PropertyWeakSubscription.h"
 #include "framework/TextFormat.h"
+#include "screens/map/PocketOrder.h"
 #include "screens/map/board/MapControllerView.h"
 #include "screens/map/panels/LaunchEnergyExpiry.h"
 #include "screens/map/panels/ToggleEnergyPanelView.h"
 #include "online/KVXFacebookService.h"
+#include "ui/base/GroupedCount.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/base/CallLog.h"
@@ -155,15 +157,7 @@ void MapPanelView::Init(int mapId) {
     _userMap = rules->GetUserMap(mapId);
     _dungeonNode = rules->GetDungeonNode(mapId);
 
-    _userSlotList.assign(rules->UserSlotList().begin(), rules->UserSlotList().end());
-    std::vector<int> order;
-    for (const auto& slot : _userSlotList) order.push_back(rules->GetSlotIndex(mapId, slot->Slot())->Index);
-    std::vector<std::size_t> positions(_userSlotList.size());
-    for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = i;
-    std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) { return order[a] < order[b]; });
-    std::vector<std::shared_ptr<::kvx::UserSlot>> sorted;
-    for (std::size_t i : positions) sorted.push_back(_userSlotList[i]);
-    _userSlotList = std::move(sorted);
+    _userSlotList = SlotsInPocketOrder(*rules, mapId);
 
     _times10LaunchEnergyConfig = rules->GetUserLaunchEnergyConfig(10);
     _times5LaunchEnergyConfig = rules->GetUserLaunchEnergyConfig(5);
@@ -344,14 +338,7 @@ void MapPanelView::OnUserCoinChanged(bool animate) {
     }
     const std::int64_t from = _oldCoin;
     _oldCoin = coins;
-    engine::Ref<engine::Text> label = CoinText;
-    coinCount_ = engine::TweenValue<std::int64_t>(
-                     *CoinText, [from] { return from; },
-                     [label](std::int64_t value) {
-                         if (label) label->SetText(FormatGrouped(value));
-                     },
-                     coins, kCoinCountSeconds)
-                     ->SetEase(engine::Ease::Linear);
+    coinCount_ = TweenGroupedCount(*CoinText, from, coins, kCoinCountSeconds);
 }
 
 void MapPanelView::OnUserShieldChanged() {

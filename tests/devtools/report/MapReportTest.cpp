@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -24,30 +23,34 @@ struct ReportBoard {
         w.views->MapReportControllerView->Init(kvx::MapReportType::Map, 1);
         zone = &engine::GameObject::Create("Zone").AddComponent<kvx::SlotIndexZone>();
         zone->Index = 3;
+        turnEnded = board.TurnEnded.Subscribe([this] { ++turnEnds; });
     }
-    // The pocket calls a ball named `ball` makes through the pocket.
-    std::vector<std::string> Pocket(const std::string& ball) {
-        const std::size_t before = w.harness().Log().Texts().size();
+    // Turns the board ended when a ball named `ball` went through the pocket.
+    int Pocket(const std::string& ball) {
+        turnEnds = 0;
         zone->OnTriggerExit2D(BoardWorld::MakeBall(ball, {0, -4}));
-        const auto texts = w.harness().Log().Texts();
-        std::vector<std::string> calls;
-        for (std::size_t i = before; i < texts.size(); ++i)
-            if (texts[i].find("DespawnBall") != std::string::npos || texts[i].find("SlotIndexZone") != std::string::npos)
-                calls.push_back(texts[i]);
-        return calls;
+        return turnEnds;
     }
 
     BoardWorld w;
     kvx::MapView& board;
     kvx::SlotIndexZone* zone = nullptr;
+    int turnEnds = 0;
+    engine::Subscription turnEnded;
 };
 
-TEST(MapReport, ItsLauncherTakesTheMapBallsAndItsPanelThePocketButNoFrenzyBall) {
+TEST(MapReport, ItsLauncherTakesTheMapBallsThePocketsAnnounceButNoFrenzyBall) {
     ReportBoard r;
-    EXPECT_EQ(r.Pocket("MapBall"), (std::vector<std::string>{"MapReportControllerView.DespawnBall(\"MapBall\")",
-                                                              "MapReportPanelView.BallReachSlotIndexZone(3)"}));
-    EXPECT_TRUE(r.Pocket("FrenzyBall").empty());
-    EXPECT_TRUE(r.Pocket("Rock").empty());
+    kvx::MapReportControllerView& launcher = *r.w.views->MapReportControllerView;
+    ASSERT_TRUE(launcher.HasMapBall());
+    launcher.CheckLaunchBall();
+    ASSERT_FALSE(launcher.HasMapBall());
+    // The launcher ends the turn on the board; the panel (no slots on this board) hands the turn back, so
+    // the ball waits again.
+    EXPECT_EQ(r.Pocket("MapBall"), 1);
+    EXPECT_TRUE(launcher.HasMapBall());
+    EXPECT_EQ(r.Pocket("FrenzyBall"), 0);
+    EXPECT_EQ(r.Pocket("Rock"), 0);
 }
 
 TEST(MapReport, ThePanelCountsTheDungeonHitsItsBoardAnnounces) {
@@ -55,6 +58,8 @@ TEST(MapReport, ThePanelCountsTheDungeonHitsItsBoardAnnounces) {
     r.board.DungeonHitInReport.Invoke();
     r.board.DungeonHitInReport.Invoke();
     EXPECT_EQ(r.w.views->MapReportPanelView->DungeonHitCount(), 2);
+    r.w.views->MapReportPanelView->ClearCounts();
+    EXPECT_EQ(r.w.views->MapReportPanelView->DungeonHitCount(), 0);
 }
 
 }  // namespace

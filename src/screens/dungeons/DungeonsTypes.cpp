@@ -10,6 +10,10 @@
 #include "screens/dungeons/DungeonView.h"
 #include "screens/dungeons/RefBossTakeDamage.h"
 #include "screens/dungeons/RefObstacleTakeDamage.h"
+#include "screens/dungeons/dungeon3/Dungeon3.h"
+#include "screens/dungeons/dungeon3/Dungeon3Bomb.h"
+#include "screens/dungeons/dungeon3/Dungeon3BoothAnimator.h"
+#include "screens/dungeons/dungeon3/RefDungeon3BossTakeDamage.h"
 
 namespace kvx {
 
@@ -23,6 +27,10 @@ void RegisterDungeonsTypes(engine::TypeRegistry& types) {
     types.Register<DungeonBallImpact>();
     types.Register<RefBossTakeDamage>();
     types.Register<RefObstacleTakeDamage>();
+    types.Register<Dungeon3>();
+    types.Register<Dungeon3Bomb>();
+    types.Register<Dungeon3BoothAnimator>();
+    types.Register<RefDungeon3BossTakeDamage>();
 }
 
 }  // namespace kvx

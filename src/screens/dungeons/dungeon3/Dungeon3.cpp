@@ -10,6 +10,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "framework/SecureRandom.h"
 #include "rules/UserService.h"
 #include "screens/dungeons/DungeonControllerView.h"
@@ -91,6 +92,15 @@ std::optional<engine::Vec2> CapsuleSize(int enemyId) {
     }
 }
 
+// The enemy's picture in its booth: the kind's colour while the booth holds an enemy, clear while empty.
+void ShowEnemy(Dungeon3Booth& booth) {
+    static const engine::Color kKindColors[] = {{1, 0.85f, 0.35f, 1}, {0.45f, 0.85f, 1, 1}, {0.8f, 0.5f, 1, 1}};
+    auto* sprite = booth.EnemyAnimator ? booth.EnemyAnimator->GetComponent<engine::SpriteRenderer>() : nullptr;
+    if (!sprite) return;
+    const int kind = booth.EnemyConfig ? booth.EnemyConfig->EnemyId : 0;
+    sprite->SetColor(kind >= 1 && kind <= 3 ? kKindColors[kind - 1] : engine::Color{1, 1, 1, booth.EnemyConfig ? 1.0f : 0.0f});
+}
+
 void SetCollider(Dungeon3Booth& booth, bool enabled) {
     if (booth.Collider) booth.Collider->SetEnabled(enabled);
 }
@@ -163,6 +173,7 @@ void Dungeon3::Init(DungeonControllerView* dungeonController, int mapId) {
         });
         booth.EnemyAnimator->GetGameObject().SetActive(true);
         booth.EnemyAnimator->PlayAnimation(Dungeon3BoothAnimationType::Booth, false);
+        ShowEnemy(booth);
     }
 }
 
@@ -227,6 +238,7 @@ void Dungeon3::AssignEnemyToBooth(const Dungeon3EnemyConfig& enemyConfig, const 
         return;
     }
     booth->EnemyAnimator->SetColor(kWhite);
+    ShowEnemy(*booth);
     engine::Ref<Dungeon3> self = this;
     booth->EnemyAnimator->PlayAnimation(
         Dungeon3BoothAnimationType::Of(enemyConfig.EnemyId, playIntro ? EnemyPart::Intro : EnemyPart::TransitionIn),
@@ -319,6 +331,7 @@ void Dungeon3::BoothEnterCooldown(Dungeon3Booth& booth, float refreshDuration, b
             {at->EnemyConfig, at, refreshDuration > 0 ? refreshDuration : kMinRefresh});
         at->BoothState = BoothState::None;
         at->EnemyConfig = nullptr;
+        ShowEnemy(*at);
     };
     if (!booth.EnemyAnimator) {
         left();

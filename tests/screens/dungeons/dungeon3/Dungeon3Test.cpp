@@ -10,7 +10,6 @@
 #include "screens/dungeons/dungeon3/Dungeon3.h"
 #include "screens/dungeons/dungeon3/Dungeon3BoothAnimator.h"
 #include "screens/dungeons/dungeon3/Dungeon3Bomb.h"
-#include "screens/map/MapTypes.h"
 #include "screens/map/board/WaypointPath.h"
 #include "ui/Animators.h"
 
@@ -54,7 +53,6 @@ Dungeon3EnemyConfig Enemy(int id, int count = 1) {
 
 struct Booths : DungeonWorld {
     Booths() {
-        kvx::RegisterMapTypes(platform().GetTypes());
         for (const char* file : kDungeon3Files) Write(file, testing_support::ReadAssetFile(file).value_or(""));
         harness().LoadSceneAdditive("Dungeon_3");
         views->OnSceneLoaded(platform().GetScenes().GetSceneByName("Dungeon_3"), engine::LoadSceneMode::Additive);

@@ -7,6 +7,8 @@
 #include "screens/dungeons/DungeonControllerView.h"
 #include "screens/dungeons/DungeonPanelView.h"
 #include "screens/dungeons/DungeonPowerUp.h"
+#include "screens/dungeons/dungeon3/Dungeon3.h"
+#include "screens/dungeons/dungeon3/Dungeon3Bomb.h"
 
 #include <fmt/format.h>
 
@@ -46,6 +48,13 @@ void AddAddressedByDungeons(AddressedContent& content) {
     for (std::string_view impact : {DungeonBallImpact::kTemplate, DungeonBallImpact::kPowerUpTemplate})
         content.dungeonPoolTemplates.push_back(
             {std::string(impact), "RefBossTakeDamage.Hit", {"TransitionIn", "TransitionIn2"}});
+    // The booth fight's bomb and the blast effect of its bombs and of the explosion at the flippers.
+    content.dungeonPoolTemplates.push_back({std::string(Dungeon3Bomb::kTemplate),
+                                            "Dungeon3.ApplyEnemyAttack",
+                                            {"Loop", "Loop2", "TransitionOut"},
+                                            "Dungeon_3"});
+    content.dungeonPoolTemplates.push_back(
+        {std::string(Dungeon3::kExplosionTemplate), "Dungeon3.ApplyEnemyAttack", {}, "Dungeon_3"});
     // The controller of every dungeon scene, placed with its table: the ball's container, its appear
     // effect, the two flipper joints and their pictures.
     for (int map = 1; map <= 5; ++map)

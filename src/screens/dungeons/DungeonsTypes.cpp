@@ -17,6 +17,10 @@
 #include "screens/dungeons/dungeon2/Dungeon2.h"
 #include "screens/dungeons/dungeon2/Dungeon2Cannon.h"
 #include "screens/dungeons/dungeon2/Dungeon2Swirl.h"
+#include "screens/dungeons/dungeon3/Dungeon3.h"
+#include "screens/dungeons/dungeon3/Dungeon3Bomb.h"
+#include "screens/dungeons/dungeon3/Dungeon3BoothAnimator.h"
+#include "screens/dungeons/dungeon3/RefDungeon3BossTakeDamage.h"
 #include "screens/map/board/WaypointPath.h"
 
 namespace kvx {
@@ -40,6 +44,10 @@ void RegisterDungeonsTypes(engine::TypeRegistry& types) {
     types.Register<DungeonBallImpact>();
     types.Register<RefBossTakeDamage>();
     types.Register<RefObstacleTakeDamage>();
+    types.Register<Dungeon3>();
+    types.Register<Dungeon3Bomb>();
+    types.Register<Dungeon3BoothAnimator>();
+    types.Register<RefDungeon3BossTakeDamage>();
 }
 
 }  // namespace kvx

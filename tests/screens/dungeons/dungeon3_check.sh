@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The booth fight of map 3, as the scripted run tests/scripts/dungeon3_autoplay prints it, run twice with
+# seed 1 on fresh data folders:
+# - both runs pass and print the same "dungeon3 " and "dungeon result:" lines;
+# - the fight is map 3's at dungeon level 1, with one result whose crowns (at least 1) follow the crown
+#   rule of its dungeon_config row for the hit points left;
+# - every hit is on an idling or attacking enemy and is followed, for its booth, by its leave (damaged);
+# - at least one bomb blast or defuse, each blast's bomb returned 0.6 s after it (within a frame) unless
+#   the result came first, and at least one explosion at the flippers;
+# - user.gamedata holds map 3's dungeon_entry_count 1 and the gems and food of the ledgers' ends, every
+#   ledger balanced; the screenshot is a 640 x 1136 PNG picture.
+#
+#   dungeon3_check.sh GAME SCRIPT WORK_DIR
+set -euo pipefail
+source "$(dirname "$0")/../../devtools/script_check.sh" dungeon3_autoplay "$@"
+source "$(dirname "$0")/../../devtools/two_runs.sh"
+run_twice
+same_in_both_runs "\] (dungeon3 |dungeon result:)" lines
+
+out="$work/run1.out"
+data="$work/data1"
+lines="$work/lines1.txt"
+grep -q "\] dungeon start: map 3 level 1 " "$out" || fail "no start of map 3's dungeon at level 1"
+results=$(grep -c "^dungeon result:" "$lines" || true)
+[[ $results -eq 1 ]] || fail "$results results"
+result=$(grep "^dungeon result:" "$lines")
+[[ "$result" =~ ^dungeon\ result:\ map\ 3\ level\ 1\ crowns\ ([0-9])\ hp\ ([0-9]+)\  ]] || fail "the result: $result"
+crowns=${BASH_REMATCH[1]}
+hp=${BASH_REMATCH[2]}
+read -r mark1 mark2 < <(sqlite3 -separator ' ' "$data/app.gamedata" \
+    "SELECT reward_1_hp, reward_2_hp FROM dungeon_config WHERE map_id = 3 AND level = 1")
+if ((hp == 0)); then rule=3; elif ((hp <= mark2)); then rule=2; elif ((hp <= mark1)); then rule=1; else rule=0; fi
+[[ $crowns -eq $rule ]] || fail "$crowns crowns at hp $hp, the marks $mark1 and $mark2 give $rule"
+((crowns >= 1)) || fail "no crown"
+
+# Hits: state Idle or Attack, each followed by its booth's leave (damaged) before anything else of it.
+awk '/^dungeon3 hit:/ { booth = $4; if ($8 != "Idle" && $8 != "Attack") { print "a hit in state " $8; exit 1 }
+                        if (booth in open) { print "booth " booth " hit twice"; exit 1 }
+                        open[booth] = 1; hits++; next }
+     /^dungeon3 booth / { b = $3; sub(":", "", b)
+                          if (b in open) { if ($0 !~ /leaves \(damaged\)/) { print "booth " b " after its hit: " $0; exit 1 }
+                                           delete open[b] } }
+     END { if (hits < 1) { print "no hit"; exit 1 } }' "$lines" >"$work/hits.txt" || fail "$(cat "$work/hits.txt")"
+# Bombs: each blast returned 0.6 s later, unless the result came first.
+awk '/^dungeon3 bomb [0-9]+: blast/ { blast[$3] = $NF; blasts++ }
+     /^dungeon3 bomb [0-9]+: defused/ { defused++ }
+     /^dungeon3 bomb [0-9]+: returned/ { d = $NF - blast[$3] - 0.6; if (d < 0) d = -d
+                                         if (d > 1 / 60 + 0.0005) { printf "bomb %s returned %.3f s after its blast\n", $3, $NF - blast[$3]; exit 1 }
+                                         delete blast[$3] }
+     /^dungeon result:/ { ended = 1; exit }
+     END { if (blasts + defused < 1) { print "no bomb blast or defuse"; exit 1 }
+           if (!ended) for (b in blast) { print "bomb " b " never returned"; exit 1 } }' "$lines" >"$work/bombs.txt" ||
+    fail "$(cat "$work/bombs.txt")"
+grep -q "^dungeon3 explosion: booth [0-9]* at [0-9.]*, flippers x 0.25 for " "$lines" || fail "no explosion at the flippers"
+
+[[ $(sqlite3 "$data/user.gamedata" "SELECT dungeon_entry_count FROM user_map WHERE map_id = 3") -eq 1 ]] ||
+    fail "map 3's dungeon_entry_count is not 1"
+for balance in gem food; do
+    line=$(grep "\] ledger: $balance start " "$out" | tail -n 1)
+    [[ "$line" =~ end\ (-?[0-9]+).*balanced$ ]] || fail "the $balance ledger: $line"
+    stored=$(sqlite3 "$data/user.gamedata" "SELECT user_$balance FROM user_data")
+    [[ "$stored" == "${BASH_REMATCH[1]}" ]] || fail "user_$balance is $stored, the ledger ends at ${BASH_REMATCH[1]}"
+done
+if grep "\] ledger: " "$out" | grep -qv "balanced$"; then fail "a ledger does not balance"; fi
+
+check_screenshot "$data/dungeon3_fight.png"
+echo "dungeon3 check: $crowns crowns at hp $hp, $(grep -c "^dungeon3 hit:" "$lines") hits, both runs alike"

@@ -11,7 +11,7 @@ INSERT INTO tutorial (tutorial_id, require_tutorial_id) VALUES
 INSERT INTO tutorial_text (tutorial_id, text_en, text_zhtw, text_zhcn, text_jp, text_kr, text_fr) VALUES
   (101, 'Welcome, my liege! Your village needs you. Tap Upgrade to build it up.', '', '', '', '', ''),
   (102, 'Pick a building and upgrade it with your coins.', '', '', '', '', ''),
-  (103, 'Hold the launcher and let go to send a ball onto the board.', '', '', '', '', ''),
+  (103, 'Tap Shoot to send a ball onto the board.', '', '', '', '', ''),
   (104, 'Every ball lands in a pocket. Brighter pockets hold better rewards!', '', '', '', '', ''),
   (201, 'An attack! Strike a rival''s kingdom to win coins.', '', '', '', '', ''),
   (202, 'Tap a building to aim your attack.', '', '', '', '', ''),

@@ -32,6 +32,8 @@ constexpr int kWall = 0;
 constexpr int kBuilding = 2;
 constexpr int kObstacle = 3;
 constexpr int kCover = 8;
+constexpr int kFlipper = 4;
+constexpr int kAppear = 9;
 }  // namespace order
 
 // The field of a building view that names its bumper field.
@@ -84,8 +86,15 @@ public:
             Problem("the description is not a JSON object");
             return;
         }
+        if (d.contains("dungeon")) {
+            RunDungeon(d);
+            return;
+        }
         for (const auto& [key, _] : d.items())
-            if (!kSections.contains(key)) Problem("unknown section \"{}\"", key);
+            if (kDungeonOnlySections.contains(key))
+                Problem("\"{}\" belongs to a dungeon table (\"dungeon\"), not to a map board", key);
+            else if (!kSections.contains(key))
+                Problem("unknown section \"{}\"", key);
         auto map = Int(d, "map", "the description");
         if (!map || *map < 1) {
             if (map) Problem("\"map\" must be a positive map id");
@@ -177,6 +186,223 @@ public:
     }
 
 private:
+    // ---- the dungeon form ----
+
+    inline static const std::set<std::string> kDungeonSections{
+        "dungeon", "view", "atlas", "materials", "walls", "pegs", "decorations", "scenery", "viewFields",
+        "flippers", "drain", "ball"};
+    inline static const std::set<std::string> kDungeonOnlySections{"dungeon", "flippers", "drain", "ball"};
+
+    // A dungeon table: the walls, pegs and pictures of a board, the flipper rig, the drain and the ball's
+    // spawn points and appear effect, with the controller's references filled in.
+    void RunDungeon(const Json& d) {
+        for (const auto& [key, _] : d.items())
+            if (kDungeonSections.contains(key)) continue;
+            else if (kSections.contains(key))
+                Problem("\"{}\" belongs to a map board, not to a dungeon table", key);
+            else
+                Problem("unknown section \"{}\"", key);
+        if (!d["dungeon"].is_string() || d["dungeon"].get<std::string>().empty()) {
+            Problem("\"dungeon\" must name the table");
+            return;
+        }
+        board_.dungeon = d["dungeon"].get<std::string>();
+        rootName_ = board_.dungeon + "Table";
+        board_.prefab = "Prefabs/World/Dungeon/" + rootName_;
+        atlas_ = d.value("atlas", std::string("dungeon_atlas"));
+        ReadMaterials(d);
+
+        Out root = Object(rootName_);
+        Out children = Out::array();
+        for (const Json& item : List(d, "decorations")) children.push_back(Decoration(item, "decorations"));
+        Out walls = Object("Walls");
+        int index = 0;
+        for (const Json& wall : List(d, "walls")) walls["children"].push_back(Wall(wall, index++));
+        children.push_back(std::move(walls));
+        children.push_back(Pegs(d));
+        for (const Json& item : List(d, "scenery")) {
+            if (!item.is_object()) {
+                Problem("\"scenery\": an object is {{\"name\", \"components\", \"children\"}}");
+                continue;
+            }
+            children.push_back(Resolve(item));
+        }
+
+        Out view = {{"type", d.value("view", std::string("DungeonControllerView"))}};
+        Flippers(d, children, view);
+        Drain(d, children);
+        Ball(d, children, view);
+        if (d.contains("viewFields")) {
+            if (!d["viewFields"].is_object())
+                Problem("\"viewFields\" must be an object of fields of the table view");
+            else
+                for (const auto& [key, value] : d["viewFields"].items()) view[key] = Resolve(value);
+        }
+        root["components"].push_back(std::move(view));
+        root["children"] = std::move(children);
+        if (!board_.problems.empty()) return;
+        board_.content = Out{{"objects", Out::array({std::move(root)})}};
+    }
+
+    // "flippers": one left and one right bar, each a dynamic polygon hinged to a static pivot body at
+    // its pivot, lying `rest` degrees below the horizontal, its motor on and its limits from that pose
+    // to `swing` degrees up (mirrored on the right); the view's LeftFlipper/RightFlipper and their
+    // sprites name them.
+    void Flippers(const Json& d, Out& children, Out& view) {
+        Out flippers = Object("Flippers");
+        std::set<std::string> sides;
+        int i = 0;
+        for (const Json& j : List(d, "flippers")) {
+            std::string where = fmt::format("flippers[{}]", i++);
+            CheckMembers(j, where,
+                         {"side", "pivot", "length", "width", "swing", "rest", "maxMotorTorque", "mass", "sprite",
+                          "color", "material", "layer"});
+            if (!j.is_object()) continue;
+            const std::string side = j.value("side", std::string());
+            if (side != "left" && side != "right") {
+                Problem("{}: \"side\" is \"left\" or \"right\"", where);
+                continue;
+            }
+            where = fmt::format("flippers[{}] ({})", i - 1, side);
+            if (!sides.insert(side).second) Problem("{}: another flipper has this side", where);
+            auto pivot = PointAt(j, "pivot", where);
+            auto length = Number(j, "length", where), width = Number(j, "width", where);
+            auto swing = Number(j, "swing", where), torque = Number(j, "maxMotorTorque", where);
+            const double rest = Number(j, "rest", where, false).value_or(30);
+            const double mass = Number(j, "mass", where, false).value_or(1);
+            const int layer = Int(j, "layer", where, false).value_or(0);
+            if (!pivot || !length || !width || !swing || !torque) continue;
+            if (*length <= 0 || *width <= 0 || *width >= *length) {
+                Problem("{}: \"length\" and \"width\" must be above 0, the width below the length", where);
+                continue;
+            }
+            if (*swing <= 0 || *swing >= 180) Problem("{}: \"swing\" must lie between 0 and 180 degrees", where);
+            if (*torque <= 0 || mass <= 0) Problem("{}: \"maxMotorTorque\" and \"mass\" must be above 0", where);
+            if (layer < 0 || layer > 31) Problem("{}: \"layer\" is a physics layer, 0 to 31", where);
+            const bool left = side == "left";
+            const double sign = left ? 1 : -1;
+            const std::string name = left ? "LeftFlipper" : "RightFlipper";
+            const std::string path = rootName_ + "/Flippers/" + name;
+            view[name] = path;
+
+            Out pivotBody = Object(name + "Pivot");
+            pivotBody["position"] = Vec3(pivot->x, pivot->y);
+            pivotBody["components"].push_back({{"type", "Rigidbody2D"}, {"bodyType", 2}});
+            Out bar = Object(name);
+            bar["position"] = Vec3(pivot->x, pivot->y);
+            bar["rotation"] = Round(-sign * rest);
+            // A tapered bar from the pivot along the side's x, its ends capped.
+            const double w = *width, l = *length;
+            std::vector<Point> outline{{-w / 2, 0}, {0, -w / 2}, {l, -w / 4}, {l + w / 4, 0}, {l, w / 4}, {0, w / 2}};
+            if (!left) std::reverse(outline.begin(), outline.end());  // mirrored, still counter-clockwise
+            Out points = Out::array();
+            for (const Point& p : outline) points.push_back(Vec(sign * p.x, p.y));
+            Out polygon = {{"type", "PolygonCollider2D"}, {"points", std::move(points)}};
+            if (auto m = Material(j, where)) polygon["material"] = *m;
+            bar["components"].push_back(
+                {{"type", "Rigidbody2D"}, {"bodyType", 0}, {"mass", Round(mass)}, {"angularDrag", 0}, {"gravityScale", 0}});
+            bar["components"].push_back(std::move(polygon));
+            const Out limits = left ? Out{{"min", 0}, {"max", Round(*swing)}} : Out{{"min", Round(-*swing)}, {"max", 0}};
+            bar["components"].push_back({{"type", "HingeJoint2D"},
+                                         {"connectedBody", rootName_ + "/Flippers/" + name + "Pivot"},
+                                         {"anchor", Vec(0, 0)},
+                                         {"useMotor", true},
+                                         {"motor", {{"motorSpeed", 0}, {"maxMotorTorque", Round(*torque)}}},
+                                         {"useLimits", true},
+                                         {"limits", limits}});
+            if (!j.contains("sprite") || !j["sprite"].is_string()) {
+                Problem("{}: \"sprite\" is missing", where);
+            } else {
+                Out picture = Object("Sprite");
+                picture["position"] = Vec3(sign * (l - w / 4) / 2, 0);
+                picture["components"].push_back(
+                    Sprite(j["sprite"].get<std::string>(), l + w * 3 / 4, w, order::kFlipper, ColorOf(j, where)));
+                bar["children"].push_back(std::move(picture));
+                view[name + "Sprite"] = path + "/Sprite";
+            }
+            if (layer != 0) {
+                pivotBody["layer"] = layer;
+                bar["layer"] = layer;
+            }
+            flippers["children"].push_back(std::move(pivotBody));
+            flippers["children"].push_back(std::move(bar));
+        }
+        for (const char* side : {"left", "right"})
+            if (!sides.contains(side)) Problem("\"flippers\" needs a {} flipper", side);
+        children.push_back(std::move(flippers));
+    }
+
+    // "drain": {"x": [left, right], "y": [low, high]}: the trigger box of DungeonBottomZone, with its
+    // picture when it names a sprite.
+    void Drain(const Json& d, Out& children) {
+        if (!d.contains("drain")) {
+            Problem("the table has no \"drain\"");
+            return;
+        }
+        const Json& j = d["drain"];
+        CheckMembers(j, "drain", {"x", "y", "sprite", "color"});
+        if (!j.is_object()) return;
+        auto x = PointAt(j, "x", "drain"), y = PointAt(j, "y", "drain");
+        if (!x || !y) return;
+        if (x->y <= x->x || y->y <= y->x) {
+            Problem("drain: \"x\" and \"y\" are [low, high] ranges");
+            return;
+        }
+        Out drain = Object("Drain");
+        drain["position"] = Vec3((x->x + x->y) / 2, (y->x + y->y) / 2);
+        drain["components"].push_back(
+            {{"type", "BoxCollider2D"}, {"isTrigger", true}, {"size", Vec(x->y - x->x, y->y - y->x)}});
+        drain["components"].push_back({{"type", "DungeonBottomZone"}});
+        if (j.contains("sprite")) {
+            if (!j["sprite"].is_string())
+                Problem("drain: \"sprite\" names a sprite");
+            else
+                drain["components"].push_back(Sprite(j["sprite"].get<std::string>(), x->y - x->x, y->y - y->x,
+                                                     order::kDecoration + 1, ColorOf(j, "drain")));
+        }
+        children.push_back(std::move(drain));
+    }
+
+    // "ball": {"initial": [x, y], "respawn": [x, y], "appear": {"sprite", "size", "skeleton"}}: the spawn
+    // points, the container "Balls" the ball is made under and the appear effect "BallAppear".
+    void Ball(const Json& d, Out& children, Out& view) {
+        if (!d.contains("ball")) {
+            Problem("the table has no \"ball\"");
+            return;
+        }
+        const Json& j = d["ball"];
+        CheckMembers(j, "ball", {"initial", "respawn", "appear"});
+        if (!j.is_object()) return;
+        auto initial = PointAt(j, "initial", "ball"), respawn = PointAt(j, "respawn", "ball");
+        children.push_back(Object("Balls"));
+        view["DungeonContainer"] = rootName_ + "/Balls";
+        if (initial) view["BallInitialPosition"] = Vec3(initial->x, initial->y);
+        if (respawn) view["BallRespawnPosition"] = Vec3(respawn->x, respawn->y);
+        if (!j.contains("appear")) {
+            Problem("ball: \"appear\" is missing");
+            return;
+        }
+        const Json& a = j["appear"];
+        CheckMembers(a, "ball appear", {"sprite", "size", "skeleton"});
+        if (!a.is_object()) return;
+        Out appear = Object("BallAppear");
+        if (initial) appear["position"] = Vec3(initial->x, initial->y);
+        appear["components"].push_back({{"type", "TransitionAnimator"}});
+        if (!a.contains("skeleton") || !a["skeleton"].is_string())
+            Problem("ball appear: \"skeleton\" names the effect's skeleton data");
+        else
+            appear["components"].push_back({{"type", "WorldSkeletonComponent"},
+                                            {"skeletonDataPath", a["skeleton"]},
+                                            {"sortingOrder", order::kAppear}});
+        auto size = PointAt(a, "size", "ball appear");
+        if (!a.contains("sprite") || !a["sprite"].is_string())
+            Problem("ball appear: \"sprite\" is missing");
+        else if (size)
+            appear["components"].push_back(Sprite(a["sprite"].get<std::string>(), size->x, size->y, order::kAppear));
+        children.push_back(std::move(appear));
+        view["DungeonBallAppear"] = rootName_ + "/BallAppear";
+    }
+
     inline static const std::set<std::string> kSections{
         "map",   "view", "atlas",    "Gravity", "materials", "defaults",     "decorations", "BlackCover",
         "walls", "pegs", "dividers", "pockets", "buildings", "movingGroups", "obstacles",   "movingObstacles",
@@ -329,7 +555,7 @@ private:
     // The object with its empty lists dropped and its members in the loader's usual order.
     static Out Tidy(Out o) {
         Out t = Out::object();
-        for (const char* key : {"name", "active", "position", "rotation", "scale", "components", "children"}) {
+        for (const char* key : {"name", "active", "layer", "position", "rotation", "scale", "components", "children"}) {
             if (!o.contains(key)) continue;
             if ((o[key].is_array() && o[key].empty())) continue;
             if (o[key].is_array() && std::string(key) == "children")
@@ -1448,7 +1674,8 @@ Board Expand(const nlohmann::json& description) {
 }
 
 std::vector<GeneratedFile> Files(const Board& board) {
-    std::vector<GeneratedFile> files{{board.prefab, board.content}, board.attackMap};
+    std::vector<GeneratedFile> files{{board.prefab, board.content}};
+    if (!board.attackMap.path.empty()) files.push_back(board.attackMap);
     files.insert(files.end(), board.skeletons.begin(), board.skeletons.end());
     return files;
 }

@@ -6,8 +6,11 @@
 // with every reference of the board view filled in. From the same description it also writes the map's
 // attack map (assets/Prefabs/World/Map/AttackMap<n>.json: the board's pictures and one attack view per
 // building, with its look and the spot of its aim) and, when the description gives the buildings' looks,
-// one skeleton file per building and level. The output is committed content; the same description
-// always gives the same text, which the content check compares with the committed files.
+// one skeleton file per building and level. A dungeon table's description ("dungeon" in place of "map")
+// gives only the table (assets/Prefabs/World/Dungeon/<name>Table.json): its walls and pictures, the
+// flipper rig, the drain and the ball's spawn points, with the controller's references filled in. The
+// output is committed content; the same description always gives the same text, which the content check
+// compares with the committed files.
 
 #include <nlohmann/json.hpp>
 
@@ -45,7 +48,8 @@ struct GeneratedFile {
 };
 
 struct Board {
-    int mapId = 0;
+    int mapId = 0;            // a map board's; 0 for a dungeon table
+    std::string dungeon;      // a dungeon table's name ("Sandbox"); empty for a map board
     std::string prefab;                    // the resource path of the output, "Prefabs/World/Map/Map1"
     std::vector<BoardBuilding> buildings;  // in the board's order
     std::vector<int> pocketIndices;        // the Index of each slot zone, in the description's order
@@ -59,7 +63,8 @@ struct Board {
     std::vector<std::string> problems;     // what is wrong with the description; no content when any
 };
 
-// Every file of a board (the board, its attack map, its skeletons), in that order.
+// Every file of a board (the board, its attack map, its skeletons), in that order; of a dungeon table
+// only the table.
 std::vector<GeneratedFile> Files(const Board& board);
 
 // Expands a parsed description.

@@ -105,6 +105,36 @@ const char* const kDescriptionFormat =
                             more fields of the board view and more objects under the board's root, as they
                             stand ("@" texts as for a building's "fields")
 
+A dungeon table (assets/boards/dungeon_<name>.json) gives "dungeon" in place of "map":
+
+  "dungeon": "Sandbox"      the table's name; the output is Prefabs/World/Dungeon/<name>Table.json, root object
+                            "<name>Table", and nothing else (no attack map, no looks)
+  "view": "DungeonControllerView"
+                            the registered type of the table view on the root (the default)
+  "atlas": "dungeon_atlas"  the atlas of every sprite named below (the default)
+  "materials", "walls", "pegs", "decorations", "scenery", "viewFields"
+                            as for a board ("viewFields": more fields of the table view, FlipperForce, Gravity,
+                            BallRespawnCooldown ...)
+  "flippers": [{"side": "left" | "right", "pivot": [x, y], "length", "width", "swing", "rest": 30,
+                "maxMotorTorque", "mass": 1, "sprite", "color", "material", "layer"}]
+                            one flipper per side under "Flippers": <Side>Flipper, a dynamic bar (a capped
+                            polygon "length" long and "width" wide at the pivot, no gravity) lying "rest" degrees
+                            below the horizontal and pointing inwards, hinged to the static body <Side>FlipperPivot
+                            at "pivot", its motor on with "maxMotorTorque" and its limits from that pose to
+                            "swing" degrees up (0 to swing on the left, -swing to 0 on the right); both objects
+                            on the physics layer "layer" (0 unless given); its picture on the child "Sprite".
+                            The view's LeftFlipper, RightFlipper, LeftFlipperSprite and RightFlipperSprite name them
+  "drain": {"x": [left, right], "y": [low, high], "sprite", "color"}
+                            the trigger box "Drain" with a DungeonBottomZone (a draining ball must leave it, so
+                            nothing solid lies below it)
+  "ball": {"initial": [x, y], "respawn": [x, y], "appear": {"sprite", "size": [w, h], "skeleton"}}
+                            the view's BallInitialPosition and BallRespawnPosition, the container "Balls" the ball
+                            is made under (DungeonContainer) and the appear effect "BallAppear" (a
+                            TransitionAnimator on the skeleton data "skeleton", DungeonBallAppear)
+
+The sections of a map board that a dungeon table lacks ("pockets", "buildings", ...) are problems in a
+dungeon table, as "flippers", "drain" and "ball" are in a map board.
+
 The attack map holds the decorations and the buildings' looks at their places (a building of a moving
 group at its InitWaypoint), and nothing solid.
 

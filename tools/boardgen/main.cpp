@@ -1,8 +1,9 @@
 // Expands board descriptions into the board prefabs they describe:
 //   quorvell_boardgen assets/boards/map1.json [more descriptions] [--assets assets] [--check]
-// writes <assets>/Prefabs/World/Map/Map<n>.json, AttackMap<n>.json and the buildings' looks for each (the
-// assets folder defaults to the one above the description's folder); --check writes nothing and fails
-// when a committed file differs from its description.
+// writes <assets>/Prefabs/World/Map/Map<n>.json, AttackMap<n>.json and the buildings' looks for each map
+// board, and <assets>/Prefabs/World/Dungeon/<name>Table.json for each dungeon table (the assets folder
+// defaults to the one above the description's folder); --check writes nothing and fails when a committed
+// file differs from its description.
 #include "BoardGen.h"
 
 #include <CLI/CLI.hpp>
@@ -14,7 +15,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Expands board descriptions into the map board prefabs"};
+    CLI::App cli{"Expands board descriptions into the map board and dungeon table prefabs"};
     cli.footer(boardgen::kDescriptionFormat);
     std::vector<std::string> descriptions;
     std::string assets;

@@ -65,7 +65,9 @@ AddressedContent GameAddressedContent() {
     AddAddressedByApp(content);
     AddAddressedByUi(content);
     AddAddressedByMap(content);
+    AddAddressedByDungeons(content);
     AddAddressedByCollections(content);
+    AddAddressedByDevtools(content);
     return content;
 }
 

@@ -97,6 +97,15 @@ struct AddressedFields {
     std::vector<AddressedList> lists = {};
 };
 
+// Handlers of a component that only buttons call (a panel's commands): a button of the scene (placed
+// prefabs included) binds each of them, its click naming the component and the handler.
+struct AddressedHandlers {
+    std::string scene;      // a name of scenes/scenes.json
+    std::string component;  // a registered component type
+    std::vector<std::string> handlers;
+    std::string by;
+};
+
 // A template the code spawns by name from the UI pool of a mode scene: every UI pool of the content
 // (an object pool that a UISpawnPoolManager names), or only that of the scene `scene` when one is
 // named, must hold it, and each skeleton of the template must have the animations listed.
@@ -118,7 +127,11 @@ struct AddressedContent {
     std::vector<AddressedSceneRoot> sceneRoots;
     std::vector<AddressedResource> resources;
     std::vector<AddressedFields> fields;
+    std::vector<AddressedHandlers> handlers;
     std::vector<AddressedPoolTemplate> uiPoolTemplates;
+    // Templates the code spawns from the world pool of every dungeon scene (the SpawnPoolManager of the
+    // scene "Dungeon_<n>" itself); `scene` and `maps` are not used.
+    std::vector<AddressedPoolTemplate> dungeonPoolTemplates;
     // Names that could not be listed (a configuration that cannot be read): problems of the check.
     std::vector<std::string> problems;
 };
@@ -162,7 +175,9 @@ void Append(std::vector<Entry>& list, std::initializer_list<Entry> entries) {
 void AddAddressedByApp(AddressedContent& content);
 void AddAddressedByUi(AddressedContent& content);
 void AddAddressedByMap(AddressedContent& content);
+void AddAddressedByDungeons(AddressedContent& content);
 void AddAddressedByCollections(AddressedContent& content);
+void AddAddressedByDevtools(AddressedContent& content);
 void AddConfiguredByUi(AddressedContent& content, const ConfiguredIds& ids);
 void AddConfiguredByMap(AddressedContent& content, const ConfiguredIds& ids);
 void AddConfiguredByCollections(AddressedContent& content, const ConfiguredIds& ids);

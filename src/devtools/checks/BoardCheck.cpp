@@ -114,10 +114,11 @@ private:
         for (const auto& problem : board.problems) Problem(where, "{}", problem);
         if (board.mapId > 0) mapsWithBoards_.insert(board.mapId);
         if (!board.problems.empty()) return;
+        const bool table = !board.dungeon.empty();
         const std::vector<boardgen::GeneratedFile> generated = boardgen::Files(board);
         for (std::size_t i = 0; i < generated.size(); ++i) {
             const std::string path = generated[i].path + ".json";
-            const char* what = i == 0 ? "board" : i == 1 ? "attack map" : "look";
+            const char* what = table ? "dungeon table" : i == 0 ? "board" : i == 1 ? "attack map" : "look";
             auto committed = ReadText(root_ / path);
             if (!committed)
                 Problem(where, "the {} {} is missing (run quorvell_boardgen on the description)", what, path);
@@ -125,6 +126,7 @@ private:
                 Problem(where, "{} differs from the {} its description gives (run quorvell_boardgen on it)", path,
                         what);
         }
+        if (table) return;  // a dungeon table has no map, nodes or slots to fit
         CheckKinds(where, board);
         CheckMap5Scenery(where, board);
         if (config_) CheckAgainstConfig(where, board);

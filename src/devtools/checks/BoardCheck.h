@@ -16,7 +16,9 @@
 //   has a reward row and a look (its skeleton) with every animation the kind plays, a walker has a path
 //   per level, a spawn building a spot per collectible, and a toggle group's RewardCount lies between 1
 //   and its size, all its members toggle buildings;
-// and every fault of the description itself (an InitWaypoint outside its path among them).
+// and every fault of the description itself (an InitWaypoint outside its path among them). A dungeon
+// table's description (boardgen's dungeon form) must give its committed table byte for byte; it has no
+// map to fit.
 
 #include "devtools/addressed/AddressedContent.h"
 

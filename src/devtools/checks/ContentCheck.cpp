@@ -2,6 +2,7 @@
 
 #include "devtools/checks/BoardCheck.h"
 #include "devtools/checks/CheckReport.h"
+#include "devtools/checks/DungeonCheck.h"
 #include "devtools/checks/LookCheck.h"
 #include "devtools/checks/SceneryCheck.h"
 #include "devtools/checks/TutorialCheck.h"
@@ -20,6 +21,7 @@
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "framework/Constants.h"
 #include "screens/map/panels/ToggleEnergyPanelView.h"
@@ -47,6 +49,7 @@ constexpr std::string_view kSceneList = "scenes/scenes.json";
 constexpr std::string_view kSceneFolder = "scenes";
 constexpr std::string_view kPrefabFolder = "Prefabs";
 constexpr std::string_view kAudioCatalogue = "audio/AudioCatalogue.json";
+constexpr std::string_view kDungeonScene = "Dungeon_";
 
 // A scene or prefab file built strictly: its roots, outside every scene.
 struct BuiltFile {
@@ -99,9 +102,12 @@ public:
         CheckAddressedScenes();
         CheckAddressedResources();
         CheckAddressedFields();
+        CheckAddressedHandlers();
         CheckLaunchEnergyLocks();
         CheckUIPoolTemplates();
         CheckMapPoolTemplates();
+        CheckDungeonPoolTemplates();
+        CheckDungeonContent();
         CheckSkeletonLooks();
         for (auto& problem : boardProblems) problems_.push_back(std::move(problem));
         return std::move(problems_);
@@ -487,6 +493,32 @@ private:
         });
     }
 
+    // The scene name of a built scene file of the scene list; empty for any other file.
+    std::string SceneOf(const BuiltFile& built) const {
+        for (const auto& [name, file] : sceneFiles_)
+            if (file == built.file) return name;
+        return {};
+    }
+
+    // The same for the world pool of every dungeon scene (its SpawnPoolManager).
+    void CheckDungeonPoolTemplates() {
+        if (addressed_.dungeonPoolTemplates.empty()) return;
+        ForEachComponent([this](const BuiltFile& built, engine::Component& c) {
+            auto* manager = dynamic_cast<SpawnPoolManager*>(&c);
+            if (!manager || dynamic_cast<UISpawnPoolManager*>(manager) || !SceneOf(built).starts_with(kDungeonScene))
+                return;
+            CheckPoolTemplates(built, *manager, "SpawnPoolManager", "dungeon pool", addressed_.dungeonPoolTemplates);
+        });
+    }
+
+    // What the dungeon frame assumes of its content (DungeonCheck.h).
+    void CheckDungeonContent() {
+        std::vector<DungeonCheckFile> files;
+        for (const auto& built : built_) files.push_back({built.file, SceneOf(built), &built.roots});
+        for (auto& problem : CheckDungeons(files, Resources())) problems_.push_back(std::move(problem));
+        TakeLogged();
+    }
+
     void CheckPoolTemplates(const BuiltFile& built, const SpawnPoolManager& manager, std::string_view managerType,
                             std::string_view what, const std::vector<AddressedPoolTemplate>& templates) {
         const engine::ObjectPool* pool = nullptr;
@@ -625,6 +657,30 @@ private:
                 field->write(type->self(*found), list);
                 CheckAddressedList(*built, list, l, l.field, where, f.by);
             }
+        }
+    }
+
+    // Each handler is bound by a button of its scene: a click calling it on an object with the component.
+    void CheckAddressedHandlers() {
+        for (const auto& h : addressed_.handlers) {
+            const BuiltFile* built = BuiltScene(h.scene);
+            if (!built) {
+                if (!sceneFiles_.contains(h.scene))
+                    Problem("scene \"{}\" of {} (used by {}) is not in {}", h.scene, h.component, h.by, kSceneList);
+                continue;
+            }
+            const engine::TypeInfo* type = platform_.GetTypes().Find(h.component);
+            std::set<std::string, std::less<>> bound;
+            for (const auto& root : built->roots)
+                for (engine::Button* button : root->GetComponentsInChildren<engine::Button>(true))
+                    for (const engine::BoundCall& call : button->onClick)
+                        if (call.component == h.component && call.target && type &&
+                            std::any_of(call.target->Components().begin(), call.target->Components().end(),
+                                        [&](const auto& c) { return platform_.GetTypes().Find(*c) == type; }))
+                            bound.insert(call.method);
+            for (const auto& handler : h.handlers)
+                if (!bound.contains(handler))
+                    Problem("{}: {}.{} is bound by no button (used by {})", built->file, h.component, handler, h.by);
         }
     }
 

@@ -16,6 +16,8 @@
 // - a map board whose committed prefab differs from its description, or that does not fit the
 //   configuration (BoardCheck.h);
 // - the scenery's own faults and names (SceneryCheck.h);
+// - the dungeon scenes' world pools without a template the code spawns there, and what the dungeon frame
+//   assumes of its ball, scenes, tables and physics layers (DungeonCheck.h);
 // and anything the engine logs as a warning or error while reading the catalogues it reads for that.
 //
 // The scene files are those of scenes/scenes.json and every other JSON file under scenes/; the prefab

@@ -46,8 +46,10 @@ void AddKindSteps(StepRegistry& registry);
 void AddScenerySteps(StepRegistry& registry);
 void AddMap5Steps(StepRegistry& registry);
 void AddTravelSteps(StepRegistry& registry);
+void AddDungeonSteps(StepRegistry& registry);
 void AddChestSteps(StepRegistry& registry);
 void AddStoreSteps(StepRegistry& registry);
+void AddCheatSteps(StepRegistry& registry);
 
 inline void AddBuiltInSteps(StepRegistry& registry) {
     AddTimeAndLogSteps(registry);
@@ -67,8 +69,10 @@ inline void AddBuiltInSteps(StepRegistry& registry) {
     AddScenerySteps(registry);
     AddMap5Steps(registry);
     AddTravelSteps(registry);
+    AddDungeonSteps(registry);
     AddChestSteps(registry);
     AddStoreSteps(registry);
+    AddCheatSteps(registry);
 }
 
 }  // namespace kvx::script

@@ -145,6 +145,10 @@ void AddProbeSteps(StepRegistry& registry) {
     registry.AddProbe("food", "food", "the player's pet food", false, [](ScriptContext& context, const std::string&) {
         return ReadRules(context, [](UserService& rules) { return std::to_string(rules.UserData()->UserFood()); });
     });
+    registry.AddProbe("daily-spins", "daily-spins", "the player's free daily spins", false,
+                      [](ScriptContext& context, const std::string&) {
+        return ReadRules(context, [](UserService& rules) { return std::to_string(rules.UserData()->DailySpinEnergy()); });
+    });
     registry.AddProbe("pet-level", "pet-level PET",
                       "the level of the player's pet of that id, or none",
                       true, [](ScriptContext& context, const std::string& pet) {

@@ -45,6 +45,11 @@ std::string ScriptLog::Line(std::size_t index) const {
     return index < lines_.size() ? lines_[index] : std::string();
 }
 
+std::size_t ScriptLog::LineCount() const {
+    std::lock_guard lock(mutex_);
+    return lines_.size();
+}
+
 std::shared_ptr<::kvx::UserService> ScriptContext::Rules() const {
     // The clock is registered once the player rows are made; before that the rules have nothing to act on.
     std::shared_ptr<TimeManager> clock;

@@ -43,6 +43,7 @@ public:
     // The kept lines that contain `part`.
     std::size_t Count(std::string_view part) const;
     std::string Line(std::size_t index) const;
+    std::size_t LineCount() const;
 
 private:
     mutable std::mutex mutex_;  // the HTTP client's threads may log
@@ -77,6 +78,8 @@ public:
     // The next log step starts after line `index`.
     void MatchedLogLine(std::size_t index) { logCursor_ = index + 1; }
     std::string LogLine(std::size_t index) const { return log_.Line(index); }
+    // The lines kept so far: the index the next line will have.
+    std::size_t LogLineCount() const { return log_.LineCount(); }
     // The lines of the whole run so far that contain `part`.
     std::size_t CountLogLines(std::string_view part) const { return log_.Count(part); }
 

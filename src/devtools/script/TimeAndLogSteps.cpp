@@ -39,6 +39,30 @@ std::optional<StepResult> MatchLogLine(ScriptContext& context, const std::string
 
 std::string NoLine(const std::string& part) { return fmt::format("no log line contains \"{}\"", part); }
 
+// Pauses the application at its first poll and resumes it once `seconds` of the clock's source have passed
+// (the paused loop runs no frame, but its time goes on); passes at the resume.
+class PauseStep final : public Step {
+public:
+    explicit PauseStep(double seconds) : ticks_(engine::SecondsToTicks(seconds)) {}
+
+    StepResult Poll(ScriptContext& context) override {
+        engine::Application& app = context.Platform().GetApplication();
+        const engine::Ticks now = context.Platform().GetClock().Source().Elapsed();
+        if (!start_) {
+            if (app.IsPaused()) return StepResult::Failed("the application is paused already");
+            start_ = now;
+            app.Pause();
+        }
+        if (now - *start_ < ticks_) return StepResult::Running("paused");
+        app.Resume();
+        return StepResult::Passed();
+    }
+
+private:
+    engine::Ticks ticks_;
+    std::optional<engine::Ticks> start_;
+};
+
 }  // namespace
 
 void AddTimeAndLogSteps(StepRegistry& registry) {
@@ -67,6 +91,12 @@ void AddTimeAndLogSteps(StepRegistry& registry) {
             return static_cast<std::int64_t>(count) == expected ? StepResult::Passed(seen)
                                                                : StepResult::Failed(seen + fmt::format(", expected {}", expected));
         });
+    });
+    registry.AddStep("pause-app", "pause-app SECONDS",
+                     "pause the application for SECONDS, as when the player leaves the game, then resume it: the pause "
+                     "saves the progress, the resume applies the time away (the simulated players' due theft among it)",
+                     [](StepArgs& args) -> std::unique_ptr<Step> {
+        return std::make_unique<PauseStep>(args.Seconds("SECONDS"));
     });
     registry.AddStep("expect-log", "expect-log TEXT", "a log line containing TEXT has come", [](StepArgs& args) {
         std::string part = args.Text("TEXT");

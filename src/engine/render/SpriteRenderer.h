@@ -73,11 +73,17 @@ public:
     Vec2 size{1, 1};  // world units of the placeholder
 };
 
+// The fading line behind a moving object. Nothing is drawn yet; Clear forgets the points so far (a ball
+// placed somewhere else draws no line from where it was), and the number of clears is kept for tests.
 class TrailRenderer final : public Behaviour {
     QV_COMPONENT(TrailRenderer)
 public:
     float time = 0.3f;
-    void Clear() {}
+    void Clear() { ++clearCount_; }
+    int ClearCount() const { return clearCount_; }
+
+private:
+    int clearCount_ = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "rules/UserService.h"
+#include "ui/base/ResolveComponent.h"
 #include "ui/ViewManager.h"
 #include "ui/sound/SoundManager.h"
 
@@ -10,20 +11,6 @@
 namespace kvx {
 
 QV_DEFINE_COMPONENT(BaseView) {}
-
-namespace {
-
-// The cached component, or the one the container holds now when the cache is empty or destroyed.
-template <class T>
-T* ResolveComponent(engine::Ref<T>& cache) {
-    if (!cache) {
-        std::shared_ptr<T> found;
-        if (tavro::SC::TryResolve(found) && found) cache = found.get();
-    }
-    return cache.Get();
-}
-
-}  // namespace
 
 std::shared_ptr<::kvx::UserService> BaseView::UserService() { return _UserService.Get(); }
 ::kvx::ViewManager* BaseView::ViewManager() { return ResolveComponent(_ViewManager); }

@@ -155,6 +155,30 @@ TEST(BoardCheck, TheAttackMapTheLooksAndEveryMapsBoardAreChecked) {
     EXPECT_EQ(f.Check(), std::vector<std::string>{"boards: map 2 has no board description (boards/map2.json)"});
 }
 
+// A dungeon table's description beside the board: its table is compared byte for byte, and it has no map,
+// nodes or pockets to fit the configuration.
+TEST(BoardCheck, ADungeonTableIsComparedWithItsDescriptionAndFitsNoMap) {
+    Fixture f;
+    f.Write(Description());
+    const Json table = Json::parse(R"({
+      "dungeon": "Test",
+      "walls": [{"name": "Outline", "points": [[-3, -4], [-3, 5], [3, 5], [3, -4]]}],
+      "flippers": [
+        {"side": "left", "pivot": [-1.5, -4], "length": 1.2, "width": 0.3, "swing": 50, "maxMotorTorque": 400, "sprite": "f"},
+        {"side": "right", "pivot": [1.5, -4], "length": 1.2, "width": 0.3, "swing": 50, "maxMotorTorque": 400, "sprite": "f"}],
+      "drain": {"x": [-3, 3], "y": [-6, -5]},
+      "ball": {"initial": [0, 3], "respawn": [1, 3], "appear": {"sprite": "r", "size": [1, 1], "skeleton": "S"}}
+    })");
+    f.dir.Write("assets/boards/dungeon_test.json", table.dump(2));
+    const std::string prefab = "assets/Prefabs/World/Dungeon/TestTable.json";
+    f.dir.Write(prefab, boardgen::FormatContent(boardgen::Expand(table).content));
+    EXPECT_EQ(f.Check(), std::vector<std::string>{});
+    f.dir.Write(prefab, "{\"objects\": []}\n");
+    EXPECT_EQ(f.Check(), std::vector<std::string>{"boards/dungeon_test.json: Prefabs/World/Dungeon/TestTable.json "
+                                                  "differs from the dungeon table its description gives (run "
+                                                  "quorvell_boardgen on it)"});
+}
+
 TEST(BoardCheck, BoardsNeedTheConfiguration) {
     Fixture f;
     f.Write(Description());

@@ -115,6 +115,25 @@ TEST(ContentCheck, ReportsEveryFaultOfTheFixtureOnce) {
     EXPECT_EQ(log.Lines().back().text, std::to_string(expected.size()) + " problems");
 }
 
+// A handler that only a button reaches must be bound by a button of its scene: the fixture's panel button
+// binds OnClose (and OnOpen, which the view lacks) but nothing binds OnSpin; a scene outside the list is
+// reported as such.
+TEST(ContentCheck, AHandlerThatNoButtonOfItsSceneBindsIsAProblem) {
+    kvx::AddressedContent addressed;
+    addressed.handlers = {{"Fixture", "FixtureView", {"OnClose", "OnOpen", "OnSpin"}, "the fixture's commands"},
+                          {"Nowhere", "FixtureView", {"OnClose"}, "the fixture's commands"}};
+    const auto result = kvx::CheckContent(
+        kFixture, [](engine::TypeRegistry& types) { types.Register<devtoolstest::FixtureView>(); }, addressed);
+    std::vector<std::string> handlerProblems;
+    for (const auto& problem : result.Problems)
+        if (problem.find("bound by no button") != std::string::npos || problem.find("of FixtureView") != std::string::npos)
+            handlerProblems.push_back(problem);
+    EXPECT_EQ(handlerProblems,
+              (std::vector<std::string>{
+                  "scenes/Fixture.json: FixtureView.OnSpin is bound by no button (used by the fixture's commands)",
+                  "scene \"Nowhere\" of FixtureView (used by the fixture's commands) is not in scenes/scenes.json"}));
+}
+
 TEST(ContentCheck, AMissingContentFolderIsAProblemNotAPass) {
     const auto result = kvx::CheckContent(kFixture / "none", nullptr, {});
     EXPECT_EQ(result.Problems, (std::vector<std::string>{"no content folder " + (kFixture / "none").string()}));

@@ -67,6 +67,7 @@ TEST(ScriptParse, EveryLineThatCannotBeReadIsReportedWithItsNumberAndNothingRuns
         {"http /check.txt 42", "http: STATUS must be an HTTP status from 100 to 599"},
         {"video maybe", "video: OUTCOME must be one of watched, closed, fails, unavailable"},
         {"earn gems 9999999999", "earn: gems AMOUNT is out of range"},
+        {"cheat Dance", "cheat: NAME \"Dance\" is not a command of the cheat panel (LaunchEnergy, "},
     };
     for (const Case& c : cases) {
         engine::LogCapture log;
@@ -167,6 +168,35 @@ TEST(ScriptRunner, GesturesReachObjectsByPathAndWorldPointsAndAMissingTargetStop
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(StepLines(h.Log()), (std::vector<std::string>{"line 1 FAILED: tap Canvas/Gone: no active object \"Canvas/Gone\"",
                                                             "the steps after line 1 are not run", "0 passed, 1 failed"}));
+}
+
+// pause-app pauses the application for its seconds (the loop idles meanwhile) and resumes it; the cheat
+// step needs the map screen (its cases on the game are tests/app/devtools/cheat/).
+TEST(ScriptRunner, PauseAppPausesAndResumesAndTheCheatStepNeedsTheMapScreen) {
+    engine::Harness h;
+    auto& app = h.GetPlatform().GetApplication();
+    std::vector<std::string> notices;
+    auto paused = app.Paused.Subscribe([&] { notices.push_back("paused"); });
+    auto resumed = app.Resumed.Subscribe([&] { notices.push_back("resumed"); });
+    auto lines = ParseScript("pause-app 1\n", "test");
+    ASSERT_TRUE(lines);
+    ScriptRunner runner(h.GetPlatform(), std::move(*lines));
+    int idle = 0;
+    while (!runner.Advance() && idle < 1000) {
+        if (app.IsPaused()) {
+            h.GetPlatform().Idle();
+            ++idle;
+        } else {
+            h.RunFrames(1);
+        }
+    }
+    EXPECT_EQ(runner.Finish(), 0);
+    EXPECT_EQ(notices, (std::vector<std::string>{"paused", "resumed"}));
+    EXPECT_EQ(idle, 60) << "one second of idle frames of 1/60 s";
+
+    h.Log().Clear();
+    EXPECT_EQ(RunScript(h, "cheat EarnGem\n"), 1);
+    EXPECT_EQ(StepLines(h.Log()).front(), "line 1 FAILED: cheat EarnGem: the map screen is not loaded");
 }
 
 TEST(ScriptHttpClient, ScriptedPathsAnswerInOrderAndEveryOtherRequestGoesToTheClientBelow) {

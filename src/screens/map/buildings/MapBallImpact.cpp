@@ -4,6 +4,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "framework/SC.h"
 #include "ui/ViewManager.h"
+#include "ui/base/ResolveComponent.h"
 #include "ui/pool/SpawnPoolManager.h"
 
 #include <memory>
@@ -12,13 +13,7 @@ namespace kvx {
 
 QV_DEFINE_COMPONENT(MapBallImpact) { QV_FIELD(ImpactAnimator); }
 
-::kvx::ViewManager* ResolveViewManager(engine::Ref<::kvx::ViewManager>& cache) {
-    if (!cache) {
-        std::shared_ptr<::kvx::ViewManager> found;
-        if (tavro::SC::TryResolve(found) && found) cache = found.get();
-    }
-    return cache.Get();
-}
+::kvx::ViewManager* ResolveViewManager(engine::Ref<::kvx::ViewManager>& cache) { return ResolveComponent(cache); }
 
 ::kvx::ViewManager* MapBallImpact::ViewManager() { return ResolveViewManager(_ViewManager); }
 

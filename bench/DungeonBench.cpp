@@ -1,0 +1,167 @@
+// The dungeon of map 1 in the running game, headless: the game started on a fresh data folder straight to
+// the map (the social login remembered), tutorials done, its entrance at level 2 (dungeon level 1), and
+// the dungeon opened as the entrance opens it; once the first ball is released, it is kept live above the
+// drain (a ball below the flippers' tips is put back high over the table), and the two flippers are raised
+// and lowered in turn every 0.3 s. BM_DungeonFrame is one whole frame of the game in "Dungeon_1";
+// BM_DungeonStep the bare physics step of the same world (bodies and colliders synchronised, the solver,
+// the bodies written back) without the contact dispatch, the flipper motors set as the controller sets
+// them (a frame of 1/60 s holds 5/6 of a step of 0.02 s on average).
+#include "app/GameTypes.h"
+#include "engine/Platform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/HingeJoint2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/SceneManager.h"
+#include "rules/UserService.h"
+#include "screens/dungeons/DungeonBall.h"
+#include "screens/dungeons/DungeonControllerView.h"
+#include "support/GameState.h"
+#include "ui/ViewManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr int kTurnFrames = 18;  // 0.3 s of 1/60 s frames
+constexpr int kTurnSteps = 15;   // 0.3 s of steps
+// Below this the ball is about to drain; it goes back to where it is released from.
+constexpr float kLostY = -4.4f;
+constexpr engine::Vec3 kPutBack{-0.05f, 3.9f, 0};
+
+class DungeonGame {
+public:
+    DungeonGame() : data_(std::filesystem::temp_directory_path() / "quorvell-bench-dungeon") {
+        engine::Log::SetConsoleEnabled(false);
+        std::filesystem::remove_all(data_);
+        std::filesystem::create_directories(data_);
+        testing_support::ResetGameState();
+        engine::PlatformOptions options;
+        options.contentRoot = std::filesystem::path(QUORVELL_PACKAGE_DIR) / "assets";
+        options.dataDir = data_;
+        options.lenientContent = true;
+        platform_ = std::make_unique<engine::Platform>(std::move(options));
+        kvx::RegisterGameTypes(platform_->GetTypes());
+        platform_->GetSettings().SetInt("FBHadLogined", 1);
+        platform_->GetScenes().LoadScene("Opening");
+        ready_ = OpenDungeon();
+    }
+    ~DungeonGame() {
+        if (platform_) platform_->Shutdown();
+        platform_.reset();
+        testing_support::ResetGameState();
+        std::filesystem::remove_all(data_);
+    }
+
+    bool Ready() const { return ready_; }
+
+    void RunFrame() {
+        KeepLive();
+        if (++frames_ % kTurnFrames == 0) Turn();
+        platform_->RunFrame();
+    }
+    // The physics alone, the motors set as the controller's physics step sets them.
+    void Step() {
+        KeepLive();
+        if (++steps_ % kTurnSteps == 0) Turn();
+        const float force = controller_->FlipperForce;
+        auto drive = [&](engine::HingeJoint2D* joint, bool up, float sign) {
+            joint->SetMotor({(up ? force : -force) * sign, joint->Motor().maxMotorTorque});
+        };
+        drive(controller_->LeftFlipper.Get(), controller_->IsLeftUp(), 1);
+        drive(controller_->RightFlipper.Get(), controller_->IsRightUp(), -1);
+        engine::PhysicsWorld::Of(*platform_).Step(kStep);
+    }
+
+private:
+    kvx::ViewManager* Views() {
+        std::shared_ptr<kvx::ViewManager> views;
+        return tavro::SC::TryResolve(views) ? views.get() : nullptr;
+    }
+
+    // The map, then the dungeon at level 1 until its first ball is live; false after 5000 frames.
+    bool OpenDungeon() {
+        kvx::ViewManager* views = nullptr;
+        int frame = 0;
+        for (; frame < 5000 && !(views && views->MapView); ++frame) {
+            platform_->RunFrame();
+            views = Views();
+        }
+        if (!views || !views->MapView) return false;
+        std::shared_ptr<kvx::UserService> rules;
+        tavro::SC::TryResolve(rules);
+        rules->SkipAllTutorial();
+        auto entrance = rules->GetDungeonNode(1);
+        if (!entrance) return false;
+        entrance->SetLevel(2);
+        rules->UpdateNodeLevel(entrance);
+        rules->ForceUpdateDungeon(rules->GetUserMap(1), 1);
+        for (int i = 0; i < 120; ++i) platform_->RunFrame();
+        views->OpenDungeon(0, -1);
+        for (; frame < 5000; ++frame) {
+            platform_->RunFrame();
+            controller_ = views->DungeonControllerView.Get();
+            if (controller_ && controller_->DungeonBall && !controller_->IsReleasePending()) break;
+        }
+        if (!controller_ || !controller_->DungeonBall) return false;
+        ball_ = controller_->DungeonBall->GetGameObject().GetComponent<engine::Rigidbody2D>();
+        controller_->LeftFlipperUp();
+        return ball_ != nullptr;
+    }
+
+    void KeepLive() {
+        if (ball_->Position().y >= kLostY) return;
+        ball_->GetTransform().SetPosition(kPutBack);
+        ball_->SetVelocity({0, -2});
+    }
+    // The raised flipper goes down and the other one up.
+    void Turn() {
+        if (controller_->IsLeftUp()) {
+            controller_->LeftFlipperDown();
+            controller_->RightFlipperUp();
+        } else {
+            controller_->RightFlipperDown();
+            controller_->LeftFlipperUp();
+        }
+    }
+
+    std::filesystem::path data_;
+    std::unique_ptr<engine::Platform> platform_;
+    kvx::DungeonControllerView* controller_ = nullptr;
+    engine::Rigidbody2D* ball_ = nullptr;
+    long frames_ = 0;
+    long steps_ = 0;
+    bool ready_ = false;
+};
+
+void BM_DungeonFrame(benchmark::State& state) {
+    DungeonGame game;
+    if (!game.Ready()) {
+        state.SkipWithError("the dungeon did not open with its ball released");
+        return;
+    }
+    for (auto _ : state) game.RunFrame();
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_DungeonStep(benchmark::State& state) {
+    DungeonGame game;
+    if (!game.Ready()) {
+        state.SkipWithError("the dungeon did not open with its ball released");
+        return;
+    }
+    for (auto _ : state) game.Step();
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_DungeonFrame);
+BENCHMARK(BM_DungeonStep);
+
+}  // namespace

@@ -1,0 +1,197 @@
+// The dungeon rules of the content check on a copy of the shipped dungeon content (the scene Dungeon_1, the
+// dungeon prefabs and skeletons, the audio catalogue and the physics layers; no atlas pages, which are
+// drawn at build time): each case breaks one thing the dungeon frame relies on and must add exactly its
+// problems to those of the unbroken copy.
+#include "devtools/addressed/AddressedContent.h"
+#include "devtools/checks/ContentCheck.h"
+#include "engine/core/TypeRegistry.h"
+#include "screens/dungeons/DungeonsTypes.h"
+#include "support/AssetFile.h"
+#include "support/TempDir.h"
+#include "ui/UiTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DungeonContent {
+public:
+    DungeonContent() {
+        for (const char* folder : {"Prefabs/World/Dungeon", "Animations/SkeletonData/Dungeon"})
+            for (const auto& entry : fs::directory_iterator(testing_support::kAssetDir / folder))
+                Copy(fs::path(folder) / entry.path().filename());
+        for (const char* file : {"scenes/Dungeon_1.json", "audio/AudioCatalogue.json", "settings/physics2d.json"})
+            Copy(file);
+        Write("scenes/scenes.json", R"({"Dungeon_1": "scenes/Dungeon_1.json"})");
+    }
+
+    // Replaces the first `from` of the file `path` (below the content root) by `to`.
+    void Patch(const std::string& path, const std::string& from, const std::string& to) {
+        std::string text = Read(path);
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << path << " has no " << from;
+        text.replace(at, from.size(), to);
+        Write(path, text);
+    }
+    void Remove(const std::string& path) { fs::remove(dir_.Path() / path); }
+
+    std::set<std::string> Problems() const {
+        kvx::AddressedContent addressed;
+        kvx::AddAddressedByDungeons(addressed);
+        const auto result = kvx::CheckContent(
+            dir_.Path(),
+            [](engine::TypeRegistry& types) {
+                kvx::RegisterUiTypes(types);
+                kvx::RegisterDungeonsTypes(types);
+            },
+            addressed);
+        // The atlas pages are drawn at build time, not copied: their absence is no dungeon rule.
+        std::set<std::string> problems;
+        for (const auto& problem : result.Problems)
+            if (problem.find("has no sprite sheet Atlases/") == std::string::npos) problems.insert(problem);
+        return problems;
+    }
+
+private:
+    void Copy(const fs::path& path) { Write(path.generic_string(), testing_support::ReadAssetFile(path.generic_string()).value()); }
+    std::string Read(const std::string& path) const {
+        std::ifstream in(dir_.Path() / path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    void Write(const std::string& path, const std::string& text) {
+        fs::create_directories((dir_.Path() / path).parent_path());
+        std::ofstream(dir_.Path() / path, std::ios::binary | std::ios::trunc) << text;
+    }
+
+    engine::TempDir dir_;
+};
+
+constexpr const char* kBall = "Prefabs/World/Dungeon/DungeonBall.json";
+constexpr const char* kTable = "Prefabs/World/Dungeon/SandboxTable.json";
+constexpr const char* kScene = "scenes/Dungeon_1.json";
+
+TEST(DungeonCheck, EachRuleOfTheDungeonFrameAddsItsProblem) {
+    const std::set<std::string> clean = DungeonContent().Problems();
+    for (const auto& problem : clean)
+        EXPECT_EQ(problem.find("ball"), std::string::npos) << "the unbroken copy: " << problem;
+
+    struct Case {
+        const char* what;
+        std::function<void(DungeonContent&)> breakIt;
+        std::set<std::string> problems;
+    };
+    const std::string ballWhere = std::string(kBall) + ": DungeonBall: ";
+    const std::vector<Case> cases{
+        {"a ball without its trail",
+         [](DungeonContent& c) { c.Patch(kBall, R"({"type": "TrailRenderer", "time": 0.3})", R"({"type": "Camera"})"); },
+         {ballWhere + "the ball has no TrailRenderer on a child"}},
+        {"a ball without its collider and body",
+         [](DungeonContent& c) {
+             c.Patch(kBall, R"({"type": "CircleCollider2D", "radius": 0.18, "material": {"friction": 0.1, "bounciness": 0.2}},)", "");
+             c.Patch(kBall, R"({"type": "Rigidbody2D", "bodyType": 0, "mass": 1, "angularDrag": 0.05, "bullet": true},)", "");
+         },
+         {ballWhere + "the ball has no collider", ballWhere + "the ball has no Rigidbody2D"}},
+        {"a ball view without its buff",
+         [](DungeonContent& c) { c.Patch(kBall, R"(, "BallBuff": "DungeonBall/Buff")", ""); },
+         {ballWhere + "DungeonBall's BallBuff is not set"}},
+        {"a buff without a colour",
+         [](DungeonContent& c) {
+             c.Patch("Animations/SkeletonData/Dungeon/BallBuff_SkeletonData.json", "\"ColorLoop2\"", "\"ColorLoopTwo\"");
+         },
+         {ballWhere + "the buff's skeleton has no animation \"ColorLoop2\" (played by DungeonBall.OnPowerUpChanged)"}},
+        {"a scene pool without the plain impact",
+         [](DungeonContent& c) { c.Patch(kScene, "\"WorldRoot/WorldPool/Templates/DungeonBallImpact\",", ""); },
+         {"scenes/Dungeon_1.json: dungeon pool \"Dungeon1Pool\" has no template \"DungeonBallImpact\" (spawned by "
+          "RefBossTakeDamage.Hit)"}},
+        {"an impact that cannot play a 3-damage hit",
+         [](DungeonContent& c) {
+             c.Patch("Animations/SkeletonData/Dungeon/BallImpact_SkeletonData.json", "\"TransitionIn2\"", "\"Big\"");
+         },
+         {"scenes/Dungeon_1.json: dungeon pool \"Dungeon1Pool\": template \"DungeonBallImpact\" (spawned by "
+          "RefBossTakeDamage.Hit): skeleton \"Animations/SkeletonData/Dungeon/BallImpact_SkeletonData\" has no animation "
+          "\"TransitionIn2\"",
+          "scenes/Dungeon_1.json: dungeon pool \"Dungeon1Pool\": template \"DungeonBallPowerUpImpact\" (spawned by "
+          "RefBossTakeDamage.Hit): skeleton \"Animations/SkeletonData/Dungeon/BallImpact_SkeletonData\" has no animation "
+          "\"TransitionIn2\""}},
+        {"a controller without its ball's container",
+         [](DungeonContent& c) { c.Patch(kTable, "\"DungeonContainer\": \"SandboxTable/Balls\",", ""); },
+         {"scenes/Dungeon_1.json: WorldRoot/SandboxTable DungeonControllerView: field \"DungeonContainer\" is not set "
+          "(used by DungeonControllerView.Init)"}},
+        {"a flipper joint without its motor",
+         [](DungeonContent& c) { c.Patch(kTable, "\"useMotor\": true", "\"useMotor\": false"); },
+         {std::string(kTable) + ": SandboxTable/Flippers/LeftFlipper HingeJoint2D (LeftFlipper of the "
+                                "DungeonControllerView): the motor and the limits must be on",
+          std::string(kScene) + ": WorldRoot/SandboxTable/Flippers/LeftFlipper HingeJoint2D (LeftFlipper of the "
+                                "DungeonControllerView): the motor and the limits must be on"}},
+        {"two boss views",
+         [](DungeonContent& c) { c.Patch(kScene, "\"type\": \"RefBossTakeDamage\"", "\"type\": \"DungeonView\"}, {\"type\": \"RefBossTakeDamage\""); },
+         {"scenes/Dungeon_1.json: a dungeon scene needs one DungeonView (the boss), not 2"}},
+        {"a drain that is no trigger",
+         [](DungeonContent& c) { c.Patch(kTable, "\"isTrigger\": true", "\"isTrigger\": false"); },
+         {std::string(kScene) + ": WorldRoot/SandboxTable/Drain DungeonBottomZone: the drain is no trigger",
+          std::string(kScene) + ": a dungeon scene needs one DungeonBottomZone on a trigger, not 0"}},
+        {"a relay naming no boss",
+         [](DungeonContent& c) {
+             c.Patch(kScene, "\"type\": \"RefObstacleTakeDamage\", \"DungeonView\": \"WorldRoot/DungeonBoard\",",
+                     "\"type\": \"RefObstacleTakeDamage\",");
+         },
+         {"scenes/Dungeon_1.json: WorldRoot/DungeonBoard/Post1 RefObstacleTakeDamage names no DungeonView"}},
+        {"a solid object named like the ball",
+         [](DungeonContent& c) { c.Patch(kScene, "\"name\": \"Post1\"", "\"name\": \"PostBall\""); },
+         {"scenes/Dungeon_1.json: WorldRoot/DungeonBoard/PostBall has a collider and a name with \"Ball\" in it: the "
+          "dungeon's contacts would take it for the ball"}},
+        {"an appear effect without its skeleton file",
+         [](DungeonContent& c) { c.Remove("Animations/SkeletonData/Dungeon/BallAppear_SkeletonData.json"); },
+         {std::string(kTable) + ": SandboxTable/BallAppear: skeleton data "
+                                "\"Animations/SkeletonData/Dungeon/BallAppear_SkeletonData\" has no file of its own",
+          std::string(kScene) + ": WorldRoot/SandboxTable/BallAppear: skeleton data "
+                                "\"Animations/SkeletonData/Dungeon/BallAppear_SkeletonData\" has no file of its own",
+          "scenes/Dungeon_1.json: WorldRoot/SandboxTable DungeonControllerView: field \"DungeonBallAppear\" names "
+          "WorldRoot/SandboxTable/BallAppear, which has no skeleton data"}},
+        {"a sound the frame plays",
+         [](DungeonContent& c) { c.Patch("audio/AudioCatalogue.json", "\"SFX_flip\"", "\"SFX_flop\""); },
+         {"audio id \"SFX_flip\" (played by DungeonPanelView.Update) is not in audio/AudioCatalogue.json"}},
+        {"no layer file",
+         [](DungeonContent& c) { c.Remove("settings/physics2d.json"); },
+         {"settings/physics2d.json is missing: every layer would meet every other"}},
+        {"a layer the file does not name",
+         [](DungeonContent& c) { c.Patch(kScene, "\"name\": \"Post2\",", "\"name\": \"Post2\", \"layer\": 12,"); },
+         {"scenes/Dungeon_1.json: WorldRoot/DungeonBoard/Post2 is on layer 12, which settings/physics2d.json does not "
+          "name"}},
+        {"a layer pair that cannot be read",
+         [](DungeonContent& c) { c.Patch("settings/physics2d.json", "[\"DungeonFlipper\", \"Default\"]", "[\"Flipper\", \"Default\"]"); },
+         {"settings/physics2d.json: cannot read the layer pair [\"Flipper\",\"Default\"]"}},
+        {"flippers on a layer the ball ignores",
+         [](DungeonContent& c) {
+             c.Patch("settings/physics2d.json", "[\"DungeonFlipper\", \"Default\"]", "[\"DungeonFlipper\", \"DungeonBall\"]");
+         },
+         {}},  // both bars, in the table and in the scene: checked below
+    };
+    for (const Case& c : cases) {
+        DungeonContent content;
+        c.breakIt(content);
+        const std::set<std::string> found = content.Problems();
+        std::set<std::string> added;
+        std::set_difference(found.begin(), found.end(), clean.begin(), clean.end(), std::inserter(added, added.end()));
+        if (std::string(c.what) == "flippers on a layer the ball ignores") {
+            EXPECT_EQ(added.size(), 4u) << testing::PrintToString(added);
+            EXPECT_TRUE(added.contains(std::string(kScene) + ": WorldRoot/SandboxTable/Flippers/LeftFlipper: the "
+                                                             "ball's layer 8 (DungeonBall) does not meet its layer 9 "
+                                                             "(DungeonFlipper)"))
+                << testing::PrintToString(added);
+            continue;
+        }
+        EXPECT_EQ(added, c.problems) << c.what;
+    }
+}
+
+}  // namespace

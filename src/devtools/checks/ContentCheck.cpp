@@ -5,6 +5,7 @@
 #include "devtools/checks/DungeonCheck.h"
 #include "devtools/checks/LookCheck.h"
 #include "devtools/checks/SceneryCheck.h"
+#include "devtools/checks/TextFitCheck.h"
 #include "devtools/checks/TutorialCheck.h"
 #include "engine/Platform.h"
 #include "engine/anim/SkeletonComponent.h"
@@ -16,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Atlas.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteSheet.h"
 #include "engine/scene/ContentLoader.h"
@@ -109,6 +111,7 @@ public:
         CheckDungeonPoolTemplates();
         CheckDungeonContent();
         CheckSkeletonLooks();
+        CheckTextsFit();
         for (auto& problem : boardProblems) problems_.push_back(std::move(problem));
         return std::move(problems_);
     }
@@ -598,6 +601,16 @@ private:
                 TakeLogged();
             }
             CheckSkeletonLook(*skeleton, data.get(), built.file, SheetOf(), problems_);
+        });
+    }
+
+    // Every label's own text fits its rectangle, measured with the game's font (none: not checked).
+    void CheckTextsFit() {
+        auto backend = engine::MakeSdlOffscreen(platform_, 1, 1);
+        TakeLogged();
+        if (!backend) return;
+        ForEachComponent([&](const BuiltFile& built, engine::Component& c) {
+            if (auto* text = dynamic_cast<engine::Text*>(&c)) CheckTextFits(*text, built.file, *backend, problems_);
         });
     }
 

@@ -509,3 +509,27 @@ TEST(ContentCheck, EverySkeletonIsDrawnThroughItsPictureWithTheFramesOfItsFile) 
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(problems, expected);
 }
+
+// A label's own text fits its rectangle as the renderer lays it out: one line too wide, and too many
+// lines for its height, are reported; a long text that wraps inside a tall enough rectangle, a label
+// without a text and one whose rectangle comes from elsewhere pass.
+TEST(ContentCheck, EveryLabelsOwnTextFitsItsRectangle) {
+    engine::TempDir content;
+    content.Write("audio/AudioCatalogue.json", R"({"clips": []})");
+    content.Write("scenes/scenes.json", R"({"Fixture": "scenes/Fixture.json"})");
+    content.Write("scenes/Fixture.json", R"({"objects": [{"name": "UIRoot", "rect": {"sizeDelta": [640, 1136]}, "children": [
+        {"name": "Wide", "rect": {"sizeDelta": [60, 40]}, "components": [{"type": "Text", "text": "Map pieces for the next Kingdom", "fontSize": 24}]},
+        {"name": "Tall", "rect": {"sizeDelta": [400, 40]}, "components": [{"type": "Text", "text": "One\nTwo\nThree", "fontSize": 24}]},
+        {"name": "Wraps", "rect": {"sizeDelta": [160, 200]},
+         "components": [{"type": "Text", "text": "Map pieces for the next Kingdom", "fontSize": 24, "wrap": true}]},
+        {"name": "Empty", "rect": {"sizeDelta": [10, 10]}, "components": [{"type": "Text", "text": ""}]},
+        {"name": "Sized", "rect": {"sizeDelta": [0, 0]}, "components": [{"type": "Text", "text": "Filled by the code"}]}]}]})");
+    const auto problems = kvx::CheckContent(content.Path(), nullptr, {}).Problems;
+    ASSERT_EQ(problems.size(), 2u) << ::testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find("scenes/Fixture.json: UIRoot/Wide: the text \"Map pieces for the next Kingdom\" ("),
+              std::string::npos)
+        << problems[0];
+    EXPECT_NE(problems[0].find(" px at size 24) does not fit its rect (60 x 40)"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("scenes/Fixture.json: UIRoot/Tall: the text \"One Two Three\" ("), std::string::npos)
+        << problems[1];
+}

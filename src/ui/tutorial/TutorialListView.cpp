@@ -16,9 +16,7 @@
 
 namespace kvx {
 
-QV_DEFINE_COMPONENT(TutorialListView) {
-    QV_BASE(BaseUIView);
-}
+QV_DEFINE_COMPONENT(TutorialListView) { QV_BASE(BaseUIView); }
 
 void TutorialListView::Init() { Subscribe(); }
 
@@ -49,6 +47,12 @@ void TutorialListView::UpdateTutorial(const ::kvx::UserTutorial& step) {
     } else if (step.ActionType() == TutorialActionType::Started) {
         ShowTemplate(step.TutorialId());
     }
+}
+
+TutorialView* TutorialListView::ShownView(int tutorialId) {
+    for (const auto& child : GetGameObject().Children())
+        if (auto* view = child->GetComponent<TutorialView>(); view && view->TutorialId() == tutorialId) return view;
+    return nullptr;
 }
 
 void TutorialListView::ShowTemplate(int tutorialId) {

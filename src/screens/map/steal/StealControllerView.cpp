@@ -7,14 +7,16 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/Resources.h"
 #include "framework/Constants.h"
+#include "rules/UserService.h"
 #include "screens/map/board/Launcher.h"
 #include "screens/map/board/MapControllerView.h"
 #include "screens/map/board/MapView.h"
 #include "screens/map/buildings/BaseNodeView.h"
 #include "screens/map/steal/StealPanelView.h"
-#include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/overlay/GameOverlayView.h"
+#include "ui/tutorial/TutorialListView.h"
+#include "ui/tutorial/TutorialView.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -179,6 +181,15 @@ engine::Task StealControllerView::TransitionInAnimation() {
     co_await engine::WaitRealtime(kEntranceSettleSeconds);
     if (overlay) overlay->HideUIBlocker();
     if (auto rules = UserService()) rules->CheckStartTutorial(TutorialId::StealDialog2);
+    // The steal tutorial's hand shows the building that holds the largest share of the coins.
+    views = ViewManager();
+    TutorialView* tutorial =
+        views && views->TutorialListView ? views->TutorialListView->ShownView(TutorialId::StealDialog2) : nullptr;
+    const BaseNodeView* richest = nullptr;
+    ForEachBoundView(Board(), [&richest](const BaseNodeView& view) {
+        if (!richest || view.UserNode->CurrentStealWeight > richest->UserNode->CurrentStealWeight) richest = &view;
+    });
+    if (tutorial && richest) tutorial->PointHandAt(richest->GetGameObject());
 }
 
 }  // namespace kvx

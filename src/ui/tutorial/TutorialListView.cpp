@@ -16,7 +16,9 @@
 
 namespace kvx {
 
-QV_DEFINE_COMPONENT(TutorialListView) { QV_BASE(BaseUIView); }
+QV_DEFINE_COMPONENT(TutorialListView) {
+    QV_BASE(BaseUIView);
+}
 
 void TutorialListView::Init() { Subscribe(); }
 

@@ -2,7 +2,6 @@
 // steal mode set up under it, a steal played to its result and a confirm that leaves once; the
 // overlay's steal transition on its own edge cases, and the steal-target refresh.
 #include "data/entities/Entities.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "framework/TextFormat.h"
 #include "screens/map/MapPanelView.h"
@@ -11,6 +10,7 @@
 #include "screens/map/steal/StealControllerView.h"
 #include "screens/map/steal/StealPanelView.h"
 #include "support/GameWorld.h"
+#include "engine/render/Camera.h"
 #include "ui/overlay/GameOverlayView.h"
 #include "ui/tutorial/TutorialListView.h"
 #include "ui/tutorial/TutorialView.h"
@@ -91,8 +91,7 @@ TEST_F(StealVisit, TheTransitionCoversTheSwitchPresentsTheTargetAndSetsTheModeUp
     int dark = 0, weighted = 0;
     for (const auto& view : views().MapView->NodeViewList) {
         if (!view) continue;
-        const bool tinted =
-            view->NodeAnimator->WorldSkeleton->GetSkeleton().GetColor() == kvx::BaseNodeView::kStolenColor;
+        const bool tinted = view->NodeAnimator->WorldSkeleton->GetSkeleton().GetColor() == kvx::BaseNodeView::kStolenColor;
         const bool carries = view->UserNode->CurrentStealWeight > 0;
         EXPECT_NE(tinted, carries) << view->NodeId;
         (carries ? weighted : dark) += 1;
@@ -104,21 +103,20 @@ TEST_F(StealVisit, TheTransitionCoversTheSwitchPresentsTheTargetAndSetsTheModeUp
 TEST_F(StealVisit, AStealPlayedToItsEndPaysOnceAndASecondConfirmDoesNothing) {
     rules().UserData()->SetLaunchEnergy(1);
     views().OpenStealMap(1, 3);
-    ASSERT_TRUE(game.harness.RunUntil(
-        "the set-up", [&] { return views().StealControllerView && views().StealControllerView->HasBall(); }));
+    ASSERT_TRUE(game.harness.RunUntil("the set-up", [&] {
+        return views().StealControllerView && views().StealControllerView->HasBall();
+    }));
     auto& controller = *views().StealControllerView;
     auto& panel = *views().StealPanelView;
     const std::int64_t coins = rules().UserData()->UserCoin();
     game.harness.RunSeconds(3);  // the entrance ends, the blocker goes
     while (!controller.Ended()) {
-        ASSERT_TRUE(
-            game.harness.RunUntil("a waiting ball", [&] { return controller.HasBall() || controller.Ended(); }));
+        ASSERT_TRUE(game.harness.RunUntil("a waiting ball", [&] { return controller.HasBall() || controller.Ended(); }));
         if (controller.Ended()) break;
         const int left = controller.RemainBallCount();
         game.harness.TapObject("UIRoot/StealPanel/StealContainer/LaunchButton/Up");
         EXPECT_EQ(controller.RemainBallCount(), left - 1);
-        ASSERT_TRUE(
-            game.harness.RunUntil("the ball's turn", [&] { return controller.HasBall() || controller.Ended(); }));
+        ASSERT_TRUE(game.harness.RunUntil("the ball's turn", [&] { return controller.HasBall() || controller.Ended(); }));
         EXPECT_EQ(panel._currentStealCoin,
                   kvx::StealPanelView::StealCoinOf(controller.GetStealMapInfo()->TargetStealCoin,
                                                    controller.GetStealWeight(), controller.GetTotalStealWeight()));
@@ -195,9 +193,8 @@ TEST_F(StealVisit, TheStealTransitionOnItsOwn) {
     overlay().ShowStealTransitionIn([&] { overlay().CheckShowStealTransitionOut(info, count); });
     game.harness.RunSeconds(8);
     EXPECT_EQ(calls, 4);
-    EXPECT_TRUE(
-        game.harness.Log().Has(engine::LogLevel::Warning,
-                               "steal transition: the steal target player 999 is not known; the bubble is left empty"));
+    EXPECT_TRUE(game.harness.Log().Has(engine::LogLevel::Warning,
+                                       "steal transition: the steal target player 999 is not known; the bubble is left empty"));
     EXPECT_EQ(overlay().StealTargetNameText->GetText(), "");
     EXPECT_EQ(overlay().StealTargetCoinText->GetText(), "");
 }
@@ -232,12 +229,12 @@ TEST_F(StealVisit, TheTargetRefreshStopsGameTimeForAbout209SecondsAndSkipsAnUnkn
     game.harness.GetClock().SetTimeScale(0);
     overlay().ShowRefreshStealTargetOverlay(nullptr, "Old", "1,000");
     EXPECT_TRUE(game.harness.Log().Has(
-        engine::LogLevel::Warning,
-        "steal target refresh: the next steal target player 999 is not known; no refresh is played"));
+        engine::LogLevel::Warning, "steal target refresh: the next steal target player 999 is not known; no refresh is played"));
     EXPECT_FALSE(overlay().RefreshingStealTarget());
     EXPECT_FALSE(overlay().RefreshStealTargetOverlay->ActiveSelf());
     EXPECT_EQ(game.TimeScale(), 1.0f);
 }
+
 
 // A player in the initial tutorial: the steal's step 302 shows with its hand on the building that holds
 // the largest share of the coins, and its bubble on the other half of the screen.

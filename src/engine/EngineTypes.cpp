@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -49,6 +50,7 @@ void RegisterEngineTypes(TypeRegistry& types) {
     types.Register<HorizontalLayoutGroup>();
     types.Register<VerticalLayoutGroup>();
     types.Register<GridLayoutGroup>();
+    types.Register<ContentSizeFitter>();
     types.Register<EventSystem>();
 }
 

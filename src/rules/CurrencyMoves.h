@@ -73,6 +73,9 @@ struct MoveSource {
     static constexpr std::string_view Developer = "developer";  // the developer scripts' own steps
     static constexpr std::string_view Attack = "attack";        // the attack panel's result
     static constexpr std::string_view Steal = "steal";          // the steal panel's result
+    // The daily spin: a ball's pocket coins, and its bonus (currencies, the stars of a new card).
+    static constexpr std::string_view DailySpin = "daily_spin";
+    static constexpr std::string_view DailySpinBonus = "daily_spin_bonus";
     // A simulated player's attack that a shield blocked (ApplyFakePlayerAttack,
     // InitMapApplyPendingAttackCount), and a simulated thief's coins (ApplyFakePlayerSteal).
     static constexpr std::string_view Attacked = "attacked";

@@ -1,7 +1,7 @@
 #pragma once
 // The game over the map of map 1 (a returning player, every tutorial finished, the loading screen and the
 // overlay's transition gone) with the shortcuts the store's tests use: the store on its "Chest" tab, its
-// daily-deal rows, the chest and card details, the log and the scripted rewarded video.
+// sections, tiles and daily-deal rows, the chest and card details, the log and the scripted rewarded video.
 
 #include "rules/UserService.h"
 #include "screens/collections/cards/CardDetailPanelView.h"
@@ -38,8 +38,15 @@ struct StoreWorld {
         game.harness.RunFrames(2);
     }
     kvx::DailyDealElementView& row(int slot) { return *store().DailyDealElements().at(static_cast<std::size_t>(slot - 1)); }
-    static std::string RowPath(int slot) {
-        return "MainCanvas/StoreProductPanel/Frame/DailyDealLayout/DailyDealElementGrid/DailyDeal" + std::to_string(slot);
+    // The store's sections stand in one scroll view: "EnergyLayout", "ChestLayout", "DailyDealLayout", ...
+    static std::string SectionPath(std::string_view layout) {
+        return "MainCanvas/StoreProductPanel/Frame/ScrollView/Content/" + std::string(layout);
+    }
+    static std::string RowPath(int slot) { return SectionPath("DailyDealLayout") + "/DailyDeal" + std::to_string(slot); }
+    // The tile `name` ("Tile301", "ChestTile401") of a section, or null.
+    template <class View>
+    View* Tile(std::string_view layout, std::string_view name) {
+        return game.harness.Get<View>(SectionPath(layout) + "/" + std::string(name));
     }
 
     static bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->ActiveSelf(); }
@@ -57,6 +64,12 @@ struct StoreWorld {
     }
 
     bool Logged(std::string_view part) { return game.harness.LogContains(part); }
+    // How many log lines contain `part`.
+    int LoggedCount(std::string_view part) {
+        int n = 0;
+        for (const auto& line : game.harness.Log().Lines()) n += line.text.find(part) != std::string::npos;
+        return n;
+    }
     int Warnings(std::string_view part) {
         int n = 0;
         for (const auto& line : game.harness.Log().Lines())

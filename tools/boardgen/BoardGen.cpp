@@ -90,18 +90,25 @@ public:
             RunDungeon(d);
             return;
         }
+        dailySpin_ = d.contains("dailySpin");
+        if (dailySpin_ && !IsDailySpin(d)) return;
         for (const auto& [key, _] : d.items())
             if (kDungeonOnlySections.contains(key))
                 Problem("\"{}\" belongs to a dungeon table (\"dungeon\"), not to a map board", key);
-            else if (!kSections.contains(key))
-                Problem("unknown section \"{}\"", key);
-        auto map = Int(d, "map", "the description");
-        if (!map || *map < 1) {
-            if (map) Problem("\"map\" must be a positive map id");
-            return;
+            else if (!(dailySpin_ ? kDailySpinSections : kSections).contains(key))
+                Problem("unknown section \"{}\"{}", key, dailySpin_ ? " of a daily-spin board" : "");
+        if (dailySpin_) {
+            board_.dailySpin = true;
+            rootName_ = kDailySpinRoot;
+        } else {
+            auto map = Int(d, "map", "the description");
+            if (!map || *map < 1) {
+                if (map) Problem("\"map\" must be a positive map id");
+                return;
+            }
+            board_.mapId = *map;
+            rootName_ = fmt::format("Map{}", *map);
         }
-        board_.mapId = *map;
-        rootName_ = fmt::format("Map{}", *map);
         board_.prefab = "Prefabs/World/Map/" + rootName_;
         atlas_ = d.value("atlas", std::string("map_atlas"));
         looksAtlas_ = d.value("looksAtlas", atlas_);
@@ -131,7 +138,12 @@ public:
         children.push_back(Pegs(d));
         children.push_back(Dividers(d));
         Pockets(d, children);
-        Buildings(d, children);
+        if (dailySpin_) {
+            Bumpers(d, children);
+            Balancing(d, children);
+        } else {
+            Buildings(d, children);
+        }
         Obstacles(d, children);
         for (const auto& [cow, where] : cows_)
             if (!obstacleNames_.contains(cow)) Problem("{}: no obstacle is named \"{}\"", where, cow);
@@ -159,7 +171,7 @@ public:
             cover = rootName_ + "/BlackCover";
         }
 
-        Out view = {{"type", d.value("view", std::string("MapView"))}};
+        Out view = {{"type", d.value("view", std::string(dailySpin_ ? kDailySpinRoot : "MapView"))}};
         if (d.contains("Gravity")) view["Gravity"] = Number(d, "Gravity", "the description").value_or(-12);
         if (cover) view["BlackCover"] = *cover;
         if (!movingNodes.empty()) view["MovingNodeConfigList"] = std::move(movingNodes);
@@ -167,7 +179,8 @@ public:
         if (auto interval = Int(d, "CartRewardInterval", "the description", false)) view["CartRewardInterval"] = *interval;
         Out nodeViews = Out::array();
         for (const auto& b : board_.buildings) nodeViews.push_back(rootName_ + "/Buildings/" + b.name);
-        view["NodeViewList"] = std::move(nodeViews);
+        if (!dailySpin_) view["NodeViewList"] = std::move(nodeViews);
+        for (auto& [field, value] : dailySpinFields_.items()) view[field] = std::move(value);
         if (!movingObstacles.empty()) view["MovingObstacleConfigList"] = std::move(movingObstacles);
         if (!toggleGroups.empty()) view["GroupToggleNodeConfigList"] = std::move(toggleGroups);
         view["MapBottomContainer"] = rootName_ + "/MapBottomContainer";
@@ -182,7 +195,7 @@ public:
         root["children"] = std::move(children);
         if (!board_.problems.empty()) return;
         board_.content = Out{{"objects", Out::array({std::move(root)})}};
-        AttackMap(std::move(attackChildren));
+        if (!dailySpin_) AttackMap(std::move(attackChildren));
     }
 
 private:
@@ -402,6 +415,16 @@ private:
         children.push_back(std::move(appear));
         view["DungeonBallAppear"] = rootName_ + "/BallAppear";
     }
+
+    // The members of a daily-spin board: those of a map board without its buildings and what goes with
+    // them, and its own bumpers and balancing layouts.
+    inline static const std::set<std::string> kDailySpinSections{
+        "dailySpin", "view", "atlas", "Gravity", "materials", "decorations", "walls", "pegs", "dividers", "pockets",
+        "bumpers", "balancing", "viewFields", "scenery"};
+    static constexpr const char* kDailySpinRoot = "DailySpinMap";
+    static constexpr const char* kNodeContainer = "NodeContainer";
+    static constexpr const char* kBumperType = "DailySpinNode";
+    static constexpr std::size_t kBalancingGroups = 3;
 
     inline static const std::set<std::string> kSections{
         "map",   "view", "atlas",    "Gravity", "materials", "defaults",     "decorations", "BlackCover",
@@ -1043,24 +1066,34 @@ private:
     Out Effector(const Json& j, const std::string& where) {
         CheckMembers(j, where, {"circle", "force", "drag", "sprite", "at"});
         if (!j.is_object()) return nullptr;
-        auto r = Number(j, "circle", where);
-        auto force = Number(j, "force", where);
-        if (!r || !force) return nullptr;
+        Out components = FieldComponents(j, where);
+        if (components.empty()) return nullptr;
         Out o = Object("Effector");
         if (auto at = PointAt(j, "at", where, false)) o["position"] = Vec3(at->x, at->y);
-        o["components"].push_back(
-            {{"type", "CircleCollider2D"}, {"isTrigger", true}, {"usedByEffector", true}, {"radius", Round(*r)}});
-        Out effector = {{"type", "PointEffector2D"}, {"forceMagnitude", Round(*force)}};
-        if (auto drag = Number(j, "drag", where, false)) effector["drag"] = Round(*drag);
-        o["components"].push_back(std::move(effector));
+        o["components"] = std::move(components);
         // A field that shows: its picture fills the circle, behind the building.
         if (j.contains("sprite")) {
             if (!j["sprite"].is_string())
                 Problem("{}: \"sprite\" names a sprite", where);
             else
-                o["components"].push_back(Sprite(j["sprite"].get<std::string>(), 2 * *r, 2 * *r, order::kBuilding - 1));
+                o["components"].push_back(Sprite(j["sprite"].get<std::string>(), 2 * j["circle"].get<double>(),
+                                                 2 * j["circle"].get<double>(), order::kBuilding - 1));
         }
         return o;
+    }
+
+    // The trigger circle of a bumper field and the point effector that pushes the balls inside it away
+    // from its centre ({"circle": r, "force": newtons, "drag": per second}); none when r or the force is
+    // missing (reported).
+    Out FieldComponents(const Json& j, const std::string& where) {
+        auto r = Number(j, "circle", where);
+        auto force = Number(j, "force", where);
+        if (!r || !force) return Out::array();
+        Out effector = {{"type", "PointEffector2D"}, {"forceMagnitude", Round(*force)}};
+        if (auto drag = Number(j, "drag", where, false)) effector["drag"] = Round(*drag);
+        return Out::array(
+            {{{"type", "CircleCollider2D"}, {"isTrigger", true}, {"usedByEffector", true}, {"radius", Round(*r)}},
+             std::move(effector)});
     }
 
     // A path object: one child transform per waypoint, in order.
@@ -1500,6 +1533,135 @@ private:
         return configs;
     }
 
+    // ---- the daily-spin board ----
+
+    // "dailySpin": true in place of "map"; anything else is a problem of the description.
+    bool IsDailySpin(const Json& d) {
+        if (!d["dailySpin"].is_boolean() || !d["dailySpin"].get<bool>()) {
+            Problem("\"dailySpin\" is true for the daily-spin board, or left out");
+            return false;
+        }
+        if (d.contains("map")) {
+            Problem("the daily-spin board has no \"map\"");
+            return false;
+        }
+        return true;
+    }
+
+    // "bumpers": the DailySpinNodes under "NodeContainer", in DailySpinNodeList order. Each carries its
+    // solid collider, its bounce field (trigger and effector) and its view on its own object, so that a
+    // touch of either counts; its look on the child "Sprite" and a bonus bumper's text on "Text".
+    void Bumpers(const Json& d, Out& children) {
+        Out container = Object(kNodeContainer);
+        Out list = Out::array();
+        const std::string containerPath = rootName_ + "/" + kNodeContainer;
+        std::set<std::string> names;
+        int i = 0;
+        for (const Json& j : List(d, "bumpers")) {
+            std::string where = fmt::format("bumpers[{}]", i++);
+            CheckMembers(j, where,
+                         {"name", "RewardType", "Multiplier", "at", "collider", "effector", "size", "color", "textSize",
+                          "textAt"});
+            if (!j.is_object()) continue;
+            const std::string name = j.value("name", fmt::format("Bumper{}", i));
+            where = fmt::format("bumpers[{}] ({})", i - 1, name);
+            if (!names.insert(name).second) Problem("{}: another bumper has this name", where);
+            const std::string type = j.contains("RewardType") && j["RewardType"].is_string() ? j["RewardType"] : "";
+            if (type != "Multiplier" && type != "Bonus") {
+                Problem("{}: \"RewardType\" is \"Multiplier\" or \"Bonus\"", where);
+                continue;
+            }
+            const bool bonus = type == "Bonus";
+            const int multiplier = Int(j, "Multiplier", where, !bonus).value_or(2);
+            if (!bonus && multiplier < 1) Problem("{}: \"Multiplier\" must be 1 or more", where);
+            const std::string path = containerPath + "/" + name;
+            Out o = Object(name);
+            if (auto at = PointAt(j, "at", where)) o["position"] = Vec3(at->x, at->y);
+            if (!j.contains("collider"))
+                Problem("{}: \"collider\" is missing", where);
+            else if (auto c = Collider(j["collider"], where + " collider"))
+                o["components"].push_back(std::move(*c));
+            if (j.contains("effector")) {
+                const std::string at = where + " effector";
+                CheckMembers(j["effector"], at, {"circle", "force", "drag"});
+                if (j["effector"].is_object())
+                    for (Out& component : FieldComponents(j["effector"], at)) o["components"].push_back(std::move(component));
+            }
+            Out view = {{"type", kBumperType}, {"SpriteRenderer", path + "/Sprite"}};
+            if (bonus) view["BonusTextSprite"] = path + "/Text";
+            view["RewardType"] = bonus ? 1 : 0;
+            if (!bonus) view["Multiplier"] = multiplier;
+            o["components"].push_back(std::move(view));
+            const Point size = PointAt(j, "size", where).value_or(Point{0.6, 0.6});
+            Out look = Object("Sprite");
+            look["components"].push_back(Sprite(bonus ? "daily_spin_bonus_active" : fmt::format("daily_spin_multiplier_active_{}", multiplier),
+                                                size.x, size.y, order::kBuilding, ColorOf(j, where)));
+            o["children"].push_back(std::move(look));
+            if (bonus) {
+                const Point textSize = PointAt(j, "textSize", where).value_or(Point{});
+                Out text = Object("Text");
+                if (auto at = PointAt(j, "textAt", where, false)) text["position"] = Vec3(at->x, at->y);
+                text["components"].push_back(Sprite("daily_spin_bonus_text", textSize.x, textSize.y, order::kBuilding + 1));
+                o["children"].push_back(std::move(text));
+            } else if (j.contains("textSize") || j.contains("textAt")) {
+                Problem("{}: only a bonus bumper has a text", where);
+            }
+            list.push_back(path);
+            container["children"].push_back(std::move(o));
+            board_.bumpers.push_back({name, bonus ? 1 : 0, bonus ? 0 : multiplier});
+        }
+        if (board_.bumpers.empty()) Problem("the daily-spin board has no \"bumpers\"");
+        dailySpinFields_["NodeContainer"] = containerPath;
+        dailySpinFields_["DailySpinNodeList"] = std::move(list);
+        children.push_back(std::move(container));
+    }
+
+    // "balancing": the obstacle layouts of force groups 1, 2 and 3, one list each, in the inactive objects
+    // "Balancing1" to "Balancing3" (BalancingContainerList). An obstacle is solid: {"name", "at",
+    // "rotation", "collider", "material", "sprite", "size", "color"}.
+    void Balancing(const Json& d, Out& children) {
+        Out containers = Out::array();
+        const Json& layouts = List(d, "balancing");
+        if (layouts.size() != kBalancingGroups)
+            Problem("\"balancing\" needs {} lists of obstacles, one per force group; it has {}", kBalancingGroups,
+                    layouts.size());
+        for (std::size_t g = 0; g < layouts.size(); ++g) {
+            const std::string name = fmt::format("Balancing{}", g + 1);
+            const std::string where = fmt::format("balancing[{}]", g);
+            Out container = Object(name);
+            container["active"] = false;
+            if (!layouts[g].is_array() || layouts[g].empty()) {
+                Problem("{}: a layout is a list of at least one obstacle", where);
+                continue;
+            }
+            std::set<std::string> names;
+            for (std::size_t k = 0; k < layouts[g].size(); ++k) {
+                const Json& j = layouts[g][k];
+                std::string at = fmt::format("{}[{}]", where, k);
+                CheckMembers(j, at, {"name", "at", "rotation", "collider", "material", "sprite", "size", "color"});
+                if (!j.is_object()) continue;
+                const std::string obstacle = j.value("name", fmt::format("Obstacle{}", k + 1));
+                at = fmt::format("{}[{}] ({})", where, k, obstacle);
+                if (!names.insert(obstacle).second) Problem("{}: another obstacle of the layout has this name", at);
+                auto place = PointAt(j, "at", at);
+                std::optional<Out> collider;
+                if (!j.contains("collider"))
+                    Problem("{}: \"collider\" is missing", at);
+                else
+                    collider = Collider(j["collider"], at + " collider");
+                const Point size = j.contains("sprite") ? PointAt(j, "size", at).value_or(Point{}) : Point{};
+                if (!place || !collider) continue;
+                Out o = Part(obstacle, *place, std::move(*collider), Material(j, at), j, size, ColorOf(j, at));
+                if (auto r = Number(j, "rotation", at, false); r && Round(*r) != 0) o["rotation"] = Round(*r);
+                container["children"].push_back(std::move(o));
+            }
+            containers.push_back(rootName_ + "/" + name);
+            children.push_back(std::move(container));
+            ++board_.balancingContainers;
+        }
+        dailySpinFields_["BalancingContainerList"] = std::move(containers);
+    }
+
     // ---- the attack map and the looks ----
 
     // "looks": [{"name", "duration", "loop"}]: the animations every level's look of a building has.
@@ -1633,6 +1795,8 @@ private:
     }
 
     Board& board_;
+    bool dailySpin_ = false;
+    Out dailySpinFields_ = Out::object();  // the daily-spin board view's own fields
     std::string rootName_;
     std::string atlas_;
     std::string looksAtlas_;  // the atlas of the buildings' level looks ("looksAtlas", else "atlas")

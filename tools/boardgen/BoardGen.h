@@ -6,7 +6,9 @@
 // with every reference of the board view filled in. From the same description it also writes the map's
 // attack map (assets/Prefabs/World/Map/AttackMap<n>.json: the board's pictures and one attack view per
 // building, with its look and the spot of its aim) and, when the description gives the buildings' looks,
-// one skeleton file per building and level. A dungeon table's description ("dungeon" in place of "map")
+// one skeleton file per building and level. The daily-spin board (assets/boards/daily_spin.json) expands
+// the same way into Prefabs/World/Map/DailySpinMap.json, with its bumpers and its three balancing layouts
+// in place of buildings, and no attack map. A dungeon table's description ("dungeon" in place of "map")
 // gives only the table (assets/Prefabs/World/Dungeon/<name>Table.json): its walls and pictures, the
 // flipper rig, the drain and the ball's spawn points, with the controller's references filled in. The
 // output is committed content; the same description always gives the same text, which the content check
@@ -41,6 +43,13 @@ struct BoardToggleGroup {
     int rewardCount = 0;
 };
 
+// A bumper of the daily-spin board (a DailySpinNode), as the board check sees it.
+struct BoardBumper {
+    std::string name;
+    int rewardType = 0;  // DailySpinNodeRewardType: 0 a multiplier bumper, 1 the bonus bumper
+    int multiplier = 0;  // a multiplier bumper's Multiplier
+};
+
 // A file the generator writes beside the board: its resource path (no extension) and its document.
 struct GeneratedFile {
     std::string path;  // "Prefabs/World/Map/AttackMap2", "Animations/SkeletonData/Map2/201_1_SkeletonData"
@@ -48,8 +57,13 @@ struct GeneratedFile {
 };
 
 struct Board {
-    int mapId = 0;            // a map board's; 0 for a dungeon table
+    int mapId = 0;            // a map board's; 0 for a dungeon table and the daily-spin board
     std::string dungeon;      // a dungeon table's name ("Sandbox"); empty for a map board
+    // The daily-spin board ("dailySpin": true): Prefabs/World/Map/DailySpinMap, no attack map, no
+    // buildings; its bumpers and the number of its balancing containers instead.
+    bool dailySpin = false;
+    std::vector<BoardBumper> bumpers;
+    int balancingContainers = 0;
     std::string prefab;                    // the resource path of the output, "Prefabs/World/Map/Map1"
     std::vector<BoardBuilding> buildings;  // in the board's order
     std::vector<int> pocketIndices;        // the Index of each slot zone, in the description's order
@@ -64,7 +78,7 @@ struct Board {
 };
 
 // Every file of a board (the board, its attack map, its skeletons), in that order; of a dungeon table
-// only the table.
+// and of the daily-spin board only the first.
 std::vector<GeneratedFile> Files(const Board& board);
 
 // Expands a parsed description.

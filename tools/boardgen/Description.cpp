@@ -135,6 +135,24 @@ A dungeon table (assets/boards/dungeon_<name>.json) gives "dungeon" in place of 
 The sections of a map board that a dungeon table lacks ("pockets", "buildings", ...) are problems in a
 dungeon table, as "flippers", "drain" and "ball" are in a map board.
 
+The daily-spin board (assets/boards/daily_spin.json) has "dailySpin": true in place of "map": the output
+is Prefabs/World/Map/DailySpinMap.json, root object "DailySpinMap", view "DailySpinMap" unless "view" says
+otherwise, and no attack map. It has "view", "atlas", "Gravity", "materials", "decorations", "walls",
+"pegs", "dividers", "pockets", "viewFields" and "scenery" as a map board has them, no buildings (nor what
+goes with them), and two members of its own:
+  "bumpers": [{"name", "RewardType": "Multiplier" | "Bonus", "Multiplier": n, "at": [x, y],
+               "collider": {...}, "effector": {"circle": r, "force": newtons, "drag": per second},
+               "size": [w, h], "color", "textSize": [w, h], "textAt": [dx, dy]}]
+                            the DailySpinNodes under "NodeContainer" (DailySpinNodeList in this order): the
+                            solid collider, the bounce field and the view on the bumper's own object, so a
+                            touch of either counts; the look "daily_spin_multiplier_active_" + Multiplier
+                            (or "daily_spin_bonus_active") on the child "Sprite" of "size", and a bonus
+                            bumper's text "daily_spin_bonus_text" on the child "Text" of "textSize"
+  "balancing": [[obstacle, ...], [...], [...]]
+                            the obstacle layouts of force groups 1, 2 and 3 (BalancingContainerList: the
+                            inactive objects "Balancing1" to "Balancing3"); an obstacle is solid: {"name",
+                            "at", "rotation", "collider", "material", "sprite", "size", "color"}
+
 The attack map holds the decorations and the buildings' looks at their places (a building of a moving
 group at its InitWaypoint), and nothing solid.
 

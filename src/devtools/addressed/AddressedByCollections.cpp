@@ -5,7 +5,12 @@
 #include "screens/collections/chests/ChestDetailPanelView.h"
 #include "screens/collections/chests/EarnChestElementView.h"
 #include "screens/collections/chests/EarnChestPanelView.h"
+#include "screens/collections/dailyspin/DailySpinMap.h"
+#include "screens/collections/dailyspin/DailySpinMapControllerView.h"
+#include "screens/collections/dailyspin/DailySpinNode.h"
+#include "screens/collections/dailyspin/DailySpinPanelView.h"
 #include "screens/collections/store/DailyDealElementView.h"
+#include "screens/collections/store/StoreOffer.h"
 #include "ui/reveal/RewardIcon.h"
 
 #include <string>
@@ -18,6 +23,57 @@ namespace {
 constexpr std::size_t kStars = 5;
 
 }  // namespace
+
+// The daily spin: its panel (every reference, the pockets' and glows' animations, the coin effect of its
+// scene's UI pool), its board and launcher, the sprites of the bonus bumper (those of the multiplier
+// bumpers are composed from the board's values and asked by the board check), the frame pictures and the
+// ball. The two skeletons would fall back on the root generic silently, which has all four animations.
+void AddAddressedByDailySpin(AddressedContent& content) {
+    Append(content.audio, {{std::string(DailySpinPanelView::kBannerSound), "DailySpinPanelView.BonusRewardAnimation"}});
+    for (std::string_view sprite : {DailySpinNode::kBonusActive, DailySpinNode::kBonusInactive, DailySpinNode::kBonusText,
+                                    DailySpinNode::kBonusTextGet})
+        content.sprites.push_back({"ViewManager.MapAtlas", std::string(sprite), "DailySpinNode.ResetNode"});
+    for (std::string_view sprite : {DailySpinPanelView::kBackground, DailySpinPanelView::kPremiumBackground})
+        content.sprites.push_back({"ViewManager.MapUIAtlas", std::string(sprite), "DailySpinPanelView.UpdateIsIAP"});
+    Append(content.resources,
+           {{std::string(DailySpinMap::kFramePicture), ResourceKind::Picture, "DailySpinMap.UpdateLayout"},
+            {std::string(DailySpinMap::kPremiumFramePicture), ResourceKind::Picture, "DailySpinMap.UpdateLayout"},
+            {std::string(DailySpinMapControllerView::kMapBallPath), ResourceKind::Prefab, "DailySpinMapControllerView.Init"},
+            {"Animations/SkeletonData/UI/Slot_SkeletonData", ResourceKind::Skeleton, "DailySpinPanelView.BallReachSlotIndexZone",
+             {"Idle", "TransitionIn", "TransitionOut"}, false},
+            {"Animations/SkeletonData/UI/RewardGlow_SkeletonData", ResourceKind::Skeleton,
+             "DailySpinPanelView.JackpotRewardAnimation", {"TransitionIn", "Loop"}, false}});
+    content.fields.push_back(
+        {"DailySpin",
+         "DailySpinPanelView",
+         {"TopRect", "JackpotCoinText", "CoinText", "BottomRect", "Background", "LaunchButtonContainer", "LaunchUp",
+          "LaunchDown", "DailySpinIAPButton", "DailySpinBottomText", "Depth5", "SlotEarnEffectParent", "EarnRewardOverlay",
+          "NormalCoinOverlay", "JackpotCoinOverlay", "JackpotTextContainer", "JackpotText", "JackpotLeftStar",
+          "JackpotRightStar", "BonusRewardOverlay", "BonusRewardGlowContainer", "BonusRewardBannerRect",
+          "BonusRewardBannerText", "BonusRewardContainer", "BonusRewardIcon", "BonusRewardAmountText",
+          "BonusIAPEnergyTextMesh", "BonusCardContainer", "BonusCardIcon", "BonusCardFrame", "BonusCardStarGrid",
+          "BonusCardNewContainer", "BonusRewardConfirmButton", "MultiplierRect", "MultiplierOverlay"},
+         {{"NormalCoinGlow", {"Loop"}}, {"JackpotCoinGlow", {"TransitionIn", "Loop"}}, {"BonusRewardGlow", {"Loop"}}},
+         "DailySpinPanelView.Init",
+         {{"JackpotLeftStar", "RotateObject"}, {"JackpotRightStar", "RotateObject"}},
+         {{"ShieldIconList", 3},
+          {"SlotAnimatorList", static_cast<std::size_t>(DailySpinPanelView::kSlotCount)},
+          {"SlotTextList", static_cast<std::size_t>(DailySpinPanelView::kSlotCount)},
+          {"NormalCoinTextMeshList", 1},
+          {"JackpotCoinTextMeshList", 1},
+          {"BonusCardStarList", kStars},
+          {"MultiplierTextMeshList", 1}}});
+    content.fields.push_back({"DailySpin",
+                              "DailySpinMap",
+                              {"MiddleFrame", "NodeContainer"},
+                              {},
+                              "DailySpinMap.Init",
+                              {},
+                              {{"BalancingContainerList", static_cast<std::size_t>(DailySpinMap::kBalancingGroups)}}});
+    content.fields.push_back({"DailySpin", "DailySpinMapControllerView", {"ShootArrow"}, {}, "DailySpinMapControllerView.Init"});
+    content.uiPoolTemplates.push_back(
+        {std::string(DailySpinPanelView::kEarnCoinEffect), "DailySpinPanelView.NormalRewardAnimation", {}, "DailySpin"});
+}
 
 void AddAddressedByCollections(AddressedContent& content) {
     Append(content.audio, {
@@ -77,11 +133,61 @@ void AddAddressedByCollections(AddressedContent& content) {
                                 {{"CardStarList", kStars}}}}});
     content.fields.push_back({"MainScene",
                               "StoreProductPanelView",
-                              {"DailyDealLayout", "DailyDealElementGrid", "DailyDealRemainTimeText",
+                              {"EnergyText",
+                               "GemText",
+                               "CoinText",
+                               "EnergyButton",
+                               "CoinButton",
+                               "ChestButton",
+                               "GemButton",
+                               "EnergyButtonHighlight",
+                               "CoinButtonHighlight",
+                               "ChestButtonHighlight",
+                               "GemButtonHighlight",
+                               "EnergyLayout",
+                               "EnergyElementGrid",
+                               "DailySpinButton",
+                               "DailySpinTextRect",
+                               "DailySpinRemainTimeText",
+                               "CoinLayout",
+                               "CoinElementGrid",
+                               "ChestSpecialLayout",
+                               "ChestSpecialElementGrid",
+                               "DailyDealLayout",
+                               "DailyDealElementGrid",
+                               "DailyDealRemainTimeText",
+                               "ChestLayout",
+                               "ChestLockedContainer",
+                               "ChestElementGrid",
+                               "GemLayout",
+                               "GemElementGrid",
+                               "StoreProductElementTemplate",
+                               "StoreProductChestElementTemplate",
                                "DailyDealElementTemplate"},
                               {},
-                              "StoreProductPanelView.CreateDailyDealElementView",
-                              {{"DailyDealElementTemplate", "DailyDealElementView"}}});
+                              "StoreProductPanelView.SelectStore",
+                              {{"StoreProductElementTemplate", "StoreProductElementView"},
+                               {"StoreProductChestElementTemplate", "StoreProductChestElementView"},
+                               {"DailyDealElementTemplate", "DailyDealElementView"}}});
+    content.fields.push_back({"MainScene",
+                              "StoreProductElementView",
+                              {"StoreProductNameText", "Background1", "StoreProductIcon1", "StoreProductAmountText1",
+                               "Background2", "StoreProductIcon2", "StoreProductAmountText2", "MultiplierIcon",
+                               "MultiplierDurationText", "DiscountContainer", "PercentageText", "OriginalCostText",
+                               "IAPPurchaseButton", "IAPPurchaseCostText", "PurchaseButton", "PurchaseCurrencyIcon",
+                               "PurchaseCostText"},
+                              {},
+                              "StoreProductElementView.Init"});
+    content.fields.push_back({"MainScene",
+                              "StoreProductChestElementView",
+                              {"ChestIcon", "ChestNameText", "DiscountContainer", "PercentageText", "OriginalCostText",
+                               "IAPPurchaseButton", "IAPPurchaseCostText", "PurchaseButton", "PurchaseCostText",
+                               "PurchaseCurrencyIcon"},
+                              {},
+                              "StoreProductChestElementView.Init"});
+    // The prize multipliers a product tile shows.
+    for (std::string_view kind : {RewardType::TimesFive, RewardType::TimesFiveAndTen})
+        content.sprites.push_back({"ViewManager.UIAtlas", RewardSpriteName(kind), "StoreProductElementView.Init"});
     content.fields.push_back({"MainScene",
                               "DailyDealElementView",
                               {"Background", "CardButton", "CardIcon", "CurrencyContainer", "CurrencyIcon",
@@ -118,6 +224,16 @@ void AddConfiguredByCollections(AddressedContent& content, const ConfiguredIds& 
         content.sprites.push_back({"ViewManager.CardAtlas", CardSpriteName(card), "DailyDealElementView.OnPurchasedChanged"});
     for (int card : ids.cardIds)
         content.sprites.push_back({"ViewManager.CardAtlas", CardSpriteName(card), "CardDetailPanelView.Init"});
+    // The store's tiles: the pictures of the product tiles' sections, the chests of the chest tiles and the
+    // icons of their prices in the game's currencies.
+    for (std::string_view section : {StoreType::Energy, StoreType::Coin, StoreType::Gem, StoreType::ChestSpecial})
+        if (auto products = ids.storeProductIds.find(std::string(section)); products != ids.storeProductIds.end())
+            for (int product : products->second)
+                content.sprites.push_back({"ViewManager.IconAtlas", ShopSpriteName(product), "StoreProductElementView.Init"});
+    for (int icon : ids.storeChestIconIds)
+        content.sprites.push_back({"ViewManager.IconAtlas", ChestSpriteName(icon), "StoreProductChestElementView.Init"});
+    for (const auto& kind : ids.storeSoftPriceKinds)
+        content.sprites.push_back({"ViewManager.UIAtlas", PriceIconSpriteName(kind), "StoreProductElementView.Init"});
 }
 
 }  // namespace kvx

@@ -48,6 +48,31 @@ ConfiguredIds ReadConfiguredIds(const std::filesystem::path& appFile) {
     for (const auto& card : connection.Table<db::Card>())
         if (std::find(cardDealRarities.begin(), cardDealRarities.end(), card->Rarity) != cardDealRarities.end())
             ids.dailyDealCardIds.push_back(card->CardId);
+    // The store's tabs.
+    std::map<int, std::vector<int>> groupsOf;  // a product's own group, then its override groups
+    for (const auto& product : connection.Table<db::StoreProduct>()) groupsOf[product->StoreProductId].push_back(product->RewardGroup);
+    for (const auto& o : connection.Table<db::StoreProductOverrideReward>()) groupsOf[o->StoreProductId].push_back(o->RewardGroup);
+    std::map<int, int> firstChestOf;  // a group's first reward, when it is a chest: that chest
+    std::map<int, bool> groupSeen;
+    for (const auto& reward : connection.Table<db::Reward>())
+        if (!groupSeen[reward->RewardGroup]) {
+            groupSeen[reward->RewardGroup] = true;
+            if (reward->RewardType == RewardType::Chest) firstChestOf[reward->RewardGroup] = reward->RewardReferenceId;
+        }
+    std::map<int, int> iconOf;
+    for (const auto& chest : connection.Table<db::Chest>()) iconOf[chest->ChestId] = chest->IconId;
+    for (const auto& product : connection.Table<db::StoreProduct>()) {
+        const std::string& section = product->StoreType;
+        if (section != StoreType::Energy && section != StoreType::Coin && section != StoreType::Gem &&
+            section != StoreType::Chest && section != StoreType::ChestSpecial)
+            continue;
+        ids.storeProductIds[section].push_back(product->StoreProductId);
+        if (product->PurchaseType != PurchaseType::IAP) AddOnce(ids.storeSoftPriceKinds, product->PurchaseType);
+        if (section != StoreType::Chest) continue;
+        for (int group : groupsOf[product->StoreProductId])
+            if (auto chest = firstChestOf.find(group); chest != firstChestOf.end())
+                if (auto icon = iconOf.find(chest->second); icon != iconOf.end()) AddOnce(ids.storeChestIconIds, icon->second);
+    }
     for (const auto& map : connection.Table<db::Map>())
         if (map->EventId == 0) ids.normalMapIds.push_back(map->MapId);
     // A level whose building the node table does not list keeps map id 0 (it has no board look).
@@ -67,6 +92,7 @@ AddressedContent GameAddressedContent() {
     AddAddressedByMap(content);
     AddAddressedByDungeons(content);
     AddAddressedByCollections(content);
+    AddAddressedByDailySpin(content);
     AddAddressedByDevtools(content);
     return content;
 }

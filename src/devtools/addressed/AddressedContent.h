@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -160,6 +161,12 @@ struct ConfiguredIds {
     std::vector<std::string> dailyDealRewardKinds;
     std::vector<std::string> dailyDealPriceKinds;
     std::vector<int> dailyDealCardIds;
+    // The store's tabs: the products of each section ("Energy", "Coin", "Gem", "Chest", "ChestSpecial", in
+    // table order), the icons of the chests that the "Chest" products' groups give first at any progress,
+    // and the price kinds of those products other than real money, once each.
+    std::map<std::string, std::vector<int>> storeProductIds;
+    std::vector<int> storeChestIconIds;
+    std::vector<std::string> storeSoftPriceKinds;
 };
 
 // Read from the configuration file `appFile`; throws (std::exception) when it cannot be read.
@@ -177,6 +184,8 @@ void AddAddressedByUi(AddressedContent& content);
 void AddAddressedByMap(AddressedContent& content);
 void AddAddressedByDungeons(AddressedContent& content);
 void AddAddressedByCollections(AddressedContent& content);
+// The daily spin's part of src/screens/collections (its scene, board, panel and sprites).
+void AddAddressedByDailySpin(AddressedContent& content);
 void AddAddressedByDevtools(AddressedContent& content);
 void AddConfiguredByUi(AddressedContent& content, const ConfiguredIds& ids);
 void AddConfiguredByMap(AddressedContent& content, const ConfiguredIds& ids);

@@ -7,6 +7,9 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/anim/SkeletonData.h"
 #include "framework/Constants.h"
+#include "screens/collections/dailyspin/DailySpinMap.h"
+#include "screens/collections/dailyspin/DailySpinNode.h"
+#include "screens/collections/dailyspin/DailySpinPanelView.h"
 #include "screens/map/buildings/BaseNodeView.h"
 #include "screens/map/buildings/BuildingLooks.h"
 #include "screens/map/buildings/DropRewardNodeView.h"
@@ -127,10 +130,67 @@ private:
                         what);
         }
         if (table) return;  // a dungeon table has no map, nodes or slots to fit
+        if (board.dailySpin) {
+            CheckDailySpin(where, board);
+            return;
+        }
         CheckKinds(where, board);
         CheckMap5Scenery(where, board);
         if (config_) CheckAgainstConfig(where, board);
         if (config_) CheckKindsAgainstConfig(where, board);
+    }
+
+    // ---- the daily-spin board ----
+
+    // What the daily-spin board's code assumes of it: the pockets Index 1 to 5 once each, the three
+    // balancing containers, its middle frame and bumper container, a bonus bumper and multiplier bumpers
+    // of two Multiplier values at least. The sprites its bumpers compose from their Multiplier are asked
+    // of the map atlas.
+    void CheckDailySpin(const std::string& where, const boardgen::Board& board) {
+        std::map<int, int> seen;
+        for (int index : board.pocketIndices) ++seen[index];
+        for (const auto& [index, count] : seen) {
+            if (count > 1) Problem(where, "pocket Index {} is carried by {} zones", index, count);
+            if (index < 1 || index > DailySpinPanelView::kSlotCount)
+                Problem(where, "pocket Index {} is outside 1 to {}", index, DailySpinPanelView::kSlotCount);
+        }
+        for (int index = 1; index <= DailySpinPanelView::kSlotCount; ++index)
+            if (!seen.contains(index)) Problem(where, "no zone carries pocket Index {}", index);
+        if (board.balancingContainers != DailySpinMap::kBalancingGroups)
+            Problem(where, "{} balancing containers, not {}", board.balancingContainers, DailySpinMap::kBalancingGroups);
+        const Json* view = board.content.contains("objects") && !board.content["objects"].empty()
+                               ? ComponentOf(board.content["objects"][0], "DailySpinMap")
+                               : nullptr;
+        for (const char* field : {"MiddleFrame", "NodeContainer"})
+            if (!view || Text(*view, field).empty()) Problem(where, "the board view names no {}", field);
+        std::set<int> multipliers;
+        bool bonus = false;
+        for (const auto& bumper : board.bumpers) {
+            if (bumper.rewardType == static_cast<int>(DailySpinNodeRewardType::Bonus)) {
+                bonus = true;
+                continue;
+            }
+            multipliers.insert(bumper.multiplier);
+        }
+        if (!bonus) Problem(where, "no bumper is a bonus bumper");
+        if (multipliers.size() < 2)
+            Problem(where, "the multiplier bumpers have {} Multiplier value(s); the board needs two at least",
+                    multipliers.size());
+        if (!sprites_) return;
+        for (int multiplier : multipliers) {
+            sprites_->push_back({"ViewManager.MapAtlas", DailySpinNode::MultiplierSprite(multiplier, true),
+                                 "DailySpinNode.ResetNode"});
+            sprites_->push_back({"ViewManager.MapAtlas", DailySpinNode::MultiplierSprite(multiplier, false),
+                                 "DailySpinNode.CheckEarnReward"});
+        }
+    }
+
+    // The component of `type` on the root object `o`, or none.
+    static const nlohmann::ordered_json* ComponentOf(const nlohmann::ordered_json& o, std::string_view type) {
+        if (!o.contains("components")) return nullptr;
+        for (const auto& c : o["components"])
+            if (c.value("type", "") == type) return &c;
+        return nullptr;
     }
 
     void CheckKinds(const std::string& where, const boardgen::Board& board) {

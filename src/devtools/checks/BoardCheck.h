@@ -18,7 +18,10 @@
 //   and its size, all its members toggle buildings;
 // and every fault of the description itself (an InitWaypoint outside its path among them). A dungeon
 // table's description (boardgen's dungeon form) must give its committed table byte for byte; it has no
-// map to fit.
+// map to fit. The daily-spin board (a description with "dailySpin": true) is compared the same way but
+// holds no map's nodes or slot_index; it needs the pockets Index 1 to 5 once each, the three balancing
+// containers, its middle frame and bumper container (NodeContainer), a bonus bumper and multiplier bumpers
+// of two Multiplier values at least, and the sprites those compose are asked of the map atlas.
 
 #include "devtools/addressed/AddressedContent.h"
 
@@ -33,7 +36,8 @@ class TypeRegistry;
 namespace kvx {
 
 // One line per problem; none for a content folder without boards. `sprites`, when given, receives the
-// sprites the boards' buildings ask the map atlas for (the blade of every level of a RotateNodeView).
+// sprites the boards' buildings ask the map atlas for (the blade of every level of a RotateNodeView, the
+// daily-spin bumpers of each Multiplier).
 std::vector<std::string> CheckBoards(const std::filesystem::path& contentRoot, const std::filesystem::path& configFile,
                                      const engine::TypeRegistry& types, std::vector<AddressedSprite>* sprites = nullptr);
 

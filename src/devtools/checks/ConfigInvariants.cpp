@@ -968,6 +968,48 @@ private:
                 if (product > 0 && !ProductExists(product))
                     Problem("event_pack_config {}: product {} does not exist", e->EventPackConfigId, product);
         OfferCoverage();
+        StoreTiles();
+    }
+
+    // The store's tabs at every count of unlocked maps: a chest tile shows and sells the one chest of its
+    // product's group; a product tile shows a reward that is not a prize multiplier, and its coin or gem
+    // buy grants no chest (EarnRewardGroup does not open one); every product has its name.
+    void StoreTiles() {
+        const int maps = std::max(1, static_cast<int>(mapPlace_.size()));
+        for (const auto& p : r_.StoreProductList()) {
+            const bool chestTile = p->StoreType == StoreType::Chest;
+            if (!chestTile && p->StoreType != StoreType::Energy && p->StoreType != StoreType::Coin &&
+                p->StoreType != StoreType::Gem && p->StoreType != StoreType::ChestSpecial)
+                continue;
+            const int id = p->StoreProductId;
+            if (!HasText(OtherTextType::StoreProductName, id))
+                Problem("other_text: store product {} of the store's \"{}\" section has no StoreProductName text", id,
+                        p->StoreType);
+            std::set<int> seen;
+            for (int count = 1; count <= maps; ++count) {
+                const int group = r_.GetStoreProductRewardGroup(*p, count);
+                if (!seen.insert(group).second) continue;
+                const auto rewards = r_.GetRewardList(group);
+                if (chestTile) {
+                    if (rewards.size() != 1 || rewards.front()->RewardType != RewardType::Chest ||
+                        !ChestExists(rewards.front()->RewardReferenceId))
+                        Problem("store_product {}: reward group {} (unlocked maps: {}) is not one \"Chest\" reward "
+                                "naming a chest, which its chest tile shows and sells",
+                                id, group, count);
+                    continue;
+                }
+                if (std::all_of(rewards.begin(), rewards.end(), [](const auto& w) {
+                        return w->RewardType == RewardType::TimesFive || w->RewardType == RewardType::TimesFiveAndTen;
+                    }))
+                    Problem("store_product {}: reward group {} (unlocked maps: {}) holds no reward but a prize "
+                            "multiplier for its tile to show",
+                            id, group, count);
+                if (p->PurchaseType != PurchaseType::IAP && Any(rewards, [](const auto& w) { return w->RewardType == RewardType::Chest; }))
+                    Problem("store_product {}: priced in {}, its reward group {} holds a \"Chest\" reward, which a buy in "
+                            "coins or gems does not grant",
+                            id, p->PurchaseType, group);
+            }
+        }
     }
 
     void DailyDeals() {

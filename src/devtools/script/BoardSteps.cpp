@@ -1,6 +1,7 @@
 // The map board's steps and probes and the shot log (group "board" of --script-help).
 #include "data/entities/Entities.h"
 #include "devtools/script/BuiltInSteps.h"
+#include "devtools/script/DailySpinLog.h"
 #include "devtools/script/ScriptViews.h"
 #include "devtools/script/ScriptContext.h"
 #include "engine/Platform.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "framework/SC.h"
+#include "screens/collections/dailyspin/DailySpinMapControllerView.h"
 #include "screens/map/MapPanelView.h"
 #include "screens/map/board/MapControllerView.h"
 #include "screens/map/attack/AttackControllerView.h"
@@ -43,6 +45,14 @@ constexpr double kStuckTurnSeconds = 60;
 MapControllerView* Launcher() {
     ViewManager* views = RunningViews();
     return views ? views->MapControllerView.Get() : nullptr;
+}
+
+// Whether the ball waits at the launcher of the daily spin while it is loaded, else at the map's; none
+// without either.
+std::optional<bool> MapBallWaits() {
+    if (DailySpinMapControllerView* spin = DailySpinLauncher()) return spin->HasMapBall();
+    if (MapControllerView* launcher = Launcher()) return launcher->HasMapBall();
+    return std::nullopt;
 }
 
 class ShotLog final : public ScriptWatch {
@@ -416,23 +426,33 @@ void AddBoardSteps(StepRegistry& registry) {
     });
     registry.AddStep("aim", "aim DEGREES",
                      "the arrow's angle (180 to 360) for the next launch: the arrow stops there until that launch, "
-                     "then sweeps on", [](StepArgs& args) {
+                     "then sweeps on; the daily spin's arrow while the daily spin is loaded, else the map's",
+                     [](StepArgs& args) -> std::unique_ptr<Step> {
         const double degrees = args.Number("DEGREES");
         if (degrees < 180 || degrees > 360) args.Fail("DEGREES must be within the arrow's swing, 180 to 360");
-        return OnLauncher([degrees](ScriptContext&, MapControllerView& launcher, ShotLog& log) {
+        auto onMap = OnLauncher([degrees](ScriptContext&, MapControllerView& launcher, ShotLog& log) {
             log.Aim(launcher, static_cast<float>(degrees));
             return StepResult::Passed();
         });
+        return Do([degrees, onMap = std::shared_ptr<Step>(std::move(onMap))](ScriptContext& context) {
+            DailySpinMapControllerView* spin = DailySpinLauncher();
+            if (!spin) return onMap->Poll(context);
+            DailySpinLog& log = context.Watch<DailySpinLog>();
+            log.Follow(context);
+            log.Aim(*spin, static_cast<float>(degrees));
+            return StepResult::Passed("the daily spin's arrow");
+        });
     });
     registry.AddStep("wait-map-ball", "wait-map-ball [timeout SECONDS]",
-                     "wait (default 30 s) until the map ball waits at the launcher (its turn is complete)",
+                     "wait (default 30 s) until the map ball waits at the launcher (its turn is complete; in the daily "
+                     "spin, its reveal has readied the next ball)",
                      [](StepArgs& args) {
         const double timeout = args.SecondsAfter("timeout").value_or(30);
         args.End();
         return Until(timeout, [](ScriptContext&) {
-            MapControllerView* launcher = Launcher();
-            if (launcher && launcher->HasMapBall()) return StepResult::Passed("the map ball waits");
-            return StepResult::Running(launcher ? "the map ball is away" : "no map launcher is loaded");
+            std::optional<bool> waits = MapBallWaits();
+            if (waits && *waits) return StepResult::Passed("the map ball waits");
+            return StepResult::Running(waits ? "the map ball is away" : "no map launcher is loaded");
         });
     });
     registry.AddStep("autoplay", "autoplay on|off",
@@ -485,11 +505,11 @@ void AddBoardSteps(StepRegistry& registry) {
         });
     });
     registry.AddProbe("map-ball", "map-ball",
-                      "waiting while a map ball waits at the launcher, else away",
+                      "waiting while a map ball waits at the launcher (the daily spin's while it is loaded), else away",
                       false, [](ScriptContext&, const std::string&) {
-        MapControllerView* launcher = Launcher();
-        if (!launcher) return ProbeReading::Unreadable("no map launcher is loaded");
-        return ProbeReading::Of(launcher->HasMapBall() ? "waiting" : "away");
+        std::optional<bool> waits = MapBallWaits();
+        if (!waits) return ProbeReading::Unreadable("no map launcher is loaded");
+        return ProbeReading::Of(*waits ? "waiting" : "away");
     });
     registry.AddProbe("shots", "shots",
                       "the map balls launched while the script ran",

@@ -5,6 +5,8 @@
 #include "engine/Platform.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "framework/ProjectApplicationDetails.h"
 #include "engine/scene/SceneManager.h"
@@ -21,13 +23,19 @@ namespace kvx::script {
 
 namespace {
 
-// What `read` takes of the sprite of the image at `path`; "none" while it shows none.
+// What `read` takes of the sprite of the image (or, with `renderers`, the sprite renderer) at `path`;
+// "none" while it shows none.
 ProbeReading ReadSprite(ScriptContext& context, const std::string& path,
-                        const std::function<std::string(const engine::Sprite&)>& read) {
+                        const std::function<std::string(const engine::Sprite&)>& read, bool renderers = false) {
     engine::GameObject* object = context.Platform().GetScenes().FindPath(path, true);
-    auto* image = object ? object->GetComponent<engine::Image>() : nullptr;
-    if (!image) return ProbeReading::Unreadable(fmt::format("no image \"{}\"", path));
-    const auto& sprite = image->GetSprite();
+    std::shared_ptr<const engine::Sprite> sprite;
+    if (auto* image = object ? object->GetComponent<engine::Image>() : nullptr)
+        sprite = image->GetSprite();
+    else if (auto* renderer = renderers && object ? object->GetComponent<engine::SpriteRenderer>() : nullptr)
+        sprite = renderer->GetSprite();
+    else
+        return ProbeReading::Unreadable(renderers ? fmt::format("no image or sprite renderer \"{}\"", path)
+                                                  : fmt::format("no image \"{}\"", path));
     return ProbeReading::Of(sprite ? read(*sprite) : "none");
 }
 
@@ -88,9 +96,18 @@ void AddNavigationSteps(StepRegistry& registry) {
         return ReadSprite(context, path, [](const engine::Sprite& sprite) { return sprite.texture; });
     });
     registry.AddProbe("sprite", "sprite PATH",
-                      "the name of the sprite the image at PATH shows (\"shop_frame_card_2\"), or none",
+                      "the name of the sprite the image or sprite renderer at PATH shows (\"shop_frame_card_2\"), "
+                      "the resource path of a picture loaded by its path, or none",
                       true, [](ScriptContext& context, const std::string& path) {
-        return ReadSprite(context, path, [](const engine::Sprite& sprite) { return sprite.name; });
+        engine::Resources& resources = context.Platform().GetResources();
+        return ReadSprite(
+            context, path,
+            [&resources](const engine::Sprite& sprite) {
+                // A picture loaded by path is the whole texture of that path; an atlas's sprite is a part of one.
+                const bool picture = !sprite.texture.empty() && resources.LoadTexture(sprite.texture).get() == &sprite;
+                return picture ? sprite.texture : sprite.name;
+            },
+            true);
     });
     registry.AddProbe("sound-plays", "sound-plays ID",
                       "how often the sound of that audio id has been played (headless runs only)",

@@ -1,5 +1,6 @@
 #include "devtools/script/ScriptRunner.h"
 
+#include "devtools/script/DailySpinLog.h"
 #include "devtools/script/Ledger.h"
 #include "devtools/script/PaymentWatch.h"
 #include "devtools/script/ScriptHttpClient.h"
@@ -66,6 +67,7 @@ ScriptRunner::ScriptRunner(engine::Platform& platform, std::vector<ScriptLine> l
     context_ = std::make_unique<ScriptContext>(platform, log_, scripted);
     context_->Watch<Ledger>();
     context_->Watch<PaymentWatch>();
+    context_->Watch<DailySpinLog>();
     engine::SceneManager& scenes = platform.GetScenes();
     sceneLoaded_ = scenes.SceneLoaded.Subscribe([this](engine::Scene scene, engine::LoadSceneMode) {
         engine::Log::Info("scene loaded: {} ({})", scene.Name(), context_->Stamp());

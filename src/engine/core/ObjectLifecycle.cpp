@@ -171,6 +171,9 @@ void ObjectLifecycle::RefreshActivation(const std::vector<GameObject*>& roots) {
         std::vector<GameObject*>& deactivated;
         void Walk(GameObject& o, bool parentActive) {
             bool now = parentActive && o.activeSelf_ && !o.destroyed_;
+            // An object that was inactive and stays so has nothing below it to switch: no behaviour of
+            // an inactive object is awake-pending or on.
+            if (!now && !o.activeInHierarchy_) return;
             if (now != o.activeInHierarchy_) {
                 o.activeInHierarchy_ = now;
                 if (!now) deactivated.push_back(&o);

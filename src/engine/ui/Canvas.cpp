@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/core/Log.h"
@@ -189,6 +190,11 @@ Vec2 Canvas::WorldToScreen(Vec3 world) const {
 void Canvas::ForceUpdateCanvases(Platform& platform) {
     for (Canvas* c : FindActiveComponents<Canvas>(platform))
         if (c->IsActiveAndEnabled() && c->IsRootCanvas()) c->Refresh();
+    // The fitters first, the deepest first (hierarchy order reversed), so a group places its children
+    // in its fitted rect.
+    std::vector<ContentSizeFitter*> fitters = FindActiveComponents<ContentSizeFitter>(platform);
+    for (auto it = fitters.rbegin(); it != fitters.rend(); ++it)
+        if ((*it)->IsActiveAndEnabled()) (*it)->SetLayoutSize();
     for (LayoutGroup* g : FindActiveComponents<LayoutGroup>(platform))
         if (g->IsActiveAndEnabled()) g->SetLayout();
 }

@@ -82,6 +82,13 @@ float SizeOf(const RectTransform& child, bool x, bool controlled) {
 
 RectTransform& LayoutGroup::Self() const { return static_cast<RectTransform&>(GetTransform()); }
 
+Vec2 LayoutGroup::PreferredSize() const {
+    auto* rect = GetTransform().As<RectTransform>();
+    if (!rect) return {};
+    engine::Rect r = rect->GetRect();
+    return {r.width, r.height};
+}
+
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
     for (const auto& child : GetGameObject().Children()) {
@@ -134,6 +141,43 @@ void HorizontalOrVerticalLayoutGroup::Arrange(bool alongX) {
     }
 }
 
+std::pair<int, int> GridLayoutGroup::Cells(int n) const {
+    float innerW = Self().GetRect().width - static_cast<float>(padding.left + padding.right);
+    int count = std::max(1, constraintCount);
+    int columns;
+    if (constraint == GridConstraint::FixedColumnCount) columns = count;
+    else if (constraint == GridConstraint::FixedRowCount) columns = (n + count - 1) / count;
+    else columns = std::max(1, static_cast<int>(std::floor((innerW + spacing.x) / std::max(1.0f, cellSize.x + spacing.x))));
+    columns = std::clamp(columns, 1, std::max(1, n));
+    return {columns, (n + columns - 1) / columns};
+}
+
+Vec2 GridLayoutGroup::PreferredSize() const {
+    if (!GetTransform().As<RectTransform>()) return LayoutGroup::PreferredSize();
+    const int n = static_cast<int>(LayoutChildren().size());
+    const auto [columns, rows] = Cells(n);
+    auto block = [n](int cells, float cell, float gap) {
+        return n == 0 ? 0.0f : static_cast<float>(cells) * cell + static_cast<float>(cells - 1) * gap;
+    };
+    return {static_cast<float>(padding.left + padding.right) + block(columns, cellSize.x, spacing.x),
+            static_cast<float>(padding.top + padding.bottom) + block(rows, cellSize.y, spacing.y)};
+}
+
+Vec2 HorizontalOrVerticalLayoutGroup::Extent(bool alongX) const {
+    if (!GetTransform().As<RectTransform>()) return LayoutGroup::PreferredSize();
+    auto children = LayoutChildren();
+    bool controlMain = alongX ? childControlWidth : childControlHeight;
+    bool controlCross = alongX ? childControlHeight : childControlWidth;
+    float main = children.empty() ? 0 : spacing * static_cast<float>(children.size() - 1), cross = 0;
+    for (RectTransform* c : children) {
+        main += SizeOf(*c, alongX, controlMain);
+        cross = std::max(cross, SizeOf(*c, !alongX, controlCross));
+    }
+    const auto padX = static_cast<float>(padding.left + padding.right);
+    const auto padY = static_cast<float>(padding.top + padding.bottom);
+    return alongX ? Vec2{main + padX, cross + padY} : Vec2{cross + padX, main + padY};
+}
+
 void GridLayoutGroup::SetLayout() {
     if (!GetTransform().As<RectTransform>()) return;
     auto children = LayoutChildren();
@@ -142,13 +186,7 @@ void GridLayoutGroup::SetLayout() {
     float innerW = r.width - static_cast<float>(padding.left + padding.right);
     float innerH = r.height - static_cast<float>(padding.top + padding.bottom);
     int n = static_cast<int>(children.size());
-    int count = std::max(1, constraintCount);
-    int columns;
-    if (constraint == GridConstraint::FixedColumnCount) columns = count;
-    else if (constraint == GridConstraint::FixedRowCount) columns = (n + count - 1) / count;
-    else columns = std::max(1, static_cast<int>(std::floor((innerW + spacing.x) / std::max(1.0f, cellSize.x + spacing.x))));
-    columns = std::clamp(columns, 1, n);
-    int rows = (n + columns - 1) / columns;
+    const auto [columns, rows] = Cells(n);
     float blockW = static_cast<float>(columns) * cellSize.x + static_cast<float>(columns - 1) * spacing.x;
     float blockH = static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y;
     Vec2 align = AnchorFraction(childAlignment);

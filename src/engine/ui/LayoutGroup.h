@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
 
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -48,6 +49,9 @@ public:
 
     // Places the children now.
     virtual void SetLayout() {}
+    // The size the placed children take with the padding: what a ContentSizeFitter gives the group's
+    // rect. The base answers the rect's own size.
+    virtual Vec2 PreferredSize() const;
 
 protected:
     std::vector<RectTransform*> LayoutChildren() const;
@@ -69,18 +73,21 @@ public:
 
 protected:
     void Arrange(bool alongX);
+    Vec2 Extent(bool alongX) const;
 };
 
 class HorizontalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
     QV_COMPONENT(HorizontalLayoutGroup)
 public:
     void SetLayout() override { Arrange(true); }
+    Vec2 PreferredSize() const override { return Extent(true); }
 };
 
 class VerticalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
     QV_COMPONENT(VerticalLayoutGroup)
 public:
     void SetLayout() override { Arrange(false); }
+    Vec2 PreferredSize() const override { return Extent(false); }
 };
 
 enum class GridConstraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
@@ -95,6 +102,11 @@ public:
     int constraintCount = 2;
 
     void SetLayout() override;
+    Vec2 PreferredSize() const override;
+
+private:
+    // Columns and rows for `n` children in the current width.
+    std::pair<int, int> Cells(int n) const;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/core/GameObject.h"
 #include "engine/Platform.h"
 #include "engine/ui/RectTransform.h"
@@ -245,6 +246,10 @@ void ScrollRect::LateUpdate() {
     if (!c) return;
     float dt = GetPlatform().GetClock().UnscaledDeltaTime();
     if (dt <= 0) return;
+    // The content as tall as its fitter makes it now: the layout itself runs only for a frame that is
+    // drawn or routes the pointer, and a content that shrank is pulled back at once.
+    if (auto* fitter = c->GetGameObject().GetComponent<ContentSizeFitter>(); fitter && fitter->IsActiveAndEnabled())
+        fitter->SetLayoutSize();
     Vec2 pos = c->AnchoredPosition();
     if (dragging_) {
         if (inertia) velocity_ = Lerp(velocity_, (pos - lastPosition_) * (1 / dt), std::min(1.0f, dt * 10));

@@ -9,6 +9,7 @@
 #include "screens/collections/chests/EarnChestPanelView.h"
 #include "screens/collections/dailyspin/DailySpinMap.h"
 #include "screens/collections/dailyspin/DailySpinMapControllerView.h"
+#include "screens/collections/dailyspin/DailySpinNode.h"
 #include "screens/collections/dailyspin/DailySpinPanelView.h"
 #include "screens/collections/pets/PetDetailPanelView.h"
 #include "screens/collections/pets/PetPanelView.h"
@@ -22,6 +23,8 @@
 #include "screens/collections/store/PurchaseEnergyPanelView.h"
 #include "screens/collections/store/PurchaseMapPiecePanelView.h"
 #include "screens/collections/store/StarterPackPanelView.h"
+#include "screens/collections/store/StoreProductChestElementView.h"
+#include "screens/collections/store/StoreProductElementView.h"
 #include "screens/collections/store/StoreProductPanelView.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -37,11 +40,14 @@ void RegisterCollectionsTypes(engine::TypeRegistry& types) {
     types.Register<EarnChestElementView>();
     types.Register<DailySpinMap>();
     types.Register<DailySpinMapControllerView>();
+    types.Register<DailySpinNode>();
     types.Register<DailySpinPanelView>();
     types.Register<PetDetailPanelView>();
     types.Register<PetPanelView>();
     types.Register<QuestPanelView>();
     types.Register<DailyDealElementView>();
+    types.Register<StoreProductElementView>();
+    types.Register<StoreProductChestElementView>();
     types.Register<EventPackPanelView>();
     types.Register<FollowUpPackPanelView>();
     types.Register<MapPackPanelView>();

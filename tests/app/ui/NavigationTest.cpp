@@ -135,7 +135,7 @@ TEST_F(OnTheMap, TheDailySpinKeepsTheMapMusicAndLeavingItDoesNotRestartIt) {
     views().OpenDailySpin();
     ASSERT_TRUE(Arrive("DailySpin"));
     ASSERT_TRUE(views().DailySpinPanelView && views().DailySpinMapControllerView && views().MapView);
-    EXPECT_TRUE(game.harness.LogContains("DailySpinMapControllerView.Init()"));
+    ASSERT_TRUE(game.harness.RunUntil("the daily spin's ball", [&] { return views().DailySpinMapControllerView->HasMapBall(); }));
     views().CloseDailySpin();
     ASSERT_TRUE(Arrive("Map"));
     EXPECT_EQ(game.events, (std::vector<std::string>{"loaded DailySpin", "unloaded Map", "unloaded DailySpin", "loaded Map"}));

@@ -5,6 +5,7 @@
 // popup chain; during the initial tutorial nothing opens on screen but the product is still granted.
 #include "screens/collections/chests/EarnChestPanelView.h"
 #include "screens/collections/store/FollowUpPackPanelView.h"
+#include "screens/collections/store/StoreProductElementView.h"
 #include "screens/collections/store/StoreProductPanelView.h"
 #include "data/entities/Entities.h"
 #include "rules/UserService.h"
@@ -270,13 +271,13 @@ TEST(Purchase, AnUnknownSkuIsWarnedOfAndChangesNothing) {
 TEST(Purchase, APressWhileAPurchaseIsUnderWayIsIgnoredAndAFailedOrCancelledOneGrantsNothing) {
     PurchaseWorld w;
     ASSERT_TRUE(w.started);
-    auto& store = *w.views().StoreProductPanelView;
-    store.Init("Gem");
-    EXPECT_EQ(store.StoreProductId(), 201);
+    w.views().StoreProductPanelView->Init("Gem");
+    auto& tile = w.game.Get<kvx::StoreProductElementView>(
+        "MainCanvas/StoreProductPanel/Frame/ScrollView/Content/GemLayout/Tile201");
     const int gems = w.rules->UserData()->UserGem();
-    store.OnBuyButtonClick();
+    tile.OnIAPPurchaseButtonClick();
     EXPECT_TRUE(w.views().IsPurchasing);
-    store.OnBuyButtonClick();
+    tile.OnIAPPurchaseButtonClick();
     EXPECT_FALSE(w.views().StartPurchase("quorvell.coin.1"));
     EXPECT_EQ(Store::Instance().Calls(), (std::vector<std::string>{"purchase quorvell.gem.1"}));
     w.game.harness.RunFrames(1);
@@ -285,7 +286,7 @@ TEST(Purchase, APressWhileAPurchaseIsUnderWayIsIgnoredAndAFailedOrCancelledOneGr
 
     for (auto outcome : {Store::Outcome::Failed, Store::Outcome::Cancelled}) {
         Store::Instance().Scripted().outcome = outcome;
-        store.OnBuyButtonClick();
+        tile.OnIAPPurchaseButtonClick();
         EXPECT_TRUE(w.views().IsPurchasing);
         w.game.harness.RunFrames(1);
         EXPECT_FALSE(w.views().IsPurchasing);

@@ -227,6 +227,34 @@ INSERT INTO map (map_id, require_map_id, event_id) VALUES (1, 0, 0), (2, 1, 0), 
     EXPECT_EQ(addressed.sprites[1].atlas, "ViewManager.MapUIAtlas");
 }
 
+// The store's tiles: the picture of every product of the tabs that show product tiles, the chest a chest
+// product's group gives first at any progress, and the icon of each price kind other than real money.
+TEST(ContentCheck, EveryStoreTileNeedsItsPictureChestAndPriceIcon) {
+    testing_support::GameState state;
+    const testing_support::GamePackage package(R"(
+INSERT INTO chest (chest_id, icon_id) VALUES (1, 7), (2, 8), (3, 9);
+INSERT INTO store_product (store_product_id, store_type, reward_group, purchase_type) VALUES
+  (301, 'Energy', 2301, 'Gem'), (101, 'Coin', 2101, 'IAP'), (451, 'ChestSpecial', 2451, 'IAP'),
+  (401, 'Chest', 2401, 'Coin'), (501, 'NoEnergy', 2501, 'Food');
+INSERT INTO reward (reward_id, reward_group, reward_type, reward_reference_id) VALUES
+  (23011, 2301, 'Energy', 0), (24011, 2401, 'Chest', 1), (30011, 3001, 'Chest', 2), (30012, 3001, 'Chest', 3);
+INSERT INTO store_product_override_reward (store_product_id, unlock_map_count, reward_group) VALUES (401, 2, 3001);
+)");
+    const kvx::ConfiguredIds ids = kvx::ReadConfiguredIds(package.Path() / "app.gamedata");
+    EXPECT_EQ(ids.storeChestIconIds, (std::vector<int>{7, 8})) << "the first chest of each group";
+    EXPECT_EQ(ids.storeSoftPriceKinds, (std::vector<std::string>{"Gem", "Coin"})) << "not the NoEnergy offer's";
+    kvx::AddressedContent addressed;
+    kvx::AddConfiguredByCollections(addressed, ids);
+    std::vector<std::string> store;
+    for (const auto& sprite : addressed.sprites)
+        if (sprite.by.starts_with("StoreProduct")) store.push_back(sprite.atlas + " " + sprite.sprite);
+    const std::vector<std::string> expected{
+        "ViewManager.IconAtlas shop_301",       "ViewManager.IconAtlas shop_101",    "ViewManager.IconAtlas shop_451",
+        "ViewManager.IconAtlas chest_7",        "ViewManager.IconAtlas chest_8",     "ViewManager.UIAtlas icon_gem_outline",
+        "ViewManager.UIAtlas icon_coin_outline"};
+    EXPECT_EQ(store, expected);
+}
+
 TEST(ContentCheck, EveryUIPoolHoldsTheTemplatesTheCodeSpawnsWithTheAnimationsTheyPlay) {
     kvx::AddressedContent addressed;
     addressed.uiPoolTemplates = {{"EarnStarView", "EarnStarView.Init", {"TransitionIn"}},

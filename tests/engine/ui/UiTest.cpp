@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -291,6 +292,58 @@ TEST_F(UiTest, LayoutGroupsPlaceChildrenWithSpacingPaddingAndMinimumSizes) {
     EXPECT_FLOAT_EQ(fourth.LocalPosition().x, -165 + 50);    // second row, first column
     EXPECT_FLOAT_EQ(fourth.LocalPosition().y, 200 - 110 - 50);
     EXPECT_EQ(fourth.SizeDelta(), (Vec2{100, 100}));
+}
+
+// A scroll view's content: a column of sections (each a grid with a 40-high header) whose fitter makes
+// it as tall as its shown sections, below the grids' own fitted heights.
+TEST_F(UiTest, AFitterSizesItsRectToWhatItsGroupPlaces) {
+    auto& view = Rect("View", canvas->GetTransform(), {}, {620, 600});
+    auto& content = Rect("Content", view, {}, {0, 0});
+    content.SetAnchorMin({0, 1});
+    content.SetAnchorMax({1, 1});
+    content.SetPivot({0.5f, 1});
+    auto& column = content.GetGameObject().AddComponent<VerticalLayoutGroup>();
+    column.childControlHeight = true;
+    column.childForceExpandHeight = false;
+    column.spacing = 10;
+    content.GetGameObject().AddComponent<ContentSizeFitter>().verticalFit = FitMode::PreferredSize;
+    auto section = [&](const std::string& name, int tiles) -> GameObject& {
+        auto& rect = Rect(name, content, {}, {620, 0});
+        auto& grid = rect.GetGameObject().AddComponent<GridLayoutGroup>();
+        grid.padding.top = 40;
+        grid.cellSize = {200, 275};
+        grid.spacing = {6, 0};
+        grid.constraint = GridConstraint::FixedColumnCount;
+        grid.constraintCount = 3;
+        auto& fit = rect.GetGameObject().AddComponent<ContentSizeFitter>();
+        fit.verticalFit = FitMode::PreferredSize;
+        for (int i = 0; i < tiles; ++i) Rect(name + "Tile" + std::to_string(i), rect, {}, {1, 1});
+        return rect.GetGameObject();
+    };
+    section("Four", 4);
+    GameObject& none = section("None", 0);
+    GameObject& one = section("One", 1);
+    Canvas::ForceUpdateCanvases(h.GetPlatform());
+    EXPECT_FLOAT_EQ(content.GetRect().height, 590 + 10 + 40 + 10 + 315);
+    EXPECT_FLOAT_EQ(content.GetRect().width, 620) << "the width left as the anchors give it";
+    auto top = [](GameObject& o) {
+        auto& r = static_cast<RectTransform&>(o.GetTransform());
+        return r.AnchoredPosition().y + (1 - r.Pivot().y) * r.GetRect().height;
+    };
+    EXPECT_FLOAT_EQ(top(one), -(590 + 10 + 40 + 10));
+
+    // Scrolled to its end, a content that shrinks below its scroll view goes back to the top without a
+    // layout pass (nothing is drawn or routed in these frames).
+    auto& scroll = view.GetGameObject().AddComponent<ScrollRect>();
+    scroll.content = &content;
+    scroll.horizontal = false;
+    scroll.SetVerticalNormalizedPosition(0);
+    EXPECT_GT(content.AnchoredPosition().y, 300);
+    one.SetActive(false);
+    none.SetActive(false);
+    h.RunFrames(60);
+    EXPECT_FLOAT_EQ(content.GetRect().height, 590) << "hidden sections take no room";
+    EXPECT_NEAR(content.AnchoredPosition().y, 0, 0.5f);
 }
 
 TEST(RichText, TagsGiveRunsAndBadTagsStayText) {

@@ -5,19 +5,25 @@
 #include "framework/Numeric.h"
 #include "framework/TextFormat.h"
 #include "screens/map/MapPanelView.h"
+#include "rules/CurrencyMoves.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/base/BaseView.h"
 #include "ui/reveal/RewardIcon.h"
+#include "ui/sound/SoundManager.h"
 
-#include <fmt/format.h>
+#include <utility>
 
 namespace kvx {
 
+std::string UsdPriceLabel(float cost) { return "$" + FormatGeneral(cost) + " USD"; }
+
 std::string PriceLabel(const StoreProduct& product) {
-    if (product.PurchaseType == PurchaseType::IAP) return fmt::format("${:.2f}", product.PurchaseCost);
+    if (product.PurchaseType == PurchaseType::IAP) return UsdPriceLabel(product.PurchaseCost);
     return FormatGeneral(product.PurchaseCost) + " " + product.PurchaseType;
 }
+
+std::string ShopSpriteName(int storeProductId) { return "shop_" + std::to_string(storeProductId); }
 
 int SoftPrice(const StoreProduct& product) { return TruncateToInt32(product.PurchaseCost); }
 
@@ -37,6 +43,44 @@ void ShowOffer(BaseView& panel, int storeProductId, engine::Text* nameText, engi
 
 void BuyOffer(BaseView& panel, int storeProductId) {
     if (auto* views = panel.ViewManager()) views->StartPurchase(storeProductId);
+}
+
+void ShowTilePrice(BaseView& tile, const StoreProduct& product, const TilePriceFields& fields) {
+    if (fields.discountContainer) fields.discountContainer->SetActive(false);
+    if (fields.percentageText) fields.percentageText->SetText(product.CostDiscount);
+    auto rules = tile.UserService();
+    if (std::shared_ptr<StoreProduct> original = rules ? rules->GetStoreProductBySku(product.OriginalCostSku) : nullptr;
+        original && fields.originalCostText)
+        fields.originalCostText->SetText(UsdPriceLabel(original->PurchaseCost));
+    const bool realMoney = product.PurchaseType == PurchaseType::IAP;
+    if (fields.iapPurchaseButton) fields.iapPurchaseButton->SetActive(realMoney);
+    if (fields.purchaseButton) fields.purchaseButton->SetActive(!realMoney);
+    if (!realMoney)
+        ShowSoftPrice(tile, fields.purchaseCurrencyIcon, fields.purchaseCostText, product.PurchaseType, SoftPrice(product));
+}
+
+void ShowRealMoneyPrice(engine::Text* label, const std::shared_ptr<StoreProduct>& product) {
+    if (label && product && product->PurchaseType == PurchaseType::IAP) label->SetText(PriceLabel(*product));
+}
+
+void BuySoftProduct(BaseView& tile, std::shared_ptr<StoreProduct> product, std::function<void(UserService&)> alsoGrant) {
+    if (auto* sound = tile.SoundManager()) sound->PlayButtonGeneral();
+    auto* views = tile.ViewManager();
+    auto rules = tile.UserService();
+    if (!views || !rules || !product) return;
+    const int price = SoftPrice(*product);
+    views->CheckCanSpendCurrency(product->PurchaseType, price, [rules, product, price, alsoGrant = std::move(alsoGrant)] {
+        auto asStore = rules->CurrencyMoveRecord.RecordAllAs(MoveSource::Store);
+        rules->SpendCurrency(product->PurchaseType, price);
+        rules->UpdatePurchaseCount(product->StoreProductId);
+        rules->EarnRewardGroup(rules->GetStoreProductRewardGroup(product));
+        if (alsoGrant) alsoGrant(*rules);
+    });
+}
+
+void BuyRealMoneyProduct(BaseView& tile, const StoreProduct& product) {
+    if (auto* sound = tile.SoundManager()) sound->PlayButtonGeneral();
+    if (auto* views = tile.ViewManager()) views->StartPurchase(product.Sku);
 }
 
 void ContinueMapPopupChain(BaseView& panel) {

@@ -1,21 +1,30 @@
 #pragma once
 // The buy button of the store panels: each shows one product (its name and price) and a press of its
 // buy button starts that product's real-money purchase through the view manager, which ignores the press
-// while another purchase is under way and grants the product once the store has completed it.
+// while another purchase is under way and grants the product once the store has completed it. The store's
+// tiles share their price part and their two buys here.
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace kvx {
 
 class BaseView;
+class UserService;
 struct StoreProduct;
 
-// "$0.99": the price of a real-money product (US dollars); "20 Gem" for a product priced in the game.
+// "$0.99 USD", "$10 USD": a price in US dollars in its shortest form.
+std::string UsdPriceLabel(float cost);
+// The price of a real-money product, UsdPriceLabel of its cost; "20 Gem" for a product priced in the game.
 std::string PriceLabel(const StoreProduct& product);
+// The picture of a store product in the icon atlas: "shop_" + its id.
+std::string ShopSpriteName(int storeProductId);
 
 // What a product priced in coins or gems costs: its price cut to a whole number (the fraction dropped).
 int SoftPrice(const StoreProduct& product);
@@ -29,6 +38,35 @@ void ShowOffer(BaseView& panel, int storeProductId, engine::Text* nameText, engi
 
 // A press of the buy button of `storeProductId`: its purchase started, unless one is under way.
 void BuyOffer(BaseView& panel, int storeProductId);
+
+// The price part of a store tile (any label or object may be null).
+struct TilePriceFields {
+    engine::GameObject* discountContainer = nullptr;
+    engine::Text* percentageText = nullptr;
+    engine::Text* originalCostText = nullptr;
+    engine::GameObject* iapPurchaseButton = nullptr;
+    engine::GameObject* purchaseButton = nullptr;
+    engine::Image* purchaseCurrencyIcon = nullptr;
+    engine::Text* purchaseCostText = nullptr;
+};
+// The discount badge hidden with the product's discount text; the original price (the product of its
+// OriginalCostSku) in dollars, or left as it is when no product has that sku; for a coin or gem price
+// the soft buy button with the price, for a real-money one the real-money button (its label is the
+// tile's Resubscribe).
+void ShowTilePrice(BaseView& tile, const StoreProduct& product, const TilePriceFields& fields);
+
+// A real-money product's price on `label` (may be null); nothing for a product priced in coins or gems.
+void ShowRealMoneyPrice(engine::Text* label, const std::shared_ptr<StoreProduct>& product);
+
+// A press of a tile's coin or gem buy button: the button sound, then the view manager's currency gate
+// for the price cut to a whole number. Once paid, under the ledger source "store": the price spent, the
+// purchase counted, the product's reward group of this moment granted (EarnRewardGroup, which opens no
+// chest and no reveal), then `alsoGrant`. Refused, nothing changes (the top-up offer opens).
+void BuySoftProduct(BaseView& tile, std::shared_ptr<StoreProduct> product,
+                    std::function<void(UserService&)> alsoGrant = {});
+// A press of a tile's real-money buy button: the button sound, then the purchase started, unless one is
+// under way.
+void BuyRealMoneyProduct(BaseView& tile, const StoreProduct& product);
 
 // A pack offer has closed: the map screen's entry popup chain (when the map is up) shows its next popup.
 void ContinueMapPopupChain(BaseView& panel);

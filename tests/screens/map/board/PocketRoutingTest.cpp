@@ -52,18 +52,29 @@ TEST(PocketRouting, ABallGoesToTheLauncherAndThePanelOfTheLoadedMode) {
         w.MakeBoard();
         kvx::MapControllerView* launcher = c.modes & kMap ? &w.MakeLauncher() : nullptr;
         engine::Subscription stealDespawned;
-        std::vector<std::string> stealCalls;
+        std::vector<std::string> announced;
         if (c.modes & kSteal) {
             w.views->StealControllerView = Add<kvx::StealControllerView>("Steal");
             w.views->StealControllerView->Init(std::make_shared<kvx::StealMapInfo>(), 1);
             stealDespawned = w.views->StealControllerView->BallDespawned.Subscribe([&](engine::GameObject& b) {
-                stealCalls.push_back("StealControllerView.DespawnBall(\"" + b.Name() + "\")");
+                announced.push_back("StealControllerView.DespawnBall(\"" + b.Name() + "\")");
             });
         }
-        if (c.modes & kDailySpinPanel) w.views->DailySpinPanelView = Add<kvx::DailySpinPanelView>("SpinPanel");
+        engine::Subscription spinDespawned, spinPaid;
+        if (c.modes & kDailySpinPanel) {
+            w.views->DailySpinPanelView = Add<kvx::DailySpinPanelView>("SpinPanel");
+            spinPaid = w.views->DailySpinPanelView->BallPaid.Subscribe([&](const kvx::DailySpinPanelView::Payout& p) {
+                announced.push_back("DailySpinPanelView.BallReachSlotIndexZone(" + std::to_string(p.Pocket) + ")");
+            });
+        }
         if (c.modes & kDailySpin) {
             w.views->DailySpinMapControllerView = Add<kvx::DailySpinMapControllerView>("Spin");
             w.views->DailySpinMapControllerView->Init();
+            spinDespawned = w.views->DailySpinMapControllerView->BallPocketed.Subscribe([&](int, engine::GameObject& b) {
+                announced.push_back("DailySpinMapControllerView.DespawnBall(\"" + b.Name() + "\")");
+                EXPECT_FALSE(b.ActiveSelf()) << "put away";
+                EXPECT_EQ(b.GetComponent<engine::Rigidbody2D>()->BodyType(), engine::RigidbodyType2D::Static);
+            });
         }
         auto& zone = *Add<kvx::SlotIndexZone>("Zone");
         zone.Index = 3;
@@ -77,7 +88,7 @@ TEST(PocketRouting, ABallGoesToTheLauncherAndThePanelOfTheLoadedMode) {
             if (texts[i].find("DespawnBall") != std::string::npos || texts[i].find("SlotIndexZone") != std::string::npos ||
                 texts[i].find("CheckSpawnBall") != std::string::npos || texts[i].find("pocket") != std::string::npos)
                 calls.push_back(texts[i]);
-        calls.insert(calls.end(), stealCalls.begin(), stealCalls.end());
+        calls.insert(calls.end(), announced.begin(), announced.end());
         EXPECT_EQ(calls, c.calls);
         if (launcher && std::string(c.ball) == "FrenzyBall") {
             EXPECT_EQ(launcher->FrenzyBallCount(), -1) << "the frenzy ball was counted off as landed";

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The store as tests/scripts/store plays it with seed 7 on a fresh data folder, and what reaches the disk:
+# - the run passes every step ("script: N passed, 0 failed", exit 0) and its screenshots are 640 x 1136
+#   PNG pictures;
+# - after the quit user.gamedata holds products 301, 401, 402, 451 and 101 bought once and 403 and 102
+#   never, and the coins, gems, energy (with the stacked energy) and food the run's last ledger ends at;
+# - on a copy of the package the content check without "shop_301" in the icon atlas, and the
+#   configuration check with chest product 402's reward group made a coin reward, fail naming them.
+#
+#   store_check.sh GAME SCRIPT WORK_DIR
+set -euo pipefail
+source "$(dirname "$0")/script_check.sh" store "$@"
+
+"$game" --headless --script "$script" --seed 7 --data-dir "$data" >"$work/run.out" 2>&1 || fail "the scripted run failed"
+grep -qE "script: [0-9]+ passed, 0 failed" "$work/run.out" || fail "a step failed"
+for picture in store_energy store_chest_locked store_chest store_detail store_top_up store_coin store_gem; do
+    check_screenshot "$data/$picture.png"
+done
+
+query() { sqlite3 "$data/user.gamedata" "$1" | tr '|' ' '; }
+products=$(query "SELECT group_concat(store_product_id || ':' || purchase_count, ' ') FROM
+    (SELECT * FROM user_store_product WHERE store_product_id IN (101, 102, 301, 401, 402, 403, 451)
+     ORDER BY store_product_id)")
+[ "$products" = "101:1 102:0 301:1 401:1 402:1 403:0 451:1" ] || fail "user_store_product holds \"$products\""
+
+# The last ledger line of a balance: its end.
+ledger_end() {
+    grep -E "\] ledger: $1 start -?[0-9]+ end " "$work/run.out" | tail -n 1 | sed -E 's/.* end (-?[0-9]+).*/\1/'
+}
+# user_data's value $2 is where the ledger of balance $1 ends.
+check_end() {
+    local end stored
+    end=$(ledger_end "$1")
+    [ -n "$end" ] || fail "no ledger line for $1"
+    stored=$(query "SELECT $2 FROM user_data")
+    [ "$stored" = "$end" ] || fail "user_data's $2 is $stored, the ledger's $1 ends at $end"
+}
+check_end coin user_coin
+check_end gem user_gem
+check_end energy user_energy
+check_end "stack energy" stack_energy
+check_end food user_food
+
+# The checks on broken copies of the package.
+package="$(dirname "$game")/package"
+cp -r "$package" "$work/package"
+sed -i 's/"shop_301"/"shop_301_gone"/' "$work/package/assets/Atlases/icon_atlas.json"
+code=0
+"$game" --check-content --package-dir "$work/package" >"$work/content.out" 2>&1 || code=$?
+[[ $code -ne 0 ]] || fail "the content check passed without shop_301"
+grep -qF 'sprite "shop_301" (asked by StoreProductElementView.Init) is not in atlas' "$work/content.out" ||
+    fail "the content check did not name shop_301"
+sqlite3 "$work/package/app.gamedata" "UPDATE reward SET reward_type = 'Coin', reward_reference_id = 0 WHERE reward_group = 2402"
+code=0
+"$game" --headless --check-config --package-dir "$work/package" >"$work/config.out" 2>&1 || code=$?
+[[ $code -ne 0 ]] || fail "the configuration check passed with a chest product giving coins"
+grep -qF 'store_product 402: reward group 2402 (unlocked maps: 1) is not one "Chest" reward naming a chest' "$work/config.out" ||
+    fail "the configuration check did not name product 402"
+rm -rf "$work/package"
+
+echo "store check: the run passed, user.gamedata holds its purchases and ledger ends, the broken copies fail"

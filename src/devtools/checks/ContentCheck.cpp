@@ -592,12 +592,10 @@ private:
             auto* skeleton = dynamic_cast<engine::SkeletonComponent*>(&c);
             if (!skeleton) return;
             std::shared_ptr<const engine::SkeletonData> data;
+            // A missing or broken file is reported by the check of the skeleton's data; its picture is checked.
             if (!skeleton->skeletonDataPath.empty()) {
                 if (auto text = Resources().ReadFile(skeleton->skeletonDataPath + ".json"))
                     data = engine::SkeletonData::Parse(*text, skeleton->skeletonDataPath);
-                else
-                    Problem("{}: {}: skeleton \"{}\" has no file", built.file, c.GetGameObject().Path(),
-                            skeleton->skeletonDataPath);
                 TakeLogged();
             }
             CheckSkeletonLook(*skeleton, data.get(), built.file, SheetOf(), problems_);

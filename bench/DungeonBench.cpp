@@ -1,8 +1,9 @@
 // The dungeon of map 1 in the running game, headless: the game started on a fresh data folder straight to
 // the map (the social login remembered), tutorials done, its entrance at level 2 (dungeon level 1), and
-// the dungeon opened as the entrance opens it; once the first ball is released, it is kept live above the
+// the dungeon opened as the entrance opens it and started from its start card; once the first ball is released, it is kept live above the
 // drain (a ball below the flippers' tips is put back high over the table), and the two flippers are raised
-// and lowered in turn every 0.3 s. BM_DungeonFrame is one whole frame of the game in "Dungeon_1";
+// and lowered in turn every 0.3 s, the countdown and the boss's hit points topped up so that no result
+// ends the fight. BM_DungeonFrame is one whole frame of the game in "Dungeon_1";
 // BM_DungeonStep the bare physics step of the same world (bodies and colliders synchronised, the solver,
 // the bodies written back) without the contact dispatch, the flipper motors set as the controller sets
 // them (a frame of 1/60 s holds 5/6 of a step of 0.02 s on average).
@@ -19,6 +20,7 @@
 #include "rules/UserService.h"
 #include "screens/dungeons/DungeonBall.h"
 #include "screens/dungeons/DungeonControllerView.h"
+#include "screens/dungeons/DungeonPanelView.h"
 #include "support/GameState.h"
 #include "ui/ViewManager.h"
 
@@ -64,6 +66,7 @@ public:
 
     void RunFrame() {
         KeepLive();
+        KeepFighting();
         if (++frames_ % kTurnFrames == 0) Turn();
         platform_->RunFrame();
     }
@@ -105,8 +108,15 @@ private:
         rules->ForceUpdateDungeon(rules->GetUserMap(1), 1);
         for (int i = 0; i < 120; ++i) platform_->RunFrame();
         views->OpenDungeon(0, -1);
+        rules_ = rules.get();
+        // The start card's button once it waits, then "GO" and the first ball.
+        bool started = false;
         for (; frame < 5000; ++frame) {
             platform_->RunFrame();
+            if (!started && views->DungeonPanelView && views->DungeonPanelView->IsWaitingForStart()) {
+                views->DungeonPanelView->OnStartDungeonButtonClick();
+                started = true;
+            }
             controller_ = views->DungeonControllerView.Get();
             if (controller_ && controller_->DungeonBall && !controller_->IsReleasePending()) break;
         }
@@ -121,6 +131,12 @@ private:
         ball_->GetTransform().SetPosition(kPutBack);
         ball_->SetVelocity({0, -2});
     }
+    // The fight never ends while it is measured: the countdown and the boss's hit points topped up.
+    void KeepFighting() {
+        auto& runtime = *rules_->UserRuntime;
+        if (runtime.DungeonRemainTime() < 30) runtime.SetDungeonRemainTime(60);
+        if (runtime.DungeonBossHP() < runtime.DungeonBossTotalHP() / 2) runtime.SetDungeonBossHP(runtime.DungeonBossTotalHP());
+    }
     // The raised flipper goes down and the other one up.
     void Turn() {
         if (controller_->IsLeftUp()) {
@@ -134,6 +150,7 @@ private:
 
     std::filesystem::path data_;
     std::unique_ptr<engine::Platform> platform_;
+    kvx::UserService* rules_ = nullptr;
     kvx::DungeonControllerView* controller_ = nullptr;
     engine::Rigidbody2D* ball_ = nullptr;
     long frames_ = 0;

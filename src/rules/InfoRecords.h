@@ -20,6 +20,8 @@ struct EarnCardInfo {
 
 // What an opened chest paid.
 struct ChestInfo {
+    // The chest row opened.
+    int ChestId = 0;
     int IconId = 0;
     int RewardGem = 0;
     int RewardFood = 0;

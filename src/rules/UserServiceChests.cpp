@@ -40,6 +40,7 @@ std::shared_ptr<ChestInfo> UserService::EarnChest(int chestId, int mapId) {
     // The gems, the food and the stars of the new cards.
     auto as = CurrencyMoveRecord.RecordAllAs(MoveSource::Chests);
     auto info = std::make_shared<ChestInfo>();
+    info->ChestId = chest->ChestId;
     info->IconId = chest->IconId;
     info->RewardGem = chest->RewardGem;
     if (info->RewardGem > 0) EarnGem(info->RewardGem);

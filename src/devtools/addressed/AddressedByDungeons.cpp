@@ -5,6 +5,8 @@
 #include "screens/dungeons/DungeonControllerView.h"
 #include "screens/dungeons/DungeonPanelView.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 namespace kvx {
@@ -16,6 +18,23 @@ void AddAddressedByDungeons(AddressedContent& content) {
                               {"SFX_boss_hit_2", "RefBossTakeDamage.Hit"},
                               {std::string(DungeonPanelView::kFlipSound), "DungeonPanelView.Update"},
                           });
+    for (int crowns = 0; crowns <= 3; ++crowns)
+        content.audio.push_back({fmt::format("SFX_dungeon_result_{}_crown", crowns), "DungeonPanelView.PlayFinishAnimation"});
+    // The flags of the hit-point bar: the scene's empty one, the lit one the panel gives it; the crowns of a
+    // result; each map's dungeon on the start and result cards.
+    for (std::string_view flag : {DungeonPanelView::kEmptyFlagSprite, DungeonPanelView::kFlagSprite})
+        content.sprites.push_back({"ViewManager.UIAtlas", std::string(flag), "DungeonPanelView.OnBossHPChanged"});
+    for (int crowns = 0; crowns <= 3; ++crowns)
+        content.sprites.push_back(
+            {"ViewManager.UIAtlas", DungeonPanelView::CrownSpriteName(crowns), "DungeonPanelView.PlayFinishAnimation"});
+    for (int map = 1; map <= 5; ++map) {
+        content.sprites.push_back({"ViewManager.IconAtlas",
+                                   std::string(DungeonPanelView::kStartIconPrefix) + std::to_string(map),
+                                   "DungeonPanelView.Init"});
+        content.sprites.push_back({"ViewManager.IconAtlas",
+                                   std::string(DungeonPanelView::kResultIconPrefix) + std::to_string(map),
+                                   "DungeonPanelView.PlayFinishAnimation"});
+    }
     content.resources.push_back(
         {std::string(DungeonControllerView::kBallPath), ResourceKind::Prefab, "DungeonControllerView.Init"});
     for (std::string_view impact : {DungeonBallImpact::kTemplate, DungeonBallImpact::kPowerUpTemplate})
@@ -33,6 +52,21 @@ void AddAddressedByDungeons(AddressedContent& content) {
                                    {"RightFlipper", "HingeJoint2D"},
                                    {"LeftFlipperSprite", "SpriteRenderer"},
                                    {"RightFlipperSprite", "SpriteRenderer"}}});
+    // The panel of every dungeon scene: each field it takes, the three flags, and the looks of the result.
+    for (int map = 1; map <= 5; ++map)
+        content.fields.push_back(
+            {"Dungeon_" + std::to_string(map),
+             "DungeonPanelView",
+             {"BossHPProgress", "BossRemainTimeText", "BossNameText", "DungeonLevelText", "PowerUpTextContainer",
+              "PowerUpBackground", "PowerUpText", "MiddleText", "DungeonBlock", "StartDungeonContainer",
+              "StartDungeonRect", "StartDungeonIcon", "StartDungeonBossNameText", "StartDungeonLevelText",
+              "FinishDungeonContainer", "FinishDungeonIcon", "FinishDungeonLevelText", "FinishDungeonButton",
+              "FinishDungeonButtonText"},
+             {{"FinishGlowAnimator", {"TransitionIn", "Loop"}},
+              {"FinishCrownAnimator", {"NoCrown", "OneCrown", "TwoCrown", "ThreeCrown"}}},
+             "DungeonPanelView.Init",
+             {{"FinishChestAnimator", "ChestAnimator"}},
+             {{"MilestoneList", DungeonPanelView::kMilestoneCount}}});
 }
 
 }  // namespace kvx

@@ -11,10 +11,12 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/Graphic.h"
 #include "screens/dungeons/DungeonBall.h"
 #include "screens/dungeons/DungeonBottomZone.h"
 #include "screens/dungeons/DungeonContacts.h"
 #include "screens/dungeons/DungeonControllerView.h"
+#include "screens/dungeons/DungeonPanelView.h"
 #include "screens/dungeons/DungeonView.h"
 #include "screens/dungeons/RefBossTakeDamage.h"
 #include "screens/dungeons/RefObstacleTakeDamage.h"
@@ -147,6 +149,16 @@ private:
         for (const auto* relay : All<RefObstacleTakeDamage>(f))
             if (!relay->DungeonView)
                 Problem("{}: {} RefObstacleTakeDamage names no DungeonView", f.file, relay->GetGameObject().Path());
+        // A flag lights only from a sprite whose name says it is empty.
+        for (const auto* panel : All<DungeonPanelView>(f))
+            for (std::size_t i = 0; i < panel->MilestoneList.size(); ++i) {
+                const engine::Image* flag = panel->MilestoneList[i].Get();
+                if (flag && flag->SpriteName().find("empty") == std::string::npos)
+                    Problem("{}: {} DungeonPanelView: flag {} ({}) starts on \"{}\", which has no \"empty\" in its "
+                            "name: it would never light",
+                            f.file, panel->GetGameObject().Path(), i + 1, flag->GetGameObject().Path(),
+                            flag->SpriteName());
+            }
     }
 
     void CheckJoints(const DungeonCheckFile& f) {

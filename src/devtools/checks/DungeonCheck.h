@@ -5,16 +5,16 @@
 //   BallSprite and BallBuff, a body, a collider, a TrailRenderer on a child, and every buff animation the
 //   ball plays (BallBuffAnimationType) on the buff's skeleton;
 // - each dungeon scene ("Dungeon_<n>"): one DungeonView, one DungeonBottomZone on a trigger, a DungeonView
-//   named by every hit relay; the flipper joints of its controller (and of every table's) with their
-//   motor and limits on;
+//   named by every hit relay, the panel's flags on sprites whose names contain "empty"; the flipper joints
+//   of its controller (and of every table's) with their motor and limits on;
 // - nothing in a dungeon scene or a dungeon prefab (Prefabs/World/Dungeon/) but the ball itself has a
 //   collider on an object named like the ball (the contact rule would take it for the ball);
 // - every skeleton there has its own data file (a stand-in up the folders would hide a missing one);
 // - the physics layers: settings/physics2d.json (which content with dungeons needs) reads cleanly and names
 //   every layer the content's objects are on, and the ball's layer meets every collider of a dungeon scene
 //   and table.
-// The names the frame addresses (its prefab, sounds, pool templates and controller fields) are in
-// devtools/addressed/AddressedByDungeons.cpp.
+// The names the frame and the panel address (prefabs, sounds, sprites, pool templates, the controller's and
+// the panel's fields) are in devtools/addressed/AddressedByDungeons.cpp.
 
 #include <memory>
 #include <string>

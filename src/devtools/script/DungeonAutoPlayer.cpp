@@ -6,8 +6,12 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "devtools/script/ScriptViews.h"
+#include "screens/collections/chests/EarnBonusChestPanelView.h"
+#include "screens/collections/chests/EarnChestPanelView.h"
 #include "screens/dungeons/DungeonBall.h"
 #include "screens/dungeons/DungeonControllerView.h"
+#include "screens/dungeons/DungeonPanelView.h"
 
 #include <fmt/format.h>
 
@@ -77,7 +81,32 @@ void DungeonAutoPlayer::WatchBall(bool live, engine::Vec2 ball, double now) {
                                kStuckDistance, kStuckSeconds, ball.x, ball.y);
 }
 
+void DungeonAutoPlayer::PlayResult() {
+    ViewManager* views = RunningViews();
+    if (!views) return;
+    const engine::Button* buttons[] = {
+        views->DungeonPanelView ? views->DungeonPanelView->FinishDungeonButton.Get() : nullptr,
+        views->EarnChestPanelView ? views->EarnChestPanelView->ConfirmButton.Get() : nullptr,
+        views->EarnBonusChestPanelView ? views->EarnBonusChestPanelView->CollectRewardButton.Get() : nullptr,
+    };
+    const double now = GetPlatform().GetClock().UnscaledTime();
+    engine::ScriptedInput& input = engine::Input::Of(GetPlatform()).Script();
+    for (std::size_t i = 0; i < shownSince_.size(); ++i) {
+        const engine::Button* button = buttons[i];
+        if (!button || !button->GetGameObject().ActiveInHierarchy()) {
+            shownSince_[i].reset();
+            continue;
+        }
+        if (!shownSince_[i]) shownSince_[i] = now;
+        if (now - *shownSince_[i] < kTapAfterSeconds || !input.Idle()) continue;
+        input.TapObject(button->GetGameObject().Path());
+        // A button still up a second after its tap is tapped again.
+        shownSince_[i] = now;
+    }
+}
+
 void DungeonAutoPlayer::Update() {
+    PlayResult();
     const engine::Clock& clock = GetPlatform().GetClock();
     if (clock.TimeScale() <= 0) return;
     auto* controller = GetComponent<DungeonControllerView>();

@@ -8,6 +8,9 @@
 //
 // It also watches the live ball: one that has moved less than 0.05 in 8 s of game time is stuck, and
 // Failure names where it is.
+//
+// And it plays a result through, in real time (the result stops game time): 1 s after each shows, it taps
+// the result card's button, the chest panel's confirm and the bonus chest banner's collect button.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -38,6 +41,8 @@ public:
     static constexpr float kBeyondTip = 0.2f;
     static constexpr float kBelowPivot = 0.3f;
     static constexpr float kAbovePivot = 0.9f;
+    // Real seconds a result's button is up before the player taps it.
+    static constexpr double kTapAfterSeconds = 1;
     // A live ball that moves less than this in that much game time is stuck.
     static constexpr float kStuckDistance = 0.05f;
     static constexpr double kStuckSeconds = 8;
@@ -64,11 +69,14 @@ private:
     void Play(Side& side, const engine::HingeJoint2D* joint, bool live, engine::Vec2 ball, engine::Vec2 velocity,
               double now);
     void WatchBall(bool live, engine::Vec2 ball, double now);
+    void PlayResult();
 
     std::array<Side, 2> sides_{Side{engine::Key::Left}, Side{engine::Key::Right}};
     std::optional<engine::Vec2> anchor_;  // where the live ball was when it last moved
     double anchorTime_ = 0;
     std::optional<std::string> failure_;
+    // The result's buttons (card, chest panel, banner): since when each has been up, real time.
+    std::array<std::optional<double>, 3> shownSince_;
 };
 
 }  // namespace kvx::script

@@ -11,6 +11,7 @@
 #include "rules/UserService.h"
 #include "screens/dungeons/DungeonBall.h"
 #include "screens/dungeons/DungeonControllerView.h"
+#include "screens/dungeons/DungeonPanelView.h"
 #include "ui/SceneName.h"
 #include "ui/ViewManager.h"
 
@@ -78,7 +79,9 @@ void AddDungeonSteps(StepRegistry& registry) {
                      "in a flipper's strike box (across from its pivot to 0.2 beyond its tip, up from 0.3 below to "
                      "0.9 above its pivot) and not rising faster than 2 units/s it presses that flipper's arrow key, "
                      "holds it 0.12 s and rests 0.1 s (game time, nothing random); a live ball that moves less than "
-                     "0.05 in 8 s of game time fails the run, naming where it is", [](StepArgs& args) {
+                     "0.05 in 8 s of game time fails the run, naming where it is; and it plays a result through: 1 s "
+                     "(real time) after each shows, it taps the result card's button, the chest panel's confirm and "
+                     "the bonus chest banner's collect button", [](StepArgs& args) {
         const bool on = args.Choice("SWITCH", {"on", "off"}) == "on";
         args.End();
         return Do([on](ScriptContext& context) {
@@ -94,6 +97,23 @@ void AddDungeonSteps(StepRegistry& registry) {
                 player->SetEnabled(false);
             }
             return StepResult::Passed(on ? "on" : "off");
+        });
+    });
+    registry.AddStep("set-dungeon-time", "set-dungeon-time SECONDS",
+                     "the loaded dungeon's countdown at SECONDS left (UserRuntime.DungeonRemainTime); it goes on "
+                     "from there, and 0 ends the fight as the time running out does; fails without a loaded dungeon",
+                     [](StepArgs& args) {
+        const std::int64_t seconds = args.Integer("SECONDS");
+        if (seconds < 0 || seconds > 86400) args.Fail("SECONDS is 0 to 86400");
+        args.End();
+        return Do([seconds](ScriptContext& context) {
+            ViewManager* views = RunningViews();
+            std::shared_ptr<UserService> rules = context.Rules();
+            if (!views || !views->DungeonPanelView || !RunningController())
+                return StepResult::Failed("no dungeon is loaded");
+            if (!rules || !rules->UserRuntime) return StepResult::Failed("the rules service has not started");
+            rules->UserRuntime->SetDungeonRemainTime(static_cast<int>(seconds));
+            return StepResult::Passed(fmt::format("{} s left", seconds));
         });
     });
     registry.AddProbe("dungeon-ball", "dungeon-ball",

@@ -152,9 +152,22 @@ TEST_F(OnTheMap, EachModeStartsItsMusicCoversWithItsPictureAndReturnsToTheMap) {
         std::function<void(GameWorld&)> leave;
     };
     const std::vector<Case> cases{
-        {"Dungeon_1", [](kvx::ViewManager& v) { v.OpenDungeon(0, -1); }, "music BG_dungeon 1",
-         "Textures/dungeon_transition",
-         [](GameWorld& g) { g.harness.TapObject("UIRoot/DungeonPanel/Frame/QuitButton"); }},
+        {"Dungeon_1",
+         [](kvx::ViewManager& v) {
+             // A dungeon without a level closes itself: map 1's gets its first.
+             auto rules = v.UserService();
+             rules->ForceUpdateDungeon(rules->GetUserMap(1), 1);
+             v.OpenDungeon(0, -1);
+         },
+         "music BG_dungeon 1", "Textures/dungeon_transition",
+         [](GameWorld& g) {
+             auto& panel = *g.Views().DungeonPanelView;
+             ASSERT_TRUE(g.harness.RunUntil("the start card", [&] { return panel.IsWaitingForStart(); }));
+             g.harness.TapObject("UIRoot/DungeonPanel/StartDungeonContainer/StartButton");
+             ASSERT_TRUE(g.harness.RunUntil("\"GO\"", [&] { return g.harness.LogContains("dungeon go:"); }));
+             g.harness.TapObject("UIRoot/DungeonPanel/CloseButton");
+             g.harness.TapObject("MainCanvas/AlertYesNoPanel/Frame/YesButton");
+         }},
         {"Attack", [](kvx::ViewManager& v) { v.OpenAttackMap(1); }, "music BG_attack 1", "Textures/attack_transition",
          [](GameWorld& g) { g.Views().AttackPanelView->OnConfirmButtonClick(); }},
     };

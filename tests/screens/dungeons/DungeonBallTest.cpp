@@ -19,7 +19,6 @@ constexpr Vec3 kRespawn{0.3f, 3.9f, 0};
 struct Started : DungeonWorld {
     Started() {
         LoadDungeon();
-        harness().RunFrames(2);  // the panel starts the boss a frame after its Init
     }
     bool Appearing() { return controller().IsBallSpawned() && controller().IsReleasePending(); }
     bool Live() { return controller().DungeonBall && ballBody().IsDynamic() && ballCollider().Enabled(); }
@@ -138,7 +137,7 @@ TEST(DungeonBall, AFreezeOrDespawnDuringTheAppearanceCancelsItsReleaseAndTheNext
 
 TEST(DungeonBall, ASpawnWithoutCooldownIsLiveAtOnceAndTheCallsWithoutABallDoNothing) {
     DungeonWorld d;
-    d.views->ForcedResultCrown = 0;  // a forced result: the boss does not start
+    d.views->ForcedResultCrown = 7;  // a forced result of no crown count: nothing starts
     d.LoadDungeon();
     d.harness().RunFrames(2);
     auto& c = d.controller();
@@ -185,18 +184,6 @@ TEST(DungeonBall, WithoutABallTemplateOrItsViewEverySpawnIsRefusedAndNamed) {
         d.controller().BallReachBottomZone(true);
         EXPECT_EQ(d.Logged("the spawn is refused"), 2) << viewless;
     }
-}
-
-TEST(DungeonPanel, ADungeonThatCannotBePreparedIsNamedAndNothingStarts) {
-    DungeonWorld d;
-    d.SetDungeonLevel(3);  // no dungeon row of level 3
-    d.LoadDungeon();
-    d.harness().RunSeconds(3);
-    EXPECT_TRUE(d.harness().LogContains("DungeonPanelView.Init(1, -1)"));
-    EXPECT_TRUE(d.harness().Log().Has(engine::LogLevel::Error,
-                                      "DungeonPanelView: the dungeon of map 1 at dungeon level 3 cannot start"));
-    EXPECT_FALSE(d.controller().IsBallSpawned());
-    EXPECT_FALSE(d.runtime().DungeonStarted());
 }
 
 TEST(DungeonPanel, TheArrowKeysRaiseTheirFlipperWithTheFlipSoundWhileTheyAreHeld) {

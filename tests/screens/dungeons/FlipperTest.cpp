@@ -11,10 +11,10 @@
 namespace dungeontest {
 namespace {
 
-// The dungeon loaded without a run (a forced result): the flippers at rest, no ball.
+// The dungeon loaded without a run (a forced result that starts nothing): the flippers at rest, no ball.
 struct Flippers : DungeonWorld {
     Flippers() {
-        views->ForcedResultCrown = 0;
+        views->ForcedResultCrown = 7;
         LoadDungeon();
         harness().RunFrames(2);
     }
@@ -55,7 +55,7 @@ TEST(Flippers, TheRightJointsBodiesStopCollidingWhenTheSceneStarts) {
     for (std::size_t at = 0; (at = table.find("\"anchor\": [0, 0],", at)) != std::string::npos; at += 40)
         table.insert(at, "\"enableCollision\": true, ");
     d.Write(path, table);
-    d.views->ForcedResultCrown = 0;
+    d.views->ForcedResultCrown = 7;
     d.LoadDungeon();
     d.RunSteps(2);
     EXPECT_FALSE(d.controller().RightFlipper->enableCollision);

@@ -3,7 +3,8 @@
 // the dungeon opened as the entrance opens it and started from its start card; once the first ball is released, it is kept live above the
 // drain (a ball below the flippers' tips is put back high over the table), and the two flippers are raised
 // and lowered in turn every 0.3 s, the countdown and the boss's hit points topped up so that no result
-// ends the fight. BM_DungeonFrame is one whole frame of the game in "Dungeon_1";
+// ends the fight. BM_DungeonFrame is one whole frame of the game in "Dungeon_1" (its flying boss on the
+// move, its rocks, obstacle and pick-ups on their timers);
 // BM_DungeonStep the bare physics step of the same world (bodies and colliders synchronised, the solver,
 // the bodies written back) without the contact dispatch, the flipper motors set as the controller sets
 // them (a frame of 1/60 s holds 5/6 of a step of 0.02 s on average).

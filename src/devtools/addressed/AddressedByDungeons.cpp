@@ -1,9 +1,12 @@
 // The content that src/screens/dungeons addresses; what it assumes of that content beyond the names is
 // the dungeon check's (devtools/checks/DungeonCheck.h).
 #include "devtools/addressed/AddressedContent.h"
+#include "screens/dungeons/Dungeon1.h"
+#include "screens/dungeons/Dungeon1Fire.h"
 #include "screens/dungeons/DungeonBallImpact.h"
 #include "screens/dungeons/DungeonControllerView.h"
 #include "screens/dungeons/DungeonPanelView.h"
+#include "screens/dungeons/DungeonPowerUp.h"
 
 #include <fmt/format.h>
 
@@ -17,6 +20,9 @@ void AddAddressedByDungeons(AddressedContent& content) {
                               {"SFX_boss_hit", "RefBossTakeDamage.Hit"},
                               {"SFX_boss_hit_2", "RefBossTakeDamage.Hit"},
                               {std::string(DungeonPanelView::kFlipSound), "DungeonPanelView.Update"},
+                              {std::string(Dungeon1::kRoarSound), "Dungeon1.PlayBossIntroAnimation"},
+                              {std::string(Dungeon1Fire::kBreakSound), "Dungeon1Fire.DespawnFire"},
+                              {std::string(DungeonPowerUp::kEarnSound), "DungeonPowerUp.PickUp"},
                           });
     for (int crowns = 0; crowns <= 3; ++crowns)
         content.audio.push_back({fmt::format("SFX_dungeon_result_{}_crown", crowns), "DungeonPanelView.PlayFinishAnimation"});

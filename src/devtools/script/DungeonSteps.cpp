@@ -9,6 +9,9 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/SceneManager.h"
 #include "rules/UserService.h"
+#include "data/entities/UserPowerUp.h"
+#include "framework/Constants.h"
+#include "screens/dungeons/Dungeon1.h"
 #include "screens/dungeons/DungeonBall.h"
 #include "screens/dungeons/DungeonControllerView.h"
 #include "screens/dungeons/DungeonPanelView.h"
@@ -128,6 +131,25 @@ void AddDungeonSteps(StepRegistry& registry) {
         std::shared_ptr<UserService> rules = context.Rules();
         if (!rules || !rules->UserRuntime) return ProbeReading::Unreadable("the rules service has not started");
         return ProbeReading::Of(std::to_string(rules->UserRuntime->DungeonBossHP()));
+    });
+    registry.AddProbe("boss-spot", "boss-spot",
+                      "the spot of the loaded flying boss (Dungeon 1): where it stands, or where it flies to",
+                      false, [](ScriptContext&, const std::string&) {
+        ViewManager* views = RunningViews();
+        auto* boss = views ? dynamic_cast<Dungeon1*>(views->DungeonView.Get()) : nullptr;
+        if (!boss) return ProbeReading::Unreadable("no dungeon with a flying boss is loaded");
+        return ProbeReading::Of(std::to_string(boss->WaypointIndex()));
+    });
+    registry.AddProbe("power-up", "power-up",
+                      "the dungeon ball's power-up: TYPE STACK REFERENCE (None, DoubleDamage or Color; stacks 0 "
+                      "to 2; the ball colour)", false, [](ScriptContext& context, const std::string&) {
+        std::shared_ptr<UserService> rules = context.Rules();
+        if (!rules) return ProbeReading::Unreadable("the rules service has not started");
+        const auto& powerUp = rules->UserPowerUp;
+        if (!powerUp) return ProbeReading::Of("None 0 0");
+        const PowerUpType type = powerUp->PowerUpType();
+        const char* name = type == PowerUpType::DoubleDamage ? "DoubleDamage" : type == PowerUpType::Color ? "Color" : "None";
+        return ProbeReading::Of(fmt::format("{} {} {}", name, powerUp->StackCount(), powerUp->ReferenceId()));
     });
 }
 

@@ -117,8 +117,28 @@ void AnimationState::Update(float dt) {
     for (int i = 0; i < static_cast<int>(tracks_.size()); ++i) AdvanceTrack(i, scaled);
 }
 
+bool AnimationState::AdvanceQuietly(Track& slot, double dt) {
+    TrackEntry& e = *slot.current;
+    if (!slot.queue.empty() || e.switchAt_ >= 0) return false;
+    const double end = e.trackTime_ + dt;
+    if (!(end < static_cast<double>(e.trackEnd_))) return false;
+    if (!e.finished_ && !e.empty_) {
+        // Playing: within the pass and short of the next key event.
+        const double d = e.animation_->duration;
+        if (!(d > 0) || !(end < static_cast<double>(e.pass_ + 1) * d)) return false;
+        const auto& events = e.animation_->events;
+        const double within = std::min(d, end - static_cast<double>(e.pass_) * d);
+        if (e.nextEvent_ < events.size() && events[e.nextEvent_].time <= within) return false;
+    }
+    e.trackTime_ = end;
+    return true;
+}
+
 void AnimationState::AdvanceTrack(int track, double dt) {
-    auto entry = tracks_[static_cast<std::size_t>(track)].current;
+    Track& slot = tracks_[static_cast<std::size_t>(track)];
+    // Most updates only move the time on: nothing ends, starts or is raised.
+    if (slot.current && AdvanceQuietly(slot, dt)) return;
+    auto entry = slot.current;
     while (entry) {
         dt = AdvanceEntry(track, entry, dt);
         if (dt < 0) return;
@@ -212,7 +232,7 @@ void AnimationState::Apply(Skeleton& skeleton) const {
     for (const auto& track : tracks_) {
         if (!track.current) continue;
         if (track.current->empty_) break;
-        skeleton.SetPose({track.current->AnimationName(), track.current->AnimationTime()});
+        skeleton.SetPose(track.current->AnimationName(), track.current->AnimationTime());
         return;
     }
     skeleton.SetToSetupPose();

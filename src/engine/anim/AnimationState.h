@@ -127,6 +127,10 @@ private:
     void Replace(int track, const std::shared_ptr<TrackEntry>& entry);
     bool IsCurrent(int track, const TrackEntry* entry) const;
     void AdvanceTrack(int track, double dt);
+    // Moves the track's entry on by dt when that raises nothing and hands nothing over (within the
+    // pass, short of the next key event, the track end and any queued entry); false, changing
+    // nothing, otherwise.
+    static bool AdvanceQuietly(Track& slot, double dt);
     // Advances the entry by up to dt; answers the time left over when it handed the track to the next
     // entry, or a negative value when it used it all (or was replaced meanwhile).
     double AdvanceEntry(int track, const std::shared_ptr<TrackEntry>& entry, double dt);

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -34,6 +35,11 @@ public:
 
     const Pose& CurrentPose() const { return pose_; }
     void SetPose(Pose pose) { pose_ = std::move(pose); }
+    // The same, keeping the name's storage when it stays (an animation playing on, frame by frame).
+    void SetPose(std::string_view animation, float time) {
+        if (pose_.animation != animation) pose_.animation.assign(animation);
+        pose_.time = time;
+    }
     void SetToSetupPose() { pose_ = Pose{}; }
 
 private:

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <variant>
 
 namespace engine {
 
@@ -135,6 +137,63 @@ bool UsablePolygon(std::vector<b2Vec2>& points) {
     if (std::abs(SignedArea(p)) < physics::kMinShapeSize * physics::kMinShapeSize) return false;
     points.clear();
     for (const Vec2& v : p) points.push_back({v.x, v.y});
+    return true;
+}
+
+using FixtureShape = std::variant<b2CircleShape, b2PolygonShape, b2EdgeShape>;
+
+// The Box2D shapes of `pieces` through `m` (collider space to the body's frame), leaving out those the
+// scale makes too small.
+std::vector<FixtureShape> MakeShapes(const Transform::Matrix& m, const std::vector<ShapePiece>& pieces) {
+    float circleScale = std::max(std::abs(ScaleX(m)), std::abs(ScaleY(m)));
+    std::vector<FixtureShape> shapes;
+    for (const ShapePiece& piece : pieces) {
+        switch (piece.kind) {
+            case ShapePiece::Circle: {
+                float r = piece.radius * circleScale;
+                if (!(r >= physics::kMinShapeSize * 0.5f)) break;
+                Vec2 c = Through(m, piece.center);
+                b2CircleShape shape;
+                shape.m_p = {c.x, c.y};
+                shape.m_radius = r;
+                shapes.emplace_back(shape);
+                break;
+            }
+            case ShapePiece::Polygon: {
+                std::vector<b2Vec2> pts;
+                for (const Vec2& p : piece.points) {
+                    Vec2 w = Through(m, p);
+                    pts.push_back({w.x, w.y});
+                }
+                if (pts.size() > b2_maxPolygonVertices || !UsablePolygon(pts)) break;
+                b2PolygonShape shape;
+                shape.Set(pts.data(), static_cast<int32>(pts.size()));
+                shapes.emplace_back(shape);
+                break;
+            }
+            case ShapePiece::Segment: {
+                if (piece.points.size() != 2) break;
+                Vec2 a = Through(m, piece.points[0]), b = Through(m, piece.points[1]);
+                if (!(Distance(a, b) >= physics::kMinShapeSize)) break;
+                b2EdgeShape shape;
+                shape.SetTwoSided({a.x, a.y}, {b.x, b.y});
+                shapes.emplace_back(shape);
+                break;
+            }
+        }
+    }
+    return shapes;
+}
+
+// Gives `fixtures` the `shapes` in place; false, changing nothing, unless they are as many and of the
+// same kinds.
+bool Reshape(const std::vector<b2Fixture*>& fixtures, const std::vector<FixtureShape>& shapes) {
+    if (shapes.size() != fixtures.size()) return false;
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        if (std::visit([](const auto& s) { return s.GetType(); }, shapes[i]) != fixtures[i]->GetType()) return false;
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        std::visit([&](const auto& s) { *static_cast<std::remove_cvref_t<decltype(s)>*>(fixtures[i]->GetShape()) = s; },
+                   shapes[i]);
     return true;
 }
 
@@ -272,6 +331,16 @@ void Collider2D::AddTouching(Collider2D& other) {
 void Collider2D::RemoveTouching(Collider2D& other) { std::erase(touching_, &other); }
 
 void Collider2D::Sync(PhysicsWorld& world, std::uint64_t structure) {
+    // Nothing it hangs on changed: no transform of it moved, its hierarchy, layer and fields are as
+    // they were, and no body, collider or layer pair of the world changed.
+    if (hasBuilt_ && !shapeChanged_ && foundAt_ == structure && seenComponentChanges_ == world.ComponentChanges() &&
+        GetTransform().MatrixChanges() == seenChanges_ && GetGameObject().Layer() == built_.layer)
+        return;
+    SyncChanged(world, structure);
+    seenComponentChanges_ = world.ComponentChanges();
+}
+
+void Collider2D::SyncChanged(PhysicsWorld& world, std::uint64_t structure) {
     if (!hasBuilt_ || foundAt_ != structure) {
         found_ = GetComponentInParent<Rigidbody2D>();
         foundAt_ = structure;
@@ -280,39 +349,30 @@ void Collider2D::Sync(PhysicsWorld& world, std::uint64_t structure) {
     b2Body* body = rb ? world.EnsureBody(*rb) : nullptr;
     if (!body) rb = nullptr;
 
-    // Nothing it was built from changed: for a collider on its body's own object only the scales
-    // count (the body moves it), for any other the whole world matrix of its transform.
+    // The shape hangs on the body's transform, or on its own for a static collider. A change of the
+    // transforms at or above that one moves the body (which the body, or for a static collider the own
+    // body below, takes care of); only one below it, or of its scale, moves the shape on the body.
     const Transform& self = GetTransform();
-    const bool onBody = rb && &rb->GetTransform() == &self;
-    const std::uint32_t changes = onBody ? self.ScaleChanges() : self.MatrixChanges();
+    const Transform& top = rb ? rb->GetTransform() : self;
     const int layer = GetGameObject().Layer();
-    if (hasBuilt_ && !shapeChanged_ && changes == seenChanges_ && layer == built_.layer &&
-        built_.body == (rb ? static_cast<const void*>(rb) : static_cast<const void*>(this)) &&
-        built_.mask == world.Settings().masks[static_cast<std::size_t>(std::clamp(layer, 0, physics::kLayerCount - 1))])
-        return;
+    const std::uint32_t mask = world.Settings().masks[static_cast<std::size_t>(std::clamp(layer, 0, physics::kLayerCount - 1))];
+    const void* owner = rb ? static_cast<const void*>(rb) : static_cast<const void*>(this);
+    const bool sameSetup = hasBuilt_ && !shapeChanged_ && layer == built_.layer && mask == built_.mask && owner == built_.body;
+    const std::uint32_t changes = self.MatrixChanges();
+    if (sameSetup && changes == seenChanges_) return;
+    const std::uint32_t topChanges = top.MatrixChanges();
+    const std::uint32_t topScaleChanges = top.ScaleChanges();
+    const bool shapeMoved = !sameSetup || changes - seenChanges_ != topChanges - seenTopChanges_ ||
+                            topScaleChanges != seenTopScaleChanges_;
     shapeChanged_ = false;
     seenChanges_ = changes;
-
-    // The collider's matrix in its body's frame: the body's own scale, then the hierarchy below it.
-    Transform::Matrix chain;
-    const Transform* top = rb ? &rb->GetTransform() : &GetTransform();
-    for (const Transform* t = &GetTransform(); t && t != top; t = t->Parent()) chain = Transform::Multiply(t->LocalMatrix(), chain);
-    Vec3 s = top->LossyScale();
-    Transform::Matrix scale{s.x, 0, 0, s.y, 0, 0, 1, 0};
-    Built want;
-    want.relative = Transform::Multiply(scale, chain);
-    want.pieces = Pieces();
-    want.trigger = isTrigger;
-    want.material = material;
-    want.layer = GetGameObject().Layer();
-    want.mask = world.Settings().masks[static_cast<std::size_t>(std::clamp(want.layer, 0, physics::kLayerCount - 1))];
-    want.body = rb ? static_cast<const void*>(rb) : static_cast<const void*>(this);
+    seenTopChanges_ = topChanges;
+    seenTopScaleChanges_ = topScaleChanges;
 
     if (!rb) {
         // A static collider: its own static body at its transform's pose.
-        const Transform& t = GetTransform();
-        Vec3 p = t.Position();
-        float angle = t.EulerAngles().z;
+        Vec3 p = self.Position();
+        float angle = self.EulerAngles().z;
         if (!ownBody_) {
             b2BodyDef def;
             def.position = {p.x, p.y};
@@ -328,11 +388,35 @@ void Collider2D::Sync(PhysicsWorld& world, std::uint64_t structure) {
         }
         body = ownBody_;
     }
+    if (!shapeMoved) return;
 
-    bool same = hasBuilt_ && want.relative == built_.relative && want.pieces == built_.pieces &&
-                want.trigger == built_.trigger && want.material == built_.material && want.layer == built_.layer &&
-                want.mask == built_.mask && want.body == built_.body;
-    if (same) return;
+    // The collider's matrix in its body's frame: the body's own scale, then the hierarchy below it.
+    Transform::Matrix chain;
+    for (const Transform* t = &self; t && t != &top; t = t->Parent()) chain = Transform::Multiply(t->LocalMatrix(), chain);
+    Vec3 s = top.LossyScale();
+    Transform::Matrix scale{s.x, 0, 0, s.y, 0, 0, 1, 0};
+    Built want;
+    want.relative = Transform::Multiply(scale, chain);
+    want.pieces = Pieces();
+    want.trigger = isTrigger;
+    want.material = material;
+    want.layer = layer;
+    want.mask = mask;
+    want.body = owner;
+
+    const bool sameShape = hasBuilt_ && want.pieces == built_.pieces && want.trigger == built_.trigger &&
+                           want.material == built_.material && want.layer == built_.layer &&
+                           want.mask == built_.mask && want.body == built_.body;
+    if (sameShape && want.relative == built_.relative) return;
+    // Only the place of the same shape on its body changed: the fixtures take their new shapes in
+    // place, keeping their contacts, when they come out as many and of the same kinds.
+    if (sameShape && Reshape(fixtures_, MakeShapes(want.relative, want.pieces))) {
+        built_.relative = want.relative;
+        body->SetTransform(body->GetPosition(), body->GetAngle());  // the broad phase sees the new shapes
+        world.WakeAround(body);
+        if (rb) rb->massDirty = true;
+        return;
+    }
 
     // A rebuild keeps the contacts that still touch afterwards.
     world.SetRebuilding(this);
@@ -345,58 +429,22 @@ void Collider2D::Sync(PhysicsWorld& world, std::uint64_t structure) {
     built_ = std::move(want);
     hasBuilt_ = true;
     attached_ = rb;
-    Build(world, body);
+    Build(body);
     world.WakeAround(body);
     world.NoteComponentChanged();
     if (rb) rb->massDirty = true;
 }
 
-void Collider2D::Build(PhysicsWorld& /*world*/, b2Body* body) {
-    const Transform::Matrix& m = built_.relative;
-    float circleScale = std::max(std::abs(ScaleX(m)), std::abs(ScaleY(m)));
+void Collider2D::Build(b2Body* body) {
     b2FixtureDef def;
     def.density = 1;
     def.friction = built_.material.friction;
     def.restitution = built_.material.bounciness;
     def.isSensor = built_.trigger;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);  // layers are filtered by the world
-    for (const ShapePiece& piece : built_.pieces) {
-        switch (piece.kind) {
-            case ShapePiece::Circle: {
-                float r = piece.radius * circleScale;
-                if (!(r >= physics::kMinShapeSize * 0.5f)) break;
-                Vec2 c = Through(m, piece.center);
-                b2CircleShape shape;
-                shape.m_p = {c.x, c.y};
-                shape.m_radius = r;
-                def.shape = &shape;
-                fixtures_.push_back(body->CreateFixture(&def));
-                break;
-            }
-            case ShapePiece::Polygon: {
-                std::vector<b2Vec2> pts;
-                for (const Vec2& p : piece.points) {
-                    Vec2 w = Through(m, p);
-                    pts.push_back({w.x, w.y});
-                }
-                if (pts.size() > b2_maxPolygonVertices || !UsablePolygon(pts)) break;
-                b2PolygonShape shape;
-                shape.Set(pts.data(), static_cast<int32>(pts.size()));
-                def.shape = &shape;
-                fixtures_.push_back(body->CreateFixture(&def));
-                break;
-            }
-            case ShapePiece::Segment: {
-                if (piece.points.size() != 2) break;
-                Vec2 a = Through(m, piece.points[0]), b = Through(m, piece.points[1]);
-                if (!(Distance(a, b) >= physics::kMinShapeSize)) break;
-                b2EdgeShape shape;
-                shape.SetTwoSided({a.x, a.y}, {b.x, b.y});
-                def.shape = &shape;
-                fixtures_.push_back(body->CreateFixture(&def));
-                break;
-            }
-        }
+    for (const FixtureShape& shape : MakeShapes(built_.relative, built_.pieces)) {
+        def.shape = std::visit([](const auto& s) -> const b2Shape* { return &s; }, shape);
+        fixtures_.push_back(body->CreateFixture(&def));
     }
 }
 

@@ -2,8 +2,10 @@
 // 2D colliders: the shapes of the physics. A collider belongs to the nearest enabled Rigidbody2D on
 // its object or an ancestor; without one it is a static collider. Its shape follows the lossy scale
 // of its transform. It keeps its body and its built shapes, and describes them again only when its
-// transforms (the scale, or the place under its body), its layer, its body or its shape changed. The
-// public fields are what content sets before the collider is enabled; at run time a shape is changed
+// transforms (the scale, or the place under its body), its layer, its body or its shape changed: a
+// moved body, or a static collider's moved transform (its own static body follows), re-describes
+// nothing, and a new place of the same shape under its body is given to its fixtures in place (they
+// keep their contacts) unless the shapes come out otherwise than before. The public fields are what content sets before the collider is enabled; at run time a shape is changed
 // through the setters, which mark it for the next step.
 // A shape that the scale makes smaller than physics::kMinShapeSize is left out until it grows again.
 //
@@ -115,7 +117,8 @@ private:
         const void* body = nullptr;
     };
 
-    void Build(PhysicsWorld& world, b2Body* body);
+    void SyncChanged(PhysicsWorld& world, std::uint64_t structure);
+    void Build(b2Body* body);
     void DestroyFixtures(PhysicsWorld& world);
 
     PhysicsWorld* world_ = nullptr;
@@ -128,11 +131,14 @@ private:
     Built built_;
     bool hasBuilt_ = false;
     bool shapeChanged_ = false;
-    // What the last look found: the nearest body component (at that count of structure changes) and
-    // the change counts of the transforms the shape came from.
+    // What the last look found: the nearest body component (at that count of structure changes), and
+    // the change counts of its transform and of the transform it hangs on (its body's, or its own).
     Rigidbody2D* found_ = nullptr;
     std::uint64_t foundAt_ = 0;
     std::uint32_t seenChanges_ = 0;
+    std::uint32_t seenTopChanges_ = 0;
+    std::uint32_t seenTopScaleChanges_ = 0;
+    std::uint64_t seenComponentChanges_ = 0;  // the world's count after the last look
     std::vector<Collider2D*> touching_;
 };
 

@@ -114,8 +114,12 @@ private:
 };
 
 // The SDL back end: a window (scaled to fit the display; false when there is no display) or an
-// offscreen surface of `width` x `height`. Texts use the first font found of DejaVu Sans and friends.
+// offscreen surface of `width` x `height`. Texts use the first font found of DejaVu Sans and friends;
+// the textures of the texts drawn lately are kept (a text not drawn for two seconds of frames is freed),
+// and an upright, unmirrored picture is blitted rather than drawn as triangles.
 std::unique_ptr<RenderBackend> MakeSdlWindow(Platform& platform, int width, int height);
 std::unique_ptr<RenderBackend> MakeSdlOffscreen(Platform& platform, int width, int height);
+// The font file the SDL back end draws its texts with; empty when none of them is installed.
+const std::string& SdlFontFile();
 
 }  // namespace engine

@@ -12,7 +12,9 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace engine {
@@ -50,6 +52,12 @@ Key KeyOf(SDL_Keycode k) {
     }
 }
 
+struct CachedText {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    std::uint64_t lastUsed = 0;  // the frame it was last drawn in
+};
+
 class SdlBackend final : public RenderBackend, public InputSource {
 public:
     // Screen pixels: the longest side of one cell of a textured quad, and the most cells along a side.
@@ -59,6 +67,7 @@ public:
     SdlBackend(Platform& platform, int width, int height) : platform_(platform), width_(width), height_(height) {}
 
     ~SdlBackend() override {
+        for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
         for (auto& [size, font] : fonts_) TTF_CloseFont(font);
         for (auto& [file, texture] : images_)
             if (texture) SDL_DestroyTexture(texture);
@@ -145,6 +154,17 @@ public:
         float u0 = source.x / static_cast<float>(tw), u1 = (source.x + source.width) / static_cast<float>(tw);
         float v0 = (source.y + source.height) / static_cast<float>(th), v1 = source.y / static_cast<float>(th);
         SDL_Color c = ToSdl(color);
+        // An upright, unmirrored quad of whole source pixels is a blit, which needs no triangle filler.
+        const bool upright = corners[0].y == corners[1].y && corners[0].x == corners[3].x && corners[1].x > corners[0].x &&
+                             corners[3].y < corners[0].y && WholePixels(source);
+        SDL_SetTextureColorMod(texture, upright ? c.r : 255, upright ? c.g : 255, upright ? c.b : 255);
+        SDL_SetTextureAlphaMod(texture, upright ? c.a : 255);
+        if (upright) {
+            const SDL_Rect from{static_cast<int>(source.x), static_cast<int>(source.y), static_cast<int>(source.width),
+                                static_cast<int>(source.height)};
+            const SDL_FRect to{corners[3].x, corners[3].y, corners[1].x - corners[0].x, corners[0].y - corners[3].y};
+            return SDL_RenderCopyF(renderer_, texture, &from, &to) == 0;
+        }
         // SDL's software triangle filler overflows on large textured triangles (a stretched panel frame
         // over most of the screen crashes it), so a big quad is drawn as a grid of cells of at most
         // kMaxCellPixels on a side. Quads of rect transforms are parallelograms: the grid is exact.
@@ -177,18 +197,12 @@ public:
     void DrawText(std::string_view text, Vec2 at, float pixels, Color color) override {
         TTF_Font* font = Font(pixels);
         if (!font || text.empty()) return;
-        std::string s(text);
         SDL_Color c = ToSdl(color);
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, s.c_str(), {c.r, c.g, c.b, 255});
-        if (!surface) return;
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        if (texture) {
-            SDL_SetTextureAlphaMod(texture, c.a);
-            SDL_FRect dst{at.x, at.y, static_cast<float>(surface->w), static_cast<float>(surface->h)};
-            SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
-            SDL_DestroyTexture(texture);
-        }
-        SDL_FreeSurface(surface);
+        const CachedText* made = Text(font, FontSize(pixels), text, c);
+        if (!made) return;
+        SDL_SetTextureAlphaMod(made->texture, c.a);
+        SDL_FRect dst{at.x, at.y, static_cast<float>(made->width), static_cast<float>(made->height)};
+        SDL_RenderCopyF(renderer_, made->texture, nullptr, &dst);
     }
 
     Vec2 MeasureText(std::string_view text, float pixels) override {
@@ -211,6 +225,8 @@ public:
     }
 
     void End() override {
+        ++frame_;
+        if (frame_ % kTextSweepFrames == 0) SweepTexts(frame_ - kTextUnusedFrames);
         if (!presents_) return;
         if (capture_) {
             capture_ = false;
@@ -309,18 +325,48 @@ private:
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         IMG_Init(IMG_INIT_PNG);
         if (TTF_Init() != 0) Log::Warning("no text drawing: {}", TTF_GetError());
-        for (const char* f : kFonts)
-            if (std::filesystem::exists(f)) {
-                fontFile_ = f;
-                break;
-            }
+        fontFile_ = SdlFontFile();
         if (fontFile_.empty()) Log::Warning("no font found: texts are not drawn");
         return true;
     }
 
+    static bool WholePixels(Rect r) {
+        return r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) && r.height == std::floor(r.height);
+    }
+
+    // A text's texture in the colour `c` (its alpha is the texture's modulation), made when not kept.
+    const CachedText* Text(TTF_Font* font, int size, std::string_view text, SDL_Color c) {
+        const Uint32 rgb = (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
+        auto it = texts_.find(std::make_tuple(size, rgb, text));
+        if (it == texts_.end()) {
+            std::string s(text);
+            SDL_Surface* surface = TTF_RenderUTF8_Blended(font, s.c_str(), {c.r, c.g, c.b, 255});
+            if (!surface) return nullptr;
+            SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            const int w = surface->w, h = surface->h;
+            SDL_FreeSurface(surface);
+            if (!texture) return nullptr;
+            if (texts_.size() >= kMaxTexts) SweepTexts(frame_);  // full: keep this frame's texts only
+            it = texts_.emplace(std::make_tuple(size, rgb, std::move(s)), CachedText{texture, w, h, frame_}).first;
+        }
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+
+    // Frees the kept texts last drawn before frame `before`.
+    void SweepTexts(std::uint64_t before) {
+        std::erase_if(texts_, [&](const auto& entry) {
+            if (entry.second.lastUsed >= before) return false;
+            SDL_DestroyTexture(entry.second.texture);
+            return true;
+        });
+    }
+
+    static int FontSize(float pixels) { return std::clamp(static_cast<int>(std::lround(pixels)), 4, 200); }
+
     TTF_Font* Font(float pixels) {
         if (fontFile_.empty() || !TTF_WasInit()) return nullptr;
-        int size = std::clamp(static_cast<int>(std::lround(pixels)), 4, 200);
+        int size = FontSize(pixels);
         auto it = fonts_.find(size);
         if (it == fonts_.end()) it = fonts_.emplace(size, TTF_OpenFont(fontFile_.c_str(), size)).first;
         return it->second;
@@ -338,9 +384,26 @@ private:
     std::string fontFile_;
     std::map<int, TTF_Font*> fonts_;
     std::map<std::string, SDL_Texture*> images_;
+    // The texts drawn lately, by font size, colour (without alpha) and text: a label that stays the
+    // same is rendered once. One not drawn for kTextUnusedFrames frames is freed (looked for every
+    // kTextSweepFrames frames), and at kMaxTexts only the texts of the current frame stay.
+    static constexpr std::uint64_t kTextUnusedFrames = 120;
+    static constexpr std::uint64_t kTextSweepFrames = 30;
+    static constexpr std::size_t kMaxTexts = 2048;
+    std::map<std::tuple<int, Uint32, std::string>, CachedText, std::less<>> texts_;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace
+
+const std::string& SdlFontFile() {
+    static const std::string file = [] {
+        for (const char* f : kFonts)
+            if (std::filesystem::exists(f)) return std::string(f);
+        return std::string();
+    }();
+    return file;
+}
 
 std::unique_ptr<RenderBackend> MakeSdlWindow(Platform& platform, int width, int height) {
     auto backend = std::make_unique<SdlBackend>(platform, width, height);

@@ -1,15 +1,20 @@
 #include "screens/dungeons/DungeonsTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "screens/dungeons/Dungeon1.h"
+#include "screens/dungeons/Dungeon1Fire.h"
+#include "screens/dungeons/Dungeon1Obstacle.h"
 #include "screens/dungeons/DungeonBall.h"
 #include "screens/dungeons/DungeonBallImpact.h"
 #include "screens/dungeons/DungeonBottomZone.h"
 #include "screens/dungeons/DungeonControllerView.h"
 #include "screens/dungeons/DungeonPanelView.h"
+#include "screens/dungeons/DungeonPowerUp.h"
 #include "screens/dungeons/DungeonSandboxView.h"
 #include "screens/dungeons/DungeonView.h"
 #include "screens/dungeons/RefBossTakeDamage.h"
 #include "screens/dungeons/RefObstacleTakeDamage.h"
+#include "screens/map/board/WaypointPath.h"
 
 namespace kvx {
 
@@ -18,6 +23,12 @@ void RegisterDungeonsTypes(engine::TypeRegistry& types) {
     types.Register<DungeonControllerView>();
     types.Register<DungeonView>();
     types.Register<DungeonSandboxView>();
+    types.Register<Dungeon1>();
+    types.Register<Dungeon1Fire>();
+    types.Register<Dungeon1Obstacle>();
+    types.Register<DungeonPowerUp>();
+    // The boss spots and cast spots of the dungeon scenes are waypoint paths as the boards' are.
+    types.Register<WaypointPath>();
     types.Register<DungeonBall>();
     types.Register<DungeonBottomZone>();
     types.Register<DungeonBallImpact>();

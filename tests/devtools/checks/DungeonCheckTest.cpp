@@ -1,4 +1,4 @@
-// The dungeon rules of the content check on a copy of the shipped dungeon content (the scene Dungeon_1, the
+// The dungeon rules of the content check on a copy of the shipped dungeon content (the sandbox scene Dungeon_4, the
 // dungeon prefabs and skeletons, the audio catalogue and the physics layers; no atlas pages, which are
 // drawn at build time): each case breaks one thing the dungeon frame relies on and must add exactly its
 // problems to those of the unbroken copy.
@@ -10,10 +10,12 @@
 #include "support/TempDir.h"
 #include "ui/UiTypes.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <string>
@@ -25,13 +27,15 @@ namespace fs = std::filesystem;
 
 class DungeonContent {
 public:
-    DungeonContent() {
+    // With `scene` ("Dungeon_4", the sandbox, or "Dungeon_1", the flying boss) as the one dungeon scene.
+    explicit DungeonContent(const std::string& scene = "Dungeon_4") {
         for (const char* folder : {"Prefabs/World/Dungeon", "Animations/SkeletonData/Dungeon"})
             for (const auto& entry : fs::directory_iterator(testing_support::kAssetDir / folder))
                 Copy(fs::path(folder) / entry.path().filename());
-        for (const char* file : {"scenes/Dungeon_1.json", "audio/AudioCatalogue.json", "settings/physics2d.json"})
+        for (const std::string& file : {"scenes/" + scene + ".json", std::string("audio/AudioCatalogue.json"),
+                                       std::string("settings/physics2d.json")})
             Copy(file);
-        Write("scenes/scenes.json", R"({"Dungeon_1": "scenes/Dungeon_1.json"})");
+        Write("scenes/scenes.json", fmt::format(R"({{"{0}": "scenes/{0}.json"}})", scene));
     }
 
     // Replaces the first `from` of the file `path` (below the content root) by `to`.
@@ -77,7 +81,7 @@ private:
 
 constexpr const char* kBall = "Prefabs/World/Dungeon/DungeonBall.json";
 constexpr const char* kTable = "Prefabs/World/Dungeon/SandboxTable.json";
-constexpr const char* kScene = "scenes/Dungeon_1.json";
+constexpr const char* kScene = "scenes/Dungeon_4.json";
 
 TEST(DungeonCheck, EachRuleOfTheDungeonFrameAddsItsProblem) {
     const std::set<std::string> clean = DungeonContent().Problems();
@@ -110,21 +114,21 @@ TEST(DungeonCheck, EachRuleOfTheDungeonFrameAddsItsProblem) {
          {ballWhere + "the buff's skeleton has no animation \"ColorLoop2\" (played by DungeonBall.OnPowerUpChanged)"}},
         {"a scene pool without the plain impact",
          [](DungeonContent& c) { c.Patch(kScene, "\"WorldRoot/WorldPool/Templates/DungeonBallImpact\",", ""); },
-         {"scenes/Dungeon_1.json: dungeon pool \"Dungeon1Pool\" has no template \"DungeonBallImpact\" (spawned by "
+         {"scenes/Dungeon_4.json: dungeon pool \"Dungeon4Pool\" has no template \"DungeonBallImpact\" (spawned by "
           "RefBossTakeDamage.Hit)"}},
         {"an impact that cannot play a 3-damage hit",
          [](DungeonContent& c) {
              c.Patch("Animations/SkeletonData/Dungeon/BallImpact_SkeletonData.json", "\"TransitionIn2\"", "\"Big\"");
          },
-         {"scenes/Dungeon_1.json: dungeon pool \"Dungeon1Pool\": template \"DungeonBallImpact\" (spawned by "
+         {"scenes/Dungeon_4.json: dungeon pool \"Dungeon4Pool\": template \"DungeonBallImpact\" (spawned by "
           "RefBossTakeDamage.Hit): skeleton \"Animations/SkeletonData/Dungeon/BallImpact_SkeletonData\" has no animation "
           "\"TransitionIn2\"",
-          "scenes/Dungeon_1.json: dungeon pool \"Dungeon1Pool\": template \"DungeonBallPowerUpImpact\" (spawned by "
+          "scenes/Dungeon_4.json: dungeon pool \"Dungeon4Pool\": template \"DungeonBallPowerUpImpact\" (spawned by "
           "RefBossTakeDamage.Hit): skeleton \"Animations/SkeletonData/Dungeon/BallImpact_SkeletonData\" has no animation "
           "\"TransitionIn2\""}},
         {"a controller without its ball's container",
          [](DungeonContent& c) { c.Patch(kTable, "\"DungeonContainer\": \"SandboxTable/Balls\",", ""); },
-         {"scenes/Dungeon_1.json: WorldRoot/SandboxTable DungeonControllerView: field \"DungeonContainer\" is not set "
+         {"scenes/Dungeon_4.json: WorldRoot/SandboxTable DungeonControllerView: field \"DungeonContainer\" is not set "
           "(used by DungeonControllerView.Init)"}},
         {"a flipper joint without its motor",
          [](DungeonContent& c) { c.Patch(kTable, "\"useMotor\": true", "\"useMotor\": false"); },
@@ -134,7 +138,7 @@ TEST(DungeonCheck, EachRuleOfTheDungeonFrameAddsItsProblem) {
                                 "DungeonControllerView): the motor and the limits must be on"}},
         {"two boss views",
          [](DungeonContent& c) { c.Patch(kScene, "\"type\": \"RefBossTakeDamage\"", "\"type\": \"DungeonView\"}, {\"type\": \"RefBossTakeDamage\""); },
-         {"scenes/Dungeon_1.json: a dungeon scene needs one DungeonView (the boss), not 2"}},
+         {"scenes/Dungeon_4.json: a dungeon scene needs one DungeonView (the boss), not 2"}},
         {"a drain that is no trigger",
          [](DungeonContent& c) { c.Patch(kTable, "\"isTrigger\": true", "\"isTrigger\": false"); },
          {std::string(kScene) + ": WorldRoot/SandboxTable/Drain DungeonBottomZone: the drain is no trigger",
@@ -144,10 +148,10 @@ TEST(DungeonCheck, EachRuleOfTheDungeonFrameAddsItsProblem) {
              c.Patch(kScene, "\"type\": \"RefObstacleTakeDamage\", \"DungeonView\": \"WorldRoot/DungeonBoard\",",
                      "\"type\": \"RefObstacleTakeDamage\",");
          },
-         {"scenes/Dungeon_1.json: WorldRoot/DungeonBoard/Post1 RefObstacleTakeDamage names no DungeonView"}},
+         {"scenes/Dungeon_4.json: WorldRoot/DungeonBoard/Post1 RefObstacleTakeDamage names no DungeonView"}},
         {"a solid object named like the ball",
          [](DungeonContent& c) { c.Patch(kScene, "\"name\": \"Post1\"", "\"name\": \"PostBall\""); },
-         {"scenes/Dungeon_1.json: WorldRoot/DungeonBoard/PostBall has a collider and a name with \"Ball\" in it: the "
+         {"scenes/Dungeon_4.json: WorldRoot/DungeonBoard/PostBall has a collider and a name with \"Ball\" in it: the "
           "dungeon's contacts would take it for the ball"}},
         {"an appear effect without its skeleton file",
          [](DungeonContent& c) { c.Remove("Animations/SkeletonData/Dungeon/BallAppear_SkeletonData.json"); },
@@ -155,7 +159,7 @@ TEST(DungeonCheck, EachRuleOfTheDungeonFrameAddsItsProblem) {
                                 "\"Animations/SkeletonData/Dungeon/BallAppear_SkeletonData\" has no file of its own",
           std::string(kScene) + ": WorldRoot/SandboxTable/BallAppear: skeleton data "
                                 "\"Animations/SkeletonData/Dungeon/BallAppear_SkeletonData\" has no file of its own",
-          "scenes/Dungeon_1.json: WorldRoot/SandboxTable DungeonControllerView: field \"DungeonBallAppear\" names "
+          "scenes/Dungeon_4.json: WorldRoot/SandboxTable DungeonControllerView: field \"DungeonBallAppear\" names "
           "WorldRoot/SandboxTable/BallAppear, which has no skeleton data"}},
         {"a sound the frame plays",
          [](DungeonContent& c) { c.Patch("audio/AudioCatalogue.json", "\"SFX_flip\"", "\"SFX_flop\""); },
@@ -165,7 +169,7 @@ TEST(DungeonCheck, EachRuleOfTheDungeonFrameAddsItsProblem) {
          {"settings/physics2d.json is missing: every layer would meet every other"}},
         {"a layer the file does not name",
          [](DungeonContent& c) { c.Patch(kScene, "\"name\": \"Post2\",", "\"name\": \"Post2\", \"layer\": 12,"); },
-         {"scenes/Dungeon_1.json: WorldRoot/DungeonBoard/Post2 is on layer 12, which settings/physics2d.json does not "
+         {"scenes/Dungeon_4.json: WorldRoot/DungeonBoard/Post2 is on layer 12, which settings/physics2d.json does not "
           "name"}},
         {"a layer pair that cannot be read",
          [](DungeonContent& c) { c.Patch("settings/physics2d.json", "[\"DungeonFlipper\", \"Default\"]", "[\"Flipper\", \"Default\"]"); },
@@ -190,6 +194,70 @@ TEST(DungeonCheck, EachRuleOfTheDungeonFrameAddsItsProblem) {
                 << testing::PrintToString(added);
             continue;
         }
+        EXPECT_EQ(added, c.problems) << c.what;
+    }
+}
+
+// The flying boss's scene: each case breaks one record or template and adds exactly its problems.
+TEST(DungeonCheck, EachFaultOfTheFlyingBossScenesIsNamed) {
+    const std::string where = "scenes/Dungeon_1.json: WorldRoot/DungeonBoard Dungeon1";
+    const std::set<std::string> clean = DungeonContent("Dungeon_1").Problems();
+    for (const auto& problem : clean) EXPECT_EQ(problem.find("Dungeon1"), std::string::npos) << problem;
+    struct Case {
+        const char* what;
+        std::function<void(DungeonContent&)> breakIt;
+        std::set<std::string> problems;
+    };
+    const std::string scene = "scenes/Dungeon_1.json";
+    const Case cases[] = {
+        {"a level-1 Speed of 0", [&](DungeonContent& c) { c.Patch(scene, "\"Speed\": 1.0,", "\"Speed\": 0,"); },
+         {where + ", level 1: Speed: 0 is not above 0"}},
+        {"waits the wrong way round",
+         [&](DungeonContent& c) { c.Patch(scene, "\"MinWaitTime\": 2.0,", "\"MinWaitTime\": 5.0,"); },
+         {where + ", level 1: MinWaitTime: 5 is above MaxWaitTime 3.5"}},
+        {"an unknown ease", [&](DungeonContent& c) { c.Patch(scene, "\"InOutSine\"", "\"Wobbly\""); },
+         {where + ", level 1: EaseType: \"Wobbly\" is no ease"}},
+        {"level 3 without boss spots",
+         [&](DungeonContent& c) {
+             c.Patch(scene, "\"BossSpotList\": \"WorldRoot/DungeonBoard/Paths/Level3BossSpots\"", "\"BossSpotList\": null");
+         },
+         {where + ", level 3: BossSpotList: no path"}},
+        {"level 2 with every spot on one position",
+         [&](DungeonContent& c) {
+             c.Patch(scene, "[-0.65, 2.55, 0]", "[-1.8, 1.7, 0]");
+             c.Patch(scene, "[0.65, 2.55, 0]", "[-1.8, 1.7, 0]");
+             c.Patch(scene, "[1.8, 1.7, 0]", "[-1.8, 1.7, 0]");
+         },
+         {where + ", level 2: BossSpotList: 1 distinct positions, level 2 needs 2"}},
+        {"a stop without its fire path",
+         [&](DungeonContent& c) { c.Patch(scene, "\"WorldRoot/DungeonBoard/Paths/Level3Fire4\"", "null"); },
+         {where + ", level 3: FireSpotList: no fire path for spot 4"}},
+        {"no pick-up spots",
+         [&](DungeonContent& c) {
+             c.Patch(scene, "\"PowerUpSpotList\": \"WorldRoot/DungeonBoard/Paths/Level1PowerUpSpots\"", "\"PowerUpSpotList\": null");
+         },
+         {where + ", level 1: PowerUpSpotList: no path"}},
+        {"a pool without the rocks",
+         [&](DungeonContent& c) { c.Patch(scene, "\"WorldRoot/WorldPool/Templates/Dungeon1Fire\",", ""); },
+         {where + ": the world pool \"Dungeon1Pool\" has no template \"Dungeon1Fire\""}},
+        {"a pick-up skeleton without its warning",
+         [&](DungeonContent& c) {
+             c.Patch("Animations/SkeletonData/Dungeon/PowerUp_SkeletonData.json", "\"Loop2\"", "\"Loop3\"");
+         },
+         {where + ": WorldRoot/WorldPool/Templates/DungeonPowerUp: skeleton "
+                  "\"Animations/SkeletonData/Dungeon/PowerUp_SkeletonData\" has no animation \"Loop2\""}},
+        {"a boss skeleton falling back to the stand-in",
+         [&](DungeonContent& c) { c.Remove("Animations/SkeletonData/Dungeon/Boss1_SkeletonData.json"); },
+         {where + ": WorldRoot/DungeonBoard/Boss/Skeleton has no skeleton data of its own",
+          scene + ": WorldRoot/DungeonBoard/Boss/Skeleton: skeleton data "
+                  "\"Animations/SkeletonData/Dungeon/Boss1_SkeletonData\" has no file of its own"}},
+    };
+    for (const Case& c : cases) {
+        DungeonContent content("Dungeon_1");
+        c.breakIt(content);
+        const std::set<std::string> found = content.Problems();
+        std::set<std::string> added;
+        std::set_difference(found.begin(), found.end(), clean.begin(), clean.end(), std::inserter(added, added.end()));
         EXPECT_EQ(added, c.problems) << c.what;
     }
 }

@@ -17,7 +17,7 @@ struct ScriptDungeon {
     ScriptDungeon() {
         tavro::SC::RegisterSingleton(
             tavro::ShareComponent(engine::GameObject::Create("TimeManager").AddComponent<kvx::TimeManager>()));
-        d.LoadDungeon();
+        d.LoadDungeon(dungeontest::kSandboxScene);
     }
 
     // `between` runs after each frame of the run.

@@ -92,6 +92,35 @@ TEST_F(PhysicsTest, CapsuleRebuiltOnResizeKeepsItsContactAndFollowsTheNewSize) {
     EXPECT_EQ(lines, (std::vector<std::string>{"Enemy hit Floor"}));
 }
 
+// A shape moved on its body takes its new place in its fixtures, keeping its contact, and a moved body
+// or static collider only moves: none of them builds fixtures anew (which would count a component change).
+TEST_F(PhysicsTest, AShapeMovedOnItsBodyKeepsItsFixturesAndContact) {
+    auto& holder = Object("Holder", {0, 0});
+    holder.AddComponent<Rigidbody2D>().bodyType = RigidbodyType2D::Kinematic;
+    auto& floor = GameObject::Create("Floor", &holder.GetTransform());
+    floor.AddComponent<BoxCollider2D>().size = {2, 0.2f};
+    Listen(floor);
+    auto& post = Box("Post", {-3, 0}, {0.2f, 0.2f}, false);
+    auto& ball = Ball("Ball", {0, 0.5f});
+    Steps(100);
+    const std::uint64_t built = world.ComponentChanges();
+
+    floor.GetTransform().SetLocalPosition({0.5f, 0.1f, 0});
+    Steps(40);
+    EXPECT_NEAR(ball.GetTransform().Position().y, 0.1f + 0.1f + 0.2f, 0.02f) << "the ball rests on the raised floor";
+    EXPECT_NE(world.OverlapPoint({1.4f, 0.1f}), nullptr) << "the broad phase sees the moved shape";
+    EXPECT_EQ(world.OverlapPoint({-0.7f, 0.1f}), nullptr);
+
+    floor.GetTransform().SetLocalEulerAngles({0, 0, 90});
+    holder.GetTransform().SetPosition({1, 0, 0});
+    post.GetTransform().SetPosition({-4, 0, 0});
+    Steps(1);
+    EXPECT_NE(world.OverlapPoint({1.5f, 0.9f}), nullptr) << "turned on the moved body";
+    EXPECT_NE(world.OverlapPoint({-4, 0}), nullptr) << "the static post moved";
+    EXPECT_EQ(world.ComponentChanges(), built) << "no fixture was built anew";
+    EXPECT_EQ(lines, (std::vector<std::string>{"Floor hit Ball"}));
+}
+
 TEST_F(PhysicsTest, ZeroScaleShapesAreLeftOutUntilTheScaleComesBack) {
     for (const char* kind : {"circle", "box", "capsule", "polygon", "edge"}) {
         auto& o = Object(kind, {0, 0});

@@ -40,9 +40,10 @@ void WriteBands(const std::string& file, int w, int h, SDL_Rect top, SDL_Rect bo
 // What SDL draws offscreen at 640 x 1136, written to `file` and read back.
 class Shot {
 public:
-    Shot(Harness& h, const std::filesystem::path& file) {
+    // `again`: on the back end of the shot before (with what it keeps from it).
+    Shot(Harness& h, const std::filesystem::path& file, bool again = false) {
         auto& render = RenderSystem::Of(h.GetPlatform());
-        render.SetBackend(MakeSdlOffscreen(h.GetPlatform(), 640, 1136));
+        if (!again || !render.Backend()) render.SetBackend(MakeSdlOffscreen(h.GetPlatform(), 640, 1136));
         if (!render.Backend() || !render.SaveScreenshot(file)) return;
         if (SDL_Surface* frame = IMG_Load(file.c_str())) {
             rgba_ = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGBA32, 0);
@@ -126,6 +127,71 @@ TEST(Render, ASpriteStretchedOverTheScreenIsDrawnToItsEdges) {
         EXPECT_EQ(shot.At(x, 1073), kBlue) << x << ": its bottom row at the frame's bottom";
     }
     EXPECT_NE(shot.At(4, 568), kRed) << "outside the frame";
+}
+
+// The back end keeps the textures of its texts and blits upright pictures: each draw still shows its own
+// colour (a text drawn again in another colour or faded, a picture tinted beside an untinted and a turned
+// copy of it).
+TEST(Render, KeptTextsAndBlittedPicturesShowTheColourOfEachDraw) {
+    TempDir content;
+    WriteBands(content.Write("Textures/bands.png", ""), 4, 4, {0, 0, 4, 2}, {0, 2, 4, 2});
+    Harness h(content.Path());
+    GameObject& root = MakeCanvas();
+    auto sprite = h.GetPlatform().GetResources().LoadTexture("Textures/bands");
+    auto picture = [&](const char* name, float x, Color tint, float turn) {
+        auto& ui = GameObject::Create(name, &root.GetTransform(), TransformKind::Rect);
+        static_cast<RectTransform&>(ui.GetTransform()).SetSizeDelta({200, 200});
+        static_cast<RectTransform&>(ui.GetTransform()).SetAnchoredPosition({x, 300});
+        ui.GetTransform().SetLocalEulerAngles({0, 0, turn});
+        auto& image = ui.AddComponent<Image>();
+        image.SetSprite(sprite);
+        image.SetColor(tint);
+    };
+    picture("Plain", -200, {1, 1, 1, 1}, 0);
+    picture("Tinted", 0, {0, 0, 1, 1}, 0);
+    picture("Turned", 200, {1, 1, 1, 1}, 180);
+    auto& ui = GameObject::Create("Label", &root.GetTransform(), TransformKind::Rect);
+    static_cast<RectTransform&>(ui.GetTransform()).SetSizeDelta({400, 100});
+    static_cast<RectTransform&>(ui.GetTransform()).SetAnchoredPosition({0, -300});
+    auto& label = ui.AddComponent<Text>();
+    label.SetText("WWW");
+    label.fontSize = 60;
+    label.alignment = TextAnchor::MiddleCenter;
+
+    // The brightest red and blue of the label's pixels.
+    auto lit = [](const Shot& shot) {
+        std::array<int, 2> most{0, 0};
+        for (int y = 818; y < 918; ++y)
+            for (int x = 120; x < 520; ++x) most = {std::max(most[0], shot.At(x, y)[0]), std::max(most[1], shot.At(x, y)[2])};
+        return most;
+    };
+    TempDir dir;
+    label.SetColor({1, 0, 0, 1});
+    {
+        const Shot shot(h, dir.Path() / "red.png");
+        ASSERT_TRUE(shot.Taken());
+        EXPECT_EQ(shot.At(120, 218), kRed) << "the plain picture's top";
+        EXPECT_EQ(shot.At(120, 318), kBlue);
+        EXPECT_EQ(shot.At(320, 218), (Colour{0, 0, 0})) << "the tinted copy: its red band dark";
+        EXPECT_EQ(shot.At(320, 318), kBlue);
+        EXPECT_EQ(shot.At(520, 218), kBlue) << "the turned copy, untinted";
+        EXPECT_EQ(shot.At(520, 318), kRed);
+        EXPECT_EQ(lit(shot), (std::array<int, 2>{255, 0}));
+    }
+    label.SetColor({0, 0, 1, 1});
+    {
+        const Shot shot(h, dir.Path() / "blue.png", true);
+        ASSERT_TRUE(shot.Taken());
+        EXPECT_EQ(lit(shot), (std::array<int, 2>{0, 255})) << "the same text drawn again in blue";
+    }
+    label.SetColor({0, 0, 1, 0.5f});
+    {
+        const Shot shot(h, dir.Path() / "faded.png", true);
+        ASSERT_TRUE(shot.Taken());
+        const auto most = lit(shot);
+        EXPECT_EQ(most[0], 0);
+        EXPECT_NEAR(most[1], 128, 3) << "faded to half over the black background";
+    }
 }
 
 // A label with a line break ("\n" or "\r\n") draws its lines one below the other, each placed by the

@@ -18,7 +18,7 @@ constexpr Vec3 kRespawn{0.3f, 3.9f, 0};
 // A world whose boss started its run: the first ball has just appeared.
 struct Started : DungeonWorld {
     Started() {
-        LoadDungeon();
+        LoadDungeon(kSandboxScene);
     }
     bool Appearing() { return controller().IsBallSpawned() && controller().IsReleasePending(); }
     bool Live() { return controller().DungeonBall && ballBody().IsDynamic() && ballCollider().Enabled(); }
@@ -138,7 +138,7 @@ TEST(DungeonBall, AFreezeOrDespawnDuringTheAppearanceCancelsItsReleaseAndTheNext
 TEST(DungeonBall, ASpawnWithoutCooldownIsLiveAtOnceAndTheCallsWithoutABallDoNothing) {
     DungeonWorld d;
     d.views->ForcedResultCrown = 7;  // a forced result of no crown count: nothing starts
-    d.LoadDungeon();
+    d.LoadDungeon(kSandboxScene);
     d.harness().RunFrames(2);
     auto& c = d.controller();
     EXPECT_FALSE(c.IsBallSpawned());
@@ -168,7 +168,7 @@ TEST(DungeonBall, WithoutABallTemplateOrItsViewEverySpawnIsRefusedAndNamed) {
         } else {
             d.Remove("Prefabs/World/Dungeon/DungeonBall.json");
         }
-        d.LoadDungeon();
+        d.LoadDungeon(kSandboxScene);
         d.harness().RunSeconds(3);
         EXPECT_EQ(d.controller().BallObject(), nullptr) << viewless;
         EXPECT_FALSE(d.controller().IsBallSpawned()) << viewless;

@@ -47,7 +47,7 @@ TEST(DungeonBuff, EachRowOfTheBuffTable) {
 
 struct OnTheBall : DungeonWorld {
     OnTheBall() {
-        LoadDungeon();
+        LoadDungeon(kSandboxScene);
         harness().RunFrames(2);
     }
     kvx::BallBuffAnimator& buff() { return *controller().DungeonBall->BallBuff; }

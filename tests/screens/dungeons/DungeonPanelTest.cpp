@@ -50,7 +50,7 @@ TEST(DungeonPanel, FlagsSitAtTheirMarksAlongTheBar) {
         EXPECT_FLOAT_EQ(at.y, -8) << c.mark << " of " << c.total;
     }
     Panel d;
-    d.LoadScene();
+    d.LoadScene(kSandboxScene);
     const int marks[] = {40, 20, 0};
     for (int i = 0; i < 3; ++i) {
         const auto at = d.panel().MilestoneList[i]->Rect().AnchoredPosition();
@@ -61,7 +61,7 @@ TEST(DungeonPanel, FlagsSitAtTheirMarksAlongTheBar) {
 
 TEST(DungeonPanel, AFlagLightsAtItsMarkNotAboveItAndStaysLit) {
     Panel d;
-    d.LoadDungeon();
+    d.LoadDungeon(kSandboxScene);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(d.FlagSprite(i), "dungeon_top_flag_empty") << i;
     d.runtime().SetDungeonBossHP(41);
     EXPECT_EQ(d.FlagSprite(0), "dungeon_top_flag_empty") << "above its mark";
@@ -76,7 +76,7 @@ TEST(DungeonPanel, AFlagLightsAtItsMarkNotAboveItAndStaysLit) {
 
 TEST(DungeonPanel, TheDamageTextShowsTheStackOfDoubleDamageOnly) {
     Panel d;
-    d.LoadDungeon();
+    d.LoadDungeon(kSandboxScene);
     EXPECT_EQ(d.PowerUpAlpha(), 0);
     d.rules().ApplyPowerUp(kvx::PowerUpType::DoubleDamage, 0, 1);
     EXPECT_EQ(d.PowerUpText(), "Damage  x2");
@@ -98,7 +98,7 @@ TEST(DungeonPanel, TheDamageTextShowsTheStackOfDoubleDamageOnly) {
 TEST(DungeonPanel, AStackLeftFromTheFightBeforeIsGoneAtInit) {
     Panel d;
     d.rules().ApplyPowerUp(kvx::PowerUpType::DoubleDamage, 0, 2);
-    d.LoadScene();
+    d.LoadScene(kSandboxScene);
     EXPECT_EQ(d.rules().UserPowerUp->StackCount(), 0);
     EXPECT_EQ(d.PowerUpAlpha(), 0);
 }
@@ -106,7 +106,7 @@ TEST(DungeonPanel, AStackLeftFromTheFightBeforeIsGoneAtInit) {
 TEST(DungeonPanel, TheStartCardStopsTheGameThenTheButtonIntroAndGoStartTheBoss) {
     Panel d;
     d.AddOverlay();
-    d.LoadScene();
+    d.LoadScene(kSandboxScene);
     auto* blocker = d.views->GameOverlayView->UIBlocker.Get();
     const double init = d.RealTime();
     d.harness().RunSeconds(0.15);
@@ -143,7 +143,7 @@ TEST(DungeonPanel, TheStartCardStopsTheGameThenTheButtonIntroAndGoStartTheBoss) 
 TEST(DungeonPanel, QuitAndNoGoesOnWhereTheCountdownStoppedYesClosesWithoutAResult) {
     Panel d;
     d.AddQuestion();
-    d.LoadDungeon();
+    d.LoadDungeon(kSandboxScene);
     d.CountSeconds(2);
     const int left = d.runtime().DungeonRemainTime();
     ASSERT_EQ(left, 58);
@@ -169,7 +169,7 @@ TEST(DungeonPanel, QuitAndNoGoesOnWhereTheCountdownStoppedYesClosesWithoutAResul
 TEST(DungeonPanel, AnArrowRaisesItsFlipperWithOneFlipWhileHeldAndNotWhileTheBlockerIsUp) {
     Panel d;
     d.AddOverlay();
-    d.LoadDungeon();
+    d.LoadDungeon(kSandboxScene);
     auto& c = d.controller();
     d.views->GameOverlayView->ShowUIBlocker();
     d.harness().KeyDown(engine::Key::Left);
@@ -198,14 +198,14 @@ TEST(DungeonPanel, AnArrowRaisesItsFlipperWithOneFlipWhileHeldAndNotWhileTheBloc
 
 TEST(DungeonPanel, TheEntryIsCountedAndSentWithTheMapAsTwoDigitsUntilTheThousandth) {
     Panel d;
-    d.LoadScene();
+    d.LoadScene(kSandboxScene);
     EXPECT_EQ(d.rules().GetUserMap(1)->DungeonEntryCount(), 1);
     EXPECT_TRUE(d.harness().LogContains("track stats: dungeon_shoot_count_01_1 0"));
     EXPECT_TRUE(d.harness().LogContains("track stats: dungeon_entry_count_01_1 1"));
 
     Panel many;
     many.rules().GetUserMap(1)->SetDungeonEntryCount(999);
-    many.LoadScene();
+    many.LoadScene(kSandboxScene);
     EXPECT_EQ(many.rules().GetUserMap(1)->DungeonEntryCount(), 1000);
     EXPECT_EQ(many.Logged("track stats: dungeon_"), 0);
 }
@@ -219,7 +219,7 @@ TEST(DungeonPanel, ALevelWithoutItsRowHitPointsOrTimeClosesTheDungeon) {
     for (const auto& c : cases) {
         Panel d;
         d.SetDungeonLevel(c.level);
-        d.LoadDungeon();
+        d.LoadDungeon(kSandboxScene);
         d.harness().RunFrames(3);
         EXPECT_TRUE(d.harness().LogContains("DungeonPanelView.Init(1, -1)")) << c.level;
         EXPECT_TRUE(d.harness().Log().Has(

@@ -8,7 +8,8 @@
 // time), the
 // view manager and the sound manager registered as start-up registers them, and the package's content
 // holding the shipped dungeon files (the scenes are the package's own): the ball, the two impacts, the
-// sandbox table, their skeletons and the physics layers. LoadDungeon loads "Dungeon_1" and has the view
+// sandbox table, the flying boss's rocks, obstacle and pick-ups, their skeletons and the physics layers.
+// LoadDungeon loads "Dungeon_1" (or another scene) and has the view
 // manager run the dungeon's scene wiring: the world pool, then the panel's, the controller's and the boss
 // view's Init; LoadDungeon also plays the start card through to the fight.
 
@@ -77,12 +78,22 @@ inline constexpr const char* kDungeonFiles[] = {
     "Prefabs/World/Dungeon/DungeonBallPowerUpImpact.json",
     "Prefabs/World/Dungeon/SandboxTable.json",
     "Prefabs/UI/Dungeon/DungeonPanel.json",
+    "Prefabs/World/Dungeon/Dungeon1Fire.json",
+    "Prefabs/World/Dungeon/Dungeon1Obstacle.json",
+    "Prefabs/World/Dungeon/DungeonPowerUp.json",
+    "Animations/SkeletonData/Dungeon/Boss1_SkeletonData.json",
+    "Animations/SkeletonData/Dungeon/FireRock_SkeletonData.json",
+    "Animations/SkeletonData/Dungeon/Obstacle_SkeletonData.json",
+    "Animations/SkeletonData/Dungeon/PowerUp_SkeletonData.json",
     "Animations/SkeletonData/Dungeon/BallAppear_SkeletonData.json",
     "Animations/SkeletonData/Dungeon/BallImpact_SkeletonData.json",
     "Animations/SkeletonData/Dungeon/BallBuff_SkeletonData.json",
     "Animations/SkeletonData/Dungeon/ResultCrown_SkeletonData.json",
     "settings/physics2d.json",
 };
+
+// The scene that keeps the sandbox boss (target and posts) until its own boss comes.
+inline constexpr const char* kSandboxScene = "Dungeon_4";
 
 struct DungeonWorld {
     DungeonWorld() : w(kDungeonSeed) {
@@ -117,18 +128,19 @@ struct DungeonWorld {
     }
     void Remove(const std::string& path) { std::filesystem::remove(w.package.Content() / path); }
 
-    // "Dungeon_1" loaded and wired by the dungeon's scene wiring, as the view manager runs it: the panel
-    // shows its start card (or, with a forced result, plays that result a frame later).
-    void LoadScene() {
-        harness().LoadSceneAdditive("Dungeon_1");
-        views->OnSceneLoaded(platform().GetScenes().GetSceneByName("Dungeon_1"), engine::LoadSceneMode::Additive);
+    // `scene` loaded and wired by the dungeon's scene wiring, as the view manager runs it, for map 1's
+    // dungeon: the panel shows its start card (or, with a forced result, plays that result a frame later).
+    // "Dungeon_1" holds the flying boss, kSandboxScene the sandbox boss.
+    void LoadScene(const std::string& scene = "Dungeon_1") {
+        harness().LoadSceneAdditive(scene);
+        views->OnSceneLoaded(platform().GetScenes().GetSceneByName(scene), engine::LoadSceneMode::Additive);
         ASSERT_TRUE(views->DungeonPanelView && views->DungeonControllerView && views->DungeonView);
         ASSERT_TRUE(views->ActiveWorldPoolManager);
     }
     // The scene loaded and, unless a result is forced or the panel refused the level, the fight started
     // from the start card: the boss has started (DungeonView.StartDungeon) and the first ball appears.
-    void LoadDungeon() {
-        LoadScene();
+    void LoadDungeon(const std::string& scene = "Dungeon_1") {
+        LoadScene(scene);
         if (views->ForcedResultCrown == -1 && !views->DungeonPanelView->IsFinished()) StartFight();
     }
     // Waits for the start card, presses its button and runs until "GO" has started the boss.

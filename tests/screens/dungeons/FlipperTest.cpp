@@ -15,7 +15,7 @@ namespace {
 struct Flippers : DungeonWorld {
     Flippers() {
         views->ForcedResultCrown = 7;
-        LoadDungeon();
+        LoadDungeon(kSandboxScene);
         harness().RunFrames(2);
     }
     engine::HingeJoint2D& left() { return *controller().LeftFlipper; }
@@ -56,7 +56,7 @@ TEST(Flippers, TheRightJointsBodiesStopCollidingWhenTheSceneStarts) {
         table.insert(at, "\"enableCollision\": true, ");
     d.Write(path, table);
     d.views->ForcedResultCrown = 7;
-    d.LoadDungeon();
+    d.LoadDungeon(kSandboxScene);
     d.RunSteps(2);
     EXPECT_FALSE(d.controller().RightFlipper->enableCollision);
     ASSERT_NE(d.controller().RightFlipper->Joint(), nullptr);

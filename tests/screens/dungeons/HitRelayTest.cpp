@@ -31,7 +31,7 @@ public:
 // The first ball released and frozen where it is, so that only the contacts a test makes happen.
 struct Relays : DungeonWorld {
     Relays() {
-        LoadDungeon();
+        LoadDungeon(kSandboxScene);
         harness().RunSeconds(1.6);
         controller().DisableBall();
     }
@@ -129,8 +129,8 @@ TEST(HitRelays, OnlyTheDungeonBallCountsWithEveryHandler) {
 // The pool a hit needs, without its impact: a warning names it and the hit goes on.
 TEST(HitRelays, AHitWithoutItsImpactInThePoolStillReachesTheBossWithItsSound) {
     DungeonWorld d;
-    d.w.package.PatchScene("Dungeon_1.json", "\"WorldRoot/WorldPool/Templates/DungeonBallImpact\",", "");
-    d.LoadDungeon();
+    d.w.package.PatchScene(std::string(kSandboxScene) + ".json", "\"WorldRoot/WorldPool/Templates/DungeonBallImpact\",", "");
+    d.LoadDungeon(kSandboxScene);
     d.harness().RunSeconds(1.6);
     auto& target = *d.harness().Get<kvx::RefBossTakeDamage>("WorldRoot/DungeonBoard/Target");
     target.OnCollisionEnter2D(d.ball());

@@ -7,7 +7,7 @@
 #   dungeon_entry_count is 4 and the sequence is back at its first position; the gems and food of the
 #   chests granted are the ledger's chests= moves, the stored gems and food the ledgers' ends, the stored
 #   cards those of the chest panels; the screenshots are 640 x 1136 PNG pictures;
-# - dungeon_fight passes; the boss starts 1.9 s after the start button; its one result has the crowns
+# - dungeon_fight (map 4's sandbox boss) passes; the boss starts 1.9 s after the start button; its one result has the crowns
 #   the crown rule gives for the hit points left at the time-up; the quit with yes adds no result, only
 #   the entry;
 # - --check-content and --check-config print "0 problems", and package copies whose UI atlas lacks
@@ -82,10 +82,13 @@ mapfile -t results < <(grep -o "\] dungeon result: .*" "$work/fight.out")
 [[ ${#results[@]} -eq 1 ]] || fail "${#results[@]} fight results, not 1"
 [[ "${results[0]}" =~ crowns\ ([0-3])\ hp\ ([0-9]+)\ time\ 0\ chest ]] || fail "the fight's result: ${results[0]}"
 crowns=${BASH_REMATCH[1]} hp=${BASH_REMATCH[2]}
+# The fight is map 4's (the sandbox boss), its marks those of map 4's level 1.
+read -r hp1 hp2 < <(sqlite3 -separator " " "$fight/app.gamedata" \
+    "SELECT reward_1_hp, reward_2_hp FROM dungeon_config WHERE map_id = 4 AND level = 1")
 expected=0
 if (( hp <= hp2 )); then expected=2; elif (( hp <= hp1 )); then expected=1; fi
 [[ $crowns -eq $expected ]] || fail "$crowns crowns at $hp hit points, not $expected"
-[[ $(sqlite3 "$fight/user.gamedata" "SELECT dungeon_entry_count FROM user_map WHERE map_id = 1") -eq 2 ]] ||
+[[ $(sqlite3 "$fight/user.gamedata" "SELECT dungeon_entry_count FROM user_map WHERE map_id = 4") -eq 2 ]] ||
     fail "the fight's entries are not 2"
 # The start button's tap and "GO" (the times of the script lines that saw them).
 times=$(grep -E "script: line [0-9]+ passed .*: (tap UIRoot/DungeonPanel/StartDungeonContainer/StartButton|wait-log \"dungeon go:\")" \

@@ -3,7 +3,7 @@
 # seed 1 on fresh data folders:
 # - both runs pass and print the same ball and hit lines;
 # - one initial spawn, and every release 1.5 s of game time (within a frame) after its spawn;
-# - the first hit leaves the boss at 60 (map 1's dungeon level 1) less its damage, each later hit lowers
+# - the first hit leaves the boss at 90 (map 4's dungeon level 1) less its damage, each later hit lowers
 #   the boss hit points by its damage;
 # - the screenshot is a 640 x 1136 PNG picture;
 # and the content check of a package copy fails naming the fault, for a ball without its TrailRenderer, a
@@ -27,9 +27,9 @@ awk '/^dungeon ball spawn:/ { spawn = $NF; pending = 1 }
                                 pending = 0; releases++ }
      END { if (releases < 3) { print "only " releases + 0 " releases"; exit 1 } }' "$lines" >"$work/releases.txt" ||
     fail "$(cat "$work/releases.txt")"
-# The boss hit points: 60 less the first hit's damage, then less each hit's.
+# The boss hit points: 90 less the first hit's damage, then less each hit's.
 awk -F'[ ,]+' '/^dungeon boss hit:/ { damage = $5; hp = $8
-                 expected = (n == 0 ? 60 : last) - damage; if (expected < 0) expected = 0
+                 expected = (n == 0 ? 90 : last) - damage; if (expected < 0) expected = 0
                  if (hp != expected) { printf "hit %d: hp %d after damage %d, not %d\n", n + 1, hp, damage, expected; exit 1 }
                  last = hp; n++ }
      END { if (n < 3) { print "only " n + 0 " boss hits"; exit 1 } }' "$lines" >"$work/hits.txt" || fail "$(cat "$work/hits.txt")"

@@ -267,8 +267,9 @@ TEST(StealTutorial, TheHandShowsTheRichestBuildingAndTheBubbleLeavesItFree) {
     ASSERT_TRUE(world && ui);
     const engine::Vec3 on = ui->ViewportToWorldPoint(world->WorldToViewportPoint(richest->GetTransform().Position()));
     const engine::Vec3 hand = step->TutorialHand->GetTransform().Position();
-    EXPECT_NEAR(hand.x, on.x, 1e-3);
-    EXPECT_NEAR(hand.y, on.y, 1e-3);
+    // On the building (about a unit across), which a moving group may have carried on a little since.
+    EXPECT_NEAR(hand.x, on.x, 0.1);
+    EXPECT_NEAR(hand.y, on.y, 0.1);
     const bool above = world->WorldToScreenPoint(richest->GetTransform().Position()).y > 1136 / 2;
     const float bubbleY = step->TutorialBubble->GetTransform().As<engine::RectTransform>()->AnchoredPosition().y;
     EXPECT_EQ(bubbleY < 0, above) << "the bubble covers the hand's building";

@@ -29,9 +29,11 @@ INSERT INTO store_product (store_product_id, store_type, is_consumable, "order",
   (611, 'BundlePack', 1, 3, 2611, 'IAP', 2.99, 'quorvell.pack.map2', 102, 0, 0, 'quorvell.coin.3', '70% OFF'),
   (612, 'BundlePack', 1, 4, 2612, 'IAP', 4.99, 'quorvell.pack.map3', 102, 0, 0, 'quorvell.coin.4', '75% OFF'),
   (613, 'BundlePack', 1, 5, 2613, 'IAP', 9.99, 'quorvell.pack.map4', 102, 5, 3, 'quorvell.gem.4', '50% OFF'),
-  (614, 'BundlePack', 1, 6, 2614, 'IAP', 19.99, 'quorvell.pack.map5', 102, 5, 3, '', ''),
+  (614, 'BundlePack', 1, 6, 2614, 'IAP', 19.99, 'quorvell.pack.map5', 102, 5, 3, 'quorvell.pack.map5.value', '60% OFF'),
   (701, 'FollowUpPack', 1, 1, 2701, 'IAP', 2.99, 'quorvell.followup.thanks', 101, 0, 0, 'quorvell.coin.3', '70% OFF'),
   (702, 'FollowUpPack', 1, 2, 2702, 'IAP', 0.99, 'quorvell.followup.lastchance', 0, 0, 0, 'quorvell.coin.2', '80% OFF'),
+  -- The value of the volcano pack's contents, which 614 shows as its original price; nothing offers it.
+  (703, 'FollowUpPack', 1, 3, 2703, 'IAP', 49.99, 'quorvell.pack.map5.value', 0, 0, 0, 'quorvell.pack.map5.value', ''),
   (801, 'DailySpinIAP', 1, 1, 2801, 'IAP', 0.99, 'quorvell.dailyspin', 0, 0, 0, '', '');
 
 -- Reward rows (id = group * 10 + n). A currency product's first row is its own currency; a chest product's
@@ -47,6 +49,7 @@ WITH rows(store_product_id, n, type, reference_id, amount) AS (VALUES
   (602, 1, 'Coin', 0, 60000), (602, 2, 'Gem', 0, 300), (602, 3, 'Chest', 4, 1), (602, 4, 'TimesFiveAndTen', 0, 7200),
   (701, 1, 'Coin', 0, 30000), (701, 2, 'Gem', 0, 150), (701, 3, 'Food', 0, 50),
   (702, 1, 'Coin', 0, 10000), (702, 2, 'Gem', 0, 50),
+  (703, 1, 'Coin', 0, 30000), (703, 2, 'Gem', 0, 1000),
   (801, 1, 'IapDailySpinEnergy', 0, 3))
 SELECT (2000 + store_product_id) * 10 + n, 2000 + store_product_id, type, reference_id, amount
 FROM rows ORDER BY 1;

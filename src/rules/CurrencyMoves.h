@@ -88,6 +88,8 @@ struct MoveSource {
     // A store product bought with coins or gems: its price and what it grants (a chest's gems, food and
     // new cards' stars).
     static constexpr std::string_view Store = "store";
+    // Map pieces bought for gems (the map-piece pop-up): the gems paid and the pieces granted.
+    static constexpr std::string_view MapPieces = "map_pieces";
     // The developer cheat panel's commands: what each moved, whatever operation moved it.
     static constexpr std::string_view Cheats = "cheats";
     // An earn or spend made while no guard named its source.

@@ -197,6 +197,29 @@ void AddAddressedByCollections(AddressedContent& content) {
                               "DailyDealElementView.OnPurchasedChanged",
                               {},
                               {{"CardStarList", kStars}}});
+    // The offers: the three pop-ups, the multiplier detail and the follow-up and event packs.
+    content.fields.push_back({"MainScene", "PurchaseCurrencyPanelView",
+                              {"TitleText", "ElementParent", "StoreProductElementTemplate"}, {},
+                              "PurchaseCurrencyPanelView.Init",
+                              {{"StoreProductElementTemplate", "StoreProductElementView"}}});
+    content.fields.push_back({"Map", "PurchaseEnergyPanelView",
+                              {"StoreProductAmountText", "PurchaseCostText", "BottomText"}, {},
+                              "PurchaseEnergyPanelView.Init"});
+    content.fields.push_back({"Map", "PurchaseMapPiecePanelView", {"PurchaseAmountText", "PurchaseGemText"}, {},
+                              "PurchaseMapPiecePanelView.Init"});
+    content.fields.push_back({"MainScene", "MultiplierDetailPanelView",
+                              {"MultiplierIcon", "MultiplierIconOutline", "MultiplierDurationText", "BannerText",
+                               "DescriptionText"},
+                              {},
+                              "MultiplierDetailPanelView.Init"});
+    content.fields.push_back({"MainScene", "FollowUpPackPanelView",
+                              {"ChestButton", "ChestIconOutline", "ChestIcon", "RewardIconOutline", "RewardIcon",
+                               "RewardText", "Reward2", "RewardIconOutline2", "RewardIcon2", "RewardText2",
+                               "PurchaseCostText"},
+                              {},
+                              "FollowUpPackPanelView.Init"});
+    for (std::string_view sprite : {"starter_pack_button_1", "starter_pack_button_2"})
+        content.sprites.push_back({"ViewManager.UIAtlas", std::string(sprite), "StarterPackPanelView.Init"});
     content.fields.push_back({"Map",
                               "CardDetailPanelView",
                               {"CardNameText", "QuantityText", "CardFrame", "CardIcon", "StarGrid"},
@@ -230,6 +253,8 @@ void AddConfiguredByCollections(AddressedContent& content, const ConfiguredIds& 
         if (auto products = ids.storeProductIds.find(std::string(section)); products != ids.storeProductIds.end())
             for (int product : products->second)
                 content.sprites.push_back({"ViewManager.IconAtlas", ShopSpriteName(product), "StoreProductElementView.Init"});
+    for (int pet : ids.petIds)
+        content.sprites.push_back({"ViewManager.IconAtlas", "reward_pet_" + std::to_string(pet), "StarterPackPanelView.Init"});
     for (int icon : ids.storeChestIconIds)
         content.sprites.push_back({"ViewManager.IconAtlas", ChestSpriteName(icon), "StoreProductChestElementView.Init"});
     for (const auto& kind : ids.storeSoftPriceKinds)

@@ -969,6 +969,39 @@ private:
                     Problem("event_pack_config {}: product {} does not exist", e->EventPackConfigId, product);
         OfferCoverage();
         StoreTiles();
+        Offers();
+    }
+
+    // The pack panels and the energy pop-up: a pack shows the price of the product its original_cost_sku
+    // names and the chest its "Chest" reward names; a "Pet" reward names a pet; the energy pop-up offers
+    // the first "NoEnergy" product, whose first reward is its energy.
+    void Offers() {
+        for (const auto& p : r_.StoreProductList()) {
+            const bool pack = p->StoreType == StoreType::BundlePack || p->StoreType == StoreType::FollowUpPack;
+            if (pack && p->OriginalCostSku.empty())
+                Problem("store_product {}: a \"{}\" product with an empty original_cost_sku (its panel shows that "
+                        "product's price)",
+                        p->StoreProductId, p->StoreType);
+            if (!pack) continue;
+            for (const auto& w : r_.GetRewardList(p->RewardGroup))
+                if (w->RewardType == RewardType::Chest && !ChestExists(w->RewardReferenceId))
+                    Problem("store_product {}: reward {} names chest {}, which does not exist", p->StoreProductId,
+                            w->RewardId, w->RewardReferenceId);
+        }
+        for (const auto& w : r_.RewardList())
+            if (w->RewardType == RewardType::Pet && !PetExists(w->RewardReferenceId))
+                Problem("reward {}: a \"Pet\" reward naming pet {}, which does not exist", w->RewardId,
+                        w->RewardReferenceId);
+        auto energy = std::find_if(r_.StoreProductList().begin(), r_.StoreProductList().end(),
+                                   [](const auto& p) { return p->StoreType == StoreType::NoEnergy; });
+        if (energy == r_.StoreProductList().end()) {
+            Problem("store_product: no \"NoEnergy\" product (the out-of-energy pop-up offers it)");
+        } else {
+            const auto rewards = r_.GetRewardList((*energy)->RewardGroup);
+            if (rewards.empty() || rewards.front()->RewardType != RewardType::Energy)
+                Problem("store_product {}: the \"NoEnergy\" product's first reward is not \"Energy\"",
+                        (*energy)->StoreProductId);
+        }
     }
 
     // The store's tabs at every count of unlocked maps: a chest tile shows and sells the one chest of its

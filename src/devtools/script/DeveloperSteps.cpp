@@ -176,6 +176,26 @@ void AddDeveloperSteps(StepRegistry& registry) {
             return StepResult::Passed();
         });
     });
+    registry.AddStep("spend", "spend coins|gems|food AMOUNT",
+                     "spend through the rules (recorded under \"developer\"); fails when the player holds less",
+                     [](StepArgs& args) {
+        const std::string currency = args.Choice("CURRENCY", {"coins", "gems", "food"});
+        const std::int64_t amount = args.Integer("AMOUNT");
+        if (amount < 0) args.Fail("AMOUNT must not be negative");
+        if (currency != "coins" && amount > std::numeric_limits<int>::max())
+            args.Fail(fmt::format("{} AMOUNT is out of range", currency));
+        return WithRules([currency, amount](UserService& rules) {
+            const auto& data = *rules.UserData();
+            const std::int64_t held = currency == "coins" ? data.UserCoin()
+                                      : currency == "gems" ? data.UserGem()
+                                                           : data.UserFood();
+            if (amount > held) return StepResult::Failed(fmt::format("the player holds only {} {}", held, currency));
+            if (currency == "coins") rules.SpendCoin(amount);
+            else if (currency == "gems") rules.SpendGem(static_cast<int>(amount));
+            else rules.SpendFood(static_cast<int>(amount));
+            return StepResult::Passed();
+        });
+    });
     registry.AddStep("set-energy", "set-energy AMOUNT",
                      "make the energy exactly AMOUNT, none stacked above the cap, and save it", [](StepArgs& args) {
         const int amount = SmallAmount(args);

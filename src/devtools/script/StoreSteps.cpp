@@ -7,11 +7,16 @@
 #include "rules/UserService.h"
 #include "screens/collections/cards/CardDetailPanelView.h"
 #include "screens/collections/chests/ChestDetailPanelView.h"
+#include "screens/collections/store/MultiplierDetailPanelView.h"
+#include "screens/collections/store/PurchaseMapPiecePanelView.h"
 #include "screens/collections/store/StoreProductPanelView.h"
+#include "screens/map/panels/UpgradeNodePanelView.h"
 #include "ui/sound/SoundManager.h"
 
 #include <fmt/format.h>
 
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -58,6 +63,42 @@ void AddStoreSteps(StepRegistry& registry) {
             if (auto* sound = views->SoundManager()) sound->PlayPanelOpen();
             views->ChestDetailPanelView->Init(row, chest, buy);
             return StepResult::Passed(fmt::format("chest {}", chest->ChestId));
+        });
+    });
+    registry.AddStep("offer-map-pieces", "offer-map-pieces COUNT",
+                     "open the map-piece pop-up for COUNT pieces as the upgrade panel's map-piece button opens it; "
+                     "while that panel is open its map-piece box refreshes after a purchase",
+                     [](StepArgs& args) {
+        const std::int64_t wanted = args.Integer("COUNT");
+        if (wanted < 0 || wanted > 100000) args.Fail("COUNT must be 0 to 100000");
+        const auto count = static_cast<int>(wanted);
+        return Do([count](ScriptContext&) {
+            ViewManager* views = RunningViews();
+            if (!views || !views->PurchaseMapPiecePanelView)
+                return StepResult::Stop("no map scene with a map-piece pop-up is loaded");
+            engine::Ref<UpgradeNodePanelView> upgrade = views->UpgradeNodePanelView;
+            std::function<void()> refresh;
+            if (upgrade && upgrade->IsShowing())
+                refresh = [upgrade] {
+                    if (upgrade) upgrade->UpdateMapPieceContainer();
+                };
+            views->PurchaseMapPiecePanelView->Init(count, std::move(refresh));
+            return StepResult::Passed(fmt::format("{} gems", views->PurchaseMapPiecePanelView->Price()));
+        });
+    });
+    registry.AddStep("open-multiplier-detail", "open-multiplier-detail TYPE SECONDS",
+                     "open the prize-multiplier detail of TYPE (TimesFive, TimesFiveAndTen) for SECONDS as a pack's "
+                     "reward button opens it", [](StepArgs& args) {
+        std::string type = args.Text("TYPE");
+        const std::int64_t seconds = args.Integer("SECONDS");
+        if (seconds < 0 || seconds > std::numeric_limits<int>::max()) args.Fail("SECONDS is out of range");
+        return Do([type, seconds](ScriptContext&) {
+            ViewManager* views = RunningViews();
+            if (!views || !views->MultiplierDetailPanelView)
+                return StepResult::Stop("the main scene has no multiplier detail panel");
+            if (auto* sound = views->SoundManager()) sound->PlayPanelOpen();
+            views->MultiplierDetailPanelView->Init(type, static_cast<int>(seconds));
+            return StepResult::Passed();
         });
     });
     registry.AddStep("open-card-detail", "open-card-detail CARD",

@@ -14,6 +14,9 @@
 #include "screens/dungeons/DungeonView.h"
 #include "screens/dungeons/RefBossTakeDamage.h"
 #include "screens/dungeons/RefObstacleTakeDamage.h"
+#include "screens/dungeons/dungeon2/Dungeon2.h"
+#include "screens/dungeons/dungeon2/Dungeon2Cannon.h"
+#include "screens/dungeons/dungeon2/Dungeon2Swirl.h"
 #include "screens/map/board/WaypointPath.h"
 
 namespace kvx {
@@ -27,7 +30,10 @@ void RegisterDungeonsTypes(engine::TypeRegistry& types) {
     types.Register<Dungeon1Fire>();
     types.Register<Dungeon1Obstacle>();
     types.Register<DungeonPowerUp>();
-    // The boss spots and cast spots of the dungeon scenes are waypoint paths as the boards' are.
+    types.Register<Dungeon2>();
+    types.Register<Dungeon2Cannon>();
+    types.Register<Dungeon2Swirl>();
+    // The boss, fire, tentacle and whirlpool spots of the dungeon scenes are waypoint paths as the boards' are.
     types.Register<WaypointPath>();
     types.Register<DungeonBall>();
     types.Register<DungeonBottomZone>();

@@ -561,3 +561,22 @@ TEST(ContentCheck, EveryLabelsOwnTextFitsItsRectangle) {
     EXPECT_NE(problems[1].find("scenes/Fixture.json: UIRoot/Tall: the text \"One Two Three\" ("), std::string::npos)
         << problems[1];
 }
+
+namespace {
+
+TEST(ContentCheck, ThePackButtonsAndEveryPetsPackPictureAreAddressed) {
+    testing_support::GameState state;
+    const testing_support::GamePackage package("INSERT INTO pet (pet_id) VALUES (3), (5);");
+    const kvx::ConfiguredIds ids = kvx::ReadConfiguredIds(package.Path() / "app.gamedata");
+    kvx::AddressedContent addressed;
+    kvx::AddAddressedByCollections(addressed);
+    kvx::AddConfiguredByCollections(addressed, ids);
+    std::vector<std::string> packs;
+    for (const auto& sprite : addressed.sprites)
+        if (sprite.by == "StarterPackPanelView.Init") packs.push_back(sprite.atlas + " " + sprite.sprite);
+    const std::vector<std::string> expected{"ViewManager.UIAtlas starter_pack_button_1", "ViewManager.UIAtlas starter_pack_button_2",
+                                            "ViewManager.IconAtlas reward_pet_3", "ViewManager.IconAtlas reward_pet_5"};
+    EXPECT_EQ(packs, expected);
+}
+
+}  // namespace

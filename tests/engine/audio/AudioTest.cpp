@@ -86,7 +86,10 @@ TEST(AudioCatalogue, ShippedCatalogueHoldsEveryMusicAndEveryComposedId) {
     EXPECT_EQ(std::count_if(catalogue->Clips().begin(), catalogue->Clips().end(),
                             [](const engine::AudioClip& c) { return c.category == "Music"; }),
               5);
-    EXPECT_TRUE(catalogue->Find("SFX_dungeon_2_whirlpool_loop")->loop);
+    // The whirlpool repeats its loop sound itself every 0.19 s: a short one-shot; the rage loop loops.
+    EXPECT_FALSE(catalogue->Find("SFX_dungeon_2_whirlpool_loop")->loop);
+    EXPECT_LE(catalogue->Find("SFX_dungeon_2_whirlpool_loop")->length, 0.19f);
+    EXPECT_TRUE(catalogue->Find("SFX_dungeon_2_boss_rage_loop")->loop);
 }
 
 TEST(AudioManager, SoundsPlayForTheirLengthAndLoopsUntilStopped) {

@@ -1,8 +1,12 @@
 #include "screens/collections/store/StoreOffer.h"
 
+#include "data/entities/Entities.h"
 #include "data/entities/Records.h"
 #include "framework/Constants.h"
+#include "engine/core/Log.h"
+#include "framework/Converters.h"
 #include "framework/Numeric.h"
+#include "framework/StatsType.h"
 #include "framework/TextFormat.h"
 #include "screens/map/MapPanelView.h"
 #include "rules/CurrencyMoves.h"
@@ -81,6 +85,50 @@ void BuySoftProduct(BaseView& tile, std::shared_ptr<StoreProduct> product, std::
 void BuyRealMoneyProduct(BaseView& tile, const StoreProduct& product) {
     if (auto* sound = tile.SoundManager()) sound->PlayButtonGeneral();
     if (auto* views = tile.ViewManager()) views->StartPurchase(product.Sku);
+}
+
+void TrackBundlePackEvent(BaseView& panel, bool impression) {
+    auto rules = panel.UserService();
+    auto* views = panel.ViewManager();
+    if (!rules || !views) return;
+    const bool isAuto = views->IsBundlePackAuto;
+    const std::string_view event = impression ? (isAuto ? StatsType::IAPBundleAutoImpression : StatsType::IAPBundleManualImpression)
+                                              : (isAuto ? StatsType::IAPBundleAutoTry : StatsType::IAPBundleManualTry);
+    rules->TrackStats(event, rules->UserStats() ? rules->UserStats()->ShootCount() : 0);
+}
+
+int BundlePackSlot(const UserData& userData, int storeProductId) {
+    return storeProductId == userData.Pack1StoreProductId() ? 1 : 2;
+}
+
+int BundlePackRemainTime(const UserData& userData, int slot) {
+    return slot == 1 ? userData.Pack1RemainTime() : userData.Pack2RemainTime();
+}
+
+void ShowBundlePackRemainTime(engine::Text* label, int seconds) {
+    if (label) label->SetText("Ends in " + Converters::UnitTimerText(seconds, true, 2));
+}
+
+void ShowBundlePackPrices(BaseView& panel, const StoreProduct& product, engine::Text* discount, engine::Text* price,
+                          engine::Text* original) {
+    if (discount) discount->SetText(product.CostDiscount);
+    if (price) price->SetText(UsdPriceLabel(product.PurchaseCost));
+    auto rules = panel.UserService();
+    std::shared_ptr<StoreProduct> before = rules ? rules->GetStoreProductBySku(product.OriginalCostSku) : nullptr;
+    if (!before)
+        engine::Log::Warning("store product {}: original_cost_sku \"{}\" names no product; its original price is hidden",
+                             product.StoreProductId, product.OriginalCostSku);
+    if (original) {
+        original->GetGameObject().SetActive(before != nullptr);
+        if (before) original->SetText(UsdPriceLabel(before->PurchaseCost));
+    }
+}
+
+void BuyBundlePack(BaseView& panel, const StoreProduct& product) {
+    if (auto* sound = panel.SoundManager()) sound->PlayButtonGeneral();
+    auto* views = panel.ViewManager();
+    if (!views || views->IsPurchasing) return;
+    if (views->StartPurchase(product.Sku)) TrackBundlePackEvent(panel, false);
 }
 
 void ContinueMapPopupChain(BaseView& panel) {

@@ -17,6 +17,7 @@ namespace kvx {
 
 class BaseView;
 class UserService;
+class UserData;
 struct StoreProduct;
 
 // "$0.99 USD", "$10 USD": a price in US dollars in its shortest form.
@@ -70,5 +71,22 @@ void BuyRealMoneyProduct(BaseView& tile, const StoreProduct& product);
 
 // A pack offer has closed: the map screen's entry popup chain (when the map is up) shows its next popup.
 void ContinueMapPopupChain(BaseView& panel);
+
+// The pack panels' shared parts. The impression ("iap_bundle_auto_impression" or "_manual_") and try
+// events name how the pack was opened (ViewManager.IsBundlePackAuto) and carry the launch count.
+void TrackBundlePackEvent(BaseView& panel, bool impression);
+// The pack slot of `storeProductId`: 1 when it is the player's slot-1 pack, otherwise 2.
+int BundlePackSlot(const UserData& userData, int storeProductId);
+// The slot's remaining seconds.
+int BundlePackRemainTime(const UserData& userData, int slot);
+// "Ends in 1d 23h" on `label` (may be null).
+void ShowBundlePackRemainTime(engine::Text* label, int seconds);
+// The discount label, the real price and the original price (the product of its OriginalCostSku, or the
+// label hidden with a warning when no product has that sku); any label may be null.
+void ShowBundlePackPrices(BaseView& panel, const StoreProduct& product, engine::Text* discount, engine::Text* price,
+                          engine::Text* original);
+// A pack's buy button: the button sound, then (unless a purchase is under way) the purchase and its try
+// event.
+void BuyBundlePack(BaseView& panel, const StoreProduct& product);
 
 }  // namespace kvx

@@ -1,0 +1,287 @@
+// The tentacle boss of "Dungeon_2" (the package's own scene, played here as map 1's dungeon): its rage
+// count, invincibility, tentacles, cannons, whirlpools, its defeat and what Init does with records that
+// cannot be played.
+#include "screens/dungeons/DungeonWorld.h"
+
+#include "screens/dungeons/dungeon2/Dungeon2.h"
+#include "screens/dungeons/dungeon2/Dungeon2Cannon.h"
+#include "screens/dungeons/dungeon2/Dungeon2Swirl.h"
+
+#include <string>
+#include <vector>
+
+namespace dungeontest {
+namespace {
+
+using kvx::Dungeon2;
+using T = kvx::TransitionAnimationType;
+
+// "Dungeon_2" loaded for map 1 (60 hit points) and its fight started, the ball frozen out of the way.
+struct Fight : DungeonWorld {
+    Fight() {
+        for (const char* name : {"Dungeon2Boss", "Dungeon2Tentacle", "Dungeon2Cannon", "Dungeon2Swirl",
+                                 "Dungeon2CannonBall", "DungeonExplosion"}) {
+            const std::string file = std::string("Animations/SkeletonData/Dungeon/") + name + "_SkeletonData.json";
+            Write(file, testing_support::ReadAssetFile(file).value_or(""));
+        }
+        LoadDungeon("Dungeon_2");
+        harness().RunSeconds(1.6);
+        controller().DisableBall();
+    }
+    Dungeon2& boss() { return *dynamic_cast<Dungeon2*>(views->DungeonView.Get()); }
+    // The level's records replaced and Init run again.
+    void Tune(int rage, float duration, int tentacleHP, float respawn) {
+        auto& b = boss();
+        b.LevelBossConfigList[0].RageRequireHP = rage;
+        b.LevelBossConfigList[0].RageDuration = duration;
+        b.LevelTentacleConfigList[0].HP = tentacleHP;
+        b.LevelTentacleConfigList[0].RespawnPeriod = respawn;
+        b.Init(&controller(), 1);
+        b.PlayBossIntroAnimation(nullptr);
+        harness().RunSeconds(1);
+    }
+    int HP() { return runtime().DungeonBossHP(); }
+    std::string Pose(int tentacle) {
+        const auto& animator = *boss().TentacleList[static_cast<std::size_t>(tentacle)].TentacleAnimator;
+        return animator.CurrentAnimation.value_or("");
+    }
+};
+
+TEST(Dungeon2Rage, CountedDamageStartsTheRageWhichPausesTheCountAndEndsAfterItsDuration) {
+    struct Case {
+        std::vector<int> hits;
+        bool rage;
+    };
+    const std::vector<Case> cases{{{1, 1, 1, 1, 1, 1, 1, 1, 1}, false},
+                                  {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, true},
+                                  {{5, 5}, true},
+                                  {{4, 4, 3}, true},  // counter 2, damage 3: overshoots
+                                  {{5, 4}, false}};
+    for (const Case& c : cases) {
+        Fight f;
+        f.boss().BossDamagedInvincibleTime = 0;
+        f.Tune(10, 2, 3, 1);
+        int dealt = 0;
+        for (int hit : c.hits) {
+            f.boss().BossTakeDamage(hit, {});
+            dealt += hit;
+        }
+        EXPECT_EQ(f.boss().IsInRage(), c.rage) << c.hits.size();
+        EXPECT_EQ(f.HP(), 60 - dealt);
+        if (!c.rage) continue;
+        // In the rage the boss loses hit points, the count stands still; it restarts at 10 after it.
+        const int count = f.boss().RageRemainHP();
+        f.boss().BossTakeDamage(2, {});
+        EXPECT_EQ(f.HP(), 60 - dealt - 2);
+        EXPECT_EQ(f.boss().RageRemainHP(), count);
+        f.harness().RunSeconds(2.1);
+        EXPECT_FALSE(f.boss().IsInRage());
+        EXPECT_EQ(f.boss().RageRemainHP(), 10);
+        EXPECT_EQ(f.Logged("dungeon2 rage: end at"), 1);
+    }
+}
+
+TEST(Dungeon2Rage, AHitThatEndsTheBossStartsNoRage) {
+    Fight f;
+    f.boss().BossDamagedInvincibleTime = 0;
+    f.Tune(60, 2, 3, 1);
+    f.boss().BossTakeDamage(60, {});
+    EXPECT_EQ(f.HP(), 0);
+    EXPECT_FALSE(f.boss().IsInRage());
+}
+
+TEST(Dungeon2Rage, TheLoopSoundStartsOnlyWithinItsRage) {
+    {
+        Fight f;
+        f.Tune(1, 3, 3, 1);
+        f.boss().BossTakeDamage(1, {});
+        f.harness().RunSeconds(1.6);
+        EXPECT_EQ(f.Sounds("play SFX_dungeon_2_boss_rage_loop 1"), 0);
+        f.harness().RunSeconds(0.3);
+        EXPECT_EQ(f.Sounds("play SFX_dungeon_2_boss_rage_loop 1"), 1);
+    }
+    {
+        // A rage shorter than the 1.77 s before the loop: no loop at all.
+        Fight f;
+        f.Tune(1, 1, 3, 1);
+        f.boss().BossTakeDamage(1, {});
+        f.harness().RunSeconds(3);
+        EXPECT_EQ(f.Sounds("play SFX_dungeon_2_boss_rage_loop 1"), 0);
+    }
+}
+
+TEST(Dungeon2Boss, AHitWithinTheInvincibleSecondIsIgnored) {
+    Fight f;
+    f.Tune(100, 2, 3, 1);
+    f.boss().BossTakeDamage(1, {});
+    f.harness().RunSeconds(0.5);
+    f.boss().BossTakeDamage(5, {});  // a cannon ball landing 0.5 s later
+    EXPECT_EQ(f.HP(), 59);
+    EXPECT_EQ(f.Logged("dungeon2 boss hit: ignored"), 1);
+    f.harness().RunSeconds(0.6);
+    f.boss().BossTakeDamage(5, {});
+    EXPECT_EQ(f.HP(), 54);
+}
+
+TEST(Dungeon2Tentacles, WearDownInLoopOnlyAndGrowBack) {
+    struct Case {
+        int damage, hitsToFall;
+    };
+    for (const Case c : {Case{1, 3}, Case{2, 2}}) {
+        Fight f;
+        f.Tune(100, 2, 3, 2);
+        ASSERT_EQ(f.Pose(0), std::string(T::Loop));
+        for (int i = 1; i < c.hitsToFall; ++i) f.boss().ObstacleTakeDamage(1, c.damage);
+        EXPECT_EQ(f.Pose(0), std::string(T::Loop)) << c.damage;
+        f.boss().ObstacleTakeDamage(1, c.damage);
+        EXPECT_EQ(f.Pose(0), std::string(T::TransitionOut)) << c.damage;
+        f.boss().ObstacleTakeDamage(1, c.damage);  // dying: nothing
+        f.harness().RunSeconds(1);
+        EXPECT_EQ(f.Pose(0), std::string(T::None));
+        EXPECT_FALSE(f.boss().TentacleList[0].TentacleCollider->Enabled());
+        f.harness().RunSeconds(2.5);
+        EXPECT_EQ(f.Pose(0), std::string(T::Loop));
+        EXPECT_EQ(f.boss().TentacleList[0].CurrentHP, 3);
+    }
+}
+
+TEST(Dungeon2Tentacles, AreImmuneInARageAndNeverRegrowWithoutARespawnPeriod) {
+    Fight f;
+    f.Tune(1, 3, 1, 0);
+    f.boss().BossTakeDamage(1, {});
+    EXPECT_EQ(f.Pose(1), std::string(T::Loop2));
+    f.boss().ObstacleTakeDamage(2, 5);
+    EXPECT_EQ(f.boss().TentacleList[1].CurrentHP, 1);
+    f.harness().RunSeconds(3.2);
+    EXPECT_EQ(f.Pose(1), std::string(T::Loop));
+    f.boss().ObstacleTakeDamage(2, 1);
+    f.harness().RunSeconds(10);
+    EXPECT_EQ(f.Pose(1), std::string(T::None));
+    // A relay index outside 1 to 4 is ignored.
+    f.boss().ObstacleTakeDamage(0, 1);
+    f.boss().ObstacleTakeDamage(5, 1);
+    EXPECT_EQ(f.Logged("dungeon2 tentacle 5"), 0);
+}
+
+TEST(Dungeon2Tentacles, OneGrowingAtTheRageTakesTheRagePoseAndLoopsAgainAfterIt) {
+    Fight f;
+    f.Tune(1, 3, 1, 0.5f);
+    f.boss().ObstacleTakeDamage(1, 1);
+    ASSERT_TRUE(f.harness().RunUntil("the regrowth", [&] { return f.Pose(0) == std::string(T::TransitionIn); }));
+    f.boss().BossTakeDamage(1, {});
+    ASSERT_TRUE(f.boss().IsInRage());
+    f.harness().RunSeconds(1);
+    EXPECT_EQ(f.Pose(0), std::string(T::Loop2));
+    f.harness().RunSeconds(2.2);
+    EXPECT_EQ(f.Pose(0), std::string(T::Loop));
+}
+
+TEST(Dungeon2Cannons, WithoutARechargePeriodKeepTheirSceneStateAndNeverRecharge) {
+    Fight f;
+    f.boss().LevelCannonConfigList[0].CannonRechargePeriod = 0;
+    f.Tune(100, 2, 3, 1);
+    auto& cannon = *f.boss().CannonList[1];
+    EXPECT_TRUE(cannon.Collider2D->Enabled());
+    cannon.OnTriggerEnter2D(f.ball());
+    EXPECT_EQ(f.Logged("dungeon2 cannon 2: fired"), 1);
+    f.harness().RunSeconds(10);
+    EXPECT_FALSE(cannon.Collider2D->Enabled());
+}
+
+TEST(Dungeon2Cannons, FireOnceAChargeAndLandOnTheBossAfterThreeTenths) {
+    Fight f;
+    f.Tune(100, 2, 3, 1);
+    auto& cannon = *f.boss().CannonList[0];
+    f.harness().RunSeconds(6);  // the 5 s recharge and "TransitionIn"
+    ASSERT_TRUE(cannon.Collider2D->Enabled());
+    cannon.OnTriggerEnter2D(f.ball());
+    cannon.OnTriggerEnter2D(f.ball());
+    EXPECT_EQ(f.Logged("dungeon2 cannon 1: fired"), 1);
+    EXPECT_FALSE(cannon.Collider2D->Enabled());
+    f.harness().RunSeconds(0.25);
+    EXPECT_EQ(f.HP(), 60);
+    f.harness().RunSeconds(0.1);
+    EXPECT_EQ(f.HP(), 55);
+    // After a stop a cannon ball in the air lands without damage.
+    f.harness().RunSeconds(5.5);
+    cannon.OnTriggerEnter2D(f.ball());
+    f.boss().StopBoss();
+    f.harness().RunSeconds(1);
+    EXPECT_EQ(f.HP(), 55);
+    EXPECT_EQ(f.views->ActiveWorldPoolManager->Pool()->InstanceCount(Dungeon2::kCannonBallTemplate), 1);
+}
+
+TEST(Dungeon2Swirls, OpenAfterTheirDelayCatchTheBallAndCloseHalfASecondLater) {
+    Fight f;
+    f.Tune(1, 10, 3, 1);
+    auto& config = f.boss().LevelBossConfigList[0];
+    config.SwirlSpawnCount = 1;
+    config.SwirlSpawnDelayList.assign(6, 1.5f);
+    f.boss().Init(&f.controller(), 1);
+    f.boss().BossTakeDamage(1, {});
+    ASSERT_EQ(f.boss().Swirls().size(), 1u);
+    auto& swirl = *f.boss().Swirls()[0];
+    f.harness().RunSeconds(1.4);
+    EXPECT_FALSE(swirl.GetGameObject().ActiveSelf());
+    f.harness().RunSeconds(0.2);
+    EXPECT_TRUE(swirl.GetGameObject().ActiveSelf());
+    swirl.OnTriggerEnter2D(f.ball());  // during the intro: no catch
+    EXPECT_EQ(f.Logged("catch at"), 0);
+    f.harness().RunSeconds(0.6);
+    ASSERT_TRUE(swirl.Enabled);
+    const long loops = f.Sounds("play SFX_dungeon_2_whirlpool_loop 1");
+    f.harness().RunSeconds(0.38);
+    EXPECT_EQ(f.Sounds("play SFX_dungeon_2_whirlpool_loop 1") - loops, 2);
+    f.ballBody().SetVelocity({3, 3});
+    swirl.OnTriggerEnter2D(f.ball());
+    EXPECT_EQ(f.ballBody().Velocity().x, 0);
+    f.harness().RunSeconds(0.3);
+    swirl.OnTriggerEnter2D(f.ball());
+    f.harness().RunSeconds(0.4);
+    EXPECT_TRUE(swirl.Enabled);
+    f.harness().RunSeconds(0.15);
+    EXPECT_FALSE(swirl.Enabled);
+    EXPECT_EQ(f.Logged("close at"), 1);
+}
+
+TEST(Dungeon2Swirls, TheDefeatReturnsEverythingAndAWaitingOneNeverOpens) {
+    Fight f;
+    f.Tune(1, 1, 3, 1);
+    auto& config = f.boss().LevelBossConfigList[0];
+    config.SwirlSpawnCount = 6;
+    config.SwirlSpawnDelayList.assign(6, 3.f);
+    f.boss().Init(&f.controller(), 1);
+    f.boss().BossTakeDamage(1, {});
+    f.harness().RunSeconds(1.2);  // the rage is over; the whirlpools still wait
+    f.boss().PlayBossDefeatAnimation(nullptr);
+    f.harness().RunSeconds(2.2);
+    EXPECT_EQ(f.boss().CastContainer->ChildCount(), 0u);
+    f.harness().RunSeconds(2);
+    EXPECT_EQ(f.Logged("dungeon2 whirlpool"), 0);
+}
+
+TEST(Dungeon2Records, ProblemsAreWarnedAndTheFightGoesOnWithout) {
+    Fight f;
+    auto& b = f.boss();
+    b.LevelBossConfigList[0].SwirlSpawnDelayList.resize(2);
+    b.LevelTentacleConfigList.clear();
+    b.Init(&f.controller(), 1);
+    std::string all;
+    for (const auto& p : b.Problems()) all += p + "\n";
+    EXPECT_NE(all.find("SwirlSpawnDelayList"), std::string::npos) << all;
+    EXPECT_NE(all.find("LevelTentacleConfigList"), std::string::npos) << all;
+    EXPECT_TRUE(f.harness().LogContains("Dungeon2 (map 1, level 1): SwirlSpawnDelayList"));
+    // Only the two spots with a delay can be chosen; a tentacle without a record falls at the first hit.
+    b.LevelBossConfigList[0].SwirlSpawnCount = 6;
+    b.LevelBossConfigList[0].RageRequireHP = 1;
+    b.Init(&f.controller(), 1);
+    b.PlayBossIntroAnimation(nullptr);
+    f.harness().RunSeconds(1);
+    b.ObstacleTakeDamage(1, 1);
+    EXPECT_EQ(f.Pose(0), std::string(T::TransitionOut));
+    b.BossTakeDamage(1, {});
+    EXPECT_EQ(f.Logged("whirlpools [0, 1]"), 1);
+}
+
+}  // namespace
+}  // namespace dungeontest

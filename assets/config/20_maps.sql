@@ -106,15 +106,18 @@ UPDATE node_reward SET reward_amount = 3 * reward_amount WHERE node_id = 103;
 UPDATE node_reward SET reward_amount = 2 * reward_amount WHERE node_id = 108;
 
 -- Dungeon levels 1..3 (the dungeon building's level - 1). The crowns are reached at two thirds, one third
--- and no boss hit points left; the crown chests are m*10 + crowns (50_collection.sql). Maps 1 and 2 add
--- a bonus chest from sequence 1, the later maps from sequence 2.
+-- and no boss hit points left; map 1's level 1, a player's first fight, gives its first crown at five
+-- sixths (10 of its 60 hit points) and its second at five twelfths. The crown chests are m*10 + crowns
+-- (50_collection.sql). Maps 1 and 2 add a bonus chest from sequence 1, the later maps from sequence 2.
 INSERT INTO dungeon_config (dungeon_config_id, map_id, "level", total_hp, reward_1_hp, reward_2_hp, reward_3_hp,
                             reward_1_chest_id, reward_2_chest_id, reward_3_chest_id, dungeon_duration,
                             bonus_chest_sequence)
 WITH RECURSIVE levels(level) AS (SELECT 1 UNION ALL SELECT level + 1 FROM levels WHERE level < 3),
      hp(map_id, level, total) AS (SELECT e.map_id, l.level, 30 + 10 * e.map_id + 20 * l.level
                                   FROM map_economy e CROSS JOIN levels l)
-SELECT map_id * 10 + level, map_id, level, total, total * 2 / 3, total / 3, 0,
+SELECT map_id * 10 + level, map_id, level, total,
+       CASE WHEN map_id = 1 AND level = 1 THEN total * 5 / 6 ELSE total * 2 / 3 END,
+       CASE WHEN map_id = 1 AND level = 1 THEN total * 5 / 12 ELSE total / 3 END, 0,
        map_id * 10 + 1, map_id * 10 + 2, map_id * 10 + 3,
        45 + 15 * level,
        CASE WHEN map_id <= 2 THEN 1 ELSE 2 END

@@ -6,10 +6,12 @@
 # - each stop's rocks are those of its fire path (2 at level 1) or none within the fire cooldown;
 # - the boss hit points never rise: each hit lowers them by its damage from 60 (map 1's level 1) to 0,
 #   or leaves them while the boss is invincible after the hit before;
-# - the result is 3 crowns with chest 13 and no bonus chest, and the map counts one entry;
+# - the result is 3 crowns with chest 13 and no bonus chest, and the map counts one entry; chest 13's gems
+#   and food are stored as the ledgers say (balanced), user_card holds its cards, and the chest sequence 1
+#   stands at position 2;
 # - the screenshot is a 640 x 1136 PNG picture;
 # and dungeon1_timeout (the 60 s countdown) and dungeon5_autoplay end with a result at time 0 whose crowns
-# follow the crown rule of their map's level 1 in app.gamedata; and the content check of a package copy
+# follow the crown rule of their map's level 1 in app.gamedata, the map 1 run earning at least one; and the content check of a package copy
 # fails naming the scene and the fault for "Dungeon_1" with a level-1 Speed of 0 and for "Dungeon_5"'s
 # pool without "Dungeon1Fire".
 #
@@ -17,6 +19,7 @@
 set -euo pipefail
 source "$(dirname "$0")/../../devtools/script_check.sh" dungeon1_autoplay "$@"
 source "$(dirname "$0")/../../devtools/two_runs.sh"
+source "$(dirname "$0")/chests_stored.sh"
 run_twice
 same_in_both_runs "\] dungeon (1 |boss hit|power-up)" lines
 
@@ -41,6 +44,14 @@ grep -q "\] dungeon result: map 1 level 1 crowns 3 hp 0 .* chest 13 " "$work/run
 grep -q "\] dungeon bonus chest: none" "$work/run1.out" || fail "a bonus chest on a fresh folder"
 [[ $(sqlite3 "$work/data1/user.gamedata" "SELECT dungeon_entry_count FROM user_map WHERE map_id = 1") -eq 1 ]] ||
     fail "map 1's dungeon entries are not 1"
+# Chest 13's gems and food stored as the ledgers say, its cards in user_card, and the bonus sequence
+# (sequence 1 for map 1) one position on, at 2.
+chests_stored "$work/run1.out" "$work/data1" 13
+[[ "$(grep -o "\] dungeon result: .*" "$work/run1.out" | head -n 1)" =~ cards\ ([0-9]+)$ ]] || fail "the result names no cards"
+[[ $(sqlite3 "$work/data1/user.gamedata" "SELECT SUM(quantity) FROM user_card") -eq ${BASH_REMATCH[1]} ]] ||
+    fail "user_card does not hold the ${BASH_REMATCH[1]} cards of chest 13"
+[[ $(sqlite3 "$work/data1/user.gamedata" "SELECT current_index FROM user_chest_sequence WHERE sequence = 1") -eq 2 ]] ||
+    fail "sequence 1 is not at position 2"
 
 check_screenshot "$work/data1/dungeon1_autoplay.png"
 
@@ -59,6 +70,7 @@ time_up() {  # SCRIPT MAP
     expected=0
     if (( hp <= hp2 )); then expected=2; elif (( hp <= hp1 )); then expected=1; fi
     [[ $crowns -eq $expected ]] || fail "$1: $crowns crowns at $hp hit points, not $expected"
+    [[ $2 -ne 1 || $crowns -ge 1 ]] || fail "$1 earns no crown (hp $hp, the first crown at $hp1)"
     echo "$1: $crowns crowns at $hp hit points"
 }
 time_up dungeon1_timeout 1

@@ -16,6 +16,7 @@
 #   dungeon_result_check.sh GAME SCRIPT WORK_DIR   (SCRIPT: tests/scripts/dungeon_forced)
 set -euo pipefail
 source "$(dirname "$0")/../../devtools/script_check.sh" dungeon_result "$@"
+source "$(dirname "$0")/chests_stored.sh"
 
 run() {  # SCRIPT DATA OUT: a passing headless run with seed 1
     local code=0
@@ -53,20 +54,7 @@ done
     fail "sequence $sequence is not back at 1"
 
 # What the chests paid, against the ledgers and the stored balances.
-ids=$(IFS=,; echo "${granted[*]}")
-for balance in gem food; do
-    paid=$(app "SELECT SUM(reward_$balance) FROM chest WHERE chest_id IN ($ids)")
-    # (each chest id is granted once here, so IN counts it once)
-    line=$(grep "\] ledger: $balance start " "$work/forced.out" | tail -n 1)
-    [[ "$line" =~ end\ (-?[0-9]+)\ chests=([0-9]+)\ balanced$ ]] || fail "the $balance ledger: $line"
-    [[ "${BASH_REMATCH[2]}" -eq "$paid" ]] || fail "the chests paid $paid $balance, the ledger has ${BASH_REMATCH[2]}"
-    stored=$(user "SELECT user_$balance FROM user_data")
-    [[ "$stored" == "${BASH_REMATCH[1]}" ]] || fail "user_$balance is $stored, the ledger ends at ${BASH_REMATCH[1]}"
-done
-if grep "\] ledger: " "$work/forced.out" | grep -qv "balanced$"; then fail "a ledger does not balance"; fi
-cards=$(grep -o "\] chest panel: icon [0-9]*, [0-9]* tiles ([0-9]* cards" "$work/forced.out" |
-    awk '{ sum += substr($8, 2) } END { print sum + 0 }')
-[[ $(user "SELECT SUM(quantity) FROM user_card") -eq $cards ]] || fail "the stored cards are not the $cards shown"
+chests_stored "$work/forced.out" "$data" "$(IFS=,; echo "${granted[*]}")"
 for crowns in 1 2 3; do
     [[ "${results[$crowns]}" =~ cards\ ([0-9]+)$ ]] || fail "result $crowns names no cards"
     grep -q "\] chest panel: icon [0-9]*, [0-9]* tiles (${BASH_REMATCH[1]} cards" "$work/forced.out" ||

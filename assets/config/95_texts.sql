@@ -21,8 +21,8 @@ INSERT INTO text_en (type, reference_id, text) VALUES
 -- multiplier it adds for the rest of the turn); position 9, the dungeon building, has its name only.
 INSERT INTO text_en (type, reference_id, text)
 WITH names(map_id, k, name) AS (VALUES
-  (1, 1, 'Farm'), (1, 2, 'Blacksmith'), (1, 3, 'Windmill'), (1, 4, 'Tavern'), (1, 5, 'Market'),
-  (1, 6, 'Chapel'), (1, 7, 'Jester''s Stage'), (1, 8, 'Castle'), (1, 9, 'Old Crypt'),
+  (1, 1, 'Windmill'), (1, 2, 'Royal Mint'), (1, 3, 'Dovecote'), (1, 4, 'Blacksmith'), (1, 5, 'Tavern'),
+  (1, 6, 'Market'), (1, 7, 'Farm'), (1, 8, 'Jester''s Stage'), (1, 9, 'Old Crypt'),
   (2, 1, 'Fish Market'), (2, 2, 'Rope Walk'), (2, 3, 'Lighthouse'), (2, 4, 'Shipyard'), (2, 5, 'Customs House'),
   (2, 6, 'Sailors'' Inn'), (2, 7, 'Harbour Crane'), (2, 8, 'Admiralty'), (2, 9, 'Sunken Wreck'),
   (3, 1, 'Miners'' Huts'), (3, 2, 'Ore Cart Depot'), (3, 3, 'Smelter'), (3, 4, 'Pump House'), (3, 5, 'Assay Office'),

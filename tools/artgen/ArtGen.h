@@ -29,7 +29,7 @@ struct Rgba {
 // One drawn thing: a sprite, a picture, or a layer drawn over another item.
 struct Item {
     std::string name;          // sprites: the sprite name; pictures: the resource path
-    std::string shape;         // circle, rounded_rect, star, arrow, icon, text
+    std::string shape;         // circle, rounded_rect, star, arrow, icon, text, polygon, line
     double width = 0, height = 0;
     std::optional<Rgba> fill, gradient, outline, titleFill, textColor, textOutline, innerOutline;
     double outlineWidth = -1;  // -1: from the size
@@ -44,6 +44,9 @@ struct Item {
     std::string title, text;
     double textSize = 0;       // 0: fitted to the item
     std::array<double, 2> at{0, 0};  // layers: offset of the centre from the parent's centre (px, y down)
+    std::vector<std::array<double, 2>> vertices;  // polygon, line: points from the item's centre (px, y down)
+    double rotation = 0;       // degrees clockwise about the item's centre, layers included
+    double grey = 0, darken = 0;  // 0..1: the item drawn that much greyer / darker, layers included
     std::array<double, 2> pivot{0.5, 0.5};
     std::optional<std::array<double, 4>> border;  // left, bottom, right, top (px), for sliced images
     std::vector<Item> layers;
@@ -59,6 +62,23 @@ struct Description {
     std::vector<AtlasDesc> atlases;
     std::vector<Item> pictures;
 };
+
+// One building of the "buildings" section: the picture of its kind, drawn at every level (growing, with
+// the level's details, ring and pips) and in the looks derived from each level (see kDescriptionFormat).
+struct BuildingDesc {
+    int node = 0;
+    int levels = 1;
+    Rgba fill;
+    std::vector<Item> picture;               // layers in a 100 x 100 box, centred
+    std::vector<std::vector<Item>> details;  // the layers a level adds, from level 2 on
+};
+
+// The sprites of one building at `level`, for the look atlas and for the icon atlas, at the given sizes.
+struct BuildingSprites {
+    std::vector<Item> looks;  // building_<node>_<level> and its _lit, _dim and _damaged forms
+    Item icon;                // icon_node_<node>_<level>
+};
+BuildingSprites DrawnBuilding(const BuildingDesc& building, int level, double size, double iconSize);
 
 // Parses the description (JSON with // comments); a problem throws DescriptionError naming where.
 Description ParseDescription(std::string_view text);

@@ -44,6 +44,26 @@ ITEM FIELDS (all optional but "size"):
   "text", "text_color", "text_size", "text_outline"   a short centred label (size fitted when 0)
   "layers"         [ ITEM, ... ] drawn over the item in order, each centred at "at": [dx, dy] pixels
                    from the item's centre (y down)
+  "vertices"       polygon, line: [[x, y], ...] pixels from the item's centre (y down); a polygon is
+                   filled and outlined, a line is only stroked with its outline colour and width
+  "rotation"       degrees clockwise about the item's centre (its layers turn with it)
+  "grey", "darken" 0 to 1: the item and its layers drawn that much greyer, darker
+
+BUILDINGS (optional): the looks of every level of the board's buildings and their upgrade-panel icons,
+all from one picture per building:
+
+  "buildings": [ { "atlas": "map1_looks", "icon_atlas": "map_ui_atlas", "size": 104, "icon_size": 96,
+                   "buildings": [ { "node": 101, "levels": 5, "fill": "#f08a24",
+                                    "picture": [ ITEM, ... ], "details": [ [ ITEM, ... ], ... ] } ] } ]
+
+The picture is layers in a 100 x 100 box around its centre; "details" lists the layers each level from 2
+on adds (a level keeps those of the levels below). Level n of building N is "building_N_n" in "atlas":
+the building's plate in its "fill" with a ring of the level's metal (bronze, silver, gold, emerald,
+ruby, thicker with the level), the picture growing from 70 % at level 1 to full size at the top level,
+n pips along the bottom and a crown at the top level. "building_N_n_lit" is it glowing (a building
+that is on), "building_N_n_dim" greyed (one that is off) and "building_N_n_damaged" greyed and darkened,
+cracked and smoking. "icon_node_N_n" in "icon_atlas" is level n at "icon_size". Both atlases are made
+when the "atlases" list lacks them; a name met twice in an atlas is an error.
 )";
 
 namespace {
@@ -53,12 +73,12 @@ using nlohmann::json;
 const std::set<std::string, std::less<>> kItemKeys{
     "shape", "size", "fill", "gradient", "outline", "outline_width", "inner_outline", "radius", "points", "inner",
     "direction", "glyph", "bevel", "shadow", "shine", "title_height", "title_fill", "title", "text", "text_color",
-    "text_size", "text_outline", "layers"};
+    "text_size", "text_outline", "layers", "vertices", "rotation", "grey", "darken"};
 const std::map<std::string, std::optional<Rgba> Item::*, std::less<>> kColours{
     {"fill", &Item::fill},           {"gradient", &Item::gradient},     {"outline", &Item::outline},
     {"inner_outline", &Item::innerOutline}, {"title_fill", &Item::titleFill}, {"text_color", &Item::textColor},
     {"text_outline", &Item::textOutline}};
-const std::set<std::string, std::less<>> kShapes{"circle", "rounded_rect", "star", "arrow", "icon", "text"};
+const std::set<std::string, std::less<>> kShapes{"circle", "rounded_rect", "star", "arrow", "icon", "text", "polygon", "line"};
 const std::set<std::string, std::less<>> kGlyphs{"coin",  "gem",  "energy", "shield", "attack", "steal", "map_piece",
                                                  "food",  "chest", "close", "gate",  "check"};
 const std::set<std::string, std::less<>> kDirections{"right", "left", "up", "down"};
@@ -112,6 +132,8 @@ bool SafeName(std::string_view name, bool path) {
     return name.find("//") == std::string_view::npos;
 }
 
+std::vector<Item> ReadItems(const json& v, const std::string& where, const char* what);
+
 Item ReadItem(const json& node, const std::string& where, bool layer) {
     if (!node.is_object()) Fail(where, "an item is an object");
     Item it;
@@ -164,13 +186,31 @@ Item ReadItem(const json& node, const std::string& where, bool layer) {
         } else if (key == "text_size") {
             it.textSize = ReadNumber(v, where, "text_size", 0);
         } else if (key == "layers") {
-            if (!v.is_array()) Fail(where, "\"layers\" must be a list");
-            for (std::size_t i = 0; i < v.size(); ++i)
-                it.layers.push_back(ReadItem(v[i], fmt::format("{} layer {}", where, i + 1), true));
+            it.layers = ReadItems(v, where, "layers");
+        } else if (key == "vertices") {
+            if (!v.is_array()) Fail(where, "\"vertices\" must be a list of [x, y]");
+            for (const json& p : v) it.vertices.push_back(ReadPair(p, where, "vertices"));
+        } else if (key == "rotation") {
+            if (!v.is_number()) Fail(where, "\"rotation\" must be a number");
+            it.rotation = v.get<double>();
+        } else if (key == "grey" || key == "darken") {
+            if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 1)
+                Fail(where, fmt::format("\"{}\" must be a number from 0 to 1", key));
+            (key == "grey" ? it.grey : it.darken) = v.get<double>();
         }
     }
     if (it.width < 1 || it.height < 1) Fail(where, "no \"size\"");
+    const std::size_t fewest = it.shape == "polygon" ? 3 : it.shape == "line" ? 2 : 0;
+    if (it.vertices.size() < fewest) Fail(where, fmt::format("a {} needs at least {} \"vertices\"", it.shape, fewest));
     return it;
+}
+
+// A list of layers.
+std::vector<Item> ReadItems(const json& v, const std::string& where, const char* what) {
+    if (!v.is_array()) Fail(where, fmt::format("\"{}\" must be a list", what));
+    std::vector<Item> items;
+    for (std::size_t i = 0; i < v.size(); ++i) items.push_back(ReadItem(v[i], fmt::format("{} layer {}", where, i + 1), true));
+    return items;
 }
 
 // Sprites and pictures are whole pixels.
@@ -229,6 +269,69 @@ AtlasDesc ReadAtlas(const json& node, std::size_t index) {
     return atlas;
 }
 
+BuildingDesc ReadBuilding(const json& node, const std::string& set) {
+    if (!node.is_object() || !node.contains("node") || !node["node"].is_number_integer())
+        Fail(set, "a building needs its \"node\" id");
+    BuildingDesc b;
+    b.node = node["node"].get<int>();
+    const std::string where = fmt::format("{} building {}", set, b.node);
+    for (const auto& [key, v] : node.items())
+        if (key != "node" && key != "levels" && key != "fill" && key != "picture" && key != "details")
+            Fail(where, fmt::format("unknown field \"{}\"", key));
+    b.levels = node.contains("levels") ? static_cast<int>(ReadNumber(node["levels"], where, "levels", 1)) : 1;
+    if (!node.contains("fill")) Fail(where, "no \"fill\"");
+    b.fill = ReadColour(node["fill"], where);
+    if (!node.contains("picture")) Fail(where, "no \"picture\"");
+    b.picture = ReadItems(node["picture"], where + " picture", "picture");
+    if (node.contains("details")) {
+        const json& details = node["details"];
+        if (!details.is_array() || details.size() + 1 > static_cast<std::size_t>(b.levels))
+            Fail(where, "\"details\" lists the layers of each level from 2 on");
+        for (std::size_t i = 0; i < details.size(); ++i)
+            b.details.push_back(ReadItems(details[i], fmt::format("{} level {}", where, i + 2), "details"));
+    }
+    return b;
+}
+
+// The "buildings" section drawn into sprites of the atlases it names.
+void ReadBuildings(const json& list, Description& d) {
+    if (!list.is_array()) Fail("description", "\"buildings\" must be a list");
+    auto atlasNamed = [&](const std::string& name, const std::string& where) -> AtlasDesc& {
+        if (!SafeName(name, false)) Fail(where, "an atlas name is letters, digits, '_' and '-'");
+        for (AtlasDesc& a : d.atlases)
+            if (a.name == name) return a;
+        d.atlases.push_back({name, 1024, {}});
+        return d.atlases.back();
+    };
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const json& set = list[i];
+        const std::string where = fmt::format("buildings {}", i + 1);
+        if (!set.is_object()) Fail(where, "a set of buildings is an object");
+        for (const auto& [key, v] : set.items())
+            if (key != "atlas" && key != "icon_atlas" && key != "size" && key != "icon_size" && key != "buildings")
+                Fail(where, fmt::format("unknown field \"{}\"", key));
+        for (const char* key : {"atlas", "icon_atlas", "buildings"})
+            if (!set.contains(key)) Fail(where, fmt::format("no \"{}\"", key));
+        const std::string atlas = ReadText(set["atlas"], where, "atlas"), icons = ReadText(set["icon_atlas"], where, "icon_atlas");
+        const double size = set.contains("size") ? ReadNumber(set["size"], where, "size", 16) : 104;
+        const double iconSize = set.contains("icon_size") ? ReadNumber(set["icon_size"], where, "icon_size", 16) : 96;
+        if (!set["buildings"].is_array()) Fail(where, "\"buildings\" must be a list");
+        for (const json& node : set["buildings"]) {
+            const BuildingDesc b = ReadBuilding(node, where);
+            for (int level = 1; level <= b.levels; ++level) {
+                BuildingSprites sprites = DrawnBuilding(b, level, std::round(size), std::round(iconSize));
+                auto add = [&](AtlasDesc& a, Item item) {
+                    for (const Item& s : a.sprites)
+                        if (s.name == item.name) Fail(fmt::format("atlas \"{}\" sprite \"{}\"", a.name, item.name), "listed twice");
+                    a.sprites.push_back(std::move(item));
+                };
+                for (Item& look : sprites.looks) add(atlasNamed(atlas, where), std::move(look));
+                add(atlasNamed(icons, where), std::move(sprites.icon));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 Description ParseDescription(std::string_view text) {
@@ -240,7 +343,8 @@ Description ParseDescription(std::string_view text) {
     }
     if (!doc.is_object()) Fail("description", "not an object");
     for (const auto& [key, v] : doc.items())
-        if (key != "atlases" && key != "pictures") Fail("description", fmt::format("unknown field \"{}\"", key));
+        if (key != "atlases" && key != "pictures" && key != "buildings")
+            Fail("description", fmt::format("unknown field \"{}\"", key));
     Description d;
     std::set<std::string> atlasNames;
     if (doc.contains("atlases")) {
@@ -251,6 +355,7 @@ Description ParseDescription(std::string_view text) {
                 Fail(fmt::format("atlas \"{}\"", d.atlases.back().name), "listed twice");
         }
     }
+    if (doc.contains("buildings")) ReadBuildings(doc["buildings"], d);
     if (doc.contains("pictures")) {
         if (!doc["pictures"].is_array()) Fail("description", "\"pictures\" must be a list");
         std::set<std::string> paths;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -133,8 +134,16 @@ void Arrow(cairo_t* cr, Box b, const std::string& direction) {
     Polygon(cr, pts);
 }
 
+// The item's vertices about the centre of `b`.
+Points Vertices(const Item& it, Box b) {
+    Points pts;
+    for (const auto& [dx, dy] : it.vertices) pts.emplace_back(b.cx() + dx, b.cy() + dy);
+    return pts;
+}
+
 void Shape(cairo_t* cr, const Item& it, Box b, double radius) {
-    if (it.shape == "circle") Ellipse(cr, b);
+    if (it.shape == "polygon") Polygon(cr, Vertices(it, b));
+    else if (it.shape == "circle") Ellipse(cr, b);
     else if (it.shape == "star") Star(cr, b, it.points, it.inner);
     else if (it.shape == "arrow") Arrow(cr, b, it.direction);
     else RoundedRect(cr, b, radius);
@@ -484,8 +493,69 @@ LabelFont::~LabelFont() {
     FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
 
+namespace {
+
+// The item drawn on its own surface, then greyed and darkened pixel by pixel and laid at (x, y). The
+// surface has a margin, so layers and outlines that reach past the box keep their shape.
+void DrawToned(cairo_t* cr, const Item& it, double x, double y, const LabelFont& font) {
+    Item plain = it;
+    plain.grey = plain.darken = 0;
+    const double margin = std::ceil(std::max(it.width, it.height) * 0.25);
+    const int w = static_cast<int>(std::ceil(it.width + 2 * margin)), h = static_cast<int>(std::ceil(it.height + 2 * margin));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* own = cairo_create(surface);
+    DrawItem(own, plain, margin, margin, font);
+    cairo_destroy(own);
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int row = 0; row < h; ++row) {
+        auto* pixel = reinterpret_cast<std::uint32_t*>(data + row * stride);
+        for (int col = 0; col < w; ++col) {
+            const std::uint32_t p = pixel[col];
+            const double a = (p >> 24) & 0xff, r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            const double l = 0.3 * r + 0.59 * g + 0.11 * b, keep = 1 - it.darken;
+            auto tone = [&](double c) {
+                return static_cast<std::uint32_t>(std::clamp(std::lround((c + (l - c) * it.grey) * keep), 0L, static_cast<long>(a)));
+            };
+            pixel[col] = (static_cast<std::uint32_t>(a) << 24) | (tone(r) << 16) | (tone(g) << 8) | tone(b);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    cairo_set_source_surface(cr, surface, x - margin, y - margin);
+    cairo_paint(cr);
+    cairo_surface_destroy(surface);
+}
+
+}  // namespace
+
 void DrawItem(cairo_t* cr, const Item& it, double x, double y, const LabelFont& font) {
+    if (it.grey > 0 || it.darken > 0) {
+        DrawToned(cr, it, x, y, font);
+        return;
+    }
     const Box box{x, y, it.width, it.height};
+    if (it.rotation != 0) {
+        Item upright = it;
+        upright.rotation = 0;
+        cairo_save(cr);
+        cairo_translate(cr, box.cx(), box.cy());
+        cairo_rotate(cr, it.rotation * kPi / 180);
+        cairo_translate(cr, -box.cx(), -box.cy());
+        DrawItem(cr, upright, x, y, font);
+        cairo_restore(cr);
+        return;
+    }
+    if (it.shape == "line") {
+        const Points pts = Vertices(it, box);
+        cairo_new_path(cr);
+        for (const auto& [px, py] : pts) cairo_line_to(cr, px, py);
+        if (it.outline) Stroke(cr, *it.outline, it.outlineWidth >= 0 ? it.outlineWidth : 2);
+        cairo_new_path(cr);
+        for (const Item& layer : it.layers)
+            DrawItem(cr, layer, box.cx() + layer.at[0] - layer.width / 2, box.cy() + layer.at[1] - layer.height / 2, font);
+        return;
+    }
     const bool body = it.fill && it.shape != "icon" && it.shape != "text";
     const double ow = it.outlineWidth >= 0 ? it.outlineWidth
                       : it.outline    ? std::max(2.0, std::round(std::min(it.width, it.height) / 24))

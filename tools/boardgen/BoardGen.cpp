@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -38,9 +40,14 @@ constexpr int kAppear = 9;
 constexpr const char* kEffectorField = "PointEffector";
 // The waypoint path: a component over the child transforms of its object, in child order.
 constexpr const char* kPathType = "WaypointPath";
-// The skeleton a board's animated parts start with (the buildings load their level's own at binding).
+// The skeleton a board's animated parts start with when the description gives no looks (the buildings
+// load their level's own at binding).
 std::string GenericSkeleton(int mapId) {
     return fmt::format("Animations/SkeletonData/Map{}/Generic_SkeletonData", mapId);
+}
+// The look of an obstacle, named after it.
+std::string ObstacleSkeleton(int mapId, const std::string& name) {
+    return fmt::format("Animations/SkeletonData/Map{}/{}_SkeletonData", mapId, name);
 }
 // The look of one level of a building, as NodeAnimator.Init(map, node, level) loads it.
 std::string LevelSkeleton(int mapId, int nodeId, int level) {
@@ -49,6 +56,11 @@ std::string LevelSkeleton(int mapId, int nodeId, int level) {
 // The attack map's view of a building and the marker of where its aim shows.
 constexpr const char* kAttackViewType = "AttackMapNodeView";
 constexpr const char* kAttackSpot = "AttackSpot";
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
 constexpr double kDegreesPerRadian = 57.295779513082320876798;
 
@@ -99,6 +111,7 @@ public:
         }
         board_.prefab = "Prefabs/World/Map/" + rootName_;
         atlas_ = d.value("atlas", std::string("map_atlas"));
+        looksAtlas_ = d.value("looksAtlas", atlas_);
         ReadMaterials(d);
         if (d.contains("defaults")) {
             const Json& defaults = d["defaults"];
@@ -416,7 +429,7 @@ private:
     inline static const std::set<std::string> kSections{
         "map",   "view", "atlas",    "Gravity", "materials", "defaults",     "decorations", "BlackCover",
         "walls", "pegs", "dividers", "pockets", "buildings", "movingGroups", "obstacles",   "movingObstacles",
-        "toggleGroups", "looks", "pirates", "CartRewardInterval", "viewFields", "scenery"};
+        "toggleGroups", "looks", "looksAtlas", "pirates", "CartRewardInterval", "viewFields", "scenery"};
 
     template <class... A>
     void Problem(fmt::format_string<A...> pattern, A&&... args) {
@@ -813,20 +826,48 @@ private:
         return c;
     }
 
-    // The animated look of a building or obstacle: its animator, skeleton and placeholder sprite.
-    Out Look(const Json& j, const std::string& where, const char* animator, int sortingOrder) {
+    // The animated look of a building or obstacle: its animator, its skeleton (`skeleton`, the map's
+    // generic one when empty) and the sprite renderer that shows its frames, starting with `sprite` of
+    // `atlas` (the description's "sprite" of the board's atlas when empty).
+    Out Look(const Json& j, const std::string& where, const char* animator, int sortingOrder,
+             const std::string& skeleton = {}, const std::string& sprite = {}, const std::string& atlas = {}) {
         Out look = Object("Look");
         look["components"].push_back({{"type", animator}});
         look["components"].push_back({{"type", "WorldSkeletonComponent"},
-                                      {"skeletonDataPath", GenericSkeleton(board_.mapId)},
+                                      {"skeletonDataPath", skeleton.empty() ? GenericSkeleton(board_.mapId) : skeleton},
                                       {"sortingOrder", sortingOrder}});
         auto size = PointAt(j, "size", where);
-        if (!j.contains("sprite") || !j["sprite"].is_string())
+        if (!j.contains("sprite") || !j["sprite"].is_string()) {
             Problem("{}: \"sprite\" is missing", where);
-        else if (size)
-            look["components"].push_back(
-                Sprite(j["sprite"].get<std::string>(), size->x, size->y, sortingOrder, ColorOf(j, where)));
+        } else if (size) {
+            Out renderer = Sprite(sprite.empty() ? j["sprite"].get<std::string>() : sprite, size->x, size->y,
+                                  sortingOrder, ColorOf(j, where));
+            if (!atlas.empty()) renderer["atlas"] = atlas;
+            look["components"].push_back(std::move(renderer));
+        }
         return look;
+    }
+
+    // The frames of look `animation` at `level` of the building drawn by `sprite`: its "frames" forms
+    // ("" the level's look, "lit", "dim", "damaged"), "<sprite>_<level>" or "<sprite>_<level>_<form>".
+    static Out LevelFrames(const Out& animation, const std::string& sprite, int level) {
+        Out frames = Out::array();
+        const std::string base = fmt::format("{}_{}", sprite, level);
+        for (const auto& form : animation.value("frames", Out::array({""})))
+            frames.push_back(form.get<std::string>().empty() ? base : base + "_" + form.get<std::string>());
+        return frames;
+    }
+
+    // A look file of `animations` whose every animation shows frames as `frames` names them.
+    Out LookFile(const std::string& atlas, const std::function<Out(const Out&)>& frames) const {
+        Out animations = Out::array();
+        for (const Out& a : *looks_) {
+            Out animation = a;
+            animation.erase("frames");
+            animation["frames"] = frames(a);
+            animations.push_back(std::move(animation));
+        }
+        return Out{{"atlas", atlas}, {"animations", std::move(animations)}};
     }
 
     static Out Spot(const std::string& name, const Point& p) {
@@ -890,7 +931,11 @@ private:
                 o["components"].push_back(std::move(*c));
 
             Out view = {{"type", kind}, {"NodeId", *nodeId}, {"NodeAnimator", path + "/Look"}};
-            Out look = Look(j, where, "NodeAnimator", order::kBuilding);
+            // With looks, the building starts with its first level's look.
+            const bool levelLooks = looks_ && j.contains("levels") && j["sprite"].is_string();
+            Out look = levelLooks ? Look(j, where, "NodeAnimator", order::kBuilding, LevelSkeleton(board_.mapId, *nodeId, 1),
+                                         j["sprite"].get<std::string>() + "_1", looksAtlas_)
+                                  : Look(j, where, "NodeAnimator", order::kBuilding);
             if (auto p = PointAt(j, "lookAt", where, false)) look["position"] = Vec3(p->x, p->y);
             o["children"].push_back(look);
             if (j.contains("effector")) {
@@ -1435,7 +1480,15 @@ private:
                 if (auto building = BuildingOf(*dungeon, where + " DungeonMesh"))
                     view["DungeonMesh"] = rootName_ + "/Buildings/" + *building + "/Look";
             o["components"].push_back(std::move(view));
-            o["children"].push_back(Look(j, where, "ObstacleAnimator", order::kObstacle));
+            if (looks_ && j.contains("sprite") && j["sprite"].is_string()) {
+                // An obstacle shows its one sprite in every look.
+                const std::string skeleton = ObstacleSkeleton(board_.mapId, name);
+                const Out frame = Out::array({j["sprite"].get<std::string>()});
+                board_.skeletons.push_back({skeleton, LookFile(atlas_, [&](const Out&) { return frame; })});
+                o["children"].push_back(Look(j, where, "ObstacleAnimator", order::kObstacle, skeleton));
+            } else {
+                o["children"].push_back(Look(j, where, "ObstacleAnimator", order::kObstacle));
+            }
             obstacles["children"].push_back(std::move(o));
         }
         if (!obstacles["children"].empty()) children.push_back(std::move(obstacles));
@@ -1623,7 +1676,7 @@ private:
         std::set<std::string> names;
         for (std::size_t i = 0; i < list.size(); ++i) {
             std::string where = fmt::format("looks[{}]", i);
-            CheckMembers(list[i], where, {"name", "duration", "loop", "events"});
+            CheckMembers(list[i], where, {"name", "duration", "loop", "events", "frames"});
             if (!list[i].is_object()) continue;
             if (!list[i].contains("name") || !list[i]["name"].is_string() || list[i]["name"].get<std::string>().empty()) {
                 Problem("{}: \"name\" names the animation", where);
@@ -1653,6 +1706,15 @@ private:
                 if (!events.is_array()) Problem("{}: \"events\" needs a list of events", where);
                 animation["events"] = std::move(out);
             }
+            if (list[i].contains("frames")) {
+                static const std::set<std::string> kForms{"", "lit", "dim", "damaged"};
+                const Json& frames = list[i]["frames"];
+                const bool forms = frames.is_array() && !frames.empty() && std::all_of(frames.begin(), frames.end(), [](const Json& f) {
+                    return f.is_string() && kForms.contains(f.get<std::string>());
+                });
+                if (!forms) Problem("{}: \"frames\" lists the forms \"\", \"lit\", \"dim\" and \"damaged\"", where);
+                else animation["frames"] = frames;
+            }
             animations.push_back(std::move(animation));
         }
         looks_ = std::move(animations);
@@ -1671,20 +1733,34 @@ private:
             return;
         }
         if (!skeletonNodes_.insert(nodeId).second) return;
+        if (!j.contains("sprite") || !j["sprite"].is_string()) return;  // a problem of its look
+        const std::string sprite = j["sprite"].get<std::string>();
         for (int level = 1; level <= *levels; ++level)
-            board_.skeletons.push_back({LevelSkeleton(board_.mapId, nodeId, level), Out{{"animations", *looks_}}});
+            board_.skeletons.push_back({LevelSkeleton(board_.mapId, nodeId, level),
+                                        LookFile(looksAtlas_, [&](const Out& a) { return LevelFrames(a, sprite, level); })});
         // "extraLooks": ["track"]: the looks of a building's other animated parts, one per level too
-        // (<NodeId>_<level>_track_SkeletonData).
+        // (<NodeId>_<level>_track_SkeletonData), each showing the sprite of its part (the part of that
+        // name, in any case).
         for (const Json& extra : List(j, "extraLooks", where)) {
             if (!extra.is_string() || extra.get<std::string>().empty()) {
                 Problem("{}: \"extraLooks\" names the parts whose looks are written", where);
                 continue;
             }
+            const std::string part = extra.get<std::string>();
+            std::string partSprite;
+            for (const Json& p : List(j, "parts", where))
+                if (p.is_object() && p.contains("name") && p["name"].is_string() && p.contains("sprite") &&
+                    p["sprite"].is_string() && Lower(p["name"].get<std::string>()) == Lower(part))
+                    partSprite = p["sprite"].get<std::string>();
+            if (partSprite.empty()) {
+                Problem("{}: \"extraLooks\" \"{}\" names no part with a sprite", where, part);
+                continue;
+            }
+            const Out frame = Out::array({partSprite});
             for (int level = 1; level <= *levels; ++level)
                 board_.skeletons.push_back(
-                    {fmt::format("Animations/SkeletonData/Map{}/{}_{}_{}_SkeletonData", board_.mapId, nodeId, level,
-                                 extra.get<std::string>()),
-                     Out{{"animations", *looks_}}});
+                    {fmt::format("Animations/SkeletonData/Map{}/{}_{}_{}_SkeletonData", board_.mapId, nodeId, level, part),
+                     LookFile(atlas_, [&](const Out&) { return frame; })});
         }
     }
 
@@ -1723,6 +1799,7 @@ private:
     Out dailySpinFields_ = Out::object();  // the daily-spin board view's own fields
     std::string rootName_;
     std::string atlas_;
+    std::string looksAtlas_;  // the atlas of the buildings' level looks ("looksAtlas", else "atlas")
     std::map<std::string, Out> materials_;
     Json buildingDefaults_ = Json::object(), obstacleDefaults_ = Json::object();
     std::set<std::string> obstacleNames_;

@@ -10,6 +10,7 @@ const char* const kDescriptionFormat =
                             and the attack map Prefabs/World/Map/AttackMap<n>.json, root object "AttackMap<n>"
   "view": "MapView"         the registered type of the board view (a MapView kind)
   "atlas": "map_atlas"      the atlas of every sprite named below
+  "looksAtlas": "map1_looks" the atlas of the buildings' level looks (default "atlas")
   "Gravity": -12            MapView.Gravity (units per second squared)
   "materials": {"wall": {"friction": 0.1, "bounciness": 0.4}, ...}
                             named physics materials, used by "material" below
@@ -77,11 +78,17 @@ const char* const kDescriptionFormat =
                             PirateConfigList of a Map2 board: each ship's route (object Pirate<id>Route of "Paths")
                             and its sailing and volley times
   "CartRewardInterval": n   of a Map3 board: the empty carts between two loaded ones
-  "looks": [{"name", "duration", "loop", "events": [{"name", "time"}]}]
+  "looks": [{"name", "duration", "loop", "events": [{"name", "time"}], "frames": ["", "lit", "dim", "damaged"]}]
                             the animations of a building's look: with it, every building's level 1 to "levels"
                             gets Animations/SkeletonData/Map<n>/<NodeId>_<level>_SkeletonData.json with them
-                            (a node drawn by several buildings once); without it the buildings keep the map's
-                            generic look
+                            (a node drawn by several buildings once), and starts with its level 1 look; without
+                            it the buildings keep the map's generic look. Each animation shows, in turn, the
+                            forms its "frames" lists (default [""]) of the building's "sprite" at the level:
+                            "" the level's look <sprite>_<level> of "looksAtlas", "lit", "dim" and "damaged"
+                            its <sprite>_<level>_lit, _dim and _damaged forms (tools/artgen draws them all).
+                            An obstacle gets Animations/SkeletonData/Map<n>/<name>_SkeletonData.json with the
+                            same animations, each showing its "sprite"; an extra look of a building shows
+                            the sprite of its part
   "movingGroups": [{"name", "waypoints": [[x, y], ...], "NodeMoveDuration", "ResetIndexWaitTime",
                     "nodes": [{"NodeId", "InitWaypoint": 1}]}]
                             MovingNodeConfigList; the path is an object of "Paths" with one child per waypoint;

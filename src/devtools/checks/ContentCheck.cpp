@@ -4,7 +4,9 @@
 #include "devtools/checks/CheckReport.h"
 #include "devtools/checks/Dungeon1Check.h"
 #include "devtools/checks/DungeonCheck.h"
+#include "devtools/checks/LookCheck.h"
 #include "devtools/checks/SceneryCheck.h"
+#include "devtools/checks/TextFitCheck.h"
 #include "devtools/checks/TutorialCheck.h"
 #include "engine/Platform.h"
 #include "engine/anim/SkeletonComponent.h"
@@ -16,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Atlas.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteSheet.h"
 #include "engine/scene/ContentLoader.h"
@@ -108,6 +111,8 @@ public:
         CheckMapPoolTemplates();
         CheckDungeonPoolTemplates();
         CheckDungeonContent();
+        CheckSkeletonLooks();
+        CheckTextsFit();
         for (auto& problem : boardProblems) problems_.push_back(std::move(problem));
         return std::move(problems_);
     }
@@ -565,6 +570,8 @@ private:
             for (const auto& animation : t.animations)
                 if (!data->HasAnimation(animation))
                     Problem("{}: skeleton \"{}\" has no animation \"{}\"", where, path, animation);
+            if (!ShowsNothing(*skeleton))
+                CheckFrames(*data, t.animations, OwnAtlas(skeleton->GetGameObject()), where, SheetOf(), problems_);
         }
     }
 
@@ -576,6 +583,46 @@ private:
         for (const auto& animation : r.animations)
             if (!data->HasAnimation(animation))
                 Problem("skeleton \"{}\" (played by {}) has no animation \"{}\"", r.path, r.by, animation);
+        // How the file is drawn is a matter of the objects it is loaded on (CheckSkeletonLooks); a file that
+        // shows frames shows them in every animation the code plays, or one would keep the look before it.
+        if (!r.animations.empty()) CheckFrames(*data, r.animations, {}, "played by " + r.by, SheetOf(), problems_);
+    }
+
+    // Every skeleton of the content is drawn through its object's picture, with the frames of its file.
+    void CheckSkeletonLooks() {
+        ForEachComponent([this](const BuiltFile& built, engine::Component& c) {
+            auto* skeleton = dynamic_cast<engine::SkeletonComponent*>(&c);
+            if (!skeleton) return;
+            std::shared_ptr<const engine::SkeletonData> data;
+            // A missing or broken file is reported by the check of the skeleton's data; its picture is checked.
+            if (!skeleton->skeletonDataPath.empty()) {
+                if (auto text = Resources().ReadFile(skeleton->skeletonDataPath + ".json"))
+                    data = engine::SkeletonData::Parse(*text, skeleton->skeletonDataPath);
+                TakeLogged();
+            }
+            CheckSkeletonLook(*skeleton, data.get(), built.file, SheetOf(), problems_);
+        });
+    }
+
+    // Every label's own text fits its rectangle, measured with the game's font (none: not checked).
+    void CheckTextsFit() {
+        auto backend = engine::MakeSdlOffscreen(platform_, 1, 1);
+        TakeLogged();
+        if (!backend) return;
+        ForEachComponent([&](const BuiltFile& built, engine::Component& c) {
+            if (auto* text = dynamic_cast<engine::Text*>(&c)) CheckTextFits(*text, built.file, *backend, problems_);
+        });
+    }
+
+    // The atlas of the picture a skeleton is drawn through.
+    static std::string OwnAtlas(const engine::GameObject& object) {
+        if (auto* renderer = object.GetComponent<engine::SpriteRenderer>()) return renderer->atlas;
+        if (auto* image = object.GetComponent<engine::Image>()) return image->atlas;
+        return {};
+    }
+
+    SheetLookup SheetOf() {
+        return [this](const std::string& atlas, const std::string& where) { return Sheet(atlas, where); };
     }
 
     // The first component of each listed type in its scene sets the listed fields, and the animators
@@ -737,6 +784,8 @@ private:
             if (!data->HasAnimation(animation))
                 Problem("{}: the skeleton \"{}\" of field \"{}\" has no animation \"{}\"", where,
                         skeleton->skeletonDataPath, a.field, animation);
+        if (!ShowsNothing(*skeleton))
+            CheckFrames(*data, a.names, OwnAtlas(object), fmt::format("{}: field \"{}\"", where, a.field), SheetOf(), problems_);
     }
 
     fs::path root_, configFile_;

@@ -3,6 +3,9 @@
 #include "engine/Platform.h"
 #include "engine/anim/SkeletonSystem.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteSheet.h"
+#include "engine/ui/Graphic.h"
 
 #include <cmath>
 
@@ -46,6 +49,7 @@ void SkeletonComponent::LoadSkeletonData(const std::string& path) {
 void SkeletonComponent::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
     data_ = std::move(data);
     dataRead_ = true;
+    shownFrame_.clear();  // the same name may stand for a sprite of another atlas
 }
 
 void SkeletonComponent::Initialize(bool overwrite) {
@@ -74,6 +78,38 @@ void SkeletonComponent::Advance(float dt) {
     std::shared_ptr<AnimationState> state = state_;
     state->Update(scaled);
     if (state == state_) state->Apply(skeleton_);
+}
+
+void SkeletonComponent::ShowFrame() {
+    if (!state_) return;
+    for (int track = 0; track < AnimationState::kMaxTracks; ++track) {
+        auto entry = state_->GetCurrent(track);
+        if (!entry) continue;
+        if (entry->IsEmptyAnimation()) return;
+        const std::string* frame = entry->GetAnimation().FrameAt(entry->AnimationTime());
+        if (!frame) return;
+        if (*frame == shownFrame_ && skeleton_.ScaleX() == shownScaleX_) return;
+        if (ShowSprite(data_ ? data_->Atlas() : std::string(), *frame)) {
+            shownFrame_ = *frame;
+            shownScaleX_ = skeleton_.ScaleX();
+        }
+        return;
+    }
+}
+
+bool WorldSkeletonComponent::ShowSprite(const std::string& atlas, const std::string& frame) {
+    auto* sprite = GetComponent<SpriteRenderer>();
+    if (!sprite) return false;
+    if (frame != ShownFrame()) sprite->SetSprite(SceneSprite(GetPlatform(), atlas.empty() ? sprite->atlas : atlas, "", frame));
+    sprite->flipX = GetSkeleton().ScaleX() < 0;
+    return true;
+}
+
+bool UISkeletonComponent::ShowSprite(const std::string& atlas, const std::string& frame) {
+    auto* image = GetComponent<Image>();
+    if (!image) return false;
+    image->SetSprite(SceneSprite(GetPlatform(), atlas.empty() ? image->atlas : atlas, "", frame));
+    return true;
 }
 
 void SkeletonComponent::Awake() { Initialize(false); }

@@ -5,6 +5,12 @@
 // (SkeletonSystem.h) advances every enabled one once per frame, in the skeleton phase, by the frame
 // time of its time base times its own time scale, then poses the skeleton.
 //
+// A skeleton is drawn through its object's own picture: the sprite renderer beside a world skeleton,
+// the image beside a UI skeleton (which then sets "imageLook"). Whenever what plays on its lowest
+// track has frames (SkeletonData.h), the skeleton system shows the frame of the moment on that picture,
+// also while time stands still; a world skeleton mirrored by its flip mirrors its sprite renderer too.
+// A skeleton without such a picture is drawn as a labelled box, which the content check reports.
+//
 // Content fields: "skeletonDataPath" (a resource path, "Animations/SkeletonData/..."), "realTime"
 // (real rather than game time; by default true for UI skeletons, which must keep moving while a panel
 // stops time, and false for world skeletons, which freeze with the game), "timeScale" (1), and
@@ -48,9 +54,18 @@ public:
 
     // One frame: `dt` of this component's time base.
     void Advance(float dt);
+    // Shows the frame of what plays now on the object's picture (see above); nothing when it has none
+    // or shows it already.
+    void ShowFrame();
+    // The frame shown last; empty before the first.
+    const std::string& ShownFrame() const { return shownFrame_; }
 
 protected:
     explicit SkeletonComponent(bool realTimeByDefault) : realTime(realTimeByDefault) {}
+
+    // Puts `frame` of `atlas` (the object's own atlas when empty) on the object's picture; false
+    // when the object has none.
+    virtual bool ShowSprite(const std::string& atlas, const std::string& frame) = 0;
 
     void Awake() override;
     void OnEnable() override;
@@ -62,6 +77,8 @@ private:
     std::shared_ptr<const SkeletonData> data_;
     Skeleton skeleton_;
     std::shared_ptr<AnimationState> state_;
+    std::string shownFrame_;
+    float shownScaleX_ = 1;
 };
 
 // A skeleton in the world; game time unless its content says otherwise.
@@ -74,6 +91,9 @@ public:
 
     int SortingOrder() const { return sortingOrder; }
     void SetSortingOrder(int order) { sortingOrder = order; }
+
+protected:
+    bool ShowSprite(const std::string& atlas, const std::string& frame) override;
 };
 
 // A skeleton drawn as a UI graphic; real time unless its content says otherwise. Its colour tints the
@@ -89,6 +109,9 @@ public:
 
     const Color& GetColor() const { return color; }
     void SetColor(const Color& c) { color = c; }
+
+protected:
+    bool ShowSprite(const std::string& atlas, const std::string& frame) override;
 };
 
 void RegisterSkeletonTypes(TypeRegistry& types);

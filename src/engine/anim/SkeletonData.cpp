@@ -42,6 +42,16 @@ std::string ReadAnimation(const json& item, Animation& out) {
         std::stable_sort(out.events.begin(), out.events.end(),
                          [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     }
+    if (item.contains("frames")) {
+        const json& frames = item["frames"];
+        if (!frames.is_array() || frames.empty())
+            return fmt::format("animation \"{}\" has frames that are not a list of sprite names", out.name);
+        for (const auto& f : frames) {
+            if (!f.is_string() || f.get<std::string>().empty())
+                return fmt::format("animation \"{}\" has frames that are not a list of sprite names", out.name);
+            out.frames.push_back(f.get<std::string>());
+        }
+    }
     return {};
 }
 
@@ -55,6 +65,11 @@ std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view text, c
         return nullptr;
     };
     auto data = std::make_shared<SkeletonData>();
+    if (doc->contains("atlas")) {
+        auto atlas = NonEmptyText(*doc, "atlas");
+        if (!atlas) return fail("the atlas is not a name");
+        data->atlas_ = *atlas;
+    }
     for (const auto& item : (*doc)["animations"]) {
         Animation animation;
         if (auto problem = ReadAnimation(item, animation); !problem.empty()) return fail(problem);
@@ -68,6 +83,14 @@ std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view text, c
 
 std::shared_ptr<const SkeletonData> SkeletonData::Load(const std::string& path, const CatalogueLoader& loader) {
     return LoadCatalogue(path, loader, "skeleton data", Parse);
+}
+
+const std::string* Animation::FrameAt(float time) const {
+    if (frames.empty()) return nullptr;
+    std::size_t index = frames.size() - 1;
+    if (duration > 0 && time < duration)
+        index = std::min(index, static_cast<std::size_t>(std::max(0.0f, time) / duration * static_cast<float>(frames.size())));
+    return &frames[index];
 }
 
 bool SkeletonData::HasAnimation(std::string_view name) const {

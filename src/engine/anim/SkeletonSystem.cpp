@@ -65,6 +65,7 @@ void SkeletonSystem::Update(float scaledDt, float unscaledDt) {
         SkeletonComponent* c = ref.Get();
         if (!c || !c->IsActiveAndEnabled()) continue;
         c->Advance(c->realTime ? unscaledDt : scaledDt);
+        if (c->IsActiveAndEnabled()) c->ShowFrame();
     }
 }
 

@@ -2,7 +2,8 @@
 // Runs the skeleton components of a platform and keeps the skeleton data they read.
 //
 // Update (the frame loop's skeleton phase) advances every enabled skeleton component once, by the
-// game (scaled) or the real (unscaled) frame time as its "realTime" flag says.
+// game (scaled) or the real (unscaled) frame time as its "realTime" flag says, and then shows the
+// frame of what it plays on its object's picture (SkeletonComponent::ShowFrame).
 //
 // Skeleton data is read once per resource path and shared. Content may give one generic file for many
 // objects: when the file at a path is missing, the nearest "Generic_SkeletonData" up the path's folders

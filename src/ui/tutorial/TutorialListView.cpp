@@ -51,6 +51,12 @@ void TutorialListView::UpdateTutorial(const ::kvx::UserTutorial& step) {
     }
 }
 
+TutorialView* TutorialListView::ShownView(int tutorialId) {
+    for (const auto& child : GetGameObject().Children())
+        if (auto* view = child->GetComponent<TutorialView>(); view && view->TutorialId() == tutorialId) return view;
+    return nullptr;
+}
+
 void TutorialListView::ShowTemplate(int tutorialId) {
     const std::string path = std::string(kTemplatePath) + std::to_string(tutorialId);
     engine::GameObject* original = GetPlatform().GetResources().Load(path);

@@ -16,6 +16,7 @@
 
 namespace kvx {
 
+class TutorialView;
 class UserTutorial;
 
 class TutorialListView : public BaseUIView {
@@ -29,6 +30,8 @@ public:
     void OnActionTypeChanged(const std::weak_ptr<::kvx::UserTutorial>& step);
     // "Finished": every template goes and a time scale of 0 becomes 1; "Started": the step's template.
     void UpdateTutorial(const ::kvx::UserTutorial& step);
+    // The template of step `tutorialId` on the overlay, or none.
+    TutorialView* ShownView(int tutorialId);
 
 private:
     void ShowTemplate(int tutorialId);

@@ -4,11 +4,16 @@
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Ease.h"
 #include "engine/anim/ObjectTweens.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/Constants.h"
 #include "framework/ProjectApplicationDetails.h"
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/sound/SoundManager.h"
+
+#include <cmath>
 
 namespace kvx {
 
@@ -33,6 +38,19 @@ bool CheatsEnabled() {
 }
 
 }  // namespace
+
+void TutorialView::PointHandAt(const engine::GameObject& target) {
+    auto* views = ViewManager();
+    if (!views) return;
+    if (TutorialHand) views->UpdateWorldPos(TutorialHand->GetGameObject(), target);
+    auto* bubble = TutorialBubble ? TutorialBubble->GetTransform().As<engine::RectTransform>() : nullptr;
+    const engine::Camera* camera = engine::Camera::WithTag("MainCamera");
+    if (!bubble || !camera) return;
+    const float y = camera->WorldToScreenPoint(target.GetTransform().Position()).y;
+    const bool targetAbove = y > static_cast<float>(engine::Screen::Of(GetPlatform()).Height()) / 2;
+    const engine::Vec2 at = bubble->AnchoredPosition();
+    bubble->SetAnchoredPosition({at.x, (targetAbove ? -1.0f : 1.0f) * std::abs(at.y)});
+}
 
 void TutorialView::Init(int tutorialId) {
     _tutorialId = tutorialId;

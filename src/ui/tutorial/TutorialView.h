@@ -50,6 +50,9 @@ public:
 
     void Init(int tutorialId);
     int TutorialId() const { return _tutorialId; }
+    // Puts the hand's tip on `target` (an object of the world) and the bubble on the other half of the
+    // screen, so that it covers neither (for a step whose target is known only once the board is up).
+    void PointHandAt(const engine::GameObject& target);
 
     void OnContinueButtonClick();
     void OnSkipInitTutorialButtonClick();

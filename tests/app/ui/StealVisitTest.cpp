@@ -10,7 +10,10 @@
 #include "screens/map/steal/StealControllerView.h"
 #include "screens/map/steal/StealPanelView.h"
 #include "support/GameWorld.h"
+#include "engine/render/Camera.h"
 #include "ui/overlay/GameOverlayView.h"
+#include "ui/tutorial/TutorialListView.h"
+#include "ui/tutorial/TutorialView.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +233,46 @@ TEST_F(StealVisit, TheTargetRefreshStopsGameTimeForAbout209SecondsAndSkipsAnUnkn
     EXPECT_FALSE(overlay().RefreshingStealTarget());
     EXPECT_FALSE(overlay().RefreshStealTargetOverlay->ActiveSelf());
     EXPECT_EQ(game.TimeScale(), 1.0f);
+}
+
+
+// A player in the initial tutorial: the steal's step 302 shows with its hand on the building that holds
+// the largest share of the coins, and its bubble on the other half of the screen.
+TEST(StealTutorial, TheHandShowsTheRichestBuildingAndTheBubbleLeavesItFree) {
+    GameWorld game{true};
+    ASSERT_TRUE(game.StartAndSettle("Map", false));
+    kvx::ViewManager& views = game.Views();
+    kvx::UserService& rules = *views.UserService();
+    for (int id : {101, 102, 103, 104, 201, 202, 301}) {
+        rules.CheckStartTutorial(id);
+        rules.CheckFinishTutorial(id);
+    }
+    views.OpenStealMap(1, 3);
+    kvx::TutorialView* step = nullptr;
+    ASSERT_TRUE(game.harness.RunUntil("tutorial 302", [&] {
+        step = views.TutorialListView ? views.TutorialListView->ShownView(302) : nullptr;
+        return step != nullptr;
+    }));
+    ASSERT_TRUE(views.StealControllerView);
+    const kvx::BaseNodeView* richest = nullptr;
+    ASSERT_TRUE(views.MapView);
+    for (const auto& view : views.MapView->NodeViewList)
+        if (view && view->UserNode &&
+            (!richest || view->UserNode->CurrentStealWeight > richest->UserNode->CurrentStealWeight))
+            richest = view.Get();
+    ASSERT_TRUE(richest);
+    ASSERT_GT(richest->UserNode->CurrentStealWeight, 0);
+    const engine::Camera* world = engine::Camera::WithTag("MainCamera");
+    const engine::Camera* ui = engine::Camera::WithTag("UICamera");
+    ASSERT_TRUE(world && ui);
+    const engine::Vec3 on = ui->ViewportToWorldPoint(world->WorldToViewportPoint(richest->GetTransform().Position()));
+    const engine::Vec3 hand = step->TutorialHand->GetTransform().Position();
+    // On the building (about a unit across), which a moving group may have carried on a little since.
+    EXPECT_NEAR(hand.x, on.x, 0.1);
+    EXPECT_NEAR(hand.y, on.y, 0.1);
+    const bool above = world->WorldToScreenPoint(richest->GetTransform().Position()).y > 1136 / 2;
+    const float bubbleY = step->TutorialBubble->GetTransform().As<engine::RectTransform>()->AnchoredPosition().y;
+    EXPECT_EQ(bubbleY < 0, above) << "the bubble covers the hand's building";
 }
 
 }  // namespace

@@ -62,9 +62,9 @@ TEST(ChestContentCheck, TheChestPanelsTheirTileTemplateLayoutsSkeletonsAndSounds
     content.Write("scenes/Main.json", R"({"objects": [{"name": "MainCanvas", "children": [
         {"name": "Spot"}, {"name": "Plain"}, {"name": "Elements"}, {"name": "Button", "components": [{"type": "Button"}]},
         {"name": "Chest", "components": [{"type": "ChestAnimator"}]},
-        {"name": "Glow", "components": [{"type": "UISkeletonComponent", "skeletonDataPath": "Anim/In"},
+        {"name": "Glow", "components": [{"type": "UISkeletonComponent", "skeletonDataPath": "Anim/In", "color": [1, 1, 1, 0]},
                                         {"type": "TransitionAnimator"}]},
-        {"name": "BonusChest", "components": [{"type": "UISkeletonComponent"}, {"type": "ChestAnimator"}]},
+        {"name": "BonusChest", "components": [{"type": "UISkeletonComponent", "color": [1, 1, 1, 0]}, {"type": "ChestAnimator"}]},
         {"name": "Banner", "rect": {"sizeDelta": [0, 110]}, "components": [{"type": "Text"}]},
         {"name": "Panel", "components": [{"type": "EarnChestPanelView", "ChestAnimator": "MainCanvas/Chest",
             "LevelSpotlist": )" + Layouts({1, 2, 3, 3, 5, 6, 7, 8}, "MainCanvas/Spot") + R"(,

@@ -367,7 +367,7 @@ TEST(ContentCheck, TheFieldsAViewTakesFromItsSceneAreSetAndItsAnimatorsHaveTheir
     content.Write("scenes/scenes.json", R"({"Fixture": "scenes/Fixture.json"})");
     content.Write("Anim/Look.json", R"({"animations": [{"name": "Idle", "duration": 1}]})");
     content.Write("scenes/Fixture.json", R"({"objects": [{"name": "UIRoot", "children": [
-        {"name": "Look", "components": [{"type": "UISkeletonComponent", "skeletonDataPath": "Anim/Look"}]},
+        {"name": "Look", "components": [{"type": "UISkeletonComponent", "skeletonDataPath": "Anim/Look", "color": [1, 1, 1, 0]}]},
         {"name": "Panel", "components": [{"type": "FixtureView", "Target": "UIRoot/Look"}]}]}]})");
     kvx::AddressedContent addressed;
     addressed.fields = {{"Fixture", "FixtureView", {"Target", "Icons", "Nope"}, {{"Target", {"Idle", "Win"}}}, "A.Init"},
@@ -407,7 +407,7 @@ TEST(ContentCheck, TheHintsNoticesAndCardTemplateCarryWhatTheCodePlaysAndTakes) 
     content.Write("Anim/In.json", R"({"animations": [{"name": "TransitionIn", "duration": 1}]})");
     const auto look = [](const char* name, const char* skeleton) {
         return std::string(R"({"name": ")") + name +
-               R"(", "components": [{"type": "UISkeletonComponent", "skeletonDataPath": "Anim/)" + skeleton +
+               R"(", "components": [{"type": "UISkeletonComponent", "color": [1, 1, 1, 0], "skeletonDataPath": "Anim/)" + skeleton +
                R"("}, {"type": "TransitionAnimator"}]})";
     };
     content.Write("scenes/Map.json", R"({"objects": [{"name": "UIRoot", "children": [)" + look("Launch", "In") + "," +
@@ -494,6 +494,72 @@ TEST(ContentCheck, TheDetailsRowsAndStarListsHoldWhatTheCodeIndexes) {
         "CardDetailPanelView.Init)",
     };
     EXPECT_EQ(problems, expected);
+}
+
+// Every skeleton is drawn as art: through its object's picture, with the frames of its file. A small
+// broken fixture: a building whose damaged look has no frames and whose hit names a sprite its atlas
+// lacks, a world skeleton without a sprite renderer, and a UI skeleton that would draw itself over its
+// image; a clear UI skeleton (a timeline for its children) and one seen through its image pass.
+TEST(ContentCheck, EverySkeletonIsDrawnThroughItsPictureWithTheFramesOfItsFile) {
+    engine::TempDir content;
+    content.Write("audio/AudioCatalogue.json", R"({"clips": []})");
+    content.Write("scenes/scenes.json", R"({"Fixture": "scenes/Fixture.json"})");
+    content.Write(std::string(engine::Atlas::kResourceFolder) + "looks.json",
+                  R"({"texture": "looks", "sprites": [{"name": "b_1", "width": 8, "height": 8}]})");
+    content.Write("Anim/Building.json", R"({"atlas": "looks", "animations": [
+        {"name": "State1", "duration": 1, "frames": ["b_1"]}, {"name": "Damaged", "duration": 1},
+        {"name": "Hit", "duration": 0.5, "frames": ["b_1", "b_2"]}]})");
+    content.Write("Anim/Pop.json", R"({"animations": [{"name": "TransitionIn", "duration": 0.3}]})");
+    content.Write("scenes/Fixture.json", R"({"objects": [
+      {"name": "WorldRoot", "children": [
+        {"name": "Building", "components": [{"type": "WorldSkeletonComponent", "skeletonDataPath": "Anim/Building"},
+                                            {"type": "SpriteRenderer", "atlas": "looks", "spriteName": "b_1"}]},
+        {"name": "Box", "components": [{"type": "WorldSkeletonComponent", "skeletonDataPath": "Anim/Pop"}]}]},
+      {"name": "UIRoot", "children": [
+        {"name": "Pop", "components": [{"type": "UISkeletonComponent", "skeletonDataPath": "Anim/Pop", "color": [1, 1, 1, 0]}]},
+        {"name": "Pet", "components": [{"type": "Image", "atlas": "looks", "spriteName": "b_1"},
+                                       {"type": "UISkeletonComponent", "skeletonDataPath": "Anim/Pop"}]},
+        {"name": "Hand", "components": [{"type": "Image", "atlas": "looks", "spriteName": "b_1"},
+                                        {"type": "UISkeletonComponent", "skeletonDataPath": "Anim/Building", "imageLook": true}]}]}]})");
+    auto problems = kvx::CheckContent(content.Path(), nullptr, {}).Problems;
+    std::sort(problems.begin(), problems.end());
+    const std::string at = "scenes/Fixture.json: ";
+    std::vector<std::string> expected;
+    for (const std::string where : {"WorldRoot/Building", "UIRoot/Hand"}) {
+        expected.push_back(at + where + ": skeleton \"Anim/Building\" has no frames for \"Damaged\", so it would keep "
+                                        "the look shown before it");
+        expected.push_back(at + where + ": frame \"b_2\" of \"Hit\" in skeleton \"Anim/Building\" is not in atlas \"looks\"");
+    }
+    expected.push_back(at + "WorldRoot/Box would be drawn as a labelled box \"TransitionIn\": its world skeleton has no "
+                            "sprite renderer to show its frames");
+    expected.push_back(at + "UIRoot/Pet would be drawn as a labelled box \"TransitionIn\": its UI skeleton does not show "
+                            "its image (imageLook)");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(problems, expected);
+}
+
+// A label's own text fits its rectangle as the renderer lays it out: one line too wide, and too many
+// lines for its height, are reported; a long text that wraps inside a tall enough rectangle, a label
+// without a text and one whose rectangle comes from elsewhere pass.
+TEST(ContentCheck, EveryLabelsOwnTextFitsItsRectangle) {
+    engine::TempDir content;
+    content.Write("audio/AudioCatalogue.json", R"({"clips": []})");
+    content.Write("scenes/scenes.json", R"({"Fixture": "scenes/Fixture.json"})");
+    content.Write("scenes/Fixture.json", R"({"objects": [{"name": "UIRoot", "rect": {"sizeDelta": [640, 1136]}, "children": [
+        {"name": "Wide", "rect": {"sizeDelta": [60, 40]}, "components": [{"type": "Text", "text": "Map pieces for the next Kingdom", "fontSize": 24}]},
+        {"name": "Tall", "rect": {"sizeDelta": [400, 40]}, "components": [{"type": "Text", "text": "One\nTwo\nThree", "fontSize": 24}]},
+        {"name": "Wraps", "rect": {"sizeDelta": [160, 200]},
+         "components": [{"type": "Text", "text": "Map pieces for the next Kingdom", "fontSize": 24, "wrap": true}]},
+        {"name": "Empty", "rect": {"sizeDelta": [10, 10]}, "components": [{"type": "Text", "text": ""}]},
+        {"name": "Sized", "rect": {"sizeDelta": [0, 0]}, "components": [{"type": "Text", "text": "Filled by the code"}]}]}]})");
+    const auto problems = kvx::CheckContent(content.Path(), nullptr, {}).Problems;
+    ASSERT_EQ(problems.size(), 2u) << ::testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find("scenes/Fixture.json: UIRoot/Wide: the text \"Map pieces for the next Kingdom\" ("),
+              std::string::npos)
+        << problems[0];
+    EXPECT_NE(problems[0].find(" px at size 24) does not fit its rect (60 x 40)"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("scenes/Fixture.json: UIRoot/Tall: the text \"One Two Three\" ("), std::string::npos)
+        << problems[1];
 }
 
 namespace {

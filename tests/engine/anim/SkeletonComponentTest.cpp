@@ -1,5 +1,8 @@
 #include "engine/anim/SkeletonComponent.h"
 #include "engine/anim/SkeletonSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Graphic.h"
 #include "support/Harness.h"
 #include "support/TempDir.h"
 
@@ -120,6 +123,65 @@ TEST(SkeletonComponents, AStateRebuiltByItsOwnHandlerOutlivesTheNotice) {
     EXPECT_EQ(skeleton.GetAnimationState()->GetCurrent(0)->AnimationName(), "Idle");
     h.RunFrames(1);
     EXPECT_EQ(skeleton.GetSkeleton().CurrentPose().animation, "Idle");
+}
+
+// A skeleton is drawn through its object's picture: the frames of what it plays, in turn over the
+// animation, from the data's atlas or the picture's own; also while time stands still; a world skeleton's
+// flip mirrors its sprite; an animation without frames and an object without a picture leave it as it is.
+TEST(SkeletonComponents, ShowTheFramesOfWhatTheyPlayOnTheirObjectsPicture) {
+    engine::TempDir content;
+    content.Write("Atlases/looks.json", R"({"texture": "looks", "sprites": [
+        {"name": "idle", "x": 0, "y": 0, "width": 8, "height": 8}, {"name": "hit_1", "x": 8, "y": 0, "width": 8, "height": 8},
+        {"name": "hit_2", "x": 16, "y": 0, "width": 8, "height": 8}, {"name": "own", "x": 24, "y": 0, "width": 8, "height": 8}]})");
+    content.Write("Atlases/other.json", R"({"texture": "other", "sprites": [{"name": "idle", "x": 0, "y": 0, "width": 4, "height": 4}]})");
+    content.Write("Animations/SkeletonData/Looks.json", R"({"atlas": "looks", "animations": [
+        {"name": "Idle", "duration": 1, "loop": true, "frames": ["idle"]},
+        {"name": "Hit", "duration": 1, "frames": ["hit_1", "hit_2"]},
+        {"name": "Bare", "duration": 1}]})");
+    content.Write("Animations/SkeletonData/Own.json", R"({"animations": [{"name": "Idle", "duration": 1, "frames": ["idle"]}]})");
+    engine::HarnessOptions o;
+    o.content = content.Path();
+    o.frameTicks = 15;  // 0.05 s
+    engine::Harness h(o);
+    auto& tower = GameObject::Create("Tower");
+    auto& sprite = tower.AddComponent<engine::SpriteRenderer>();
+    sprite.atlas = "other";
+    auto& world = tower.AddComponent<WorldSkeletonComponent>();
+    world.LoadSkeletonData("Animations/SkeletonData/Looks");
+    auto& canvas = GameObject::Create("Canvas", nullptr, engine::TransformKind::Rect);
+    auto& badge = GameObject::Create("Badge", &canvas.GetTransform(), engine::TransformKind::Rect);
+    auto& image = badge.AddComponent<engine::Image>();
+    image.atlas = "other";
+    auto& ui = badge.AddComponent<UISkeletonComponent>();
+    ui.LoadSkeletonData("Animations/SkeletonData/Own");
+    auto& box = GameObject::Create("Box").AddComponent<WorldSkeletonComponent>();
+    box.LoadSkeletonData("Animations/SkeletonData/Looks");
+    for (SkeletonComponent* s : std::vector<SkeletonComponent*>{&world, &ui, &box}) s->Initialize(true);
+
+    world.GetAnimationState()->SetAnimation(0, "Hit", false);
+    ui.GetAnimationState()->SetAnimation(0, "Idle", true);
+    box.GetAnimationState()->SetAnimation(0, "Hit", false);
+    h.RunFrames(1);
+    EXPECT_EQ(sprite.spriteName, "hit_1");
+    ASSERT_TRUE(sprite.GetSprite());
+    EXPECT_EQ(sprite.GetSprite()->texture, "looks") << "the data's atlas";
+    ASSERT_TRUE(image.GetSprite());
+    EXPECT_EQ(image.GetSprite()->texture, "other") << "the image's own atlas";
+    EXPECT_EQ(box.ShownFrame(), "") << "no picture to show it on";
+    h.RunSeconds(0.6);
+    EXPECT_EQ(sprite.spriteName, "hit_2");
+    h.RunSeconds(1);
+    EXPECT_EQ(sprite.spriteName, "hit_2") << "an ended one-shot holds its last frame";
+
+    h.GetClock().SetTimeScale(0);  // a panel stops game time
+    world.GetAnimationState()->SetAnimation(0, "Idle", true);
+    world.GetSkeleton().SetFlipX(true);
+    h.RunFrames(1);
+    EXPECT_EQ(sprite.spriteName, "idle");
+    EXPECT_TRUE(sprite.flipX);
+    world.GetAnimationState()->SetAnimation(0, "Bare", true);
+    h.RunFrames(1);
+    EXPECT_EQ(sprite.spriteName, "idle") << "an animation without frames leaves the picture";
 }
 
 }  // namespace

@@ -83,6 +83,11 @@ TEST(SkeletonData, RejectsBadFilesWithAnError) {
          "skeleton data bad: event \"hit\" of animation \"A\" lies outside the animation"},
         {R"({"animations": [{"name": "A", "duration": 1, "loop": "yes"}]})",
          "skeleton data bad: animation \"A\" has a loop flag that is not true or false"},
+        {R"({"animations": [{"name": "A", "duration": 1, "frames": "a"}]})",
+         "skeleton data bad: animation \"A\" has frames that are not a list of sprite names"},
+        {R"({"animations": [{"name": "A", "duration": 1, "frames": ["a", ""]}]})",
+         "skeleton data bad: animation \"A\" has frames that are not a list of sprite names"},
+        {R"({"atlas": 3, "animations": []})", "skeleton data bad: the atlas is not a name"},
     };
     for (const auto& c : cases) {
         engine::LogCapture log;

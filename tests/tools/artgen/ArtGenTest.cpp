@@ -90,6 +90,52 @@ TEST(ArtGen, TheGameDescriptionDrawsTheSameFilesTwiceAndCataloguesEverySprite) {
     EXPECT_TRUE(h.Log().Texts(engine::LogLevel::Error).empty());
 }
 
+// The pixels of a sprite on its page.
+std::string SpritePixels(const std::filesystem::path& page, const engine::Rect& r) {
+    cairo_surface_t* s = cairo_image_surface_create_from_png(page.c_str());
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    std::string pixels;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+        pixels.append(reinterpret_cast<const char*>(data + y * stride + static_cast<int>(r.x) * 4),
+                      static_cast<std::size_t>(r.width) * 4);
+    cairo_surface_destroy(s);
+    return pixels;
+}
+
+// A building of the "buildings" section: a look per level and its lit, dim and damaged forms in the look
+// atlas, an icon per level in the icon atlas, all different pictures.
+TEST(ArtGen, ABuildingIsDrawnDifferentlyAtEveryLevelAndWhenDamaged) {
+    const artgen::Description d = artgen::ParseDescription(R"({"buildings": [
+      {"atlas": "looks", "icon_atlas": "icons", "size": 64, "icon_size": 48, "buildings": [
+        {"node": 7, "levels": 3, "fill": "#3b86d9",
+         "picture": [{"shape": "polygon", "size": 100, "vertices": [[-20, 20], [20, 20], [0, -20]], "fill": "#ffffff"}],
+         "details": [[{"shape": "circle", "size": 10, "fill": "#ff0000", "at": [0, 5]}]]}]}]})");
+    ASSERT_EQ(d.atlases.size(), 2u);
+    std::vector<std::string> names;
+    for (const artgen::Item& s : d.atlases[0].sprites) names.push_back(s.name);
+    std::vector<std::string> expected;
+    for (int level = 1; level <= 3; ++level)
+        for (const char* form : {"", "_lit", "_dim", "_damaged"}) expected.push_back("building_7_" + std::to_string(level) + form);
+    EXPECT_EQ(names, expected);
+    ASSERT_EQ(d.atlases[1].sprites.size(), 3u);
+    EXPECT_EQ(d.atlases[1].sprites[2].name, "icon_node_7_3");
+    EXPECT_EQ(d.atlases[1].sprites[2].width, 48);
+
+    engine::TempDir out;
+    artgen::Generate(d, out.Path());
+    const auto folder = out.Path() / "Atlases";
+    auto sheet = engine::SpriteSheet::Parse(ReadBytes(folder / "looks.json"), "looks");
+    ASSERT_TRUE(sheet);
+    std::vector<std::string> pictures;
+    for (const char* name : {"building_7_1", "building_7_2", "building_7_3", "building_7_1_damaged", "building_7_1_lit"}) {
+        auto sprite = sheet->Find(name);
+        ASSERT_TRUE(sprite) << name;
+        pictures.push_back(SpritePixels(folder / "looks.png", sprite->rect));
+        for (std::size_t i = 0; i + 1 < pictures.size(); ++i) EXPECT_NE(pictures[i], pictures.back()) << name;
+    }
+}
+
 TEST(ArtGen, ADescriptionProblemIsReportedWithWhereItIs) {
     struct Case {
         const char* text;
@@ -112,6 +158,15 @@ TEST(ArtGen, ADescriptionProblemIsReportedWithWhereItIs) {
         {R"({"pictures": [{"path": "/tmp/x", "size": 8}]})", "picture \"/tmp/x\": a picture path is"},
         {R"({"atlases": [{"name": "a", "sprites": [{"name": "x", "size": 8, "layers": [{"size": 4, "shape": "blob"}]}]}]})",
          "atlas \"a\" sprite \"x\" layer 1: unknown shape \"blob\""},
+        {R"({"atlases": [{"name": "a", "sprites": [{"name": "x", "size": 8, "shape": "polygon", "vertices": [[0, 0], [1, 1]]}]}]})",
+         "atlas \"a\" sprite \"x\": a polygon needs at least 3 \"vertices\""},
+        {R"({"atlases": [{"name": "a", "sprites": [{"name": "x", "size": 8, "grey": 2}]}]})",
+         "atlas \"a\" sprite \"x\": \"grey\" must be a number from 0 to 1"},
+        {R"({"buildings": [{"atlas": "a", "icon_atlas": "b", "buildings": [{"node": 1, "picture": []}]}]})",
+         "buildings 1 building 1: no \"fill\""},
+        {R"({"buildings": [{"atlas": "a", "icon_atlas": "b", "buildings": [{"node": 1, "levels": 2, "fill": "#fff",
+             "picture": [], "details": [[], []]}]}]})",
+         "buildings 1 building 1: \"details\" lists the layers of each level from 2 on"},
     };
     for (const Case& c : cases) {
         try {

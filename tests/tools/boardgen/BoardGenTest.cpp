@@ -106,7 +106,8 @@ TEST(BoardGen, WritesTheAttackMapAndEveryLevelsLookFromTheSameDescription) {
     d["buildings"][0]["AttackSpot"] = {0, 0.25};
     d["buildings"][0]["levels"] = 2;
     d["buildings"][1]["levels"] = 1;
-    d["looks"] = Json::parse(R"([{"name": "State1", "duration": 1, "loop": true}, {"name": "Damaged", "duration": 0.5}])");
+    d["looks"] = Json::parse(
+        R"([{"name": "State1", "duration": 1, "loop": true}, {"name": "Damaged", "duration": 0.5, "frames": ["damaged", ""]}])");
     boardgen::Board board = boardgen::Expand(d);
     ASSERT_EQ(board.problems, std::vector<std::string>{});
     EXPECT_EQ(board.attackMap.path, "Prefabs/World/Map/AttackMap7");
@@ -131,15 +132,18 @@ TEST(BoardGen, WritesTheAttackMapAndEveryLevelsLookFromTheSameDescription) {
     EXPECT_EQ((*moving)["position"], nlohmann::ordered_json::array({2, 0.3333, 0}));
     EXPECT_FALSE(Component(*moving, "AttackMapNodeView")->contains("AttackSpot")) << "the aim shows on the building";
 
+    // Every level's look shows that level's sprite in the forms its animations name; an obstacle its own sprite.
     std::vector<std::string> looks;
     for (const auto& file : board.skeletons) looks.push_back(file.path);
     EXPECT_EQ(looks, (std::vector<std::string>{"Animations/SkeletonData/Map7/701_1_SkeletonData",
                                                "Animations/SkeletonData/Map7/701_2_SkeletonData",
-                                               "Animations/SkeletonData/Map7/702_1_SkeletonData"}));
-    EXPECT_EQ(boardgen::FormatContent(board.skeletons[0].content),
-              "{\"animations\": [{\"name\": \"State1\", \"duration\": 1, \"loop\": true}, {\"name\": \"Damaged\", "
-              "\"duration\": 0.5}]}\n");
-    EXPECT_EQ(boardgen::Files(board).size(), 5u) << "the board, the attack map and three looks";
+                                               "Animations/SkeletonData/Map7/702_1_SkeletonData",
+                                               "Animations/SkeletonData/Map7/Gust_SkeletonData"}));
+    EXPECT_EQ(boardgen::FormatContent(board.skeletons[1].content),
+              "{\n  \"atlas\": \"map_atlas\",\n  \"animations\": [\n"
+              "    {\"name\": \"State1\", \"duration\": 1, \"loop\": true, \"frames\": [\"b701_2\"]},\n"
+              "    {\"name\": \"Damaged\", \"duration\": 0.5, \"frames\": [\"b701_2_damaged\", \"b701_2\"]}\n  ]\n}\n");
+    EXPECT_EQ(boardgen::Files(board).size(), 6u) << "the board, the attack map, three looks and the obstacle's";
     EXPECT_TRUE(boardgen::Expand(SmallBoard()).skeletons.empty()) << "without looks the map's generic look stays";
 }
 

@@ -8,6 +8,7 @@
 #include "screens/collections/store/StoreOffer.h"
 #include "ui/ViewManager.h"
 #include "ui/base/SetShown.h"
+#include "ui/reveal/RewardIcon.h"
 #include "ui/sound/SoundManager.h"
 
 #include <string>
@@ -66,7 +67,12 @@ void ChestDetailPanelView::Init(std::shared_ptr<StoreProduct> storeProduct, std:
     _chest = std::move(chest);
     auto rules = UserService();
     if (ChestNameText && rules) ChestNameText->SetText(rules->GetOtherText(OtherTextType::ChestName, _chest->ChestId));
-    if (ChestAnimator) ChestAnimator->Init(_chest->IconId);
+    if (ChestAnimator) {
+        ChestAnimator->Init(_chest->IconId);
+        // The chest's own picture, seen through its skeleton.
+        if (auto* views = ViewManager())
+            ShowAtlasSprite(ChestAnimator->GetComponent<engine::Image>(), views->IconAtlas, ChestSpriteName(_chest->IconId));
+    }
     RefreshChestCardInfo();
     if (!showPurchaseButton) {
         SetShown(PurchaseButton, false);

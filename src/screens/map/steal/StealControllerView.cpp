@@ -15,6 +15,8 @@
 #include "rules/UserService.h"
 #include "ui/ViewManager.h"
 #include "ui/overlay/GameOverlayView.h"
+#include "ui/tutorial/TutorialListView.h"
+#include "ui/tutorial/TutorialView.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -179,6 +181,15 @@ engine::Task StealControllerView::TransitionInAnimation() {
     co_await engine::WaitRealtime(kEntranceSettleSeconds);
     if (overlay) overlay->HideUIBlocker();
     if (auto rules = UserService()) rules->CheckStartTutorial(TutorialId::StealDialog2);
+    // The steal tutorial's hand shows the building that holds the largest share of the coins.
+    views = ViewManager();
+    TutorialView* tutorial =
+        views && views->TutorialListView ? views->TutorialListView->ShownView(TutorialId::StealDialog2) : nullptr;
+    const BaseNodeView* richest = nullptr;
+    ForEachBoundView(Board(), [&richest](const BaseNodeView& view) {
+        if (!richest || view.UserNode->CurrentStealWeight > richest->UserNode->CurrentStealWeight) richest = &view;
+    });
+    if (tutorial && richest) tutorial->PointHandAt(richest->GetGameObject());
 }
 
 }  // namespace kvx

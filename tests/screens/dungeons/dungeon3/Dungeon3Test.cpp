@@ -155,7 +155,9 @@ TEST(Dungeon3Booths, AHitDealsTheDamageOfTheStateTurnsRedAndTheEnemyReturnsAfter
         ASSERT_TRUE(w.harness().RunUntil("the return", [&] { return booth.EnemyConfig != nullptr; }));
         EXPECT_NEAR(w.GameTime() - left, c.refresh > 0 ? c.refresh : 0.5, 0.02);
         EXPECT_NEAR(w.Tint(booth).g, 1.0f, 1e-4);
-        if (std::string(c.name) == "wind-up") EXPECT_EQ(w.Logged("strikes"), 0) << "a hit in the wind-up prevents the strike";
+        if (std::string(c.name) == "wind-up") {
+            EXPECT_EQ(w.Logged("strikes"), 0) << "a hit in the wind-up prevents the strike";
+        }
     }
 }
 

@@ -66,32 +66,32 @@ TEST_F(UpgradePanel, TheTilesShowTheOrdinaryBuildingsInOrderWithTheirLevelAndPri
     for (const auto& tile : panel().Elements()) ids.push_back(tile->UserNode->NodeId());
     EXPECT_EQ(ids, (std::vector<int>{101, 102, 103, 104, 105, 106, 107, 108})) << "not the dungeon building 109";
 
-    kvx::UpgradeNodeElementView& farm = Tile(101);
-    EXPECT_EQ(Stars(farm), 0);
-    EXPECT_FLOAT_EQ(farm.LevelProgress->SizeDelta().x, 0);
-    EXPECT_EQ(farm.NodeDescriptionText->GetText(), "Farm\n10 coins\nper hit");
-    EXPECT_EQ(SpriteOf(*farm.NodeIcon), "icon_node_101_1");
-    EXPECT_EQ(SpriteOf(*farm.NodeIconFrame), "map_1_build_frame");
-    EXPECT_EQ(SpriteOf(*farm.Background), "build_frame_box");
-    EXPECT_EQ(farm.UnlockAmountText->GetText(), "150");
-    EXPECT_TRUE(Shown(farm.UpgradeButton));
-    EXPECT_FALSE(Shown(farm.RepairButton));
-    EXPECT_FALSE(Shown(farm.CompleteContainer));
-    EXPECT_EQ(Tile(102).NodeDescriptionText->GetText(), "Blacksmith\n+0.3 multiplier\nfor the turn")
+    kvx::UpgradeNodeElementView& windmill = Tile(101);
+    EXPECT_EQ(Stars(windmill), 0);
+    EXPECT_FLOAT_EQ(windmill.LevelProgress->SizeDelta().x, 0);
+    EXPECT_EQ(windmill.NodeDescriptionText->GetText(), "Windmill\n10 coins\nper hit");
+    EXPECT_EQ(SpriteOf(*windmill.NodeIcon), "icon_node_101_1");
+    EXPECT_EQ(SpriteOf(*windmill.NodeIconFrame), "map_1_build_frame");
+    EXPECT_EQ(SpriteOf(*windmill.Background), "build_frame_box");
+    EXPECT_EQ(windmill.UnlockAmountText->GetText(), "150");
+    EXPECT_TRUE(Shown(windmill.UpgradeButton));
+    EXPECT_FALSE(Shown(windmill.RepairButton));
+    EXPECT_FALSE(Shown(windmill.CompleteContainer));
+    EXPECT_EQ(Tile(102).NodeDescriptionText->GetText(), "Royal Mint\n+0.3 multiplier\nfor the turn")
         << "the coin multiplier building adds to the multiplier, it pays no coins";
 
     // The top level: four stars, width 160, the complete look and no button.
     SetLevel(101, 5);
-    EXPECT_EQ(Stars(farm), 4);
-    EXPECT_FLOAT_EQ(farm.LevelProgress->SizeDelta().x, 160);
-    EXPECT_EQ(SpriteOf(*farm.NodeIcon), "icon_node_101_5");
-    EXPECT_EQ(farm.NodeDescriptionText->GetText(), "Farm\n30 coins\nper hit");
-    EXPECT_FALSE(Shown(farm.UpgradeButton));
-    EXPECT_FALSE(Shown(farm.RepairButton));
-    EXPECT_TRUE(Shown(farm.CompleteContainer));
+    EXPECT_EQ(Stars(windmill), 4);
+    EXPECT_FLOAT_EQ(windmill.LevelProgress->SizeDelta().x, 160);
+    EXPECT_EQ(SpriteOf(*windmill.NodeIcon), "icon_node_101_5");
+    EXPECT_EQ(windmill.NodeDescriptionText->GetText(), "Windmill\n30 coins\nper hit");
+    EXPECT_FALSE(Shown(windmill.UpgradeButton));
+    EXPECT_FALSE(Shown(windmill.RepairButton));
+    EXPECT_TRUE(Shown(windmill.CompleteContainer));
     SetLevel(101, 3);
-    EXPECT_EQ(Stars(farm), 2);
-    EXPECT_FLOAT_EQ(farm.LevelProgress->SizeDelta().x, 80);
+    EXPECT_EQ(Stars(windmill), 2);
+    EXPECT_FLOAT_EQ(windmill.LevelProgress->SizeDelta().x, 80);
 }
 
 TEST_F(UpgradePanel, TwoDamagedBuildingsAreCountedAndShowOnlyTheirRepair) {

@@ -5,6 +5,7 @@
 // world, without handing its contacts to the game's views (as BM_MapBoardFrame/1 and BM_MapBoardStep/1
 // measure the map board). A ball that has come down to the dividers' tops is put back above the board
 // before it reaches a pocket (which would end its flight and the jackpot's growth).
+#include "BenchGame.h"
 #include "app/GameTypes.h"
 #include "engine/Platform.h"
 #include "engine/core/GameObject.h"
@@ -32,21 +33,10 @@ constexpr float kStep = 0.02f;
 constexpr float kStartY = 3.0f;
 constexpr float kLostY = -2.4f;
 
-class DailySpinGame {
+class DailySpinGame : public bench::BenchGame {
 public:
-    DailySpinGame() : data_(std::filesystem::temp_directory_path() / "quorvell-bench-daily-spin") {
-        engine::Log::SetConsoleEnabled(false);
-        std::filesystem::remove_all(data_);
-        std::filesystem::create_directories(data_);
-        testing_support::ResetGameState();
-        engine::PlatformOptions options;
-        options.contentRoot = std::filesystem::path(QUORVELL_PACKAGE_DIR) / "assets";
-        options.dataDir = data_;
-        options.lenientContent = true;
-        platform_ = std::make_unique<engine::Platform>(std::move(options));
-        kvx::RegisterGameTypes(platform_->GetTypes());
-        platform_->GetSettings().SetInt("FBHadLogined", 1);
-        platform_->GetScenes().LoadScene("Opening");
+    DailySpinGame() : BenchGame("daily-spin") {
+        StartAsReturningPlayer();
         kvx::ViewManager* views = nullptr;
         for (int frame = 0; frame < 3000 && !(views && views->MapControllerView); ++frame) {
             platform_->RunFrame();
@@ -65,12 +55,6 @@ public:
         ball_ = ball ? ball->GetComponent<engine::Rigidbody2D>() : nullptr;
         for (int frame = 0; frame < 60 && ball_; ++frame) RunFrame();
         ready_ = ball_ && !views->DailySpinMapControllerView->HasMapBall();
-    }
-    ~DailySpinGame() {
-        if (platform_) platform_->Shutdown();
-        platform_.reset();
-        testing_support::ResetGameState();
-        std::filesystem::remove_all(data_);
     }
 
     bool Ready() const { return ready_; }
@@ -97,9 +81,6 @@ private:
         ball_->GetTransform().SetPosition({ball_->Position().x * 0.5f, kStartY, 0});
         ball_->SetVelocity({0, -2});
     }
-
-    std::filesystem::path data_;
-    std::unique_ptr<engine::Platform> platform_;
     engine::Rigidbody2D* ball_ = nullptr;
     bool ready_ = false;
 };

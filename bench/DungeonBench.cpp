@@ -8,6 +8,7 @@
 // BM_DungeonStep the bare physics step of the same world (bodies and colliders synchronised, the solver,
 // the bodies written back) without the contact dispatch, the flipper motors set as the controller sets
 // them (a frame of 1/60 s holds 5/6 of a step of 0.02 s on average).
+#include "BenchGame.h"
 #include "app/GameTypes.h"
 #include "engine/Platform.h"
 #include "engine/core/GameObject.h"
@@ -39,28 +40,11 @@ constexpr int kTurnSteps = 15;   // 0.3 s of steps
 constexpr float kLostY = -4.4f;
 constexpr engine::Vec3 kPutBack{-0.05f, 3.9f, 0};
 
-class DungeonGame {
+class DungeonGame : public bench::BenchGame {
 public:
-    DungeonGame() : data_(std::filesystem::temp_directory_path() / "quorvell-bench-dungeon") {
-        engine::Log::SetConsoleEnabled(false);
-        std::filesystem::remove_all(data_);
-        std::filesystem::create_directories(data_);
-        testing_support::ResetGameState();
-        engine::PlatformOptions options;
-        options.contentRoot = std::filesystem::path(QUORVELL_PACKAGE_DIR) / "assets";
-        options.dataDir = data_;
-        options.lenientContent = true;
-        platform_ = std::make_unique<engine::Platform>(std::move(options));
-        kvx::RegisterGameTypes(platform_->GetTypes());
-        platform_->GetSettings().SetInt("FBHadLogined", 1);
-        platform_->GetScenes().LoadScene("Opening");
+    DungeonGame() : BenchGame("dungeon") {
+        StartAsReturningPlayer();
         ready_ = OpenDungeon();
-    }
-    ~DungeonGame() {
-        if (platform_) platform_->Shutdown();
-        platform_.reset();
-        testing_support::ResetGameState();
-        std::filesystem::remove_all(data_);
     }
 
     bool Ready() const { return ready_; }
@@ -148,9 +132,6 @@ private:
             controller_->LeftFlipperUp();
         }
     }
-
-    std::filesystem::path data_;
-    std::unique_ptr<engine::Platform> platform_;
     kvx::UserService* rules_ = nullptr;
     kvx::DungeonControllerView* controller_ = nullptr;
     engine::Rigidbody2D* ball_ = nullptr;

@@ -5,6 +5,7 @@
 // building kind plays its part when one touches it; one that has come down to the dividers' tops is put
 // back above the board before it reaches a pocket (which would end its turn), so the count in flight
 // stays the same.
+#include "BenchGame.h"
 #include "app/GameTypes.h"
 #include "engine/Platform.h"
 #include "engine/core/GameObject.h"
@@ -40,22 +41,11 @@ constexpr float kStartY = 3.2f;
 constexpr float kStartHalfWidth = 1.6f;
 constexpr float kLostY = -4.0f;
 
-class MapGame {
+class MapGame : public BenchGame {
 public:
     // `mapId`: the map the balls fly over; a map after the first is opened and travelled to first.
-    explicit MapGame(int balls, int mapId = 1) : data_(std::filesystem::temp_directory_path() / ("quorvell-bench-map-" + std::to_string(::getpid()))) {
-        engine::Log::SetConsoleEnabled(false);
-        std::filesystem::remove_all(data_);
-        std::filesystem::create_directories(data_);
-        testing_support::ResetGameState();
-        engine::PlatformOptions options;
-        options.contentRoot = std::filesystem::path(QUORVELL_PACKAGE_DIR) / "assets";
-        options.dataDir = data_;
-        options.lenientContent = true;
-        platform_ = std::make_unique<engine::Platform>(std::move(options));
-        kvx::RegisterGameTypes(platform_->GetTypes());
-        platform_->GetSettings().SetInt("FBHadLogined", 1);
-        platform_->GetScenes().LoadScene("Opening");
+    explicit MapGame(int balls, int mapId = 1) : BenchGame("map-" + std::to_string(::getpid())) {
+        StartAsReturningPlayer();
         kvx::MapControllerView* launcher = WaitForLauncher();
         if (!launcher) return;
         std::shared_ptr<kvx::UserService> rules;
@@ -73,12 +63,6 @@ public:
         }
         for (int frame = 0; frame < 120; ++frame) RunFrame();  // the balls spread over the board
         ready_ = !balls_.empty();
-    }
-    ~MapGame() {
-        if (platform_) platform_->Shutdown();
-        platform_.reset();
-        testing_support::ResetGameState();
-        std::filesystem::remove_all(data_);
     }
 
     bool Ready() const { return ready_; }
@@ -152,8 +136,6 @@ private:
         body.SetVelocity(kStartVelocity);
     }
 
-    std::filesystem::path data_;
-    std::unique_ptr<engine::Platform> platform_;
     std::vector<engine::Rigidbody2D*> balls_;
     std::mt19937 random_{5};
     bool ready_ = false;

@@ -6,6 +6,7 @@
 // started again when the file closes.
 // BM_AutoShoot/MAP: the game on map MAP as a headless script with "slot-rewards off" and "auto on" plays
 // it: launch energy 1, automatic shooting, the pockets refilled without paying, time scale 1.
+#include "BenchGame.h"
 #include "app/GameTypes.h"
 #include "app/MapReportRoot.h"
 #include "devtools/report/MapReportControllerView.h"
@@ -30,27 +31,10 @@
 
 namespace {
 
-// A headless platform on the built package and a fresh data folder of its own.
-class Game {
+// The benchmark game with what the report runs read of it: its views, its data folder, frames until a condition.
+class Game : public bench::BenchGame {
 public:
-    explicit Game(const std::string& name) : data_(std::filesystem::temp_directory_path() / ("quorvell-bench-" + name)) {
-        engine::Log::SetConsoleEnabled(false);
-        std::filesystem::remove_all(data_);
-        std::filesystem::create_directories(data_);
-        testing_support::ResetGameState();
-        engine::PlatformOptions options;
-        options.contentRoot = std::filesystem::path(QUORVELL_PACKAGE_DIR) / "assets";
-        options.dataDir = data_;
-        options.lenientContent = true;
-        platform_ = std::make_unique<engine::Platform>(std::move(options));
-        kvx::RegisterGameTypes(platform_->GetTypes());
-    }
-    ~Game() {
-        platform_->Shutdown();
-        platform_.reset();
-        testing_support::ResetGameState();
-        std::filesystem::remove_all(data_);
-    }
+    using BenchGame::BenchGame;
 
     engine::Platform& Platform() { return *platform_; }
     const std::filesystem::path& Data() const { return data_; }
@@ -67,10 +51,6 @@ public:
         }
         return ready();
     }
-
-private:
-    std::filesystem::path data_;
-    std::unique_ptr<engine::Platform> platform_;
 };
 
 // The counters of a run: its shots and its game seconds, per wall second.
@@ -117,8 +97,7 @@ void BM_AutoShoot(benchmark::State& state) {
     const int map = static_cast<int>(state.range(0));
     Game game("auto-" + std::to_string(map));
     engine::Platform& platform = game.Platform();
-    platform.GetSettings().SetInt("FBHadLogined", 1);
-    platform.GetScenes().LoadScene("Opening");
+    game.StartAsReturningPlayer();
     auto launcherWaits = [&] {
         kvx::ViewManager* views = game.Views();
         kvx::MapControllerView* launcher = views ? views->MapControllerView.Get() : nullptr;

@@ -4,6 +4,7 @@
 // built (on a fresh copy of the main scene's store panel each time); BM_StoreOpen/1 the same opening and
 // selections of the panel once every tab is built, which only refreshes the top bar and switches what
 // shows. The close after each opening and the frame after it are not timed.
+#include "BenchGame.h"
 #include "app/GameTypes.h"
 #include "engine/Platform.h"
 #include "engine/core/GameObject.h"
@@ -23,21 +24,10 @@
 
 namespace {
 
-class StoreGame {
+class StoreGame : public bench::BenchGame {
 public:
-    StoreGame() : data_(std::filesystem::temp_directory_path() / "quorvell-bench-store") {
-        engine::Log::SetConsoleEnabled(false);
-        std::filesystem::remove_all(data_);
-        std::filesystem::create_directories(data_);
-        testing_support::ResetGameState();
-        engine::PlatformOptions options;
-        options.contentRoot = std::filesystem::path(QUORVELL_PACKAGE_DIR) / "assets";
-        options.dataDir = data_;
-        options.lenientContent = true;
-        platform_ = std::make_unique<engine::Platform>(std::move(options));
-        kvx::RegisterGameTypes(platform_->GetTypes());
-        platform_->GetSettings().SetInt("FBHadLogined", 1);
-        platform_->GetScenes().LoadScene("Opening");
+    StoreGame() : BenchGame("store") {
+        StartAsReturningPlayer();
         for (int frame = 0; frame < 3000 && !platform_->GetScenes().GetSceneByName("Map").IsLoaded(); ++frame)
             platform_->RunFrame();
         std::shared_ptr<kvx::ViewManager> views;
@@ -46,12 +36,6 @@ public:
         rules->SkipAllTutorial();
         for (int frame = 0; frame < 120; ++frame) platform_->RunFrame();
         store_ = views->StoreProductPanelView.Get();
-    }
-    ~StoreGame() {
-        platform_->Shutdown();
-        platform_.reset();
-        testing_support::ResetGameState();
-        std::filesystem::remove_all(data_);
     }
 
     // The main scene's store panel; null when the game did not reach the map.
@@ -69,8 +53,6 @@ public:
     void RunFrame() { platform_->RunFrame(); }
 
 private:
-    std::filesystem::path data_;
-    std::unique_ptr<engine::Platform> platform_;
     kvx::StoreProductPanelView* store_ = nullptr;
     engine::GameObject* pristine_ = nullptr;
 };

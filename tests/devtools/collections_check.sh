@@ -21,7 +21,6 @@ done
 grep -qE "\] ledger: coin start 1000 end 6000 rewards=5000 balanced" "$work/run.out" || fail "the coin ledger is not balanced by rewards"
 grep -qE "\] ledger: food start 0 end 20 developer=30 feed=-10 balanced" "$work/run.out" || fail "the food ledger is not balanced by the feed"
 
-query() { sqlite3 "$data/user.gamedata" "$1" | tr '|' ' '; }
 cards=$(query "SELECT count(*) FROM user_card WHERE card_id BETWEEN 1201 AND 1209 AND quantity = 0 AND is_unlocked = 1")
 [ "$cards" = 9 ] || fail "only $cards of cards 1201 to 1209 are unlocked at quantity 0"
 [ "$(query "SELECT is_completed FROM user_card_set WHERE card_set_id = 12")" = 1 ] || fail "set 12 is not completed"
@@ -32,15 +31,8 @@ tutorials=$(query "SELECT group_concat(tutorial_id || ':' || action_type, ' ') F
     (SELECT * FROM user_tutorial WHERE tutorial_id IN (803, 902, 903) ORDER BY tutorial_id)")
 [ "$tutorials" = "803:Finished 902:Finished 903:Finished" ] || fail "user_tutorial holds \"$tutorials\""
 
-ledger_end() {
-    grep -E "\] ledger: $1 start -?[0-9]+ end " "$work/run.out" | tail -n 1 | sed -E 's/.* end (-?[0-9]+).*/\1/'
-}
-for pair in "coin user_coin" "food user_food"; do
-    set -- $pair
-    end=$(ledger_end "$1")
-    stored=$(query "SELECT $2 FROM user_data")
-    [ "$stored" = "$end" ] || fail "user_data's $2 is $stored, the ledger's $1 ends at $end"
-done
+check_end coin user_coin
+check_end food user_food
 
 # The checks on broken copies of the package.
 package="$(dirname "$game")/package"

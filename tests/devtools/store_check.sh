@@ -17,24 +17,11 @@ for picture in store_energy store_chest_locked store_chest store_detail store_to
     check_screenshot "$data/$picture.png"
 done
 
-query() { sqlite3 "$data/user.gamedata" "$1" | tr '|' ' '; }
 products=$(query "SELECT group_concat(store_product_id || ':' || purchase_count, ' ') FROM
     (SELECT * FROM user_store_product WHERE store_product_id IN (101, 102, 301, 401, 402, 403, 451)
      ORDER BY store_product_id)")
 [ "$products" = "101:1 102:0 301:1 401:1 402:1 403:0 451:1" ] || fail "user_store_product holds \"$products\""
 
-# The last ledger line of a balance: its end.
-ledger_end() {
-    grep -E "\] ledger: $1 start -?[0-9]+ end " "$work/run.out" | tail -n 1 | sed -E 's/.* end (-?[0-9]+).*/\1/'
-}
-# user_data's value $2 is where the ledger of balance $1 ends.
-check_end() {
-    local end stored
-    end=$(ledger_end "$1")
-    [ -n "$end" ] || fail "no ledger line for $1"
-    stored=$(query "SELECT $2 FROM user_data")
-    [ "$stored" = "$end" ] || fail "user_data's $2 is $stored, the ledger's $1 ends at $end"
-}
 check_end coin user_coin
 check_end gem user_gem
 check_end energy user_energy

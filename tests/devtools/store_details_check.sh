@@ -19,7 +19,6 @@ for picture in details_deals details_deals_taken details_chest_402 details_chest
     check_screenshot "$data/$picture.png"
 done
 
-query() { sqlite3 "$data/user.gamedata" "$1" | tr '|' ' '; }
 deals=$(query "SELECT group_concat(slot || ':' || current_reward_type || ':' || purchased, ' ') FROM
     (SELECT * FROM user_daily_deal ORDER BY slot)")
 [ "$deals" = "1:Energy:1 2:Card:0 3:Energy:0" ] || fail "user_daily_deal holds \"$deals\""
@@ -28,18 +27,6 @@ products=$(query "SELECT group_concat(store_product_id || ':' || purchase_count,
 [ "$products" = "402:1 403:0 451:1" ] || fail "user_store_product holds \"$products\""
 [ "$(query "SELECT quantity > 0 FROM user_card WHERE card_id = 201")" = 1 ] || fail "card 201 is not held"
 
-# The last ledger line of a balance: its end.
-ledger_end() {
-    grep -E "\] ledger: $1 start -?[0-9]+ end " "$work/run.out" | tail -n 1 | sed -E 's/.* end (-?[0-9]+).*/\1/'
-}
-# user_data's column $2 is where the ledger of balance $1 ends.
-check_end() {
-    local end stored
-    end=$(ledger_end "$1")
-    [ -n "$end" ] || fail "no ledger line for $1"
-    stored=$(query "SELECT $2 FROM user_data")
-    [ "$stored" = "$end" ] || fail "user_data's $2 is $stored, the ledger's $1 ends at $end"
-}
 check_end coin user_coin
 check_end gem user_gem
 check_end energy user_energy

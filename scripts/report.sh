@@ -138,6 +138,18 @@ while IFS=$'\t' read -r _ host _ _ _ _ exitval signal command; do
   failed_map[$map]=1
   status=1
 done < <(tail -n +2 "$out/joblog")
+# A run ends with its report on standard output, so one that exited 0 with nothing there never ran the game
+# (a machine whose shell could not start the job, say).
+for map in "${map_list[@]}"; do
+  for seed in "${seed_list[@]}"; do
+    [ -z "${failed_map[$map]:-}" ] || continue
+    [ -f "$out/map$map/seed$seed/stdout" ] || continue
+    [ -s "$out/map$map/seed$seed/stdout" ] && continue
+    echo "report.sh: the run of map $map, seed $seed wrote no report (see $out/map$map/seed$seed/stderr)" >&2
+    failed_map[$map]=1
+    status=1
+  done
+done
 runs=$(( $(wc -l < "$out/joblog") - 1 ))
 [ "$runs" -eq $(( ${#map_list[@]} * ${#seed_list[@]} )) ] || {
   echo "report.sh: $runs of $(( ${#map_list[@]} * ${#seed_list[@]} )) runs were made" >&2

@@ -16,7 +16,8 @@ run_options=(-- --launch-count 3 --add-angle 60)
 bash "$repo/scripts/report.sh" --maps 1,2 --seeds 1,2 --jobs 2 --out "$work/local" "${run_options[@]}" \
   > "$work/local.out" 2> "$work/local.err" || { cat "$work/local.err"; fail "the local fan-out failed"; }
 printf 'loopback1\nloopback2\n' > "$work/hosts"
-bash "$repo/scripts/report.sh" --maps 1,2 --seeds 1,2 --jobs 1 --sshloginfile "$work/hosts" \
+# Without SHELL, as CI may start: the remote side must still run the jobs.
+env -u SHELL bash "$repo/scripts/report.sh" --maps 1,2 --seeds 1,2 --jobs 1 --sshloginfile "$work/hosts" \
   --ssh "$repo/tests/devtools/loopback_ssh" --out "$work/hosts-out" "${run_options[@]}" \
   > "$work/hosts.out" 2> "$work/hosts.err" || { cat "$work/hosts.err"; fail "the fan-out over two hosts failed"; }
 

@@ -63,6 +63,9 @@ class MapPanelView : public BasePanelView, public IMapScreen {
 
 public:
     // Seconds; game time unless said otherwise.
+    // The toast of an attack applied on arrival, by the attacker's name.
+    static std::string AttackedToastText(const std::string& attacker);
+
     static constexpr float kHoldToAutoSeconds = 1;
     static constexpr float kCoinCountSeconds = 0.1f;
     static constexpr float kEnergyCountSeconds = 0.2f;    // the bar's fill in real time, the text in game time

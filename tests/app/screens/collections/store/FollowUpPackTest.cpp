@@ -8,6 +8,7 @@
 #include "support/StoreWorld.h"
 #include "ui/ViewManager.h"
 #include "ui/panels/AlertYesNoPanelView.h"
+#include "ui/reveal/EarnRewardPanelView.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,26 @@ TEST_F(FollowUpPack, APurchaseClosesItAndGoesOnWithTheChain) {
     EXPECT_FALSE(panel().IsShowing());
     EXPECT_TRUE(w.Logged("MapPanelView.CheckShowNormalPopup()"));
     EXPECT_EQ(panel().DisposableCount(), 0u);
+}
+
+TEST_F(FollowUpPack, ItsBuyButtonClosesItBeforeTheGrantShowsTheReveal) {
+    panel().Init(701);
+    const std::size_t before = w.game.harness.Log().Lines().size();
+    panel().OnPurchaseButtonClick();
+    w.game.harness.RunFrames(30);
+    EXPECT_FALSE(panel().IsShowing());
+    EXPECT_TRUE(w.views().EarnRewardPanelView->IsShowing());
+    // The close runs the map's chain; the grant logs its rewards after it.
+    std::size_t closed = 0, granted = 0;
+    const auto& lines = w.game.harness.Log().Lines();
+    for (std::size_t i = before; i < lines.size(); ++i) {
+        if (!closed && lines[i].text == "MapPanelView.CheckShowNormalPopup()") closed = i;
+        if (!granted && lines[i].text.starts_with("purchase granted: quorvell.followup.thanks")) granted = i;
+    }
+    ASSERT_GT(closed, 0u);
+    ASSERT_GT(granted, 0u);
+    EXPECT_LT(closed, granted);
+    EXPECT_EQ(w.rules->GetUserStoreProduct(701)->PurchaseCount(), 1);
 }
 
 TEST_F(FollowUpPack, DecliningAsksFirstAndOnlyYesCloses) {

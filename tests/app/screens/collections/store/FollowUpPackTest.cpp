@@ -4,6 +4,8 @@
 #include "rules/UserService.h"
 #include "screens/collections/chests/ChestDetailPanelView.h"
 #include "screens/collections/store/FollowUpPackPanelView.h"
+#include "screens/collections/store/MapPackPanelView.h"
+#include "screens/collections/store/StarterPackPanelView.h"
 #include "support/GameWorld.h"
 #include "support/StoreWorld.h"
 #include "ui/ViewManager.h"
@@ -138,13 +140,35 @@ TEST_F(FollowUpPack, DecliningAsksFirstAndOnlyYesCloses) {
     EXPECT_EQ(w.game.TimeScale(), 1.f);
 }
 
-TEST(FollowUpPackWithoutMap, ItsCloseSkipsTheChainWhenNoMapScreenIsUp) {
+// The follow-up and both kinds of bundle pack close without a map screen: the chain they hand on to
+// needs one, and nothing runs it.
+TEST(FollowUpPackWithoutMap, ItsCloseAndThePacksSkipTheChainWhenNoMapScreenIsUp) {
     testing_support::GameWorld game;
     ASSERT_TRUE(game.Start("Intro"));
-    auto& panel = *game.Views().FollowUpPackPanelView;
-    panel.Init(701);
-    panel.Close();
-    EXPECT_FALSE(panel.IsShowing());
+    auto& views = game.Views();
+    auto& followUp = *views.FollowUpPackPanelView;
+    followUp.Init(701);
+    followUp.Close();
+    EXPECT_FALSE(followUp.IsShowing());
+    // Both slots running, so the packs' countdowns keep them open.
+    auto data = views.UserService()->UserData();
+    data->SetPack1StoreProductId(601);
+    data->SetPack1RemainTime(3600);
+    data->SetPack2RemainTime(3600);
+    for (const int pack : {601, 611}) {
+        views.ShowBundlePack(pack, false);
+        kvx::BasePanelView* panel = nullptr;
+        if (auto it = views.StarterPackPanelViewDict.find(pack); it != views.StarterPackPanelViewDict.end())
+            panel = it->second.Get();
+        if (auto it = views.MapPackPanelViewDict.find(pack); it != views.MapPackPanelViewDict.end())
+            panel = it->second.Get();
+        ASSERT_NE(panel, nullptr) << pack;
+        ASSERT_TRUE(panel->IsShowing()) << pack;
+        panel->OnCloseButtonClick();
+        game.harness.RunFrames(30);
+        EXPECT_FALSE(panel->IsShowing()) << pack;
+        EXPECT_EQ(game.TimeScale(), 1.f) << pack;
+    }
     EXPECT_FALSE(game.harness.LogContains("MapPanelView.CheckShowNormalPopup"));
 }
 

@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 
 class DungeonContent {
 public:
-    // With `scene` ("Dungeon_4", the sandbox, or "Dungeon_1", the flying boss) as the one dungeon scene.
+    // With `scene` ("Dungeon_4", the sandbox, "Dungeon_1", the flying boss, or "Dungeon_2", the tentacle
+    // boss) as the one dungeon scene.
     explicit DungeonContent(const std::string& scene = "Dungeon_4") {
         for (const char* folder : {"Prefabs/World/Dungeon", "Animations/SkeletonData/Dungeon"})
             for (const auto& entry : fs::directory_iterator(testing_support::kAssetDir / folder))
@@ -78,6 +79,24 @@ private:
 
     engine::TempDir dir_;
 };
+
+// A broken copy of a dungeon scene's content and the problems its break adds to those of the clean copy.
+struct BrokenCase {
+    const char* what;
+    std::function<void(DungeonContent&)> breakIt;
+    std::set<std::string> problems;
+};
+void ExpectEachBreakAddsItsProblems(const std::string& scene, const std::set<std::string>& clean,
+                                    const std::vector<BrokenCase>& cases) {
+    for (const BrokenCase& c : cases) {
+        DungeonContent content(scene);
+        c.breakIt(content);
+        const std::set<std::string> found = content.Problems();
+        std::set<std::string> added;
+        std::set_difference(found.begin(), found.end(), clean.begin(), clean.end(), std::inserter(added, added.end()));
+        EXPECT_EQ(added, c.problems) << c.what;
+    }
+}
 
 constexpr const char* kBall = "Prefabs/World/Dungeon/DungeonBall.json";
 constexpr const char* kTable = "Prefabs/World/Dungeon/SandboxTable.json";
@@ -203,13 +222,8 @@ TEST(DungeonCheck, EachFaultOfTheFlyingBossScenesIsNamed) {
     const std::string where = "scenes/Dungeon_1.json: WorldRoot/DungeonBoard Dungeon1";
     const std::set<std::string> clean = DungeonContent("Dungeon_1").Problems();
     for (const auto& problem : clean) EXPECT_EQ(problem.find("Dungeon1"), std::string::npos) << problem;
-    struct Case {
-        const char* what;
-        std::function<void(DungeonContent&)> breakIt;
-        std::set<std::string> problems;
-    };
     const std::string scene = "scenes/Dungeon_1.json";
-    const Case cases[] = {
+    ExpectEachBreakAddsItsProblems("Dungeon_1", clean, {
         {"a level-1 Speed of 0", [&](DungeonContent& c) { c.Patch(scene, "\"Speed\": 1.0,", "\"Speed\": 0,"); },
          {where + ", level 1: Speed: 0 is not above 0"}},
         {"waits the wrong way round",
@@ -251,15 +265,92 @@ TEST(DungeonCheck, EachFaultOfTheFlyingBossScenesIsNamed) {
          {where + ": WorldRoot/DungeonBoard/Boss/Skeleton has no skeleton data of its own",
           scene + ": WorldRoot/DungeonBoard/Boss/Skeleton: skeleton data "
                   "\"Animations/SkeletonData/Dungeon/Boss1_SkeletonData\" has no file of its own"}},
-    };
-    for (const Case& c : cases) {
-        DungeonContent content("Dungeon_1");
-        c.breakIt(content);
-        const std::set<std::string> found = content.Problems();
-        std::set<std::string> added;
-        std::set_difference(found.begin(), found.end(), clean.begin(), clean.end(), std::inserter(added, added.end()));
-        EXPECT_EQ(added, c.problems) << c.what;
+    });
+}
+
+// The tentacle boss's scene: each case breaks one record, relay, template or sound and adds exactly its
+// problems.
+TEST(DungeonCheck, EachFaultOfTheTentacleBossSceneIsNamed) {
+    const std::string scene = "scenes/Dungeon_2.json";
+    const std::string where = scene + ": WorldRoot/DungeonBoard Dungeon2";
+    const std::string catalogue = "audio/AudioCatalogue.json";
+    const std::set<std::string> clean = DungeonContent("Dungeon_2").Problems();
+    for (const auto& problem : clean) {
+        EXPECT_EQ(problem.find("Dungeon2"), std::string::npos) << problem;
+        EXPECT_EQ(problem.find("whirlpool"), std::string::npos) << problem;
     }
+    ExpectEachBreakAddsItsProblems(
+        "Dungeon_2", clean,
+        {
+            {"level 1's whirlpool delays cut to none",
+             [&](DungeonContent& c) {
+                 c.Patch(scene,
+                         "\"SwirlSpawnDelayList\": [\n                    0,\n                    0.3,\n               "
+                         "     0.3,\n                    0.6,\n                    0.6,\n                    0.9\n     "
+                         "             ]",
+                         "\"SwirlSpawnDelayList\": []");
+             },
+             {where + ", level 1: SwirlSpawnDelayList: 0 delays for 6 whirlpool spots"}},
+            {"a rage of no time at level 2",
+             [&](DungeonContent& c) { c.Patch(scene, "\"RageDuration\": 7.0,", "\"RageDuration\": 0,"); },
+             {where + ", level 2: RageDuration: 0 is not above 0"}},
+            {"tentacles of no hit points and cannons that never recharge at level 1",
+             [&](DungeonContent& c) {
+                 c.Patch(scene, "\"HP\": 3,", "\"HP\": 0,");
+                 c.Patch(scene, "\"CannonRechargePeriod\": 5.0", "\"CannonRechargePeriod\": -1");
+             },
+             {where + ", level 1: HP: 0 is not above 0", where + ", level 1: CannonRechargePeriod: -1 is not above 0"}},
+            {"level 3 without its cannon record",
+             [&](DungeonContent& c) {
+                 c.Patch(scene,
+                         ",\n                {\n                  \"CannonDamage\": 6,\n                  "
+                         "\"CannonRechargePeriod\": 7.0\n                }",
+                         "");
+             },
+             {where + ", level 3: LevelCannonConfigList: no record; cannons keep their scene state"}},
+            {"level 1 without tentacle spots",
+             [&](DungeonContent& c) {
+                 c.Patch(scene, "\"TentacleSpotList\": \"WorldRoot/DungeonBoard/Spots/TentacleSpots\"",
+                         "\"TentacleSpotList\": null");
+             },
+             {where + ", level 1: TentacleSpotList: 0 spots for 4 tentacles"}},
+            {"two relays carrying Index 2",
+             [&](DungeonContent& c) { c.Patch(scene, "\"Index\": 3", "\"Index\": 2"); },
+             {where + ": TentacleList: tentacle 3's relay WorldRoot/DungeonBoard/Tentacle3 carries Index 2"}},
+            {"a whirlpool spot whose template is the explosion",
+             [&](DungeonContent& c) {
+                 c.Patch(
+                     scene,
+                     "\"SwirlTemplateList\": [\n                    \"WorldRoot/WorldPool/Templates/Dungeon2Swirl\"",
+                     "\"SwirlTemplateList\": [\n                    "
+                     "\"WorldRoot/WorldPool/Templates/DungeonExplosion\"");
+             },
+             {where +
+              ", level 1: SwirlTemplateList: \"WorldRoot/WorldPool/Templates/DungeonExplosion\" (whirlpool spot 0) "
+              "is no template of the world pool \"Dungeon2Pool\" with a Dungeon2Swirl"}},
+            {"a tentacle skeleton without its rage pose",
+             [&](DungeonContent& c) {
+                 c.Patch("Animations/SkeletonData/Dungeon/Dungeon2Tentacle_SkeletonData.json", "\"Loop2\"",
+                         "\"Loop3\"");
+             },
+             [&] {
+                 std::set<std::string> problems;
+                 for (int i = 1; i <= 4; ++i)
+                     problems.insert(
+                         fmt::format("{}: WorldRoot/DungeonBoard/Tentacle{}: skeleton "
+                                     "\"Animations/SkeletonData/Dungeon/Dungeon2Tentacle_SkeletonData\" has no "
+                                     "animation \"Loop2\"",
+                                     where, i));
+                 return problems;
+             }()},
+            {"the whirlpool loop marked looping again",
+             [&](DungeonContent& c) {
+                 c.Patch(catalogue, "SFX_dungeon_2_whirlpool_loop.wav\", \"length\": 0.18}",
+                         "SFX_dungeon_2_whirlpool_loop.wav\", \"length\": 2.0, \"loop\": true}");
+             },
+             {catalogue + ": \"SFX_dungeon_2_whirlpool_loop\" loops; it is played again every 0.19 s and never stopped",
+              catalogue + ": \"SFX_dungeon_2_whirlpool_loop\" lasts 2 s, longer than the 0.19 s between its plays"}},
+        });
 }
 
 }  // namespace

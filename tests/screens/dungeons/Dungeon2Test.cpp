@@ -18,7 +18,7 @@ using T = kvx::TransitionAnimationType;
 
 // "Dungeon_2" loaded for map 1 (60 hit points) and its fight started, the ball frozen out of the way.
 struct Fight : DungeonWorld {
-    Fight() {
+    explicit Fight(const std::vector<std::string>& shippedFiles = {}) : DungeonWorld(shippedFiles) {
         for (const char* name : {"Dungeon2Boss", "Dungeon2Tentacle", "Dungeon2Cannon", "Dungeon2Swirl",
                                  "Dungeon2CannonBall", "DungeonExplosion"}) {
             const std::string file = std::string("Animations/SkeletonData/Dungeon/") + name + "_SkeletonData.json";
@@ -107,6 +107,35 @@ TEST(Dungeon2Rage, TheLoopSoundStartsOnlyWithinItsRage) {
         f.boss().BossTakeDamage(1, {});
         f.harness().RunSeconds(3);
         EXPECT_EQ(f.Sounds("play SFX_dungeon_2_boss_rage_loop 1"), 0);
+    }
+}
+
+// With the shipped catalogue the rage loop plays on until stopped: by the rage's end, or by the boss going
+// with its scene while the rage still runs.
+TEST(Dungeon2Rage, TheLoopSoundStopsWithItsRageAndWithTheScene) {
+    const std::vector<std::string> catalogue{"audio/AudioCatalogue.json"};
+    {
+        Fight f(catalogue);
+        f.Tune(1, 3, 3, 1);
+        f.boss().BossTakeDamage(1, {});
+        f.harness().RunSeconds(1.9);
+        EXPECT_TRUE(f.sound->IsPlaying(Dungeon2::kRageLoopSound));
+        f.harness().RunSeconds(1.2);
+        EXPECT_FALSE(f.sound->IsPlaying(Dungeon2::kRageLoopSound));
+        EXPECT_EQ(f.Logged("dungeon2 rage: end at"), 1);
+    }
+    {
+        Fight f(catalogue);
+        f.Tune(1, 30, 3, 1);
+        f.boss().BossTakeDamage(1, {});
+        f.harness().RunSeconds(2);
+        ASSERT_TRUE(f.sound->IsPlaying(Dungeon2::kRageLoopSound));
+        f.platform().GetScenes().UnloadSceneAsync("Dungeon_2");
+        f.harness().RunFrames(2);
+        EXPECT_FALSE(f.platform().GetScenes().IsLoadedOrLoading("Dungeon_2"));
+        EXPECT_FALSE(f.sound->IsPlaying(Dungeon2::kRageLoopSound));
+        f.harness().RunSeconds(30);
+        EXPECT_FALSE(f.sound->IsPlaying(Dungeon2::kRageLoopSound));
     }
 }
 

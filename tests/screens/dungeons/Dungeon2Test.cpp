@@ -260,6 +260,29 @@ TEST(Dungeon2Cannons, FireOnceAChargeAndLandOnTheBossAfterThreeTenths) {
     EXPECT_EQ(f.views->ActiveWorldPoolManager->Pool()->InstanceCount(Dungeon2::kCannonBallTemplate), 1);
 }
 
+// A 4 s recharge: touches in the 4 s after a shot and during the "TransitionIn" that follows fire nothing.
+TEST(Dungeon2Cannons, FireAtMostOncePerRechargeAndItsTransitionIn) {
+    Fight f;
+    f.boss().LevelCannonConfigList[0].CannonRechargePeriod = 4;
+    f.Tune(100, 2, 3, 1);
+    auto& cannon = *f.boss().CannonList[0];
+    ASSERT_TRUE(f.harness().RunUntil("the first charge", [&] { return cannon.Collider2D->Enabled(); }));
+    cannon.OnTriggerEnter2D(f.ball());
+    const double shot = f.GameTime();
+    int shots = 1;
+    double second = 0;
+    while (f.GameTime() < shot + 8 && shots < 2) {
+        f.harness().RunFrames(1);
+        cannon.OnTriggerEnter2D(f.ball());
+        shots = static_cast<int>(f.Logged("dungeon2 cannon 1: fired"));
+        second = f.GameTime();
+    }
+    ASSERT_EQ(shots, 2);
+    // The first touch after the recharge and the cannon skeleton's "TransitionIn" (0.4 s) fires.
+    EXPECT_NEAR(second - shot, 4.0 + 0.4, 1.0 / 60);
+    EXPECT_EQ(*cannon.CannonAnimator->CurrentAnimation, std::string(T::TransitionOut));
+}
+
 TEST(Dungeon2Swirls, OpenAfterTheirDelayCatchTheBallAndCloseHalfASecondLater) {
     Fight f;
     f.Tune(1, 10, 3, 1);

@@ -280,6 +280,7 @@ TEST(DungeonCheck, EachFaultOfTheBoothFightIsNamed) {
     const std::string scene = "scenes/Dungeon_3.json";
     const std::string where = scene + ": WorldRoot/DungeonBoard Dungeon3, level ";
     const std::string booths = "Animations/SkeletonData/Dungeon/Booth_SkeletonData";
+    const std::string bomb = "Animations/SkeletonData/Dungeon/Bomb_SkeletonData";
     const std::set<std::string> clean = DungeonContent("Dungeon_3").Problems();
     for (const auto& problem : clean) {
         EXPECT_EQ(problem.find("Dungeon3,"), std::string::npos) << problem;
@@ -333,6 +334,13 @@ TEST(DungeonCheck, EachFaultOfTheBoothFightIsNamed) {
         {"a strike raising no attack",
          [&](DungeonContent& c) { c.Patch(booths + ".json", "\"attack\"", "\"atack\""); },
          {"skeleton \"" + booths + "\" (played by Dungeon3BoothAnimator) raises no event \"attack\" in \"Enemy1Attack\""}},
+        {"a bomb without skeleton data of its own (the generic one would stand in)",
+         [&](DungeonContent& c) { c.Remove(bomb + ".json"); },
+         {"resource \"" + bomb + "\" (loaded by Dungeon3Bomb) has no file " + bomb + ".json",
+          "Prefabs/World/Dungeon/Dungeon3Bomb.json: Dungeon3Bomb: skeleton data \"" + bomb + "\" has no file of its own",
+          scene + ": WorldRoot/WorldPool/Templates/Dungeon3Bomb: skeleton data \"" + bomb + "\" has no file of its own",
+          scene + ": dungeon pool \"Dungeon3Pool\": template \"Dungeon3Bomb\" (spawned by Dungeon3.ApplyEnemyAttack): "
+                  "skeleton \"" + bomb + "\" has no skeleton data file"}},
         {"a booth without the wind-up of kind 3",
          [&](DungeonContent& c) { c.Patch(booths + ".json", "\"Enemy3Pending\"", "\"Enemy3Waiting\""); },
          {"skeleton \"" + booths + "\" (played by Dungeon3BoothAnimator) has no animation \"Enemy3Pending\""}},

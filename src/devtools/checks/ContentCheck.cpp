@@ -416,6 +416,14 @@ private:
         return nullptr;
     }
 
+    // The built prefab of the resource path `path` (without its extension), or null.
+    const BuiltFile* BuiltPrefab(const std::string& path) const {
+        const std::string file = Normal(path + ".json");
+        for (const auto& built : built_)
+            if (built.file == file) return &built;
+        return nullptr;
+    }
+
     void CheckAddressedScenes() {
         for (const auto& s : addressed_.scenes)
             if (!sceneFiles_.contains(s.name))
@@ -638,9 +646,10 @@ private:
     // they name have the animations the code plays.
     void CheckAddressedFields() {
         for (const auto& f : addressed_.fields) {
-            const BuiltFile* built = BuiltScene(f.scene);
+            const bool prefab = f.scene.find('/') != std::string::npos;
+            const BuiltFile* built = prefab ? BuiltPrefab(f.scene) : BuiltScene(f.scene);
             if (!built) {
-                if (!sceneFiles_.contains(f.scene))
+                if (!prefab && !sceneFiles_.contains(f.scene))
                     Problem("scene \"{}\" of {} (used by {}) is not in {}", f.scene, f.component, f.by, kSceneList);
                 continue;
             }
@@ -655,7 +664,10 @@ private:
                 if (found) break;
             }
             if (!found) {
-                Problem("scene \"{}\" has no {} (used by {})", f.scene, f.component, f.by);
+                if (prefab)
+                    Problem("{} has no {} (used by {})", built->file, f.component, f.by);
+                else
+                    Problem("scene \"{}\" has no {} (used by {})", f.scene, f.component, f.by);
                 continue;
             }
             const std::string where = fmt::format("{}: {} {}", built->file, found->GetGameObject().Path(), f.component);

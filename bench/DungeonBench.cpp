@@ -1,16 +1,18 @@
-// The dungeon of a map (the benchmarks' argument) in the running game, headless: the game started on a fresh
-// data folder straight to the map (the social login remembered), tutorials done, that map opened and made
-// the current one, its entrance at level 2 (dungeon level 1), and
+// The dungeon of a map (the benchmark's argument: /1 is "Dungeon_1") in the running game, headless: the
+// game started on a fresh data folder straight to the map (the social login remembered), tutorials done,
+// a later map opened and travelled to first, its entrance at level 2 (dungeon level 1), and
 // the dungeon opened as the entrance opens it and started from its start card; once the first ball is released, it is kept live above the
 // drain (a ball below the flippers' tips is put back high over the table), and the two flippers are raised
 // and lowered in turn every 0.3 s, the countdown and the boss's hit points topped up so that no result
-// ends the fight. BM_DungeonFrame is one whole frame of the game in "Dungeon_<map>": /1 the flying boss on
-// the move, its rocks, obstacle and pick-ups on their timers; /2 the tentacle boss kept in a rage (a new
+// ends the fight. BM_DungeonFrame is one whole frame of the game in the dungeon: in "Dungeon_1" (/1) its
+// flying boss on the move, its rocks, obstacle and pick-ups on their timers; in "Dungeon_3" (/3) its
+// booths cycling, bombs in flight and armed; in "Dungeon_2" (/2) its tentacle boss kept in a rage (a new
 // one as soon as one ends, the whirlpools of each open), its tentacles and cannons live;
 // BM_DungeonStep the bare physics step of the same world (bodies and colliders synchronised, the solver,
 // the bodies written back) without the contact dispatch, the flipper motors set as the controller sets
 // them (a frame of 1/60 s holds 5/6 of a step of 0.02 s on average).
 #include "BenchGame.h"
+#include "MapGame.h"
 #include "app/GameTypes.h"
 #include "engine/Platform.h"
 #include "engine/core/GameObject.h"
@@ -25,9 +27,9 @@
 #include "screens/dungeons/DungeonBall.h"
 #include "screens/dungeons/DungeonControllerView.h"
 #include "screens/dungeons/DungeonPanelView.h"
+#include "support/GameState.h"
 #include "screens/dungeons/dungeon2/Dungeon2.h"
 #include "screens/dungeons/dungeon2/Dungeon2Swirl.h"
-#include "support/GameState.h"
 #include "ui/ViewManager.h"
 
 #include <benchmark/benchmark.h>
@@ -47,10 +49,10 @@ constexpr engine::Vec3 kPutBack{-0.05f, 3.9f, 0};
 
 class DungeonGame : public bench::BenchGame {
 public:
-    explicit DungeonGame(int map) : BenchGame("dungeon"), map_(map) {
+    explicit DungeonGame(int mapId) : BenchGame("dungeon"), mapId_(mapId) {
         StartAsReturningPlayer();
         ready_ = OpenDungeon();
-        // The first rage's whirlpools open before anything is measured.
+        // Map 2: the first rage's whirlpools open before anything is measured.
         if (ready_ && KeepRaging()) {
             for (int i = 0; i < 60; ++i) platform_->RunFrame();
             ready_ = SwirlsOpen() > 0;
@@ -85,7 +87,8 @@ private:
         return tavro::SC::TryResolve(views) ? views.get() : nullptr;
     }
 
-    // The map, then the dungeon of map_ at level 1 until its first ball is live; false after 5000 frames.
+    // The map (travelled to after the first), then its dungeon at level 1 until its first ball is live;
+    // false after 5000 frames.
     bool OpenDungeon() {
         kvx::ViewManager* views = nullptr;
         int frame = 0;
@@ -97,21 +100,12 @@ private:
         std::shared_ptr<kvx::UserService> rules;
         tavro::SC::TryResolve(rules);
         rules->SkipAllTutorial();
-        auto userMap = rules->GetUserMap(map_);
-        if (!userMap) return false;
-        if (map_ != 1) {
-            if (!userMap->IsUnlocked()) {
-                userMap->SetPendingUnlock(true);
-                rules->UnlockUserMap(userMap);
-            }
-            rules->UpdateCurrentMapId(map_);
-            views->ReloadMap(map_);
-        }
-        auto entrance = rules->GetDungeonNode(map_);
+        if (mapId_ != 1 && !bench::OpenMap(*platform_, *rules, mapId_)) return false;
+        auto entrance = rules->GetDungeonNode(mapId_);
         if (!entrance) return false;
         entrance->SetLevel(2);
         rules->UpdateNodeLevel(entrance);
-        rules->ForceUpdateDungeon(userMap, 1);
+        rules->ForceUpdateDungeon(rules->GetUserMap(mapId_), 1);
         for (int i = 0; i < 120; ++i) platform_->RunFrame();
         views->OpenDungeon(0, -1);
         rules_ = rules.get();
@@ -168,7 +162,7 @@ private:
             controller_->LeftFlipperUp();
         }
     }
-    int map_ = 1;
+    int mapId_ = 1;
     kvx::UserService* rules_ = nullptr;
     kvx::DungeonControllerView* controller_ = nullptr;
     engine::Rigidbody2D* ball_ = nullptr;
@@ -197,7 +191,7 @@ void BM_DungeonStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_DungeonFrame)->Arg(1)->Arg(2);
-BENCHMARK(BM_DungeonStep)->Arg(1)->Arg(2);
+BENCHMARK(BM_DungeonFrame)->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(BM_DungeonStep)->Arg(1)->Arg(2)->Arg(3);
 
 }  // namespace

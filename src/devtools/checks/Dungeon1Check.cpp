@@ -1,6 +1,7 @@
 #include "devtools/checks/Dungeon1Check.h"
 
 #include "devtools/checks/DungeonBossCheck.h"
+#include "devtools/checks/DungeonLevels.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/ObjectPool.h"
 #include "screens/dungeons/Dungeon1.h"
@@ -28,10 +29,10 @@ public:
     void CheckScene(const DungeonCheckFile& f, const Dungeon1& boss, const std::vector<int>& levels) {
         const std::string where = fmt::format("{}: {} Dungeon1", f.file, boss.GetGameObject().Path());
         for (int level : levels)
-            for (const std::string& problem : Dungeon1Problems(
-                     level, {LevelRecord(boss.LevelBossConfigList, level), LevelRecord(boss.LevelFireConfigList, level),
-                             LevelRecord(boss.LevelObstacleConfigList, level),
-                             LevelRecord(boss.LevelPowerUpConfigList, level)}))
+            for (const std::string& problem :
+                 Dungeon1Problems(level, {LevelRecord(boss.LevelBossConfigList, level), LevelRecord(boss.LevelFireConfigList, level),
+                                          LevelRecord(boss.LevelObstacleConfigList, level),
+                                          LevelRecord(boss.LevelPowerUpConfigList, level)}))
                 problems_.push_back(fmt::format("{}, level {}: {}", where, level, problem));
         if (!boss.BossAnimator)
             problems_.push_back(fmt::format("{}: BossAnimator is not set", where));
@@ -71,15 +72,11 @@ private:
 std::vector<std::string> CheckDungeon1(const std::vector<DungeonCheckFile>& files, engine::Resources& resources,
                                        const fs::path& configFile) {
     std::vector<std::string> problems;
-    const DungeonLevels levels = ReadDungeonLevels(configFile);
     Dungeon1Checker checker(resources, problems);
-    for (const auto& f : files) {
-        const auto mapLevels = DungeonSceneLevels(f, levels);
-        if (!mapLevels) continue;
-        for (const auto& root : *f.roots)
+    for (const auto& scene : DungeonScenesWithLevels(files, configFile))
+        for (const auto& root : *scene.file->roots)
             for (const auto* boss : root->GetComponentsInChildren<Dungeon1>(true))
-                checker.CheckScene(f, *boss, *mapLevels);
-    }
+                checker.CheckScene(*scene.file, *boss, scene.levels);
     return problems;
 }
 

@@ -1,6 +1,7 @@
 #include "devtools/checks/Dungeon2Check.h"
 
 #include "devtools/checks/DungeonBossCheck.h"
+#include "devtools/checks/DungeonLevels.h"
 #include "engine/audio/AudioCatalogue.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/ObjectPool.h"
@@ -117,18 +118,14 @@ private:
 std::vector<std::string> CheckDungeon2(const std::vector<DungeonCheckFile>& files, engine::Resources& resources,
                                        const std::filesystem::path& configFile) {
     std::vector<std::string> problems;
-    const DungeonLevels levels = ReadDungeonLevels(configFile);
     Dungeon2Checker checker(resources, problems);
     bool any = false;
-    for (const auto& f : files) {
-        const auto mapLevels = DungeonSceneLevels(f, levels);
-        if (!mapLevels) continue;
-        for (const auto& root : *f.roots)
+    for (const auto& scene : DungeonScenesWithLevels(files, configFile))
+        for (const auto& root : *scene.file->roots)
             for (const auto* boss : root->GetComponentsInChildren<Dungeon2>(true)) {
-                checker.CheckScene(f, *boss, *mapLevels);
+                checker.CheckScene(*scene.file, *boss, scene.levels);
                 any = true;
             }
-    }
     if (any) checker.CheckLoopSound();
     return problems;
 }

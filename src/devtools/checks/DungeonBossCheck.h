@@ -1,17 +1,14 @@
 #pragma once
-// What the boss parts of the dungeon check (Dungeon1Check.h, Dungeon2Check.h) share: the levels each
-// dungeon scene is checked at, the world pool of a scene file, and the animations a skeleton of its own
-// must have.
+// What the boss parts of the dungeon check (Dungeon1Check.h, Dungeon2Check.h) share beside their levels
+// (DungeonLevels.h): the world pool of a scene file, its templates, and the animations a skeleton of its
+// own must have.
 
 #include "devtools/checks/DungeonCheck.h"
 #include "engine/core/GameObject.h"
 
 #include <fmt/format.h>
 
-#include <filesystem>
 #include <initializer_list>
-#include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,22 +19,6 @@ class Resources;
 }  // namespace engine
 
 namespace kvx {
-
-// The dungeon levels of each map in the configuration; none when it cannot be read (the configuration
-// check reports that).
-using DungeonLevels = std::optional<std::map<int, std::vector<int>>>;
-DungeonLevels ReadDungeonLevels(const std::filesystem::path& configFile);
-
-// The levels to check in the dungeon scene file `f` ("Dungeon_<map>"): its map's levels in `levels`, 1 to
-// 3 when those could not be read; none for a file that is no dungeon scene.
-std::optional<std::vector<int>> DungeonSceneLevels(const DungeonCheckFile& f, const DungeonLevels& levels);
-
-// The record of `level` (from 1) in a list of level records; null when the list has none.
-template <class R>
-const R* LevelRecord(const std::vector<R>& list, int level) {
-    return level >= 1 && static_cast<std::size_t>(level) <= list.size() ? &list[static_cast<std::size_t>(level - 1)]
-                                                                        : nullptr;
-}
 
 // The world pool of a scene file: the object pool its (world) SpawnPoolManager names; null without one.
 const engine::ObjectPool* WorldPoolOf(const DungeonCheckFile& f);

@@ -1,14 +1,18 @@
-// The dungeon of map 1 in the running game, headless: the game started on a fresh data folder straight to
-// the map (the social login remembered), tutorials done, its entrance at level 2 (dungeon level 1), and
+// The dungeon of a map (the benchmark's argument: /1 is "Dungeon_1") in the running game, headless: the
+// game started on a fresh data folder straight to the map (the social login remembered), tutorials done,
+// a later map opened and travelled to first, its entrance at level 2 (dungeon level 1), and
 // the dungeon opened as the entrance opens it and started from its start card; once the first ball is released, it is kept live above the
 // drain (a ball below the flippers' tips is put back high over the table), and the two flippers are raised
 // and lowered in turn every 0.3 s, the countdown and the boss's hit points topped up so that no result
-// ends the fight. BM_DungeonFrame is one whole frame of the game in "Dungeon_1" (its flying boss on the
-// move, its rocks, obstacle and pick-ups on their timers);
+// ends the fight. BM_DungeonFrame is one whole frame of the game in the dungeon: in "Dungeon_1" (/1) its
+// flying boss on the move, its rocks, obstacle and pick-ups on their timers; in "Dungeon_3" (/3) its
+// booths cycling, bombs in flight and armed; in "Dungeon_2" (/2) its tentacle boss kept in a rage (a new
+// one as soon as one ends, the whirlpools of each open), its tentacles and cannons live;
 // BM_DungeonStep the bare physics step of the same world (bodies and colliders synchronised, the solver,
 // the bodies written back) without the contact dispatch, the flipper motors set as the controller sets
 // them (a frame of 1/60 s holds 5/6 of a step of 0.02 s on average).
 #include "BenchGame.h"
+#include "MapGame.h"
 #include "app/GameTypes.h"
 #include "engine/Platform.h"
 #include "engine/core/GameObject.h"
@@ -24,10 +28,13 @@
 #include "screens/dungeons/DungeonControllerView.h"
 #include "screens/dungeons/DungeonPanelView.h"
 #include "support/GameState.h"
+#include "screens/dungeons/dungeon2/Dungeon2.h"
+#include "screens/dungeons/dungeon2/Dungeon2Swirl.h"
 #include "ui/ViewManager.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -42,9 +49,14 @@ constexpr engine::Vec3 kPutBack{-0.05f, 3.9f, 0};
 
 class DungeonGame : public bench::BenchGame {
 public:
-    DungeonGame() : BenchGame("dungeon") {
+    explicit DungeonGame(int mapId) : BenchGame("dungeon"), mapId_(mapId) {
         StartAsReturningPlayer();
         ready_ = OpenDungeon();
+        // Map 2: the first rage's whirlpools open before anything is measured.
+        if (ready_ && KeepRaging()) {
+            for (int i = 0; i < 60; ++i) platform_->RunFrame();
+            ready_ = SwirlsOpen() > 0;
+        }
     }
 
     bool Ready() const { return ready_; }
@@ -52,6 +64,7 @@ public:
     void RunFrame() {
         KeepLive();
         KeepFighting();
+        KeepRaging();
         if (++frames_ % kTurnFrames == 0) Turn();
         platform_->RunFrame();
     }
@@ -74,7 +87,8 @@ private:
         return tavro::SC::TryResolve(views) ? views.get() : nullptr;
     }
 
-    // The map, then the dungeon at level 1 until its first ball is live; false after 5000 frames.
+    // The map (travelled to after the first), then its dungeon at level 1 until its first ball is live;
+    // false after 5000 frames.
     bool OpenDungeon() {
         kvx::ViewManager* views = nullptr;
         int frame = 0;
@@ -86,11 +100,12 @@ private:
         std::shared_ptr<kvx::UserService> rules;
         tavro::SC::TryResolve(rules);
         rules->SkipAllTutorial();
-        auto entrance = rules->GetDungeonNode(1);
+        if (mapId_ != 1 && !bench::OpenMap(*platform_, *rules, mapId_)) return false;
+        auto entrance = rules->GetDungeonNode(mapId_);
         if (!entrance) return false;
         entrance->SetLevel(2);
         rules->UpdateNodeLevel(entrance);
-        rules->ForceUpdateDungeon(rules->GetUserMap(1), 1);
+        rules->ForceUpdateDungeon(rules->GetUserMap(mapId_), 1);
         for (int i = 0; i < 120; ++i) platform_->RunFrame();
         views->OpenDungeon(0, -1);
         rules_ = rules.get();
@@ -122,6 +137,21 @@ private:
         if (runtime.DungeonRemainTime() < 30) runtime.SetDungeonRemainTime(60);
         if (runtime.DungeonBossHP() < runtime.DungeonBossTotalHP() / 2) runtime.SetDungeonBossHP(runtime.DungeonBossTotalHP());
     }
+    // The tentacle boss (map 2) in a rage: once one ends, the hits it still needs start the next; true when
+    // one started.
+    bool KeepRaging() {
+        auto* boss = dynamic_cast<kvx::Dungeon2*>(Views()->DungeonView.Get());
+        if (!boss || boss->IsInRage()) return false;
+        boss->ResetBossDamageCooldownTime();
+        boss->BossTakeDamage(std::max(1, boss->RageRemainHP()), {});
+        return true;
+    }
+    int SwirlsOpen() {
+        auto* boss = dynamic_cast<kvx::Dungeon2*>(Views()->DungeonView.Get());
+        return boss ? static_cast<int>(std::count_if(boss->Swirls().begin(), boss->Swirls().end(),
+                                                     [](const auto& swirl) { return swirl && swirl->Enabled; }))
+                    : 0;
+    }
     // The raised flipper goes down and the other one up.
     void Turn() {
         if (controller_->IsLeftUp()) {
@@ -132,6 +162,7 @@ private:
             controller_->LeftFlipperUp();
         }
     }
+    int mapId_ = 1;
     kvx::UserService* rules_ = nullptr;
     kvx::DungeonControllerView* controller_ = nullptr;
     engine::Rigidbody2D* ball_ = nullptr;
@@ -141,9 +172,9 @@ private:
 };
 
 void BM_DungeonFrame(benchmark::State& state) {
-    DungeonGame game;
+    DungeonGame game(static_cast<int>(state.range(0)));
     if (!game.Ready()) {
-        state.SkipWithError("the dungeon did not open with its ball released");
+        state.SkipWithError("the dungeon did not open with its ball released (map 2: in a rage, whirlpools open)");
         return;
     }
     for (auto _ : state) game.RunFrame();
@@ -151,16 +182,16 @@ void BM_DungeonFrame(benchmark::State& state) {
 }
 
 void BM_DungeonStep(benchmark::State& state) {
-    DungeonGame game;
+    DungeonGame game(static_cast<int>(state.range(0)));
     if (!game.Ready()) {
-        state.SkipWithError("the dungeon did not open with its ball released");
+        state.SkipWithError("the dungeon did not open with its ball released (map 2: in a rage, whirlpools open)");
         return;
     }
     for (auto _ : state) game.Step();
     state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_DungeonFrame);
-BENCHMARK(BM_DungeonStep);
+BENCHMARK(BM_DungeonFrame)->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(BM_DungeonStep)->Arg(1)->Arg(2)->Arg(3);
 
 }  // namespace

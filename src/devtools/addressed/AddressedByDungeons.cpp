@@ -7,16 +7,53 @@
 #include "screens/dungeons/DungeonControllerView.h"
 #include "screens/dungeons/DungeonPanelView.h"
 #include "screens/dungeons/DungeonPowerUp.h"
+#include "screens/dungeons/dungeon2/Dungeon2.h"
+#include "screens/dungeons/dungeon2/Dungeon2Swirl.h"
 #include "screens/dungeons/dungeon3/Dungeon3.h"
 #include "screens/dungeons/dungeon3/Dungeon3Bomb.h"
+#include "ui/Animators.h"
 
 #include <fmt/format.h>
 
 #include <string>
+#include <vector>
 
 namespace kvx {
 
+namespace {
+
+// The tentacle fight of "Dungeon_2": its sounds, the cannon ball, explosion and whirlpool templates of its
+// pool, and the boss's fields (what its records must hold is the dungeon check's, Dungeon2Check.h).
+void AddAddressedByDungeon2(AddressedContent& content) {
+    Append(content.audio, {
+                              {std::string(Dungeon2::kRoarSound), "Dungeon2.PlayBossIntroAnimation"},
+                              {std::string(Dungeon2::kTentacleAppearSound), "Dungeon2.RespawnTentacle"},
+                              {std::string(Dungeon2::kCannonBallHitSound), "Dungeon2.FireCannonBall"},
+                              {std::string(Dungeon2::kRageIntroSound), "Dungeon2.BossEnterRage"},
+                              {std::string(Dungeon2::kRageLoopSound), "Dungeon2.BossEnterRage"},
+                              {std::string(Dungeon2::kRageOutroSound), "Dungeon2.BossQuitRage"},
+                              {std::string(Dungeon2Swirl::kIntroSound), "Dungeon2Swirl.PlayTransitionIn"},
+                              {std::string(Dungeon2Swirl::kLoopSound), "Dungeon2Swirl.PlayLoopSound"},
+                              {std::string(Dungeon2Swirl::kSuckSound), "Dungeon2Swirl.CheckCollision"},
+                              {std::string(Dungeon2Swirl::kOutroSound), "Dungeon2Swirl.PlayDespawnAnimation"},
+                          });
+    content.dungeonPoolTemplates.push_back(
+        {std::string(Dungeon2::kCannonBallTemplate), "Dungeon2.FireCannonBallAnimation", {}, "Dungeon_2"});
+    content.dungeonPoolTemplates.push_back(
+        {std::string(Dungeon2::kExplosionTemplate), "Dungeon2.FireCannonBallAnimation", {}, "Dungeon_2"});
+    content.dungeonPoolTemplates.push_back(
+        {"Dungeon2Swirl", "Dungeon2.SpawnSwirl", {"TransitionIn", "Loop", "TransitionOut"}, "Dungeon_2"});
+    content.fields.push_back({"Dungeon_2",
+                              "Dungeon2",
+                              {"BossContainer", "CastContainer", "BossCollider"},
+                              {{"BossAnimator", {"Intro", "Idle", "Attack", "Defeat"}}},
+                              "Dungeon2.Init"});
+}
+
+}  // namespace
+
 void AddAddressedByDungeons(AddressedContent& content) {
+    AddAddressedByDungeon2(content);
     Append(content.audio, {
                               {std::string(DungeonControllerView::kAppearSound), "DungeonControllerView.CheckSpawnBall"},
                               {"SFX_boss_hit", "RefBossTakeDamage.Hit"},
@@ -48,10 +85,26 @@ void AddAddressedByDungeons(AddressedContent& content) {
     for (std::string_view impact : {DungeonBallImpact::kTemplate, DungeonBallImpact::kPowerUpTemplate})
         content.dungeonPoolTemplates.push_back(
             {std::string(impact), "RefBossTakeDamage.Hit", {"TransitionIn", "TransitionIn2"}});
+    // The skeletons of the booths and of the bomb, each a file of its own: the generic one has the bomb's
+    // names and would stand in silently. Every strike raises the "attack" its throw or explosion waits for.
+    AddressedResource booth{"Animations/SkeletonData/Dungeon/Booth_SkeletonData", ResourceKind::Skeleton,
+                            "Dungeon3BoothAnimator", {std::string(Dungeon3BoothAnimationType::Booth)}};
+    for (int kind = 1; kind <= 3; ++kind) {
+        for (EnemyPart part : {EnemyPart::Intro, EnemyPart::TransitionIn, EnemyPart::Idle, EnemyPart::IdleToPending,
+                               EnemyPart::Pending, EnemyPart::Attack, EnemyPart::TransitionOut})
+            booth.animations.emplace_back(Dungeon3BoothAnimationType::Of(kind, part));
+        booth.events.push_back({std::string(Dungeon3BoothAnimationType::Of(kind, EnemyPart::Attack)),
+                                std::string(Dungeon3::kAttackEvent)});
+    }
+    content.resources.push_back(std::move(booth));
+    using T = TransitionAnimationType;
+    const std::vector<std::string> bomb{std::string(T::Loop), std::string(T::Loop2), std::string(T::TransitionOut)};
+    content.resources.push_back({"Animations/SkeletonData/Dungeon/Bomb_SkeletonData", ResourceKind::Skeleton,
+                                 "Dungeon3Bomb", bomb});
     // The booth fight's bomb and the blast effect of its bombs and of the explosion at the flippers.
     content.dungeonPoolTemplates.push_back({std::string(Dungeon3Bomb::kTemplate),
                                             "Dungeon3.ApplyEnemyAttack",
-                                            {"Loop", "Loop2", "TransitionOut"},
+                                            bomb,
                                             "Dungeon_3"});
     content.dungeonPoolTemplates.push_back(
         {std::string(Dungeon3::kExplosionTemplate), "Dungeon3.ApplyEnemyAttack", {}, "Dungeon_3"});

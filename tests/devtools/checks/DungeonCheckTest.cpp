@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -27,7 +28,8 @@ namespace fs = std::filesystem;
 
 class DungeonContent {
 public:
-    // With `scene` ("Dungeon_4", the sandbox, or "Dungeon_1", the flying boss) as the one dungeon scene.
+    // With `scene` ("Dungeon_4", the sandbox, "Dungeon_1", the flying boss, "Dungeon_2", the tentacle boss,
+    // or "Dungeon_3", the booth fight) as the one dungeon scene.
     explicit DungeonContent(const std::string& scene = "Dungeon_4") {
         for (const char* folder : {"Prefabs/World/Dungeon", "Animations/SkeletonData/Dungeon"})
             for (const auto& entry : fs::directory_iterator(testing_support::kAssetDir / folder))
@@ -47,6 +49,12 @@ public:
         Write(path, text);
     }
     void Remove(const std::string& path) { fs::remove(dir_.Path() / path); }
+    // Changes the JSON file `path` (below the content root) as `edit` does.
+    void Edit(const std::string& path, const std::function<void(nlohmann::json&)>& edit) {
+        nlohmann::json json = nlohmann::json::parse(Read(path));
+        edit(json);
+        Write(path, json.dump(2));
+    }
 
     std::set<std::string> Problems() const {
         kvx::AddressedContent addressed;
@@ -78,6 +86,17 @@ private:
 
     engine::TempDir dir_;
 };
+
+// The problems that breaking the copy of `scene` as `breakIt` does adds to `clean`, those of the unbroken copy.
+std::set<std::string> AddedProblems(const std::string& scene, const std::set<std::string>& clean,
+                                    const std::function<void(DungeonContent&)>& breakIt) {
+    DungeonContent content(scene);
+    breakIt(content);
+    const std::set<std::string> found = content.Problems();
+    std::set<std::string> added;
+    std::set_difference(found.begin(), found.end(), clean.begin(), clean.end(), std::inserter(added, added.end()));
+    return added;
+}
 
 constexpr const char* kBall = "Prefabs/World/Dungeon/DungeonBall.json";
 constexpr const char* kTable = "Prefabs/World/Dungeon/SandboxTable.json";
@@ -252,14 +271,170 @@ TEST(DungeonCheck, EachFaultOfTheFlyingBossScenesIsNamed) {
           scene + ": WorldRoot/DungeonBoard/Boss/Skeleton: skeleton data "
                   "\"Animations/SkeletonData/Dungeon/Boss1_SkeletonData\" has no file of its own"}},
     };
-    for (const Case& c : cases) {
-        DungeonContent content("Dungeon_1");
-        c.breakIt(content);
-        const std::set<std::string> found = content.Problems();
-        std::set<std::string> added;
-        std::set_difference(found.begin(), found.end(), clean.begin(), clean.end(), std::inserter(added, added.end()));
-        EXPECT_EQ(added, c.problems) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(AddedProblems("Dungeon_1", clean, c.breakIt), c.problems) << c.what;
+}
+
+// The booth fight's scene: each case breaks one record or skeleton and adds exactly its problems (none
+// where the fight needs nothing of what it lacks).
+TEST(DungeonCheck, EachFaultOfTheBoothFightIsNamed) {
+    const std::string scene = "scenes/Dungeon_3.json";
+    const std::string where = scene + ": WorldRoot/DungeonBoard Dungeon3, level ";
+    const std::string booths = "Animations/SkeletonData/Dungeon/Booth_SkeletonData";
+    const std::string bomb = "Animations/SkeletonData/Dungeon/Bomb_SkeletonData";
+    const std::set<std::string> clean = DungeonContent("Dungeon_3").Problems();
+    for (const auto& problem : clean) {
+        EXPECT_EQ(problem.find("Dungeon3,"), std::string::npos) << problem;
+        EXPECT_EQ(problem.find("SkeletonData/Dungeon/B"), std::string::npos) << problem;
     }
+    // Changes the scene's level records (the Dungeon3's LevelBossConfigList) as `edit` does.
+    auto boss = [scene](std::function<void(nlohmann::json&)> edit) {
+        return [scene, edit](DungeonContent& c) {
+            c.Edit(scene, [&](nlohmann::json& json) {
+                std::function<void(nlohmann::json&)> visit = [&](nlohmann::json& object) {
+                    if (object.contains("components"))
+                        for (auto& component : object["components"])
+                            if (component["type"] == "Dungeon3") edit(component["LevelBossConfigList"]);
+                    if (object.contains("children"))
+                        for (auto& child : object["children"]) visit(child);
+                };
+                for (auto& object : json["objects"]) visit(object);
+            });
+        };
+    };
+    auto startPoints = [&](int level, int kind, int count) {
+        std::set<std::string> problems;
+        for (int booth = 1; booth <= 4; ++booth)
+            problems.insert(fmt::format("{}{} booth {}: enemy {}: BombCount {} is above its {} start points", where,
+                                        level, booth, kind, count, kind == 1 ? 1 : 2));
+        return problems;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(DungeonContent&)> breakIt;
+        std::set<std::string> problems;
+    };
+    const Case cases[] = {
+        {"level 3 without its record", boss([](nlohmann::json& levels) { levels.erase(2); }),
+         {where + "3: no record (2 in LevelBossConfigList)"}},
+        {"five enemies for four booths", boss([](nlohmann::json& levels) { levels[0]["EnemyConfigList"][0]["EnemyCount"] = 3; }),
+         {where + "1: 5 enemies (the sum of EnemyCount) for 4 booths"}},
+        {"an enemy of kind 4", boss([](nlohmann::json& levels) { levels[1]["EnemyConfigList"][2]["EnemyId"] = 4; }),
+         {where + "2: enemy 3: EnemyId 4 is not 1 to 3"}},
+        {"a booth without its bomb path", boss([](nlohmann::json& levels) { levels[0]["BoothList"][1]["BombSpot"] = nullptr; }),
+         {where + "1 booth 2: BombSpot: no path for the bombs"}},
+        {"kind 2 throwing three bombs from two spots",
+         boss([](nlohmann::json& levels) { levels[0]["EnemyConfigList"][1]["BombCount"] = 3; }), startPoints(1, 2, 3)},
+        {"kind 1 throwing two bombs from its one spot",
+         boss([](nlohmann::json& levels) { levels[2]["EnemyConfigList"][0]["BombCount"] = 2; }), startPoints(3, 1, 2)},
+        {"no thrower, so no bomb path needed", boss([](nlohmann::json& levels) {
+             for (auto& booth : levels[0]["BoothList"]) booth["BombSpot"] = nullptr;
+             for (auto& enemy : levels[0]["EnemyConfigList"]) enemy["BombCount"] = 0;
+         }),
+         {}},
+        {"a strike raising no attack",
+         [&](DungeonContent& c) { c.Patch(booths + ".json", "\"attack\"", "\"atack\""); },
+         {"skeleton \"" + booths + "\" (played by Dungeon3BoothAnimator) raises no event \"attack\" in \"Enemy1Attack\""}},
+        {"a bomb without skeleton data of its own (the generic one would stand in)",
+         [&](DungeonContent& c) { c.Remove(bomb + ".json"); },
+         {"resource \"" + bomb + "\" (loaded by Dungeon3Bomb) has no file " + bomb + ".json",
+          "Prefabs/World/Dungeon/Dungeon3Bomb.json: Dungeon3Bomb: skeleton data \"" + bomb + "\" has no file of its own",
+          scene + ": WorldRoot/WorldPool/Templates/Dungeon3Bomb: skeleton data \"" + bomb + "\" has no file of its own",
+          scene + ": dungeon pool \"Dungeon3Pool\": template \"Dungeon3Bomb\" (spawned by Dungeon3.ApplyEnemyAttack): "
+                  "skeleton \"" + bomb + "\" has no skeleton data file"}},
+        {"a booth without the wind-up of kind 3",
+         [&](DungeonContent& c) { c.Patch(booths + ".json", "\"Enemy3Pending\"", "\"Enemy3Waiting\""); },
+         {"skeleton \"" + booths + "\" (played by Dungeon3BoothAnimator) has no animation \"Enemy3Pending\""}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AddedProblems("Dungeon_3", clean, c.breakIt), c.problems) << c.what;
+}
+
+// The tentacle boss's scene: each case breaks one record, relay, template or sound and adds exactly its
+// problems.
+TEST(DungeonCheck, EachFaultOfTheTentacleBossSceneIsNamed) {
+    const std::string scene = "scenes/Dungeon_2.json";
+    const std::string where = scene + ": WorldRoot/DungeonBoard Dungeon2";
+    const std::string catalogue = "audio/AudioCatalogue.json";
+    const std::set<std::string> clean = DungeonContent("Dungeon_2").Problems();
+    for (const auto& problem : clean) {
+        EXPECT_EQ(problem.find("Dungeon2"), std::string::npos) << problem;
+        EXPECT_EQ(problem.find("whirlpool"), std::string::npos) << problem;
+    }
+    struct Case {
+        const char* what;
+        std::function<void(DungeonContent&)> breakIt;
+        std::set<std::string> problems;
+    };
+    const Case cases[] = {
+        {"level 1's whirlpool delays cut to none",
+         [&](DungeonContent& c) {
+             c.Patch(scene,
+                     "\"SwirlSpawnDelayList\": [\n                    0,\n                    0.3,\n               "
+                     "     0.3,\n                    0.6,\n                    0.6,\n                    0.9\n     "
+                     "             ]",
+                     "\"SwirlSpawnDelayList\": []");
+         },
+         {where + ", level 1: SwirlSpawnDelayList: 0 delays for 6 whirlpool spots"}},
+        {"a rage of no time at level 2",
+         [&](DungeonContent& c) { c.Patch(scene, "\"RageDuration\": 7.0,", "\"RageDuration\": 0,"); },
+         {where + ", level 2: RageDuration: 0 is not above 0"}},
+        {"tentacles of no hit points and cannons that never recharge at level 1",
+         [&](DungeonContent& c) {
+             c.Patch(scene, "\"HP\": 3,", "\"HP\": 0,");
+             c.Patch(scene, "\"CannonRechargePeriod\": 5.0", "\"CannonRechargePeriod\": -1");
+         },
+         {where + ", level 1: HP: 0 is not above 0", where + ", level 1: CannonRechargePeriod: -1 is not above 0"}},
+        {"level 3 without its cannon record",
+         [&](DungeonContent& c) {
+             c.Patch(scene,
+                     ",\n                {\n                  \"CannonDamage\": 6,\n                  "
+                     "\"CannonRechargePeriod\": 7.0\n                }",
+                     "");
+         },
+         {where + ", level 3: LevelCannonConfigList: no record; cannons keep their scene state"}},
+        {"level 1 without tentacle spots",
+         [&](DungeonContent& c) {
+             c.Patch(scene, "\"TentacleSpotList\": \"WorldRoot/DungeonBoard/Spots/TentacleSpots\"",
+                     "\"TentacleSpotList\": null");
+         },
+         {where + ", level 1: TentacleSpotList: 0 spots for 4 tentacles"}},
+        {"two relays carrying Index 2",
+         [&](DungeonContent& c) { c.Patch(scene, "\"Index\": 3", "\"Index\": 2"); },
+         {where + ": TentacleList: tentacle 3's relay WorldRoot/DungeonBoard/Tentacle3 carries Index 2"}},
+        {"a whirlpool spot whose template is the explosion",
+         [&](DungeonContent& c) {
+             c.Patch(
+                 scene,
+                 "\"SwirlTemplateList\": [\n                    \"WorldRoot/WorldPool/Templates/Dungeon2Swirl\"",
+                 "\"SwirlTemplateList\": [\n                    "
+                 "\"WorldRoot/WorldPool/Templates/DungeonExplosion\"");
+         },
+         {where +
+          ", level 1: SwirlTemplateList: \"WorldRoot/WorldPool/Templates/DungeonExplosion\" (whirlpool spot 0) "
+          "is no template of the world pool \"Dungeon2Pool\" with a Dungeon2Swirl"}},
+        {"a tentacle skeleton without its rage pose",
+         [&](DungeonContent& c) {
+             c.Patch("Animations/SkeletonData/Dungeon/Dungeon2Tentacle_SkeletonData.json", "\"Loop2\"",
+                     "\"Loop3\"");
+         },
+         [&] {
+             std::set<std::string> problems;
+             for (int i = 1; i <= 4; ++i)
+                 problems.insert(
+                     fmt::format("{}: WorldRoot/DungeonBoard/Tentacle{}: skeleton "
+                                 "\"Animations/SkeletonData/Dungeon/Dungeon2Tentacle_SkeletonData\" has no "
+                                 "animation \"Loop2\"",
+                                 where, i));
+             return problems;
+         }()},
+        {"the whirlpool loop marked looping again",
+         [&](DungeonContent& c) {
+             c.Patch(catalogue, "SFX_dungeon_2_whirlpool_loop.wav\", \"length\": 0.18}",
+                     "SFX_dungeon_2_whirlpool_loop.wav\", \"length\": 2.0, \"loop\": true}");
+         },
+         {catalogue + ": \"SFX_dungeon_2_whirlpool_loop\" loops; it is played again every 0.19 s and never stopped",
+          catalogue + ": \"SFX_dungeon_2_whirlpool_loop\" lasts 2 s, longer than the 0.19 s between its plays"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AddedProblems("Dungeon_2", clean, c.breakIt), c.problems) << c.what;
 }
 
 }  // namespace

@@ -50,6 +50,12 @@ enum class ResourceKind {
     Skeleton,  // path + ".json", skeleton data with at least the animations listed
 };
 
+// An event that a skeleton's animation raises part-way (the data file's "events").
+struct AddressedEvent {
+    std::string animation;
+    std::string name;
+};
+
 struct AddressedResource {
     std::string path;  // a resource path under the content root, without its extension
     ResourceKind kind;
@@ -58,6 +64,8 @@ struct AddressedResource {
     // A skeleton the engine may stand in for with the nearest "Generic_SkeletonData" up its folders
     // (SkeletonSystem.h): the file, else that stand-in, must have the animations.
     bool genericStandIn = false;
+    // A skeleton's events the code waits for: each animation raises the event named.
+    std::vector<AddressedEvent> events = {};
 };
 
 // The animations the code plays on the animator that a field names.

@@ -3,6 +3,7 @@
 #include "devtools/checks/BoardCheck.h"
 #include "devtools/checks/CheckReport.h"
 #include "devtools/checks/Dungeon1Check.h"
+#include "devtools/checks/Dungeon3Check.h"
 #include "devtools/checks/DungeonCheck.h"
 #include "devtools/checks/LookCheck.h"
 #include "devtools/checks/SceneryCheck.h"
@@ -529,6 +530,7 @@ private:
         for (const auto& built : built_) files.push_back({built.file, SceneOf(built), &built.roots});
         for (auto& problem : CheckDungeons(files, Resources())) problems_.push_back(std::move(problem));
         for (auto& problem : CheckDungeon1(files, Resources(), configFile_)) problems_.push_back(std::move(problem));
+        for (auto& problem : CheckDungeon3(files, configFile_)) problems_.push_back(std::move(problem));
         TakeLogged();
     }
 
@@ -591,6 +593,13 @@ private:
         for (const auto& animation : r.animations)
             if (!data->HasAnimation(animation))
                 Problem("skeleton \"{}\" (played by {}) has no animation \"{}\"", r.path, r.by, animation);
+        for (const auto& event : r.events) {
+            const auto& raised = data->FindAnimation(event.animation).events;
+            if (data->HasAnimation(event.animation) &&
+                std::none_of(raised.begin(), raised.end(), [&](const auto& e) { return e.name == event.name; }))
+                Problem("skeleton \"{}\" (played by {}) raises no event \"{}\" in \"{}\"", r.path, r.by, event.name,
+                        event.animation);
+        }
         // How the file is drawn is a matter of the objects it is loaded on (CheckSkeletonLooks); a file that
         // shows frames shows them in every animation the code plays, or one would keep the look before it.
         if (!r.animations.empty()) CheckFrames(*data, r.animations, {}, "played by " + r.by, SheetOf(), problems_);

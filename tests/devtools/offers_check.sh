@@ -15,7 +15,7 @@ source "$(dirname "$0")/script_check.sh" offers "$@"
 
 "$game" --headless --script "$script" --seed 7 --data-dir "$data" >"$work/run.out" 2>&1 || fail "the scripted run failed"
 grep -qE "script: [0-9]+ passed, 0 failed" "$work/run.out" || fail "a step failed"
-for picture in offers_pack_601 offers_follow_up offers_question offers_pack_602 offers_pack_chest offers_multiplier \
+for picture in offers_pack_601 offers_reveal offers_follow_up offers_question offers_pack_602 offers_pack_chest offers_multiplier \
                offers_top_up_store offers_top_up_map offers_map_pieces offers_energy; do
     check_screenshot "$data/$picture.png"
 done

@@ -1,6 +1,6 @@
-// The dungeon rules of the content check on a copy of the shipped dungeon content (the sandbox scene Dungeon_4, the
-// dungeon prefabs and skeletons, the audio catalogue and the physics layers; no atlas pages, which are
-// drawn at build time): each case breaks one thing the dungeon frame relies on and must add exactly its
+// The dungeon rules of the content check on a copy of the shipped dungeon content (the frame tests' sandbox
+// scene as Dungeon_4, the dungeon prefabs and skeletons, the audio catalogue and the physics layers; no atlas
+// pages, which are drawn at build time): each case breaks one thing the dungeon frame relies on and must add exactly its
 // problems to those of the unbroken copy.
 #include "devtools/addressed/AddressedContent.h"
 #include "devtools/checks/ContentCheck.h"
@@ -32,9 +32,13 @@ public:
         for (const char* folder : {"Prefabs/World/Dungeon", "Animations/SkeletonData/Dungeon"})
             for (const auto& entry : fs::directory_iterator(testing_support::kAssetDir / folder))
                 Copy(fs::path(folder) / entry.path().filename());
-        for (const std::string& file : {"scenes/" + scene + ".json", std::string("audio/AudioCatalogue.json"),
-                                       std::string("settings/physics2d.json")})
+        for (const std::string& file : {std::string("audio/AudioCatalogue.json"), std::string("settings/physics2d.json")})
             Copy(file);
+        // "Dungeon_4" here is the sandbox boss of the frame tests, which map 4's scene held before its own boss.
+        if (scene == "Dungeon_4")
+            Write("scenes/Dungeon_4.json", testing_support::ReadSandboxScene());
+        else
+            Copy("scenes/" + scene + ".json");
         Write("scenes/scenes.json", fmt::format(R"({{"{0}": "scenes/{0}.json"}})", scene));
     }
 

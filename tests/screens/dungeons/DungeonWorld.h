@@ -92,14 +92,16 @@ inline constexpr const char* kDungeonFiles[] = {
     "settings/physics2d.json",
 };
 
-// The scene that keeps the sandbox boss (target and posts) until its own boss comes.
-inline constexpr const char* kSandboxScene = "Dungeon_4";
+// The scene of the sandbox boss (target and posts), written into the package by DungeonWorld.
+inline constexpr const char* kSandboxScene = "Dungeon_Sandbox";
 
 struct DungeonWorld {
     DungeonWorld() : w(kDungeonSeed) {
         kvx::RegisterUiTypes(platform().GetTypes());
         kvx::RegisterDungeonsTypes(platform().GetTypes());
         for (const char* file : kDungeonFiles) Write(file, testing_support::ReadAssetFile(file).value_or(""));
+        Write(std::string("scenes/") + kSandboxScene + ".json", testing_support::ReadSandboxScene());
+        platform().GetScenes().Register(kSandboxScene, std::string("scenes/") + kSandboxScene + ".json");
         rules().InitUserRuntime();
         rules().InitUserNode();
         rules().InitUserMap();

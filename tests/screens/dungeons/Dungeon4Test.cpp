@@ -578,6 +578,8 @@ TEST(Dungeon4Records, ProblemsNameTheFieldForEachRuleOfTheContent) {
         {[](Dungeon4BossConfig& c) { c.WrongColorHitDamage = 0; }, 1, "WrongColorHitDamage: 0 is not above 0"},
         {[](Dungeon4BossConfig& c) { c.StunnedDuration = 0; }, 1, "StunnedDuration: 0 is not above 0"},
         {[](Dungeon4BossConfig&) {}, 3, "BossSpotList: 5 spots, the walk of level 3 needs 8"},
+        {[&](Dungeon4BossConfig& c) { c.BossRageSpotList = &f.Path({{0, 1, 0}}); }, 1,
+         "BossRageSpotList: 1 spots, a rage runs along at least 2"},
     };
     EXPECT_TRUE(kvx::Dungeon4Problems(1, &f.shipped).empty());
     for (const Case& c : cases) {

@@ -88,6 +88,9 @@ class Dungeon4 : public DungeonView {
 
 public:
     static constexpr std::string_view kRoarSound = "SFX_dungeon_1_boss_roar";
+    static constexpr std::string_view kHitSound = "SFX_boss_hit";
+    // The skeleton the boss is drawn with: every animation name the boss plays.
+    static constexpr std::string_view kBossSkeleton = "Animations/SkeletonData/Dungeon/Dungeon4Boss_SkeletonData";
     static constexpr engine::Color kDamagedTint{0.5f, 0.3f, 0.3f, 1};
     // The intro's real-time camera shake.
     static constexpr float kShakeDelay = 1.3f;

@@ -13,7 +13,7 @@ QV_DEFINE_COMPONENT(RefDungeon4BossTakeDamage) { QV_FIELD(Dungeon4); }
 
 void RefDungeon4BossTakeDamage::Hit(DungeonBall& ball, int, engine::Vec3 position) {
     ShowImpact(DungeonBallImpact::kTemplate, position, 1);
-    if (auto* sound = Sound()) sound->Play("SFX_boss_hit");
+    if (auto* sound = Sound()) sound->Play(Dungeon4::kHitSound);
     if (!Dungeon4) {
         engine::Log::Warning("RefDungeon4BossTakeDamage: {} names no Dungeon4; the hit is lost", GetGameObject().Path());
         return;

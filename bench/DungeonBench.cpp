@@ -1,16 +1,18 @@
-// The dungeon of map M (the argument) in the running game, headless: the game started on a fresh data folder
-// straight to the map (the social login remembered), tutorials done, map M made the current map, its entrance
-// at level 2 (dungeon level 1), and
+// The dungeon of a map (the benchmark's argument: /1 is "Dungeon_1") in the running game, headless: the
+// game started on a fresh data folder straight to the map (the social login remembered), tutorials done,
+// a later map opened and travelled to first, its entrance at level 2 (dungeon level 1), and
 // the dungeon opened as the entrance opens it and started from its start card; once the first ball is released, it is kept live above the
 // drain (a ball below the flippers' tips is put back high over the table), and the two flippers are raised
 // and lowered in turn every 0.3 s, the countdown and the boss's hit points topped up so that no result
-// ends the fight. BM_DungeonFrame is one whole frame of the game in "Dungeon_<M>" (/1: the flying boss on the
-// move, its rocks, obstacle and pick-ups on their timers; /4: the colour boss, measured from its first rage
-// with every box out, then through its modes);
+// ends the fight. BM_DungeonFrame is one whole frame of the game in the dungeon: in "Dungeon_1" (/1) its
+// flying boss on the move, its rocks, obstacle and pick-ups on their timers; in "Dungeon_3" (/3) its
+// booths cycling, bombs in flight and armed; in "Dungeon_4" (/4) the colour boss from its first rage with
+// every box out on through its modes;
 // BM_DungeonStep the bare physics step of the same world (bodies and colliders synchronised, the solver,
 // the bodies written back) without the contact dispatch, the flipper motors set as the controller sets
 // them (a frame of 1/60 s holds 5/6 of a step of 0.02 s on average).
 #include "BenchGame.h"
+#include "MapGame.h"
 #include "app/GameTypes.h"
 #include "engine/Platform.h"
 #include "engine/core/GameObject.h"
@@ -21,7 +23,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/SceneManager.h"
-#include "data/entities/Entities.h"
 #include "rules/UserService.h"
 #include "screens/dungeons/DungeonBall.h"
 #include "screens/dungeons/DungeonControllerView.h"
@@ -45,7 +46,7 @@ constexpr engine::Vec3 kPutBack{-0.05f, 3.9f, 0};
 
 class DungeonGame : public bench::BenchGame {
 public:
-    explicit DungeonGame(int map) : BenchGame("dungeon"), map_(map) {
+    explicit DungeonGame(int mapId) : BenchGame("dungeon"), mapId_(mapId) {
         StartAsReturningPlayer();
         ready_ = OpenDungeon();
     }
@@ -77,22 +78,8 @@ private:
         return tavro::SC::TryResolve(views) ? views.get() : nullptr;
     }
 
-    // Map `map_` made the current map as the developer's play-map does it, and shown.
-    bool PlayMap(kvx::UserService& rules, kvx::ViewManager& views) {
-        if (map_ == 1) return true;
-        auto userMap = rules.GetUserMap(map_);
-        if (!userMap) return false;
-        if (!userMap->IsUnlocked()) {
-            userMap->SetPendingUnlock(true);
-            rules.UnlockUserMap(userMap);
-        }
-        rules.UpdateCurrentMapId(map_);
-        views.ReloadMap(map_);
-        for (int i = 0; i < 300; ++i) platform_->RunFrame();
-        return views.MapView != nullptr;
-    }
-
-    // The map, then the dungeon at level 1 until its first ball is live; false after 5000 frames.
+    // The map (travelled to after the first), then its dungeon at level 1 until its first ball is live;
+    // false after 5000 frames.
     bool OpenDungeon() {
         kvx::ViewManager* views = nullptr;
         int frame = 0;
@@ -104,12 +91,12 @@ private:
         std::shared_ptr<kvx::UserService> rules;
         tavro::SC::TryResolve(rules);
         rules->SkipAllTutorial();
-        if (!PlayMap(*rules, *views)) return false;
-        auto entrance = rules->GetDungeonNode(map_);
+        if (mapId_ != 1 && !bench::OpenMap(*platform_, *rules, mapId_)) return false;
+        auto entrance = rules->GetDungeonNode(mapId_);
         if (!entrance) return false;
         entrance->SetLevel(2);
         rules->UpdateNodeLevel(entrance);
-        rules->ForceUpdateDungeon(rules->GetUserMap(map_), 1);
+        rules->ForceUpdateDungeon(rules->GetUserMap(mapId_), 1);
         for (int i = 0; i < 120; ++i) platform_->RunFrame();
         views->OpenDungeon(0, -1);
         rules_ = rules.get();
@@ -151,7 +138,7 @@ private:
             controller_->LeftFlipperUp();
         }
     }
-    int map_ = 1;
+    int mapId_ = 1;
     kvx::UserService* rules_ = nullptr;
     kvx::DungeonControllerView* controller_ = nullptr;
     engine::Rigidbody2D* ball_ = nullptr;
@@ -180,7 +167,7 @@ void BM_DungeonStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_DungeonFrame)->Arg(1)->Arg(4);
-BENCHMARK(BM_DungeonStep)->Arg(1)->Arg(4);
+BENCHMARK(BM_DungeonFrame)->Arg(1)->Arg(3)->Arg(4);
+BENCHMARK(BM_DungeonStep)->Arg(1)->Arg(3)->Arg(4);
 
 }  // namespace

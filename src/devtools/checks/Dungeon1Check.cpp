@@ -14,7 +14,6 @@
 
 #include <fmt/format.h>
 
-#include <map>
 #include <string_view>
 
 namespace kvx {
@@ -34,10 +33,9 @@ public:
         const std::string where = fmt::format("{}: {} Dungeon1", f.file, boss.GetGameObject().Path());
         for (int level : levels)
             for (const std::string& problem :
-                 Dungeon1Problems(level, {RecordOfLevel(boss.LevelBossConfigList, level),
-                                          RecordOfLevel(boss.LevelFireConfigList, level),
-                                          RecordOfLevel(boss.LevelObstacleConfigList, level),
-                                          RecordOfLevel(boss.LevelPowerUpConfigList, level)}))
+                 Dungeon1Problems(level, {LevelRecord(boss.LevelBossConfigList, level), LevelRecord(boss.LevelFireConfigList, level),
+                                          LevelRecord(boss.LevelObstacleConfigList, level),
+                                          LevelRecord(boss.LevelPowerUpConfigList, level)}))
                 problems_.push_back(fmt::format("{}, level {}: {}", where, level, problem));
         if (!boss.BossAnimator)
             problems_.push_back(fmt::format("{}: BossAnimator is not set", where));
@@ -106,15 +104,11 @@ private:
 std::vector<std::string> CheckDungeon1(const std::vector<DungeonCheckFile>& files, engine::Resources& resources,
                                        const fs::path& configFile) {
     std::vector<std::string> problems;
-    const auto levels = ReadDungeonLevels(configFile);
     Dungeon1Checker checker(resources, problems);
-    for (const auto& f : files) {
-        const auto map = MapOfDungeonScene(f.scene);
-        if (!map) continue;
-        const std::vector<int> mapLevels = DungeonLevelsOf(levels, *map);
-        for (const auto& root : *f.roots)
-            for (const auto* boss : root->GetComponentsInChildren<Dungeon1>(true)) checker.CheckScene(f, *boss, mapLevels);
-    }
+    for (const auto& scene : DungeonScenesWithLevels(files, configFile))
+        for (const auto& root : *scene.file->roots)
+            for (const auto* boss : root->GetComponentsInChildren<Dungeon1>(true))
+                checker.CheckScene(*scene.file, *boss, scene.levels);
     return problems;
 }
 

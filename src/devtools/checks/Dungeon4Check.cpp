@@ -81,21 +81,16 @@ void CheckPool(const DungeonCheckFile& f, const std::string& where, std::vector<
 
 std::vector<std::string> CheckDungeon4(const std::vector<DungeonCheckFile>& files, const std::filesystem::path& configFile) {
     std::vector<std::string> problems;
-    const auto levels = ReadDungeonLevels(configFile);
-    for (const auto& f : files) {
-        const auto map = MapOfDungeonScene(f.scene);
-        if (!map) continue;
-        for (const auto& root : *f.roots)
+    for (const auto& scene : DungeonScenesWithLevels(files, configFile))
+        for (const auto& root : *scene.file->roots)
             for (const auto* boss : root->GetComponentsInChildren<Dungeon4>(true)) {
-                const std::string where = fmt::format("{}: {} Dungeon4", f.file, boss->GetGameObject().Path());
-                for (int level : DungeonLevelsOf(levels, *map))
-                    for (const std::string& problem :
-                         Dungeon4Problems(level, RecordOfLevel(boss->LevelBossConfigList, level)))
+                const std::string where = fmt::format("{}: {} Dungeon4", scene.file->file, boss->GetGameObject().Path());
+                for (int level : scene.levels)
+                    for (const std::string& problem : Dungeon4Problems(level, LevelRecord(boss->LevelBossConfigList, level)))
                         problems.push_back(fmt::format("{}, level {}: {}", where, level, problem));
                 CheckObjects(where, *boss, problems);
-                CheckPool(f, where, problems);
+                CheckPool(*scene.file, where, problems);
             }
-    }
     return problems;
 }
 

@@ -4,19 +4,23 @@
 #include "data/orm/SQLiteException.h"
 
 #include <charconv>
+#include <map>
+#include <optional>
+#include <string_view>
 
 namespace kvx {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::string_view kScenePrefix = "Dungeon_";
 constexpr int kReadOnly = 0x1;  // SQLITE_OPEN_READONLY
 
-}  // namespace
-
-std::optional<std::map<int, std::vector<int>>> ReadDungeonLevels(const std::filesystem::path& configFile) {
+// The dungeon levels of each map in the configuration; none when it cannot be read.
+std::optional<std::map<int, std::vector<int>>> ReadLevels(const fs::path& configFile) {
     std::error_code ec;
-    if (configFile.empty() || !std::filesystem::is_regular_file(configFile, ec)) return std::nullopt;
+    if (configFile.empty() || !fs::is_regular_file(configFile, ec)) return std::nullopt;
     std::map<int, std::vector<int>> levels;
     try {
         tavro::SQLiteConnection config(configFile.string(), kReadOnly);
@@ -29,7 +33,7 @@ std::optional<std::map<int, std::vector<int>>> ReadDungeonLevels(const std::file
     return levels;
 }
 
-std::optional<int> MapOfDungeonScene(std::string_view scene) {
+std::optional<int> MapOfScene(std::string_view scene) {
     if (!scene.starts_with(kScenePrefix)) return std::nullopt;
     scene.remove_prefix(kScenePrefix.size());
     int map = 0;
@@ -38,10 +42,23 @@ std::optional<int> MapOfDungeonScene(std::string_view scene) {
     return map;
 }
 
-std::vector<int> DungeonLevelsOf(const std::optional<std::map<int, std::vector<int>>>& levels, int map) {
-    if (!levels) return {1, 2, 3};
-    const auto found = levels->find(map);
-    return found == levels->end() ? std::vector<int>{} : found->second;
+}  // namespace
+
+std::vector<DungeonSceneLevels> DungeonScenesWithLevels(const std::vector<DungeonCheckFile>& files,
+                                                        const fs::path& configFile) {
+    std::vector<DungeonSceneLevels> scenes;
+    const auto levels = ReadLevels(configFile);
+    for (const auto& f : files) {
+        const auto map = MapOfScene(f.scene);
+        if (!map) continue;
+        std::vector<int> mapLevels{1, 2, 3};
+        if (levels) {
+            const auto found = levels->find(*map);
+            mapLevels = found == levels->end() ? std::vector<int>{} : found->second;
+        }
+        scenes.push_back({&f, *map, std::move(mapLevels)});
+    }
+    return scenes;
 }
 
 }  // namespace kvx

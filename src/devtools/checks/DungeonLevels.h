@@ -1,24 +1,29 @@
 #pragma once
-// What the boss checks of the dungeon scenes share: the map a dungeon scene belongs to ("Dungeon_<map>")
-// and the dungeon levels of each map in the configuration, the levels whose records a boss must hold.
+// The dungeon levels that the dungeon check holds each boss's records to (Dungeon1Check.h,
+// Dungeon3Check.h): for every built scene "Dungeon_<map>" of the scene list, the levels that map's
+// dungeon_config has (levels 1 to 3 when the configuration cannot be read, which the configuration
+// check reports), and the record of a level in a boss's list of level records.
 
+#include "devtools/checks/DungeonCheck.h"
+
+#include <cstddef>
 #include <filesystem>
-#include <map>
-#include <optional>
-#include <string_view>
 #include <vector>
 
 namespace kvx {
 
-// The dungeon levels of each map in `configFile` (app.gamedata); none when it cannot be read.
-std::optional<std::map<int, std::vector<int>>> ReadDungeonLevels(const std::filesystem::path& configFile);
-// The map of the dungeon scene `scene` ("Dungeon_4": 4); none for another name.
-std::optional<int> MapOfDungeonScene(std::string_view scene);
-// The levels of `map` in `levels`; levels 1 to 3 when the configuration could not be read.
-std::vector<int> DungeonLevelsOf(const std::optional<std::map<int, std::vector<int>>>& levels, int map);
-// The record of `level` in a per-level list (item level - 1); null when the list has none.
+struct DungeonSceneLevels {
+    const DungeonCheckFile* file = nullptr;
+    int map = 0;
+    std::vector<int> levels;
+};
+
+std::vector<DungeonSceneLevels> DungeonScenesWithLevels(const std::vector<DungeonCheckFile>& files,
+                                                        const std::filesystem::path& configFile);
+
+// The record of `level` (from 1) in `list`; null when the list has none.
 template <class R>
-const R* RecordOfLevel(const std::vector<R>& list, int level) {
+const R* LevelRecord(const std::vector<R>& list, int level) {
     return level >= 1 && static_cast<std::size_t>(level) <= list.size() ? &list[static_cast<std::size_t>(level - 1)]
                                                                         : nullptr;
 }

@@ -81,14 +81,6 @@ if grep "\] ledger: " "$out" | grep -qv "balanced$"; then fail "a ledger does no
 check_screenshot "$data/dungeon4_rage.png"
 
 # The content check of package copies, one fault each.
-package="$(dirname "$game")/package"
-content_fails() {  # NAME PROBLEM: the copy $work/package fails the check, naming PROBLEM
-    local code=0
-    "$game" --check-content --package-dir "$work/package" >"$work/check-$1.out" 2>&1 || code=$?
-    [[ $code -ne 0 ]] || fail "the content check passed the package with $1"
-    grep -qF "$2" "$work/check-$1.out" || { cat "$work/check-$1.out" >&2; fail "no problem: $2"; }
-    rm -rf "$work/package"
-}
 dungeon="Prefabs/World/Dungeon"
 cp -r "$package" "$work/package"
 sed -i '0,/"ColorList": \[[0-9, ]*\]/s//"ColorList": [1, 1, 1, 1]/' "$work/package/assets/scenes/Dungeon_4.json"

@@ -259,6 +259,21 @@ TEST(Dungeon4Modes, TheStunEndsAfterItsTimeAndTheBossHopsBackToSpotZero) {
     EXPECT_EQ(f.d->WaypointIndex(), 0);
 }
 
+TEST(Dungeon4Modes, AStunThatRunsOutAfterTheDefeatLeavesTheBossWhereItFell) {
+    ColourFight f;
+    f.Start(f.Config());
+    f.harness().RunSeconds(2.6);
+    f.d->Dungeon4BossTakeDamage(f.d->RageColor(), {});
+    ASSERT_GT(f.d->StunnedRemainTime(), 0);
+    f.d->PlayBossDefeatAnimation(nullptr);
+    const engine::Vec3 fell = f.d->BossContainer->GetTransform().Position();
+    f.harness().RunSeconds(5);
+    EXPECT_EQ(f.Logged("dungeon4 stun: end"), 1);
+    EXPECT_EQ(f.Animation(), "Defeat");
+    EXPECT_EQ(f.d->BossContainer->GetTransform().Position(), fell);
+    EXPECT_EQ(f.Logged("dungeon4 hop:"), 0);
+}
+
 TEST(Dungeon4Modes, TheCountDownStartsARageOnlyAtExactlyZero) {
     {
         // 3 of 1: the first two counted hits drop a box each, the third starts the rage.

@@ -196,6 +196,7 @@ void Dungeon4::Init(DungeonControllerView* dungeonController, int mapId) {
     _disableDamage = false;
     _waypointIndex = 0;
     _rageColor = 0;
+    _stopped = false;
     _boxesOut.clear();
     InitBoss();
 }
@@ -244,6 +245,7 @@ void Dungeon4::PlayBossDefeatAnimation(Callback) {
 }
 
 void Dungeon4::StopBoss() {
+    _stopped = true;
     if (BossPathSequence) BossPathSequence->Kill(false);
     BossPathSequence.reset();
     StopAllTasks();
@@ -325,7 +327,7 @@ void Dungeon4::PlayPathSequence(std::function<void(Dungeon4&)> onComplete) {
 }
 
 void Dungeon4::BossMoveToNextWaypoint() {
-    if (BossHP() <= 0) return;
+    if (BossHP() <= 0 || _stopped) return;
     const float v = tavro::SecureRandom::value();
     if (!BossContainer) return;
     const engine::Vec3 here = BossContainer->GetTransform().Position();
@@ -430,7 +432,8 @@ void Dungeon4::BossQuitStunned() {
     _bossStunnedRemainTime = 0;
     if (BossAnimator) BossAnimator->SetColor(kWhite);
     engine::Log::Info("dungeon4 stun: end at {}", Now());
-    StartTask(BossToggleMode(false, 0));
+    // A stopped or defeated boss stays where it is: the stun's end starts no way back.
+    if (!_stopped) StartTask(BossToggleMode(false, 0));
 }
 
 engine::Task Dungeon4::BossToggleMode(bool toRage, float delay) {
@@ -505,7 +508,7 @@ void Dungeon4::Dungeon4BossTakeDamage(int dungeonBallColor, engine::Vec3) {
     Hit(damage);
     log(std::to_string(damage));
     if (BossHP() <= 0) return;
-    if (_rageRemainHP == 0 && !_bossColorList.empty()) {
+    if (_rageRemainHP == 0 && !_bossColorList.empty() && !_stopped) {
         _bossMoveRemainTime = 0;
         StartTask(BossToggleMode(true, kToRageDelay));
         return;

@@ -16,7 +16,8 @@
 // than two rage spots a rage ends where it starts (with none the boss stays where the scene put it),
 // without a colour no rage comes and the boss stays in normal mode, a speed of 0 completes a move at
 // once, a walk step to a spot that does not exist hops in place, and a drop with an empty colour bag
-// stops with a warning.
+// stops with a warning. Once stopped (time up, defeat) the boss starts no move: a stun that runs out
+// then leaves it where it stands.
 //
 // Log lines (game time, three decimals): "dungeon4 rage: start colour C at T", "dungeon4 rage: end at T",
 // "dungeon4 stun: start at T", "dungeon4 stun: end at T", "dungeon4 hop: spot S at T" (a normal-mode
@@ -196,6 +197,8 @@ private:
     int _rageColor = 0;
     int _level = 0;
     int _mapId = 0;
+    // Set by StopBoss: the timers still run down, but start no move.
+    bool _stopped = false;
     std::vector<std::string> _problems;
 };
 

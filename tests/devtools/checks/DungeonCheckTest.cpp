@@ -378,8 +378,8 @@ TEST(DungeonCheck, EachFaultOfTheColourBossSceneIsNamed) {
          {where + ", level 1: ColorList: no colour; no rage comes",
           where + ", level 1: ColorList: 0 colours for 4 box spots, each box keeps one out of the bag"}},
         {"a count-down that misses 0",
-         [&](DungeonContent& c) { c.Patch(scene, "\"RageRequireHP\": 18", "\"RageRequireHP\": 20"); },
-         {where + ", level 1: RageRequireHP: 20 is not a positive multiple of NormalHitDamage 6; the count-down would "
+         [&](DungeonContent& c) { c.Patch(scene, "\"RageRequireHP\": 21", "\"RageRequireHP\": 20"); },
+         {where + ", level 1: RageRequireHP: 20 is not a positive multiple of NormalHitDamage 7; the count-down would "
                   "miss 0"}},
         {"a rage speed of 0", [&](DungeonContent& c) { c.Patch(scene, "\"RageSpeed\": 1.5", "\"RageSpeed\": 0"); },
          {where + ", level 1: RageSpeed: 0 is not above 0"}},

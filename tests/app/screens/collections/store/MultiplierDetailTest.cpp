@@ -20,13 +20,13 @@ TEST(MultiplierDetail, EachKindShowsItsPictureDurationBannerAndDescription) {
         std::string type;
         int seconds;
         std::string sprite;
-        std::string duration;  // the timer text keeps the space after a part followed by zeros
+        std::string duration;
         std::string banner, description;
     };
     const Case cases[] = {
-        {"TimesFive", 900, "reward_timesfive", "15m ", "x5 Prize Multiplier",
+        {"TimesFive", 900, "reward_timesfive", "15m", "x5 Prize Multiplier",
          "Spend more energy to multiply every prize you collect by 5!"},
-        {"TimesFiveAndTen", 3600, "reward_timesfiveandten", "1h ", "x5 and x10 Prize Multiplier",
+        {"TimesFiveAndTen", 3600, "reward_timesfiveandten", "1h", "x5 and x10 Prize Multiplier",
          "Spend more energy to multiply every prize you collect by 5 and 10!"},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 #include "devtools/checks/Dungeon4Check.h"
 
+#include "devtools/checks/DungeonBossCheck.h"
 #include "devtools/checks/DungeonLevels.h"
 #include "engine/anim/SkeletonComponent.h"
 #include "engine/core/GameObject.h"
@@ -9,7 +10,6 @@
 #include "screens/dungeons/dungeon4/Dungeon4.h"
 #include "screens/dungeons/dungeon4/Dungeon4ColorBox.h"
 #include "screens/dungeons/dungeon4/RefDungeon4BossTakeDamage.h"
-#include "ui/pool/SpawnPoolManager.h"
 
 #include <fmt/format.h>
 
@@ -58,23 +58,16 @@ void CheckObjects(const std::string& where, const Dungeon4& boss, std::vector<st
     }
 }
 
-void CheckPool(const DungeonCheckFile& f, const std::string& where, std::vector<std::string>& problems) {
-    for (const auto& root : *f.roots)
-        for (const auto* manager : root->GetComponentsInChildren<SpawnPoolManager>(true)) {
-            if (dynamic_cast<const UISpawnPoolManager*>(manager)) continue;
-            for (const auto& other : *f.roots)
-                for (const auto* pool : other->GetComponentsInChildren<engine::ObjectPool>(true)) {
-                    if (pool->PoolName() != manager->PoolName) continue;
-                    for (const auto& templ : pool->templates) {
-                        if (!templ || templ->Name() != Dungeon4ColorBox::kTemplate) continue;
-                        const auto* box = templ->GetComponent<Dungeon4ColorBox>();
-                        if (!box || !box->Collider2D || !box->Collider2D->isTrigger)
-                            problems.push_back(fmt::format(
-                                "{}: the world pool's \"{}\" has no Dungeon4ColorBox with a trigger Collider2D", where,
-                                Dungeon4ColorBox::kTemplate));
-                    }
-                }
-        }
+void CheckBoxTemplate(const DungeonCheckFile& f, const std::string& where, std::vector<std::string>& problems) {
+    const engine::ObjectPool* pool = WorldPoolOf(f);
+    if (!pool) return;  // the dungeon check names a scene without its pool
+    for (const auto& templ : pool->templates) {
+        if (!templ || templ->Name() != Dungeon4ColorBox::kTemplate) continue;
+        const auto* box = templ->GetComponent<Dungeon4ColorBox>();
+        if (!box || !box->Collider2D || !box->Collider2D->isTrigger)
+            problems.push_back(fmt::format("{}: the world pool's \"{}\" has no Dungeon4ColorBox with a trigger Collider2D",
+                                           where, Dungeon4ColorBox::kTemplate));
+    }
 }
 
 }  // namespace
@@ -89,7 +82,7 @@ std::vector<std::string> CheckDungeon4(const std::vector<DungeonCheckFile>& file
                     for (const std::string& problem : Dungeon4Problems(level, LevelRecord(boss->LevelBossConfigList, level)))
                         problems.push_back(fmt::format("{}, level {}: {}", where, level, problem));
                 CheckObjects(where, *boss, problems);
-                CheckPool(*scene.file, where, problems);
+                CheckBoxTemplate(*scene.file, where, problems);
             }
     return problems;
 }

@@ -5,7 +5,6 @@
 #include "engine/anim/ObjectTweens.h"
 #include "engine/anim/TweenManager.h"
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "framework/SecureRandom.h"
 #include "rules/UserService.h"
@@ -218,23 +217,7 @@ void Dungeon4::InitBoss() {
 // ---- panel operations ----
 
 void Dungeon4::PlayBossIntroAnimation(Callback callback) {
-    if (BossContainer) BossContainer->SetActive(true);
-    // Once: the animator keeps a completion callback until another animation replaces it.
-    auto once = [callback = std::move(callback), called = std::make_shared<bool>(false)] {
-        if (*called || !callback) return;
-        *called = true;
-        callback();
-    };
-    if (BossAnimator)
-        BossAnimator->PlayAnimation(B::Intro, false, once);
-    else
-        once();
-    if (auto* sound = SoundManager()) sound->Play(kRoarSound);
-    if (engine::Camera* camera = engine::Camera::Main(GetPlatform()))
-        engine::TweenShakePosition(camera->GetTransform(), kShakeSeconds, {0.5f, 0.5f, 0}, 20, 90, false, true)
-            ->SetDelay(kShakeDelay)
-            ->SetEase(engine::Ease::Linear)
-            ->SetUpdate(engine::UpdateType::Unscaled);
+    PlayRoaringIntro(BossContainer.Get(), BossAnimator.Get(), std::move(callback), kRoarSound, kShakeDelay, kShakeSeconds);
 }
 
 void Dungeon4::PlayBossDefeatAnimation(Callback) {

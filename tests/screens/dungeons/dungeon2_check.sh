@@ -31,10 +31,8 @@ result=$(grep "^dungeon result:" "$lines")
 [[ "$result" =~ ^dungeon\ result:\ map\ 2\ level\ 1\ crowns\ ([0-9])\ hp\ ([0-9]+)\  ]] || fail "the result: $result"
 crowns=${BASH_REMATCH[1]}
 hp=${BASH_REMATCH[2]}
-read -r mark1 mark2 < <(sqlite3 -separator ' ' "$data/app.gamedata" \
-    "SELECT reward_1_hp, reward_2_hp FROM dungeon_config WHERE map_id = 2 AND level = 1")
-if ((hp == 0)); then rule=3; elif ((hp <= mark2)); then rule=2; elif ((hp <= mark1)); then rule=1; else rule=0; fi
-[[ $crowns -eq $rule ]] || fail "$crowns crowns at hp $hp, the marks $mark1 and $mark2 give $rule"
+rule=$(crowns_for "$data/app.gamedata" 2 1 "$hp")
+[[ $crowns -eq $rule ]] || fail "$crowns crowns at hp $hp, the level's marks give $rule"
 ((crowns >= 1)) || fail "no crown"
 sed -n '/\] dungeon result:/,$p' "$out" | grep -q "\] scene loaded: Map" || fail "the map did not load after the result"
 
@@ -93,14 +91,6 @@ if grep "\] ledger: " "$out" | grep -qv "balanced$"; then fail "a ledger does no
 
 check_screenshot "$work/data1/dungeon2_rage.png"
 # The content check of package copies: no whirlpool delays at level 1; the whirlpool loop looping again.
-package="$(dirname "$game")/package"
-content_fails() {  # NAME PROBLEM: the copy $work/package fails the check, naming PROBLEM
-    local code=0
-    "$game" --check-content --package-dir "$work/package" >"$work/check-$1.out" 2>&1 || code=$?
-    [[ $code -ne 0 ]] || fail "the content check passed the package with $1"
-    grep -qF -- "$2" "$work/check-$1.out" || { cat "$work/check-$1.out" >&2; fail "no problem: $2"; }
-    rm -rf "$work/package"
-}
 cp -r "$package" "$work/package"
 sed -z -i 's/"SwirlSpawnDelayList": \[[^]]*\]/"SwirlSpawnDelayList": []/' "$work/package/assets/scenes/Dungeon_2.json"
 content_fails "no whirlpool delays" \

@@ -4,7 +4,6 @@
 #include "engine/Platform.h"
 #include "engine/anim/ObjectTweens.h"
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/ObjectPool.h"
 #include "framework/SecureRandom.h"
 #include "rules/UserService.h"
@@ -192,23 +191,7 @@ std::vector<int> Dungeon2::UsableSwirlSpots() const {
 }
 
 void Dungeon2::PlayBossIntroAnimation(Callback callback) {
-    if (BossContainer) BossContainer->SetActive(true);
-    // Once: the animator keeps a completion callback until another animation replaces it.
-    auto once = [callback = std::move(callback), called = std::make_shared<bool>(false)] {
-        if (*called || !callback) return;
-        *called = true;
-        callback();
-    };
-    if (BossAnimator)
-        BossAnimator->PlayAnimation(B::Intro, false, once);
-    else
-        once();
-    if (auto* sound = SoundManager()) sound->Play(kRoarSound);
-    if (engine::Camera* camera = engine::Camera::Main(GetPlatform()))
-        engine::TweenShakePosition(camera->GetTransform(), kShakeSeconds, {0.5f, 0.5f, 0}, 20, 90, false, true)
-            ->SetDelay(kShakeDelay)
-            ->SetEase(engine::Ease::Linear)
-            ->SetUpdate(engine::UpdateType::Unscaled);
+    PlayRoaringIntro(BossContainer.Get(), BossAnimator.Get(), std::move(callback), kRoarSound, kShakeDelay, kShakeSeconds);
     InitTentacleList();
     InitCannonList();
     _bossRageRemainTime = 0;

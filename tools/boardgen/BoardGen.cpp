@@ -56,6 +56,9 @@ std::string LevelSkeleton(int mapId, int nodeId, int level) {
 // The attack map's view of a building and the marker of where its aim shows.
 constexpr const char* kAttackViewType = "AttackMapNodeView";
 constexpr const char* kAttackSpot = "AttackSpot";
+// A building's coin pile on the steal board: its object and sprite (its place is kStealCoinsAt).
+constexpr const char* kStealCoins = "StealCoins";
+constexpr const char* kStealCoinsSprite = "steal_coin_pile";
 
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -76,6 +79,9 @@ Out Vec3(double x, double y) { return Out::array({Round(x), Round(y), 0}); }
 struct Point {
     double x = 0, y = 0;
 };
+
+// Where a building's coin pile stands: below its right side.
+constexpr Point kStealCoinsAt{0.32, -0.3};
 
 class Expander {
 public:
@@ -938,6 +944,15 @@ private:
                                   : Look(j, where, "NodeAnimator", order::kBuilding);
             if (auto p = PointAt(j, "lookAt", where, false)) look["position"] = Vec3(p->x, p->y);
             o["children"].push_back(look);
+            // The coins a steal can take from the building: shown on the steal board only (BaseNodeView).
+            if (levelLooks) {
+                Out pile = Object(kStealCoins);
+                pile["active"] = false;
+                pile["position"] = Vec3(kStealCoinsAt.x, kStealCoinsAt.y);
+                pile["components"].push_back(Sprite(kStealCoinsSprite, 0.6, 0.48, order::kBuilding + 1));
+                view["StealCoinPile"] = path + "/" + kStealCoins;
+                o["children"].push_back(std::move(pile));
+            }
             if (j.contains("effector")) {
                 if (Out effector = Effector(j["effector"], where + " effector"); !effector.is_null()) {
                     view[kEffectorField] = path + "/Effector";

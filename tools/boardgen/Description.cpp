@@ -44,7 +44,9 @@ const char* const kDescriptionFormat =
                             child "Effector", the spots as children at those offsets. On the attack map each
                             building is an AttackMapNodeView with the same look and, with "AttackSpot", the
                             child "AttackSpot" where its aim shows (else the aim shows on the building).
-                            "levels": the levels of the building, whose looks are written (see "looks");
+                            "levels": the levels of the building, whose looks are written (see "looks"),
+                            and its coin pile of the steal board, the child "StealCoins" (StealCoinPile,
+                            sprite "steal_coin_pile", switched off);
                             "lookAt": where the look stands on the building (a pivot's arm);
                             "extraLooks": parts whose looks are written per level too
                             (<NodeId>_<level>_<part>_SkeletonData); "fields": more fields of the view;

@@ -5,6 +5,7 @@
 #include "screens/map/attack/AttackMapView.h"
 #include "screens/map/SlotLookView.h"
 #include "screens/map/selectmap/SelectMapElementView.h"
+#include "screens/map/panels/UpgradeNodeElementView.h"
 #include "screens/map/buildings/DropRewardNodeView.h"
 #include "screens/map/buildings/DungeonNodeView.h"
 #include "screens/map/effects/SlotEarnEffect.h"
@@ -15,6 +16,7 @@
 #include "screens/map/scenery/Map3Duel.h"
 #include "screens/map/scenery/Map5.h"
 #include "screens/map/scenery/Map5Valkyrie.h"
+#include "framework/TextFormat.h"
 #include "rules/UserService.h"
 #include "ui/Animators.h"
 
@@ -217,6 +219,22 @@ void AddAddressedByMap(AddressedContent& content) {
 }
 
 void AddConfiguredByMap(AddressedContent& content, const ConfiguredIds& ids) {
+    // The labels the map screen fills, with every value the configuration gives them: the steal target's
+    // name and coins, the toast of an attack, the locked select-map card and the upgrade tiles.
+    std::vector<std::string> toasts, locks, descriptions;
+    for (const std::string& name : ids.fakePlayerNames) toasts.push_back(MapPanelView::AttackedToastText(name));
+    for (const std::string& name : ids.mapNames) locks.push_back(SelectMapElementView::LockText(name));
+    for (const auto& d : ids.nodeDescriptions)
+        descriptions.push_back(UpgradeNodeElementView::FillDescription(d.text, d.amount, d.triggerHitCount));
+    const std::vector<std::string> coins{FormatGrouped(ids.mostStealCoin)};
+    content.fields.push_back({"Map", "MapPanelView", {}, {}, "MapPanelView.UpdateStealTarget", {}, {},
+                              {{"StealTargetNameText", ids.fakePlayerNames}, {"StealTargetCoinText", coins}}});
+    content.fields.push_back({"MainScene", "GameOverlayView", {}, {}, "MapPanelView.CheckShowNormalPopup", {}, {},
+                              {{"UserHistoryText", toasts}}});
+    content.fields.push_back({"Map", "SelectMapElementView", {}, {}, "SelectMapElementView.Init", {}, {},
+                              {{"LockedText", locks}, {"MapNameText", ids.mapNames}}});
+    content.fields.push_back({"Map", "UpgradeNodeElementView", {}, {}, "UpgradeNodeElementView.OnNodeLevelChanged", {}, {},
+                              {{"NodeDescriptionText", descriptions}}});
     // The select-map card and the completion view of every map of no event.
     for (int map : ids.normalMapIds)
         content.sprites.push_back({"ViewManager.MapUIAtlas", std::string(SelectMapElementView::kMapIconPrefix) + std::to_string(map),

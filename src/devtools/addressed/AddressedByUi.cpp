@@ -1,6 +1,8 @@
 // The content that src/ui addresses.
 #include "devtools/addressed/AddressedContent.h"
 #include "framework/Constants.h"
+#include "framework/Numeric.h"
+#include "framework/TextFormat.h"
 #include "screens/collections/CollectionPanels.h"
 #include "screens/collections/store/StarterPackPanelView.h"
 #include "ui/ViewManager.h"
@@ -111,6 +113,14 @@ void AddAddressedByUi(AddressedContent& content) {
 }
 
 void AddConfiguredByUi(AddressedContent& content, const ConfiguredIds& ids) {
+    // The overlay's steal target: the bubble shows the coins with the steal skill's share, the refresh
+    // the new target's own.
+    const std::vector<std::string> coins{FormatGrouped(ids.mostStealCoin)};
+    const std::vector<std::string> buffed{FormatGrouped(ScaleToInt64(ids.mostStealCoin, ids.mostStealCoinBuff + 1.0f))};
+    content.fields.push_back({"MainScene", "GameOverlayView", {}, {}, "GameOverlayView.ShowStealTransitionIn", {}, {},
+                              {{"StealTargetNameText", ids.fakePlayerNames}, {"StealTargetCoinText", buffed},
+                               {"OldTargetNameText", ids.fakePlayerNames}, {"OldTargetCoinText", coins},
+                               {"NewTargetNameText", ids.fakePlayerNames}, {"NewTargetCoinText", coins}}});
     for (int icon : ids.chestIconIds)
         content.sprites.push_back({"ViewManager.IconAtlas", ChestSpriteName(icon), "EarnRewardElementView.Init"});
     for (int card : ids.cardIds)

@@ -48,7 +48,19 @@ ConfiguredIds ReadConfiguredIds(const std::filesystem::path& appFile) {
         if (pack->PackType == PackType::Map) ids.mapPackIds.push_back(pack->StoreProductId);
         AddOnce(ids.packIconIds, pack->IconId);
     }
-    for (const auto& player : connection.Table<db::FakePlayer>()) AddOnce(ids.fakePlayerIcons, player->Icon);
+    for (const auto& player : connection.Table<db::FakePlayer>()) {
+        AddOnce(ids.fakePlayerIcons, player->Icon);
+        ids.fakePlayerNames.push_back(player->Name);
+    }
+    for (const auto& row : connection.Table<db::FakePlayerInitStealQueue>())
+        ids.mostStealCoin = std::max({ids.mostStealCoin, row->StealMaxCoin, row->NoFBStealMaxCoin});
+    for (const auto& row : connection.Table<db::StealValueConfig>()) ids.mostStealCoin = std::max(ids.mostStealCoin, row->StealMaxCoin);
+    std::vector<int> stealSkillPets;
+    for (const auto& pet : connection.Table<db::Pet>())
+        if (pet->ActiveSkillId == ActiveSkillId::StealCoinBuff) stealSkillPets.push_back(pet->PetId);
+    for (const auto& level : connection.Table<db::PetLevel>())
+        if (std::find(stealSkillPets.begin(), stealSkillPets.end(), level->PetId) != stealSkillPets.end())
+            ids.mostStealCoinBuff = std::max(ids.mostStealCoinBuff, level->ActiveSkillAmount);
     std::vector<int> cardDealRarities;
     for (const auto& deal : connection.Table<db::DailyDeal>()) {
         if (deal->RewardType == RewardType::Card)
@@ -86,14 +98,33 @@ ConfiguredIds ReadConfiguredIds(const std::filesystem::path& appFile) {
             if (auto chest = firstChestOf.find(group); chest != firstChestOf.end())
                 if (auto icon = iconOf.find(chest->second); icon != iconOf.end()) AddOnce(ids.storeChestIconIds, icon->second);
     }
+    // The texts of the maps and buildings: the first row of a type and reference, as the rules read them.
+    std::map<std::pair<std::string, int>, std::string> textOf;
+    for (const auto& text : connection.Table<db::OtherText>())
+        textOf.emplace(std::pair(text->OtherTextType, text->ReferenceId), text->TextEN);
+    auto textFor = [&](std::string_view type, int id) {
+        auto it = textOf.find(std::pair(std::string(type), id));
+        return it != textOf.end() ? it->second : std::string();
+    };
     for (const auto& map : connection.Table<db::Map>())
-        if (map->EventId == 0) ids.normalMapIds.push_back(map->MapId);
+        if (map->EventId == 0) {
+            ids.normalMapIds.push_back(map->MapId);
+            ids.mapNames.push_back(textFor(OtherTextType::MapName, map->MapId));
+        }
     // A level whose building the node table does not list keeps map id 0 (it has no board look).
-    std::map<int, int> mapOfNode;
-    for (const auto& node : connection.Table<db::Node>()) mapOfNode[node->NodeId] = node->MapId;
+    std::map<int, std::shared_ptr<db::Node>> nodeOf;
+    for (const auto& node : connection.Table<db::Node>()) nodeOf[node->NodeId] = node;
+    std::map<std::pair<int, int>, float> firstAmountOf;  // a building level's first reward
+    for (const auto& reward : connection.Table<db::NodeReward>())
+        firstAmountOf.emplace(std::pair(reward->NodeId, reward->Level), reward->RewardAmount);
     for (const auto& level : connection.Table<db::NodeLevel>()) {
-        auto node = mapOfNode.find(level->NodeId);
-        ids.nodeLevels.push_back({node != mapOfNode.end() ? node->second : 0, level->NodeId, level->Level});
+        auto node = nodeOf.find(level->NodeId);
+        ids.nodeLevels.push_back({node != nodeOf.end() ? node->second->MapId : 0, level->NodeId, level->Level});
+        if (node == nodeOf.end()) continue;
+        auto amount = firstAmountOf.find(std::pair(level->NodeId, level->Level));
+        ids.nodeDescriptions.push_back({textFor(OtherTextType::NodeDescription, level->NodeId),
+                                        amount != firstAmountOf.end() ? std::optional(amount->second) : std::nullopt,
+                                        node->second->TriggerHitCount});
     }
     return ids;
 }

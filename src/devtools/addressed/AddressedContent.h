@@ -10,9 +10,11 @@
 // ("SoundManager.PlayButtonGeneral"), for the check's messages.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,11 +96,17 @@ struct AddressedList {
     std::vector<std::string> animations = {};
 };
 
+// A label the code fills: the object a field names carries a text that fits each of `texts` (the longest
+// real values the code puts in it) as a label's own text must fit (TextFitCheck.h).
+struct AddressedFilledText {
+    std::string field;
+    std::vector<std::string> texts;
+};
 // A component the code takes from a scene, or from a prefab it instantiates, and whose fields it uses:
 // the first component of that type in the scene or prefab (placed prefabs included) sets each of
 // `fields` to an object, each field of `animations` names an object whose skeleton data has those
-// animations, each field of `components` an object that carries that component, and each list of
-// `lists` holds what it must.
+// animations, each field of `components` an object that carries that component, each list of `lists`
+// holds what it must, and each label of `texts` fits.
 struct AddressedFields {
     // A name of scenes/scenes.json, or a prefab's resource path (with a '/', without its extension; a
     // missing prefab is the problem of its addressed resource).
@@ -109,6 +117,7 @@ struct AddressedFields {
     std::string by;
     std::vector<AddressedFieldComponent> components = {};
     std::vector<AddressedList> lists = {};
+    std::vector<AddressedFilledText> texts = {};
 };
 
 // Handlers of a component that only buttons call (a panel's commands): a button of the scene (placed
@@ -186,6 +195,19 @@ struct ConfiguredIds {
     std::vector<int> cardSetBannerIds;
     std::vector<std::string> cardSetRewardKinds;
     std::vector<int> petSkillIds;
+    // What the code writes into labels: every simulated player's name, the name of every map of no event,
+    // the most coins a steal target holds (any queue, any map) and the largest share the steal skill (103)
+    // adds to them, and every building's description at every level with its first reward's amount.
+    std::vector<std::string> fakePlayerNames;
+    std::vector<std::string> mapNames;
+    std::int64_t mostStealCoin = 0;
+    float mostStealCoinBuff = 0;
+    struct NodeDescription {
+        std::string text;  // as the text table holds it, with its "[AMOUNT]" and "[TRIGGER_HIT_COUNT]"
+        std::optional<float> amount;
+        int triggerHitCount = 0;
+    };
+    std::vector<NodeDescription> nodeDescriptions;
 };
 
 // Read from the configuration file `appFile`; throws (std::exception) when it cannot be read.

@@ -627,12 +627,41 @@ private:
 
     // Every label's own text fits its rectangle, measured with the game's font (none: not checked).
     void CheckTextsFit() {
-        auto backend = engine::MakeSdlOffscreen(platform_, 1, 1);
-        TakeLogged();
+        engine::RenderBackend* backend = Measurer();
         if (!backend) return;
         ForEachComponent([&](const BuiltFile& built, engine::Component& c) {
             if (auto* text = dynamic_cast<engine::Text*>(&c)) CheckTextFits(*text, built.file, *backend, problems_);
         });
+    }
+
+    // The backend that lays texts out as the game draws them, made once; none without the game's font.
+    engine::RenderBackend* Measurer() {
+        if (!measurerMade_) {
+            measurerMade_ = true;
+            measurer_ = engine::MakeSdlOffscreen(platform_, 1, 1);
+            TakeLogged();
+        }
+        return measurer_.get();
+    }
+
+    // The label a field names fits each text the code fills it with, as its own text must fit.
+    void CheckFilledTexts(const BuiltFile& built, const engine::TypeInfo& type, engine::Component& c,
+                          const AddressedFilledText& filled, const std::string& where, const std::string& by) {
+        engine::GameObject* object = ReferencedObject(built, type, c, filled.field, where, by);
+        if (!object) return;
+        auto* label = object->GetComponent<engine::Text>();
+        if (!label) {
+            Problem("{}: field \"{}\" names {}, which has no text (used by {})", where, filled.field, object->Path(), by);
+            return;
+        }
+        engine::RenderBackend* backend = Measurer();
+        if (!backend) return;
+        const std::string own = label->text;
+        for (const std::string& text : filled.texts) {
+            label->text = text;
+            CheckTextFits(*label, fmt::format("{} (filled by {})", built.file, by), *backend, problems_);
+        }
+        label->text = own;
     }
 
     // The atlas of the picture a skeleton is drawn through.
@@ -685,6 +714,7 @@ private:
                     if (!HasComponent(*object, c.component))
                         Problem("{}: field \"{}\" names {}, which has no {} (used by {})", where, c.field,
                                 object->Path(), c.component, f.by);
+            for (const auto& t : f.texts) CheckFilledTexts(*built, *type, *found, t, where, f.by);
             for (const auto& l : f.lists) {
                 const engine::FieldInfo* field = type->FindField(l.field);
                 if (!field || field->kind != engine::FieldKind::List) {
@@ -823,6 +853,8 @@ private:
     std::map<std::string, std::shared_ptr<const engine::SpriteSheet>, std::less<>> sheets_;
     std::map<std::string, AtlasSprites, std::less<>> atlases_;  // by AtlasKey
     std::set<std::string> standInsChecked_;
+    std::unique_ptr<engine::RenderBackend> measurer_;
+    bool measurerMade_ = false;
 };
 
 }  // namespace

@@ -282,6 +282,29 @@ void AddDeveloperSteps(StepRegistry& registry) {
             return StepResult::Passed(fmt::format("{} slots", set));
         });
     });
+    registry.AddStep("set-slot-map-piece", "set-slot-map-piece SLOT AMOUNT RARITY",
+                     "the map pieces riding on slot SLOT (1 to 5): their amount and rarity (1 to 4, 0 for none), "
+                     "saved; while the next map is still locked the pocket shows its map-piece look",
+                     [](StepArgs& args) {
+        const std::int64_t slot = args.Integer("SLOT");
+        if (slot < 1 || slot > UserService::kSlotCount)
+            args.Fail(fmt::format("SLOT must be 1 to {}", UserService::kSlotCount));
+        const int amount = SmallAmount(args);
+        const std::int64_t rarity = args.Integer("RARITY");
+        if (rarity < 0 || rarity > 4) args.Fail("RARITY must be 0 to 4");
+        args.End();
+        return WithRules([slot, amount, rarity](UserService& rules) {
+            for (const auto& userSlot : rules.UserSlotList()) {
+                if (userSlot->Slot() != slot) continue;
+                userSlot->SetMapPieceAmount(rarity == 0 ? 0 : amount);
+                userSlot->SetMapPieceRarity(static_cast<int>(rarity));
+                userSlot->SetCurrentRarity(userSlot->CurrentRarity());  // the pocket takes its look again
+                UserSlotDao::Save(*userSlot);
+                return StepResult::Passed();
+            }
+            return StepResult::Failed("the player has no such slot");
+        });
+    });
     registry.AddStep("set-launch-energy", "set-launch-energy AMOUNT",
                      "the energy a shot takes, through the rules; an amount without a launch-energy row fails",
                      [](StepArgs& args) {

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <string_view>
 #include <utility>
 
@@ -76,6 +78,15 @@ public:
         t.SetLocalEulerAngles({0, 0, rotation});
         t.SetLocalScale(scale);
         if (isRect) {
+            // A key the rectangle does not take would leave the object where its other keys put it.
+            static constexpr std::array<std::string_view, 5> kRectKeys{"anchorMin", "anchorMax", "pivot",
+                                                                       "anchoredPosition", "sizeDelta"};
+            for (const auto& [key, value] : rect->items())
+                if (std::find(kRectKeys.begin(), kRectKeys.end(), key) == kRectKeys.end())
+                    Report(LogLevel::Warning,
+                           fmt::format("{}: the rect has no key \"{}\" (it takes anchorMin, anchorMax, pivot, "
+                                       "anchoredPosition and sizeDelta)",
+                                       where, key));
             auto& rt = static_cast<RectTransform&>(t);
             Vec2 anchorMin = rt.AnchorMin(), anchorMax = rt.AnchorMax(), pivot = rt.Pivot();
             Vec2 anchored = {position.x, position.y}, size = rt.SizeDelta();

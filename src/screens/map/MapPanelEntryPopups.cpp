@@ -20,6 +20,8 @@
 
 namespace kvx {
 
+std::string MapPanelView::AttackedToastText(const std::string& attacker) { return attacker + " attacked your kingdom!"; }
+
 namespace {
 
 void CloseWhenShown(BasePanelView* panel) {
@@ -83,7 +85,7 @@ void MapPanelView::CheckShowNormalPopup() {
         // An attacker the rules do not know gets no toast; the history still opens once.
         if (std::shared_ptr<FakePlayer> attacker = rules->GetFakePlayer(_attackHistory->PlayerId())) {
             if (views->GameOverlayView)
-                views->GameOverlayView->ShowUserHistoryOverlay(*attacker, attacker->Name + " attacked your kingdom!");
+                views->GameOverlayView->ShowUserHistoryOverlay(*attacker, AttackedToastText(attacker->Name));
         } else {
             engine::Log::Warning("the attack report names player {}, whom the rules do not know; no toast",
                                  _attackHistory->PlayerId());

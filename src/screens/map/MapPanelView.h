@@ -63,6 +63,9 @@ class MapPanelView : public BasePanelView, public IMapScreen {
 
 public:
     // Seconds; game time unless said otherwise.
+    // The toast of an attack applied on arrival, by the attacker's name.
+    static std::string AttackedToastText(const std::string& attacker);
+
     static constexpr float kHoldToAutoSeconds = 1;
     // The top bar's counters run in real time, so they show a balance changed while a panel stops game time.
     static constexpr float kCoinCountSeconds = 0.1f;      // real time

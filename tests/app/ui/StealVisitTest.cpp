@@ -94,6 +94,8 @@ TEST_F(StealVisit, TheTransitionCoversTheSwitchPresentsTheTargetAndSetsTheModeUp
         const bool tinted = view->NodeAnimator->WorldSkeleton->GetSkeleton().GetColor() == kvx::BaseNodeView::kStolenColor;
         const bool carries = view->UserNode->CurrentStealWeight > 0;
         EXPECT_NE(tinted, carries) << view->NodeId;
+        ASSERT_TRUE(view->StealCoinPile) << view->NodeId;
+        EXPECT_EQ(view->StealCoinPile->ActiveSelf(), carries) << "only a building with a share shows its coins: " << view->NodeId;
         (carries ? weighted : dark) += 1;
     }
     EXPECT_EQ(weighted + dark, 9);
@@ -122,6 +124,9 @@ TEST_F(StealVisit, AStealPlayedToItsEndPaysOnceAndASecondConfirmDoesNothing) {
                                                    controller.GetStealWeight(), controller.GetTotalStealWeight()));
     }
     EXPECT_TRUE(controller.RemainBallCount() == 0 || controller.GetStealWeight() == controller.GetTotalStealWeight());
+    for (const auto& view : views().MapView->NodeViewList)  // a hit takes the coins it shows
+        if (view)
+            EXPECT_EQ(view->StealCoinPile->ActiveSelf(), view->UserNode->CurrentStealWeight > 0 && !view->Stolen) << view->NodeId;
     EXPECT_EQ(rules().UserData()->UserCoin(), coins + panel._currentStealCoin);
     EXPECT_EQ(rules().UserStats()->StealCount(), 1);
 
@@ -136,6 +141,8 @@ TEST_F(StealVisit, AStealPlayedToItsEndPaysOnceAndASecondConfirmDoesNothing) {
     ASSERT_TRUE(game.RunUntilSeen("loaded Map"));
     game.harness.RunSeconds(3);
     EXPECT_EQ(game.events, (std::vector<std::string>{"unloaded Steal", "loaded Map"}));
+    for (const auto& view : views().MapView->NodeViewList)
+        if (view) EXPECT_FALSE(view->StealCoinPile->ActiveSelf()) << "the player's own board shows no coins to steal";
     EXPECT_FALSE(overlay().TransitionOverlay->GetGameObject().ActiveSelf()) << "the map is uncovered";
     EXPECT_EQ(rules().UserStats()->StealCount(), 1);
     EXPECT_EQ(rules().UserData()->UserCoin(), coins + paid);

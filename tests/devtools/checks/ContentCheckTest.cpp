@@ -166,6 +166,8 @@ TEST(ContentCheck, EveryChestCardPetAndPackOfTheConfigurationNeedsItsSpriteSkele
 
     kvx::AddressedContent addressed;
     kvx::AddConfiguredByUi(addressed, ids);
+    // The labels the code fills are another case's.
+    std::erase_if(addressed.fields, [](const kvx::AddressedFields& f) { return !f.texts.empty(); });
     const std::string by = " (asked by EarnRewardElementView.Init) ";
     const std::string pet = "Animations/SkeletonData/Pet/pet_";
     const std::vector<std::string> expected{
@@ -200,6 +202,8 @@ INSERT INTO node_level (node_id, "level") VALUES (101, 1), (102, 1), (201, 1), (
 
     kvx::AddressedContent addressed;
     kvx::AddConfiguredByMap(addressed, ids);
+    // The labels the code fills are another case's.
+    std::erase_if(addressed.fields, [](const kvx::AddressedFields& f) { return !f.texts.empty(); });
     // The upgrade panel's building icons are another case's (its fixture has their atlas).
     std::erase_if(addressed.sprites, [](const kvx::AddressedSprite& s) { return s.atlas == "ViewManager.MapUIAtlas"; });
     const std::string looks = "Animations/SkeletonData/";
@@ -313,6 +317,8 @@ INSERT INTO node_level (node_id, "level", unlock_type, display_type) VALUES (101
     EXPECT_EQ(levels, (std::vector<std::pair<int, int>>{{101, 1}, {101, 2}}));
     kvx::AddressedContent addressed;
     kvx::AddConfiguredByMap(addressed, ids);
+    // The labels the code fills are another case's.
+    std::erase_if(addressed.fields, [](const kvx::AddressedFields& f) { return !f.texts.empty(); });
     const std::string sheet = "scenes/Main.json: Sheet ToggleEnergyPanelView: ";
     const std::vector<std::string> expected{
         "sprite \"icon_node_101_2\" (asked by UpgradeNodeElementView.OnNodeLevelChanged) is not in atlas "
@@ -572,6 +578,73 @@ TEST(ContentCheck, EveryLabelsOwnTextFitsItsRectangle) {
 }
 
 namespace {
+
+// A label the code fills is measured with each value it is given: the longest that overflows is named with
+// the code that fills it, and a field that names no label is a problem of its own.
+TEST(ContentCheck, ALabelTheCodeFillsFitsEveryValueItIsGiven) {
+    engine::TempDir content;
+    content.Write("audio/AudioCatalogue.json", R"({"clips": []})");
+    content.Write("scenes/scenes.json", R"({"Fixture": "scenes/Fixture.json", "Other": "scenes/Other.json"})");
+    content.Write("scenes/Fixture.json", R"({"objects": [{"name": "UIRoot", "rect": {"sizeDelta": [640, 1136]},
+        "components": [{"type": "FixtureView", "Target": "UIRoot/Toast"}], "children": [
+        {"name": "Toast", "rect": {"sizeDelta": [300, 72]}, "components": [{"type": "Text", "text": "", "fontSize": 24, "wrap": true}]}]}]})");
+    content.Write("scenes/Other.json", R"({"objects": [{"name": "UIRoot", "rect": {"sizeDelta": [640, 1136]},
+        "components": [{"type": "FixtureView", "Target": "UIRoot/Box"}], "children": [{"name": "Box", "rect": {"sizeDelta": [10, 10]}}]}]})");
+    kvx::AddressedContent addressed;
+    const std::vector<std::string> toasts{"Ivo attacked your kingdom!", "Maximilian Aurelius von Hohenberg attacked your kingdom!"};
+    for (const char* scene : {"Fixture", "Other"})
+        addressed.fields.push_back({scene, "FixtureView", {}, {}, "FixtureView.Toast", {}, {}, {{"Target", toasts}}});
+    const auto problems =
+        kvx::CheckContent(content.Path(), [](engine::TypeRegistry& types) { types.Register<devtoolstest::FixtureView>(); },
+                          addressed)
+            .Problems;
+    ASSERT_EQ(problems.size(), 2u) << ::testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find("scenes/Fixture.json (filled by FixtureView.Toast): UIRoot/Toast: the text \"" + toasts[1] +
+                               "\" ("),
+              std::string::npos)
+        << problems[0];
+    EXPECT_NE(problems[0].find("does not fit its rect (300 x 72)"), std::string::npos) << problems[0];
+    EXPECT_EQ(problems[1], "scenes/Other.json: UIRoot FixtureView: field \"Target\" names UIRoot/Box, which has no text "
+                           "(used by FixtureView.Toast)");
+}
+
+// The values come from the configuration as the code composes them: every simulated player's toast, the
+// most coins of a steal target with and without the steal skill's share, every building level's description.
+TEST(ContentCheck, TheFilledLabelsAreGivenEveryValueOfTheConfiguration) {
+    testing_support::GameState state;
+    const testing_support::GamePackage package(R"(
+INSERT INTO fake_player (player_id, name, map_id, icon) VALUES (1, 'Ivo', 1, 'player_icon_1'), (2, 'Maximilian', 1, 'player_icon_2');
+INSERT INTO fake_player_init_steal_queue ("index", player_id, no_fb_steal_min_coin, no_fb_steal_max_coin, steal_min_coin,
+  steal_max_coin) VALUES (1, 1, 10, 5000, 10, 900);
+INSERT INTO steal_value_config (steal_value_type, map_id, steal_min_coin, steal_max_coin) VALUES (1, 1, 1, 80000), (1, 2, 1, 7000);
+INSERT INTO pet (pet_id, active_skill_id) VALUES (1, 103), (2, 105);
+INSERT INTO pet_level (pet_id, "level", active_skill_amount) VALUES (1, 1, 0.25), (1, 2, 0.5), (2, 1, 3);
+INSERT INTO node (node_id, map_id, trigger_hit_count) VALUES (101, 1, 3);
+INSERT INTO node_level (node_id, "level") VALUES (101, 1), (101, 2);
+INSERT INTO node_reward (node_id, "level", reward_amount) VALUES (101, 1, 12.5);
+INSERT INTO other_text (other_text_type, reference_id, text_en) VALUES ('NodeDescription', 101, 'Mill [AMOUNT] coins per [TRIGGER_HIT_COUNT] hits');
+)");
+    const kvx::ConfiguredIds ids = kvx::ReadConfiguredIds(package.Path() / "app.gamedata");
+    EXPECT_EQ(ids.mostStealCoin, 80000);
+    EXPECT_FLOAT_EQ(ids.mostStealCoinBuff, 0.5f) << "only the steal skill's pets count";
+    kvx::AddressedContent addressed;
+    kvx::AddConfiguredByMap(addressed, ids);
+    kvx::AddConfiguredByUi(addressed, ids);
+    auto textsOf = [&](const std::string& component, const std::string& field) {
+        std::vector<std::string> texts;
+        for (const auto& f : addressed.fields)
+            for (const auto& t : f.texts)
+                if (f.component == component && t.field == field) texts.insert(texts.end(), t.texts.begin(), t.texts.end());
+        return texts;
+    };
+    EXPECT_EQ(textsOf("GameOverlayView", "UserHistoryText"),
+              (std::vector<std::string>{"Ivo attacked your kingdom!", "Maximilian attacked your kingdom!"}));
+    EXPECT_EQ(textsOf("MapPanelView", "StealTargetCoinText"), (std::vector<std::string>{"80,000"}));
+    EXPECT_EQ(textsOf("GameOverlayView", "StealTargetCoinText"), (std::vector<std::string>{"120,000"}));
+    EXPECT_EQ(textsOf("UpgradeNodeElementView", "NodeDescriptionText"),
+              (std::vector<std::string>{"Mill 12.5 coins per 3 hits", "Mill  coins per 3 hits"}))
+        << "a level without its reward row shows no amount, as the tile does";
+}
 
 TEST(ContentCheck, ThePackButtonsAndEveryPetsPackPictureAreAddressed) {
     testing_support::GameState state;

@@ -1,5 +1,6 @@
 #include "engine/Recorder.h"
 #include "engine/core/GameObject.h"
+#include "engine/scene/ContentLoader.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -261,3 +262,16 @@ TEST_F(SceneFixture, AScenePlacesPrefabsWhoseReferencesStayInsideTheirCopy) {
 }
 
 }  // namespace
+
+// A rectangle takes its anchors, pivot, position and size; any other key (a margin pair, say) would be
+// dropped without a word and leave the object stretched over its parent, so the strict loader names it.
+TEST_F(SceneFixture, ARectKeyTheLoaderDoesNotTakeIsAProblem) {
+    engine::ContentProblemList problems;
+    engine::ContentLoader loader(h->GetPlatform(), problems);
+    const auto roots = loader.Build(nlohmann::json::parse(R"({"objects": [{"name": "Card", "rect": {"sizeDelta": [560, 120]},
+        "children": [{"name": "Text", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [130, 10]}}]}]})"),
+                                    "Prefabs/Toast.json");
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_EQ(problems, (engine::ContentProblemList{"Prefabs/Toast.json: Card/Text: the rect has no key \"offsetMin\" (it "
+                                                    "takes anchorMin, anchorMax, pivot, anchoredPosition and sizeDelta)"}));
+}

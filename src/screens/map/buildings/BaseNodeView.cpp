@@ -30,6 +30,7 @@ QV_DEFINE_COMPONENT(BaseNodeView) {
     QV_FIELD(NodeAnimator);
     QV_FIELD(PointEffector);
     QV_FIELD(EarnEffectSpot);
+    QV_FIELD(StealCoinPile);
     QV_FIELD(EarnStarSpot);
     QV_FIELD(NeedRepairModifyForce);
     QV_FIELD(HorizontalAddForce);
@@ -70,6 +71,7 @@ void BaseNodeView::Init(::kvx::MapView& mapView, std::shared_ptr<::kvx::UserNode
             true));
     OnNeedRepairChanged(false);
     if (InMode(::kvx::MapMode::Steal) && UserNode->CurrentStealWeight == 0) UpdateStolenAppearance(kStolenColor);
+    if (StealCoinPile) StealCoinPile->SetActive(InMode(::kvx::MapMode::Steal) && UserNode->CurrentStealWeight > 0);
 }
 
 void BaseNodeView::OnNodeLevelChanged() {
@@ -140,6 +142,7 @@ void BaseNodeView::HandleFrenzyCollision(engine::GameObject&) {
 void BaseNodeView::HandleStealCollision(engine::GameObject&) {
     if (Stolen || UserNode->CurrentStealWeight <= 0) return;
     Stolen = true;
+    if (StealCoinPile) StealCoinPile->SetActive(false);
     auto* views = ViewManager();
     if (views && views->StealPanelView) views->StealPanelView->UpdateCurrentStealCoin();
     CheckPlayBounceAnimation();

@@ -65,6 +65,9 @@ public:
     engine::Ref<engine::PointEffector2D> PointEffector;
     engine::Ref<engine::Transform> EarnEffectSpot;
     engine::Ref<engine::Transform> EarnStarSpot;
+    // The coins a steal can take from the building: shown on the steal board while the building carries
+    // a share of the steal and has not been hit. May be absent.
+    engine::Ref<engine::GameObject> StealCoinPile;
     // Added to the effector's force magnitude while the node needs repair.
     int NeedRepairModifyForce = 0;
     // Horizontal force given to every ball that touches the building; 0 gives none.

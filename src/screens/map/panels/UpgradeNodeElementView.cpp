@@ -51,14 +51,20 @@ std::string NodeDescription(UserService& rules, const Node& node, int level) {
     const auto rewards = rules.GetNodeRewardList(node.NodeId, level);
     if (rewards.empty())
         engine::Log::Warning("node {} level {} has no reward row; its description shows no amount", node.NodeId, level);
-    text = ReplaceAll(std::move(text), "[AMOUNT]", rewards.empty() ? std::string() : FormatGeneral(rewards.front()->RewardAmount));
-    return ReplaceAll(std::move(text), "[TRIGGER_HIT_COUNT]", std::to_string(node.TriggerHitCount));
+    return UpgradeNodeElementView::FillDescription(
+        std::move(text), rewards.empty() ? std::nullopt : std::optional<float>(rewards.front()->RewardAmount),
+        node.TriggerHitCount);
 }
 
 // The developer balancing report is running.
 bool InReport(ViewManager* views) { return views && views->MapReportControllerView; }
 
 }  // namespace
+
+std::string UpgradeNodeElementView::FillDescription(std::string text, std::optional<float> amount, int triggerHitCount) {
+    text = ReplaceAll(std::move(text), "[AMOUNT]", amount ? FormatGeneral(*amount) : std::string());
+    return ReplaceAll(std::move(text), "[TRIGGER_HIT_COUNT]", std::to_string(triggerHitCount));
+}
 
 void UpgradeNodeElementView::Init(UpgradeNodePanelView& parent, std::shared_ptr<::kvx::UserNode> userNode) {
     _parent = &parent;

@@ -21,6 +21,8 @@
 #include "ui/base/BaseElementView.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace kvx {
@@ -33,6 +35,10 @@ class UpgradeNodeElementView : public BaseElementView {
 
 public:
     static constexpr float kLevelProgressStep = 40;  // canvas units of LevelProgress per level above 1
+
+    // A building's description text with the amount of its level's first reward (none: no amount) and its
+    // hits per payout filled in.
+    static std::string FillDescription(std::string text, std::optional<float> amount, int triggerHitCount);
 
     // Set on the tile template.
     engine::Ref<engine::Image> Background;

@@ -45,6 +45,10 @@ constexpr float kBannerOvershoot = 1.5f;
 
 }  // namespace
 
+std::string SelectMapElementView::LockText(const std::string& requiredMapName) {
+    return "Unlock by completing " + requiredMapName;
+}
+
 void SelectMapElementView::Init(const std::shared_ptr<::kvx::UserMap>& userMap) {
     _userMap = userMap;
     if (!_userMap || !_userMap->Map()) return;
@@ -52,7 +56,7 @@ void SelectMapElementView::Init(const std::shared_ptr<::kvx::UserMap>& userMap) 
     auto* views = ViewManager();
     const int requireMapId = _userMap->Map()->RequireMapId;
     if (requireMapId > 0 && LockedText)
-        LockedText->SetText("Unlock by completing " + rules->GetOtherText("MapName", requireMapId));
+        LockedText->SetText(LockText(rules->GetOtherText("MapName", requireMapId)));
     if (MapIcon && views && views->MapUIAtlas) {
         MapIcon->SetSprite(views->MapUIAtlas->GetSprite(kMapIconPrefix + std::to_string(_userMap->MapId())));
         MapIcon->SetNativeSize();

@@ -13,6 +13,7 @@
 #include "ui/base/BaseElementView.h"
 
 #include <memory>
+#include <string>
 
 namespace kvx {
 
@@ -28,6 +29,9 @@ public:
     static constexpr float kUnlockSeconds = 1.135f;   // the next map's lock opening
     static constexpr engine::Vec2 kCompleteBannerSize{420, 110};
     static constexpr const char* kMapIconPrefix = "icon_map_";
+
+    // The locked card's text, by the name of the map it waits for.
+    static std::string LockText(const std::string& requiredMapName);
 
     // Set on the card template.
     engine::Ref<SelectMapListBox> ListBox;

@@ -72,16 +72,6 @@ public:
         return tavro::SC::TryResolve(views) && views ? views->MapView.Get() : nullptr;
     }
 
-    // The map screen's launcher once its map ball waits; none after 3000 frames.
-    kvx::MapControllerView* WaitForLauncher() {
-        kvx::MapControllerView* launcher = nullptr;
-        for (int frame = 0; frame < 3000 && !(launcher && launcher->HasMapBall()); ++frame) {
-            platform_->RunFrame();
-            std::shared_ptr<kvx::ViewManager> views;
-            if (tavro::SC::TryResolve(views) && views) launcher = views->MapControllerView.Get();
-        }
-        return launcher && launcher->HasMapBall() ? launcher : nullptr;
-    }
     engine::Platform& GetPlatform() { return *platform_; }
     engine::PhysicsWorld& World() { return engine::PhysicsWorld::Of(*platform_); }
     const std::vector<engine::Rigidbody2D*>& Balls() const { return balls_; }
@@ -104,27 +94,6 @@ public:
     static constexpr Vec2 kStartVelocity{0, -2};
 
 private:
-    // Map `mapId` opened (unlocked first) as a jump there does: the launcher once its ball waits there.
-    kvx::MapControllerView* OpenMap(kvx::UserService& rules, int mapId) {
-        std::shared_ptr<kvx::ViewManager> views;
-        if (!tavro::SC::TryResolve(views) || !views) return nullptr;
-        if (auto map = rules.GetUserMap(mapId); map && !map->IsUnlocked()) {
-            map->SetPendingUnlock(true);
-            rules.UnlockUserMap(map);
-        }
-        rules.UpdateCurrentMapId(mapId);
-        views->ReloadMap(mapId);
-        for (int frame = 0; frame < 3000; ++frame) {
-            platform_->RunFrame();
-            kvx::MapControllerView* launcher = views->MapControllerView.Get();
-            kvx::MapView* board = views->MapView.Get();
-            if (launcher && launcher->HasMapBall() && board && !board->NodeViewList.empty() &&
-                board->NodeViewList.front() && board->NodeViewList.front()->NodeId / 100 == mapId)
-                return launcher;
-        }
-        return nullptr;
-    }
-
     void KeepInFlight() {
         for (engine::Rigidbody2D* body : balls_)
             if (body->Position().y < kLostY) PutBack(*body);

@@ -1,14 +1,17 @@
-// The dungeon of map 1 in the running game, headless: the game started on a fresh data folder straight to
-// the map (the social login remembered), tutorials done, its entrance at level 2 (dungeon level 1), and
+// The dungeon of a map (the benchmark's argument: /1 is "Dungeon_1") in the running game, headless: the
+// game started on a fresh data folder straight to the map (the social login remembered), tutorials done,
+// a later map opened and travelled to first, its entrance at level 2 (dungeon level 1), and
 // the dungeon opened as the entrance opens it and started from its start card; once the first ball is released, it is kept live above the
 // drain (a ball below the flippers' tips is put back high over the table), and the two flippers are raised
 // and lowered in turn every 0.3 s, the countdown and the boss's hit points topped up so that no result
-// ends the fight. BM_DungeonFrame is one whole frame of the game in "Dungeon_1" (its flying boss on the
-// move, its rocks, obstacle and pick-ups on their timers);
+// ends the fight. BM_DungeonFrame is one whole frame of the game in the dungeon: in "Dungeon_1" (/1) its
+// flying boss on the move, its rocks, obstacle and pick-ups on their timers; in "Dungeon_3" (/3) its
+// booths cycling, bombs in flight and armed;
 // BM_DungeonStep the bare physics step of the same world (bodies and colliders synchronised, the solver,
 // the bodies written back) without the contact dispatch, the flipper motors set as the controller sets
 // them (a frame of 1/60 s holds 5/6 of a step of 0.02 s on average).
 #include "BenchGame.h"
+#include "MapGame.h"
 #include "app/GameTypes.h"
 #include "engine/Platform.h"
 #include "engine/core/GameObject.h"
@@ -42,7 +45,7 @@ constexpr engine::Vec3 kPutBack{-0.05f, 3.9f, 0};
 
 class DungeonGame : public bench::BenchGame {
 public:
-    DungeonGame() : BenchGame("dungeon") {
+    explicit DungeonGame(int mapId) : BenchGame("dungeon"), mapId_(mapId) {
         StartAsReturningPlayer();
         ready_ = OpenDungeon();
     }
@@ -74,7 +77,8 @@ private:
         return tavro::SC::TryResolve(views) ? views.get() : nullptr;
     }
 
-    // The map, then the dungeon at level 1 until its first ball is live; false after 5000 frames.
+    // The map (travelled to after the first), then its dungeon at level 1 until its first ball is live;
+    // false after 5000 frames.
     bool OpenDungeon() {
         kvx::ViewManager* views = nullptr;
         int frame = 0;
@@ -86,11 +90,12 @@ private:
         std::shared_ptr<kvx::UserService> rules;
         tavro::SC::TryResolve(rules);
         rules->SkipAllTutorial();
-        auto entrance = rules->GetDungeonNode(1);
+        if (mapId_ != 1 && !bench::OpenMap(*platform_, *rules, mapId_)) return false;
+        auto entrance = rules->GetDungeonNode(mapId_);
         if (!entrance) return false;
         entrance->SetLevel(2);
         rules->UpdateNodeLevel(entrance);
-        rules->ForceUpdateDungeon(rules->GetUserMap(1), 1);
+        rules->ForceUpdateDungeon(rules->GetUserMap(mapId_), 1);
         for (int i = 0; i < 120; ++i) platform_->RunFrame();
         views->OpenDungeon(0, -1);
         rules_ = rules.get();
@@ -132,6 +137,7 @@ private:
             controller_->LeftFlipperUp();
         }
     }
+    int mapId_ = 1;
     kvx::UserService* rules_ = nullptr;
     kvx::DungeonControllerView* controller_ = nullptr;
     engine::Rigidbody2D* ball_ = nullptr;
@@ -141,7 +147,7 @@ private:
 };
 
 void BM_DungeonFrame(benchmark::State& state) {
-    DungeonGame game;
+    DungeonGame game(static_cast<int>(state.range(0)));
     if (!game.Ready()) {
         state.SkipWithError("the dungeon did not open with its ball released");
         return;
@@ -151,7 +157,7 @@ void BM_DungeonFrame(benchmark::State& state) {
 }
 
 void BM_DungeonStep(benchmark::State& state) {
-    DungeonGame game;
+    DungeonGame game(static_cast<int>(state.range(0)));
     if (!game.Ready()) {
         state.SkipWithError("the dungeon did not open with its ball released");
         return;
@@ -160,7 +166,7 @@ void BM_DungeonStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_DungeonFrame);
-BENCHMARK(BM_DungeonStep);
+BENCHMARK(BM_DungeonFrame)->Arg(1)->Arg(3);
+BENCHMARK(BM_DungeonStep)->Arg(1)->Arg(3);
 
 }  // namespace

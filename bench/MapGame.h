@@ -41,6 +41,28 @@ constexpr float kStartY = 3.2f;
 constexpr float kStartHalfWidth = 1.6f;
 constexpr float kLostY = -4.0f;
 
+// Map `mapId` opened (unlocked first) as a jump there does: the launcher once its ball waits there; none
+// after 3000 frames.
+inline kvx::MapControllerView* OpenMap(engine::Platform& platform, kvx::UserService& rules, int mapId) {
+    std::shared_ptr<kvx::ViewManager> views;
+    if (!tavro::SC::TryResolve(views) || !views) return nullptr;
+    if (auto map = rules.GetUserMap(mapId); map && !map->IsUnlocked()) {
+        map->SetPendingUnlock(true);
+        rules.UnlockUserMap(map);
+    }
+    rules.UpdateCurrentMapId(mapId);
+    views->ReloadMap(mapId);
+    for (int frame = 0; frame < 3000; ++frame) {
+        platform.RunFrame();
+        kvx::MapControllerView* launcher = views->MapControllerView.Get();
+        kvx::MapView* board = views->MapView.Get();
+        if (launcher && launcher->HasMapBall() && board && !board->NodeViewList.empty() &&
+            board->NodeViewList.front() && board->NodeViewList.front()->NodeId / 100 == mapId)
+            return launcher;
+    }
+    return nullptr;
+}
+
 class MapGame : public BenchGame {
 public:
     // `mapId`: the map the balls fly over; a map after the first is opened and travelled to first.
@@ -51,7 +73,7 @@ public:
         std::shared_ptr<kvx::UserService> rules;
         tavro::SC::TryResolve(rules);
         rules->SkipAllTutorial();
-        if (mapId != 1 && !(launcher = OpenMap(*rules, mapId))) return;
+        if (mapId != 1 && !(launcher = OpenMap(*platform_, *rules, mapId))) return;
         engine::GameObject* original = platform_->GetResources().Load(kvx::MapControllerView::kMapBallPath);
         if (!original) return;
         for (int i = 0; i < balls; ++i) {

@@ -26,7 +26,10 @@ std::string Converters::ShortenNumberText(std::int64_t value) {
     return std::to_string(value);  // not reached: value >= 1000 meets the K unit
 }
 
-std::string Converters::UnitTimerText(std::int64_t seconds, bool showSecond, int unitCount) {
+namespace {
+
+// The parts of UnitTimerText, each written part followed by a blank unless it used up the count.
+std::string UnitTimerParts(std::int64_t seconds, bool showSecond, int unitCount) {
     if (seconds < 0) seconds = 0;
     if (seconds == 0) return showSecond ? "0s" : "<1m";
     if (unitCount <= 0) return "";
@@ -66,6 +69,16 @@ std::string Converters::UnitTimerText(std::int64_t seconds, bool showSecond, int
     } else if (text.empty()) {
         text = "<1m";
     }
+    return text;
+}
+
+}  // namespace
+
+std::string Converters::UnitTimerText(std::int64_t seconds, bool showSecond, int unitCount) {
+    // A text that stops at a zero part would end with the blank after the part before ("1h "): it would
+    // show as a double blank in "or wait 1h  for 5 Balls" and shift a centred countdown every whole minute.
+    std::string text = UnitTimerParts(seconds, showSecond, unitCount);
+    if (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
 

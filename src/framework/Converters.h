@@ -25,7 +25,7 @@ struct Converters {
 
     // Up to `unitCount` parts among days, hours, minutes (and seconds when `showSecond`), separated by
     // one space: 5400 -> "1h 30m", 90 with seconds -> "1m 30s". A zero hour or minute part after a
-    // written part ends the text, keeping the space after that part (3600 -> "1h "). Zero is "0s" with
+    // written part ends the text (3600 -> "1h", never with a blank at the end). Zero is "0s" with
     // seconds, else "<1m"; so is a duration under a minute without seconds. Negative seconds count as 0.
     static std::string UnitTimerText(std::int64_t seconds, bool showSecond, int unitCount);
 

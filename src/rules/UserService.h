@@ -312,19 +312,22 @@ public:
     bool CanSpendMapPiece(int amount);       // UserMapPiece >= amount
     bool CanSpendEnergy(int amount);         // UserEnergy + StackEnergy >= amount
 
-    // Dispatches to the Spend* of the type; an unknown type does nothing.
-    void SpendCurrency(std::string_view currencyType, int amount);
+    // Dispatches to the Spend* of the type; an unknown type does nothing. False only when a gem spend is
+    // refused (then nothing is spent, and the caller grants nothing for it).
+    bool SpendCurrency(std::string_view currencyType, int amount);
     // Dispatches to the Earn* of the type; for the 32-bit currencies an amount above INT32_MAX is
     // saturated to INT32_MAX with a warning; an unknown type does nothing.
     void EarnCurrency(std::string_view currencyType, std::int64_t amount);
 
     // Each spend and earn holds _dataLock and saves UserData; a negative amount is refused with the warning
     // "spend coin negative amount: " + amount (and the like: gem, energy, food, shield, map piece; "earn ...")
-    // and changes nothing. A spend does not test the balance (callers test first). Sums saturate. Each
-    // records what it moved in CurrencyMoveRecord, under the source the caller's guard names ("other"
-    // without one); so do EarnStar, ClearMapPiece and RechargeEnergy ("recharge").
+    // and changes nothing. A spend does not test the balance (callers test first), but for gems: SpendGem
+    // refuses more than the player holds with "spend gem amount <amount> is above the <held> gems held",
+    // and answers whether it spent. Sums saturate. Each records what it moved in CurrencyMoveRecord, under
+    // the source the caller's guard names ("other" without one); so do EarnStar, ClearMapPiece and
+    // RechargeEnergy ("recharge").
     void SpendCoin(std::int64_t amount);
-    void SpendGem(int amount);
+    bool SpendGem(int amount);
     // Stacked energy first, then energy; starts the recharge timer at 0. Answers what it took from each.
     EnergyMove SpendEnergy(int amount);
     void SpendFood(int amount);
@@ -382,7 +385,8 @@ private:
     // Under _dataLock: refuses a negative amount with "spend <balance> negative amount: " + amount
     // (respectively "earn ..."), else the balance + amount (`earn`) or - amount (saturating), saved and
     // recorded.
-    void MoveBalance(Balance balance, BalanceGetter get, BalanceSetter set, int amount, bool earn);
+    // False when the amount is negative (refused, nothing changes).
+    bool MoveBalance(Balance balance, BalanceGetter get, BalanceSetter set, int amount, bool earn);
 
     // The shield cap once read; 0 = not read yet (read again on every use while the setting is 0).
     int _maxShieldCount = 0;

@@ -39,9 +39,10 @@ void UserService::CheckCard() {
 
 void UserService::CheckChest() {
     for (const auto& [chestId, chest] : ChestDict()) {
-        // The reward tiles the chest screen would show (at most 9 fit); the pet cards do not count.
+        // The reward tiles the chest screen would show (at most 9 fit): every card drawn has one, the
+        // premium set's (P4Count, P5Count) as well.
         std::int64_t count = std::int64_t{chest->M1MaxCount} + chest->M2MaxCount + chest->M3MaxCount + chest->M4Count +
-                             chest->M5Count + chest->A4Count + chest->A5Count;
+                             chest->M5Count + chest->P4Count + chest->P5Count + chest->A4Count + chest->A5Count;
         if (chest->RewardGem > 0) ++count;
         if (chest->RewardFood > 0) ++count;
         if (BonusCardConfigDict().Contains(chestId)) ++count;

@@ -49,11 +49,10 @@ bool UserService::CanSpendEnergy(int amount) {
 
 // --- Dispatchers ---------------------------------------------------------------------------------------------
 
-void UserService::SpendCurrency(std::string_view currencyType, int amount) {
+bool UserService::SpendCurrency(std::string_view currencyType, int amount) {
+    if (currencyType == CurrencyType::Gem) return SpendGem(amount);
     if (currencyType == CurrencyType::Coin)
         SpendCoin(amount);
-    else if (currencyType == CurrencyType::Gem)
-        SpendGem(amount);
     else if (currencyType == CurrencyType::Energy)
         SpendEnergy(amount);
     else if (currencyType == CurrencyType::Food)
@@ -62,6 +61,7 @@ void UserService::SpendCurrency(std::string_view currencyType, int amount) {
         SpendShield(amount);
     else if (currencyType == CurrencyType::MapPiece)
         SpendMapPiece(amount);
+    return true;
 }
 
 void UserService::EarnCurrency(std::string_view currencyType, std::int64_t amount) {
@@ -111,18 +111,25 @@ void UserService::EarnCoin(std::int64_t amount) {
     CurrencyMoveRecord.Record(Balance::Coin, data->UserCoin() - before);
 }
 
-void UserService::MoveBalance(Balance balance, BalanceGetter get, BalanceSetter set, int amount, bool earn) {
+bool UserService::MoveBalance(Balance balance, BalanceGetter get, BalanceSetter set, int amount, bool earn) {
     std::lock_guard lock(_dataLock);
-    if (RefuseNegative(earn ? "earn" : "spend", BalanceName(balance), amount)) return;
+    if (RefuseNegative(earn ? "earn" : "spend", BalanceName(balance), amount)) return false;
     ::kvx::UserData& data = *UserData();
     const int before = (data.*get)();
     (data.*set)(earn ? SaturatingAdd(before, amount) : SaturatingSubtract(before, amount));
     UserDataDao::Save(data);
     CurrencyMoveRecord.Record(balance, std::int64_t{(data.*get)()} - before);
+    return true;
 }
 
-void UserService::SpendGem(int amount) {
-    MoveBalance(Balance::Gem, &UserDataColumns::UserGem, &UserDataColumns::SetUserGem, amount, false);
+bool UserService::SpendGem(int amount) {
+    std::lock_guard lock(_dataLock);  // the test and the spend as one
+    // Gems are never owed: a spend of more than is held is refused whole.
+    if (const int held = UserData()->UserGem(); amount >= 0 && amount > held) {
+        engine::Log::Warning("spend gem amount {} is above the {} gems held", amount, held);
+        return false;
+    }
+    return MoveBalance(Balance::Gem, &UserDataColumns::UserGem, &UserDataColumns::SetUserGem, amount, false);
 }
 void UserService::SpendFood(int amount) {
     MoveBalance(Balance::Food, &UserDataColumns::UserFood, &UserDataColumns::SetUserFood, amount, false);

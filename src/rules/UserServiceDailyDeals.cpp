@@ -109,8 +109,9 @@ bool UserService::PurchaseUserDailyDeal(const std::shared_ptr<::kvx::UserDailyDe
         return false;
     }
     const std::string& purchaseType = userDailyDeal->CurrentPurchaseType();
-    if (purchaseType == PurchaseType::Coin || purchaseType == PurchaseType::Gem)
-        SpendCurrency(purchaseType, userDailyDeal->CurrentPurchaseCost());
+    if ((purchaseType == PurchaseType::Coin || purchaseType == PurchaseType::Gem) &&
+        !SpendCurrency(purchaseType, userDailyDeal->CurrentPurchaseCost()))
+        return false;  // refused (logged there): nothing is given
     if (cardDeal) {
         const auto earned = EarnCard(userCard, 1);
         userDailyDeal->SetCardRewardIsNew(earned && earned->IsNew);

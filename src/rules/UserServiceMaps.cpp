@@ -272,10 +272,11 @@ bool UserService::UpgradeUserNode(const std::shared_ptr<::kvx::UserNode>& userNo
     const auto userMap = GetUserMapOfNode(*userNode);
     if (!userMap) return false;
 
-    CheckCompleteQuestTask(QuestTaskType::UpgradeRepair);
     {
         auto as = CurrencyMoveRecord.RecordAllAs(MoveSource::Upgrades);
-        SpendCurrency(next->UnlockType, next->UnlockAmount);
+        // A refused price (logged there) upgrades nothing and counts for no quest.
+        if (!SpendCurrency(next->UnlockType, next->UnlockAmount)) return false;
+        CheckCompleteQuestTask(QuestTaskType::UpgradeRepair);
         userNode->SetLevel(userNode->Level() + 1);
         UserNodeDao::Save(*userNode);
         EarnStar(1);

@@ -152,7 +152,12 @@ void ViewManager::OpenMap(int mapId) {
     LoadModeScene(SceneName::Map);
 }
 
-void ViewManager::CloseMap() { LeaveModeScene(SceneName::Map); }
+void ViewManager::CloseMap() {
+    // The map's panels go with its scene without being closed: a stop-time panel still shown (the left menu,
+    // say) would otherwise leave the game time stopped, and the next mode, which runs on it, would never end.
+    GetPlatform().GetClock().SetTimeScale(1);
+    LeaveModeScene(SceneName::Map);
+}
 
 ViewManager::Action ViewManager::WhileAlive(Action callback) {
     engine::Ref<ViewManager> self(this);

@@ -5,6 +5,9 @@
 # check_screenshot PICTURE, which call fail unless PICTURE is a PNG picture (of 640 x 1136); query SQL,
 # which answers from the run's user.gamedata (columns apart by spaces); and check_end BALANCE COLUMN, which
 # calls fail unless user_data's COLUMN holds the value the run's last ledger line of BALANCE ends at.
+# For the content check of package copies: package (the built package beside GAME) and content_fails NAME
+# PROBLEM, which calls fail unless the content check fails on the copy WORK_DIR/package naming PROBLEM, and
+# removes the copy.
 check_name=$1
 game=$2
 script=$3
@@ -44,4 +47,13 @@ check_end() {
     [ -n "$end" ] || fail "no ledger line for $1"
     stored=$(query "SELECT $2 FROM user_data")
     [ "$stored" = "$end" ] || fail "user_data's $2 is $stored, the ledger's $1 ends at $end"
+}
+
+package="$(dirname "$game")/package"
+content_fails() {
+    local code=0
+    "$game" --check-content --package-dir "$work/package" >"$work/check-$1.out" 2>&1 || code=$?
+    [[ $code -ne 0 ]] || fail "the content check passed the package with $1"
+    grep -qF "$2" "$work/check-$1.out" || { cat "$work/check-$1.out" >&2; fail "no problem: $2"; }
+    rm -rf "$work/package"
 }

@@ -39,6 +39,7 @@ TEST(Converters, ShortenNumberText) {
     for (const auto& c : cases) EXPECT_EQ(Converters::ShortenNumberText(c.value), c.text) << c.value;
 }
 
+// A text that stops at a zero part or at a zero second ends without a blank.
 TEST(Converters, UnitTimerText) {
     struct Case {
         std::int64_t seconds;
@@ -50,22 +51,22 @@ TEST(Converters, UnitTimerText) {
     const Case cases[] = {
         {90, true, 2, "1m 30s"},
         {5400, false, 2, "1h 30m"},
-        {1800, false, 2, "30m "},
+        {1800, false, 2, "30m"},
         {40, false, 2, "<1m"},
         {40, true, 2, "40s"},
         {2 * day + 5 * 3600, false, 2, "2d 5h"},
-        {3600, false, 2, "1h "},
+        {3600, false, 2, "1h"},
         {61, true, 1, "1m"},
         {0, true, 0, "0s"},
         {0, false, 2, "<1m"},
         {59, true, 0, ""},
-        {day, false, 3, "1d "},
-        {day + 90, true, 3, "1d "},
+        {day, false, 3, "1d"},
+        {day + 90, true, 3, "1d"},
         {day + 3600 + 61, true, 3, "1d 1h 1m"},
         {day + 3600 + 61, true, 4, "1d 1h 1m 1s"},
         {3600 + 61, true, 2, "1h 1m"},
         {3600 + 61, true, 3, "1h 1m 1s"},
-        {120, true, 3, "2m "},
+        {120, true, 3, "2m"},
         {-30, true, 2, "0s"},
         {-30, false, 2, "<1m"},
     };

@@ -39,18 +39,20 @@ INSERT INTO card (card_id, card_set_id, map_id, rarity, low_rate_group) VALUES
 
 TEST(ConfigurationChecks, AChestWithTenOrMoreRewardTilesIsReported) {
     // Chest 1: 3 + 2 + 1 + 1 + 1, gems, food and a bonus card = 11; chest 2 the same without the bonus
-    // card = 10; chest 3 without gems, food and bonus card = 8; chest 4 only pet cards, which do not count.
+    // card = 10; chest 3 without gems, food and bonus card = 8; chest 4 only premium-set cards, 9 + 9 = 18;
+    // chest 5 with 4 + 5 premium-set cards = 9 fits.
     RulesWorld w = Checked(R"(
 INSERT INTO chest (chest_id, m_1_max_count, m_2_max_count, m_3_max_count, m_4_count, m_5_count, p_4_count, p_5_count,
                    a_4_count, a_5_count, reward_gem, reward_food) VALUES
   (1, 3, 2, 1, 1, 0, 0, 0, 1, 0, 5, 2), (2, 3, 2, 1, 1, 0, 0, 0, 1, 0, 5, 2),
-  (3, 3, 2, 1, 1, 0, 0, 0, 1, 0, 0, 0), (4, 0, 0, 0, 0, 0, 9, 9, 0, 0, 0, 0);
+  (3, 3, 2, 1, 1, 0, 0, 0, 1, 0, 0, 0), (4, 0, 0, 0, 0, 0, 9, 9, 0, 0, 0, 0), (5, 0, 0, 0, 0, 0, 4, 5, 0, 0, 0, 0);
 INSERT INTO bonus_card_config (chest_id, m_1_count) VALUES (1, 1);
 )");
     engine::LogCapture log;
     w.rules->CheckChest();
     EXPECT_EQ(log.Texts(LogLevel::Warning),
-              (Lines{"chest 1 has max reward count 11", "chest 2 has max reward count 10"}));
+              (Lines{"chest 1 has max reward count 11", "chest 2 has max reward count 10",
+                     "chest 4 has max reward count 18"}));
 }
 
 TEST(ConfigurationChecks, PetLevelsAreCheckedByTheirPetsActiveSkill) {

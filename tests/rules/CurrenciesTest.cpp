@@ -153,7 +153,7 @@ TEST(Currencies, SpendsAndEarnsChangeTheirBalanceAndAreSaved) {
     EXPECT_EQ(w.data().UserMapPiece(), 0);
 }
 
-TEST(Currencies, ANegativeAmountIsRefusedWithItsWarningAndChangesNothing) {
+TEST(Currencies, ANegativeAmountOrMoreGemsThanHeldIsRefusedWithItsWarningAndChangesNothing) {
     struct Case {
         std::function<void(UserService&)> call;
         const char* line;
@@ -173,6 +173,10 @@ TEST(Currencies, ANegativeAmountIsRefusedWithItsWarningAndChangesNothing) {
         {[](UserService& s) { s.EarnMapPiece(-12); }, "earn map piece negative amount: -12"},
         {[](UserService& s) { s.EarnCurrency("Gem", -13); }, "earn gem negative amount: -13"},
         {[](UserService& s) { s.SpendCurrency("Coin", -14); }, "spend coin negative amount: -14"},
+        // Gems are never owed: more than the 10 held is refused whole.
+        {[](UserService& s) { EXPECT_FALSE(s.SpendGem(11)); }, "spend gem amount 11 is above the 10 gems held"},
+        {[](UserService& s) { EXPECT_FALSE(s.SpendCurrency("Gem", 15)); },
+         "spend gem amount 15 is above the 10 gems held"},
     };
     for (const Case& c : cases) {
         EnergyWorld w;

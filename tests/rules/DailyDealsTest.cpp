@@ -124,6 +124,20 @@ TEST(DailyDeals, ADealIsClaimedOnceUntilTheNextRefresh) {
     EXPECT_EQ(data->UserCoin(), coins + 500);
 }
 
+TEST(DailyDeals, AGemDealThePlayerCannotPayGivesNothing) {
+    DealWorld w;
+    w.rules->InitUserDailyDeal();
+    const auto& data = w.rules->UserData();
+    data->SetUserGem(4);  // deal 1: 5 gems for 500 coins
+    const std::int64_t coins = data->UserCoin();
+    engine::LogCapture log;
+    EXPECT_FALSE(w.rules->PurchaseUserDailyDeal(w.Deal(1)));
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "spend gem amount 5 is above the 4 gems held"));
+    EXPECT_FALSE(w.Deal(1)->Purchased());
+    EXPECT_EQ(data->UserGem(), 4);
+    EXPECT_EQ(data->UserCoin(), coins);
+}
+
 TEST(DailyDeals, ACardDealGivesItsCardAndTellsWhetherItWasNew) {
     DealWorld w;
     w.rules->InitUserDailyDeal();

@@ -156,6 +156,7 @@ TEST(MapsUnlock, AMapWithoutDungeonBuildingStillOpensItsSuccessor) {
 TEST(MapsDungeonLevel, TheDungeonBuildingFollowsTheAvailableExperienceBothWays) {
     MapWorld w;
     auto& rules = *w.rules;
+    rules.UserData()->SetUserGem(20);  // 101's level 3 costs 20 gems
     const auto damage102 = [&] {
         w.Node(102)->SetNeedRepair(true);
         rules.UpdateAvailableExp(w.Map(1));
@@ -257,6 +258,23 @@ TEST(MapsPrices, UpgradesAndRepairsPayTheirPricesAndRewardsArePaid) {
     EXPECT_EQ(moves.Of(kvx::Balance::Star, kvx::MoveSource::Upgrades), 2);
     EXPECT_EQ(moves.Of(kvx::Balance::Coin, kvx::MoveSource::Buildings), 10);
     EXPECT_EQ(moves.Of(kvx::Balance::Gem, kvx::MoveSource::Buildings), 2);
+}
+
+TEST(MapsPrices, AGemPriceAboveTheGemsHeldUpgradesNothing) {
+    MapWorld w;
+    w.SetLevel(101, 2);  // level 3 costs 20 gems
+    auto& data = *w.rules->UserData();
+    data.SetUserGem(19);
+    const int stars = data.UserStar();
+    const int mapExp = w.Map(1)->MapExp();
+    engine::LogCapture log;
+    EXPECT_FALSE(w.rules->UpgradeUserNode(w.Node(101)));
+    EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "spend gem amount 20 is above the 19 gems held"));
+    EXPECT_EQ(w.Node(101)->Level(), 2);
+    EXPECT_EQ(data.UserGem(), 19) << "never below zero";
+    EXPECT_EQ(data.UserStar(), stars);
+    EXPECT_EQ(w.Map(1)->MapExp(), mapExp);
+    EXPECT_EQ(w.rules->CurrencyMoveRecord.Of(kvx::Balance::Gem, kvx::MoveSource::Upgrades), 0);
 }
 
 TEST(NodeRewards, CoinsScaleByLaunchEnergyMultiplierAndPetSkillInSinglePrecision) {

@@ -225,6 +225,13 @@ void AddAddressedByCollections(AddressedContent& content) {
                                "PurchaseCostText"},
                               {},
                               "FollowUpPackPanelView.Init"});
+    content.fields.push_back({"MainScene", "EventPackPanelView", {"ElementParent", "ElementTemplate"}, {},
+                              "EventPackPanelView.CreateElementView",
+                              {{"ElementTemplate", "EventPackElementView"}}});
+    content.fields.push_back({"MainScene", "EventPackElementView",
+                              {"AvailableContainer", "PurchaseLockedIcon", "PurchaseButtonDetect", "PurchasedContainer"},
+                              {},
+                              "EventPackElementView.Init"});
     for (std::string_view sprite : {"starter_pack_button_1", "starter_pack_button_2"})
         content.sprites.push_back({"ViewManager.UIAtlas", std::string(sprite), "StarterPackPanelView.Init"});
     // The card collection.

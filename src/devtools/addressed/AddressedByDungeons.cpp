@@ -9,10 +9,12 @@
 #include "screens/dungeons/DungeonPowerUp.h"
 #include "screens/dungeons/dungeon3/Dungeon3.h"
 #include "screens/dungeons/dungeon3/Dungeon3Bomb.h"
+#include "ui/Animators.h"
 
 #include <fmt/format.h>
 
 #include <string>
+#include <vector>
 
 namespace kvx {
 
@@ -48,10 +50,26 @@ void AddAddressedByDungeons(AddressedContent& content) {
     for (std::string_view impact : {DungeonBallImpact::kTemplate, DungeonBallImpact::kPowerUpTemplate})
         content.dungeonPoolTemplates.push_back(
             {std::string(impact), "RefBossTakeDamage.Hit", {"TransitionIn", "TransitionIn2"}});
+    // The skeletons of the booths and of the bomb, each a file of its own: the generic one has the bomb's
+    // names and would stand in silently. Every strike raises the "attack" its throw or explosion waits for.
+    AddressedResource booth{"Animations/SkeletonData/Dungeon/Booth_SkeletonData", ResourceKind::Skeleton,
+                            "Dungeon3BoothAnimator", {std::string(Dungeon3BoothAnimationType::Booth)}};
+    for (int kind = 1; kind <= 3; ++kind) {
+        for (EnemyPart part : {EnemyPart::Intro, EnemyPart::TransitionIn, EnemyPart::Idle, EnemyPart::IdleToPending,
+                               EnemyPart::Pending, EnemyPart::Attack, EnemyPart::TransitionOut})
+            booth.animations.emplace_back(Dungeon3BoothAnimationType::Of(kind, part));
+        booth.events.push_back({std::string(Dungeon3BoothAnimationType::Of(kind, EnemyPart::Attack)),
+                                std::string(Dungeon3::kAttackEvent)});
+    }
+    content.resources.push_back(std::move(booth));
+    using T = TransitionAnimationType;
+    const std::vector<std::string> bomb{std::string(T::Loop), std::string(T::Loop2), std::string(T::TransitionOut)};
+    content.resources.push_back({"Animations/SkeletonData/Dungeon/Bomb_SkeletonData", ResourceKind::Skeleton,
+                                 "Dungeon3Bomb", bomb});
     // The booth fight's bomb and the blast effect of its bombs and of the explosion at the flippers.
     content.dungeonPoolTemplates.push_back({std::string(Dungeon3Bomb::kTemplate),
                                             "Dungeon3.ApplyEnemyAttack",
-                                            {"Loop", "Loop2", "TransitionOut"},
+                                            bomb,
                                             "Dungeon_3"});
     content.dungeonPoolTemplates.push_back(
         {std::string(Dungeon3::kExplosionTemplate), "Dungeon3.ApplyEnemyAttack", {}, "Dungeon_3"});

@@ -2,6 +2,7 @@
 #include "devtools/addressed/AddressedContent.h"
 #include "framework/Constants.h"
 #include "screens/collections/CollectionPanels.h"
+#include "screens/collections/store/StarterPackPanelView.h"
 #include "ui/ViewManager.h"
 #include "ui/effects/EarnCoinViews.h"
 #include "ui/effects/EarnStarView.h"
@@ -119,12 +120,37 @@ void AddConfiguredByUi(AddressedContent& content, const ConfiguredIds& ids) {
                                      ResourceKind::Skeleton,
                                      "PetAnimator.Init",
                                      {"Idle", "Feed", "Jump", "Active"}});
-    for (int pack : ids.starterPackIds)
-        content.resources.push_back({std::string(CollectionPanels::kStarterPackPrefab) + std::to_string(pack),
-                                     ResourceKind::Prefab, "ViewManager.ShowBundlePack"});
-    for (int pack : ids.mapPackIds)
-        content.resources.push_back({std::string(CollectionPanels::kMapPackPrefab) + std::to_string(pack),
-                                     ResourceKind::Prefab, "ViewManager.ShowBundlePack"});
+    // A template per pack product, its panel with every field set.
+    for (int pack : ids.starterPackIds) {
+        const std::string path = std::string(CollectionPanels::kStarterPackPrefab) + std::to_string(pack);
+        content.resources.push_back({path, ResourceKind::Prefab, "ViewManager.ShowBundlePack"});
+        content.fields.push_back({path,
+                                  "StarterPackPanelView",
+                                  {"BundlePackRemainTimeText", "PetButton", "OriginalCostText", "CostDiscountText",
+                                   "PurchaseButtonText"},
+                                  {},
+                                  "StarterPackPanelView.Init",
+                                  {{"PetAnimator", "PetAnimator"}},
+                                  {{"RewardButtonList", StarterPackPanelView::kPositions},
+                                   {"RewardBackgroundList", StarterPackPanelView::kPositions},
+                                   {"RewardIconList", StarterPackPanelView::kPositions},
+                                   {"RewardInfoIconList", StarterPackPanelView::kPositions},
+                                   {"RewardAmountTextList", StarterPackPanelView::kPositions},
+                                   {"RewardTimerTextList", StarterPackPanelView::kPositions}}});
+    }
+    for (int pack : ids.mapPackIds) {
+        const std::string path = std::string(CollectionPanels::kMapPackPrefab) + std::to_string(pack);
+        content.resources.push_back({path, ResourceKind::Prefab, "ViewManager.ShowBundlePack"});
+        content.fields.push_back({path,
+                                  "MapPackPanelView",
+                                  {"MapPackRemainTimeText", "ChestButtonRect", "ChestIconOutline", "ChestIcon",
+                                   "RewardRect", "RewardIconOutline", "RewardIcon", "RewardText", "TimesRect",
+                                   "TimesIconOutline", "TimesIcon", "TimesText", "PetButtonRect", "PetIconOutline",
+                                   "PetIcon", "OriginalCostText", "CostDiscountText", "PurchaseButtonText"},
+                                  {},
+                                  "MapPackPanelView.Init",
+                                  {{"PetAnimator", "PetAnimator"}}});
+    }
     for (int event : ids.questEventIds)
         content.sprites.push_back({"ViewManager.IconAtlas", UIEarnQuestExpView::IconName(event), "UIEarnQuestExpView.Init"});
 }

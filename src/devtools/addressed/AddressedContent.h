@@ -50,6 +50,12 @@ enum class ResourceKind {
     Skeleton,  // path + ".json", skeleton data with at least the animations listed
 };
 
+// An event that a skeleton's animation raises part-way (the data file's "events").
+struct AddressedEvent {
+    std::string animation;
+    std::string name;
+};
+
 struct AddressedResource {
     std::string path;  // a resource path under the content root, without its extension
     ResourceKind kind;
@@ -58,6 +64,8 @@ struct AddressedResource {
     // A skeleton the engine may stand in for with the nearest "Generic_SkeletonData" up its folders
     // (SkeletonSystem.h): the file, else that stand-in, must have the animations.
     bool genericStandIn = false;
+    // A skeleton's events the code waits for: each animation raises the event named.
+    std::vector<AddressedEvent> events = {};
 };
 
 // The animations the code plays on the animator that a field names.
@@ -86,12 +94,15 @@ struct AddressedList {
     std::vector<std::string> animations = {};
 };
 
-// A component the code takes from a scene and whose fields it uses: the first component of that type in
-// the scene (placed prefabs included) sets each of `fields` to an object, each field of `animations`
-// names an object whose skeleton data has those animations, each field of `components` an object that
-// carries that component, and each list of `lists` holds what it must.
+// A component the code takes from a scene, or from a prefab it instantiates, and whose fields it uses:
+// the first component of that type in the scene or prefab (placed prefabs included) sets each of
+// `fields` to an object, each field of `animations` names an object whose skeleton data has those
+// animations, each field of `components` an object that carries that component, and each list of
+// `lists` holds what it must.
 struct AddressedFields {
-    std::string scene;      // a name of scenes/scenes.json
+    // A name of scenes/scenes.json, or a prefab's resource path (with a '/', without its extension; a
+    // missing prefab is the problem of its addressed resource).
+    std::string scene;
     std::string component;  // a registered component type
     std::vector<std::string> fields;
     std::vector<AddressedAnimations> animations;

@@ -63,6 +63,8 @@ bool CheatCommands::UpgradeTo(const std::shared_ptr<UserNode>& node, int level) 
             return false;
         }
         const int before = node->Level();
+        // The price is handed over first: a gem price above the gems held would be refused.
+        rules_.EarnCurrency(node->NextNodeLevel()->UnlockType, node->NextNodeLevel()->UnlockAmount);
         rules_.UpgradeUserNode(node);
         // The rules refuse a building whose map has no row (logged there): nothing more can be done for it.
         if (node->Level() == before) return false;
@@ -80,8 +82,8 @@ void CheatCommands::BeforeCompleteMap(int mapId) {
         UpgradeTo(node, shortOne ? kFullLevel : kShortLevel);
         shortOne = true;
     }
-    // The prices are given back in their currencies: a level priced in gems would otherwise leave fewer
-    // (or, since a spend has no floor, a negative number of) gems.
+    // The balances are set back to what they were: an upgrade refused after its price was handed over
+    // would otherwise leave that price with the player.
     SetBack(coins, data->UserCoin(), [&](std::int64_t n) { rules_.EarnCoin(n); },
             [&](std::int64_t n) { rules_.SpendCoin(n); });
     SetBack(gems, data->UserGem(), [&](std::int64_t n) { rules_.EarnGem(static_cast<int>(n)); },

@@ -3,6 +3,7 @@
 #include "devtools/checks/BoardCheck.h"
 #include "devtools/checks/CheckReport.h"
 #include "devtools/checks/Dungeon1Check.h"
+#include "devtools/checks/Dungeon3Check.h"
 #include "devtools/checks/DungeonCheck.h"
 #include "devtools/checks/LookCheck.h"
 #include "devtools/checks/SceneryCheck.h"
@@ -415,6 +416,14 @@ private:
         return nullptr;
     }
 
+    // The built prefab of the resource path `path` (without its extension), or null.
+    const BuiltFile* BuiltPrefab(const std::string& path) const {
+        const std::string file = Normal(path + ".json");
+        for (const auto& built : built_)
+            if (built.file == file) return &built;
+        return nullptr;
+    }
+
     void CheckAddressedScenes() {
         for (const auto& s : addressed_.scenes)
             if (!sceneFiles_.contains(s.name))
@@ -521,6 +530,7 @@ private:
         for (const auto& built : built_) files.push_back({built.file, SceneOf(built), &built.roots});
         for (auto& problem : CheckDungeons(files, Resources())) problems_.push_back(std::move(problem));
         for (auto& problem : CheckDungeon1(files, Resources(), configFile_)) problems_.push_back(std::move(problem));
+        for (auto& problem : CheckDungeon3(files, configFile_)) problems_.push_back(std::move(problem));
         TakeLogged();
     }
 
@@ -583,6 +593,13 @@ private:
         for (const auto& animation : r.animations)
             if (!data->HasAnimation(animation))
                 Problem("skeleton \"{}\" (played by {}) has no animation \"{}\"", r.path, r.by, animation);
+        for (const auto& event : r.events) {
+            const auto& raised = data->FindAnimation(event.animation).events;
+            if (data->HasAnimation(event.animation) &&
+                std::none_of(raised.begin(), raised.end(), [&](const auto& e) { return e.name == event.name; }))
+                Problem("skeleton \"{}\" (played by {}) raises no event \"{}\" in \"{}\"", r.path, r.by, event.name,
+                        event.animation);
+        }
         // How the file is drawn is a matter of the objects it is loaded on (CheckSkeletonLooks); a file that
         // shows frames shows them in every animation the code plays, or one would keep the look before it.
         if (!r.animations.empty()) CheckFrames(*data, r.animations, {}, "played by " + r.by, SheetOf(), problems_);
@@ -629,9 +646,10 @@ private:
     // they name have the animations the code plays.
     void CheckAddressedFields() {
         for (const auto& f : addressed_.fields) {
-            const BuiltFile* built = BuiltScene(f.scene);
+            const bool prefab = f.scene.find('/') != std::string::npos;
+            const BuiltFile* built = prefab ? BuiltPrefab(f.scene) : BuiltScene(f.scene);
             if (!built) {
-                if (!sceneFiles_.contains(f.scene))
+                if (!prefab && !sceneFiles_.contains(f.scene))
                     Problem("scene \"{}\" of {} (used by {}) is not in {}", f.scene, f.component, f.by, kSceneList);
                 continue;
             }
@@ -646,7 +664,10 @@ private:
                 if (found) break;
             }
             if (!found) {
-                Problem("scene \"{}\" has no {} (used by {})", f.scene, f.component, f.by);
+                if (prefab)
+                    Problem("{} has no {} (used by {})", built->file, f.component, f.by);
+                else
+                    Problem("scene \"{}\" has no {} (used by {})", f.scene, f.component, f.by);
                 continue;
             }
             const std::string where = fmt::format("{}: {} {}", built->file, found->GetGameObject().Path(), f.component);

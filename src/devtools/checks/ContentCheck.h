@@ -9,7 +9,7 @@
 // - a sprite the code asks an atlas for that the atlas's textures lack, and a sprite name met twice
 //   within one atlas's texture list (a content error that stops the atlas loading);
 // - a scene name, scene root or resource path the code addresses that the content lacks, and an
-//   animation the code plays that a skeleton file it addresses lacks;
+//   animation the code plays (or an event it waits for) that a skeleton file it addresses lacks;
 // - a name that could not be listed (the addressed content's own problems);
 // - a launch-energy sheet whose lockable option (2, 3, 5, 10) has its button outside its open look, so
 //   that the option could be pressed while it is locked;
@@ -17,7 +17,8 @@
 //   configuration (BoardCheck.h);
 // - the scenery's own faults and names (SceneryCheck.h);
 // - the dungeon scenes' world pools without a template the code spawns there, and what the dungeon frame
-//   assumes of its ball, scenes, tables and physics layers (DungeonCheck.h);
+//   assumes of its ball, scenes, tables and physics layers (DungeonCheck.h), and the records of each boss
+//   that a dungeon scene holds (Dungeon1Check.h, Dungeon3Check.h);
 // and anything the engine logs as a warning or error while reading the catalogues it reads for that.
 //
 // The scene files are those of scenes/scenes.json and every other JSON file under scenes/; the prefab

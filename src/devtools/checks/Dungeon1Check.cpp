@@ -1,7 +1,6 @@
 #include "devtools/checks/Dungeon1Check.h"
 
-#include "data/orm/SQLiteConnection.h"
-#include "data/orm/SQLiteException.h"
+#include "devtools/checks/DungeonLevels.h"
 #include "engine/anim/SkeletonComponent.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/core/GameObject.h"
@@ -15,8 +14,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
-#include <map>
 #include <string_view>
 
 namespace kvx {
@@ -27,40 +24,6 @@ namespace fs = std::filesystem;
 using T = TransitionAnimationType;
 using B = BossAnimationType;
 
-constexpr std::string_view kScenePrefix = "Dungeon_";
-constexpr int kReadOnly = 0x1;  // SQLITE_OPEN_READONLY
-
-// The dungeon levels of each map in the configuration; none when it cannot be read.
-std::optional<std::map<int, std::vector<int>>> ReadLevels(const fs::path& configFile) {
-    std::error_code ec;
-    if (configFile.empty() || !fs::is_regular_file(configFile, ec)) return std::nullopt;
-    std::map<int, std::vector<int>> levels;
-    try {
-        tavro::SQLiteConnection config(configFile.string(), kReadOnly);
-        config.Query("SELECT map_id, \"level\" FROM dungeon_config ORDER BY map_id, \"level\"", [&](const auto& row) {
-            levels[static_cast<int>(row.ColumnInt64(0))].push_back(static_cast<int>(row.ColumnInt64(1)));
-        });
-    } catch (const tavro::SQLiteException&) {
-        return std::nullopt;  // the configuration check reports it
-    }
-    return levels;
-}
-
-std::optional<int> MapOfScene(std::string_view scene) {
-    if (!scene.starts_with(kScenePrefix)) return std::nullopt;
-    scene.remove_prefix(kScenePrefix.size());
-    int map = 0;
-    const auto [end, error] = std::from_chars(scene.data(), scene.data() + scene.size(), map);
-    if (error != std::errc() || end != scene.data() + scene.size()) return std::nullopt;
-    return map;
-}
-
-template <class R>
-const R* At(const std::vector<R>& list, int level) {
-    return level >= 1 && static_cast<std::size_t>(level) <= list.size() ? &list[static_cast<std::size_t>(level - 1)]
-                                                                        : nullptr;
-}
-
 class Dungeon1Checker {
 public:
     Dungeon1Checker(engine::Resources& resources, std::vector<std::string>& problems)
@@ -70,8 +33,9 @@ public:
         const std::string where = fmt::format("{}: {} Dungeon1", f.file, boss.GetGameObject().Path());
         for (int level : levels)
             for (const std::string& problem :
-                 Dungeon1Problems(level, {At(boss.LevelBossConfigList, level), At(boss.LevelFireConfigList, level),
-                                          At(boss.LevelObstacleConfigList, level), At(boss.LevelPowerUpConfigList, level)}))
+                 Dungeon1Problems(level, {LevelRecord(boss.LevelBossConfigList, level), LevelRecord(boss.LevelFireConfigList, level),
+                                          LevelRecord(boss.LevelObstacleConfigList, level),
+                                          LevelRecord(boss.LevelPowerUpConfigList, level)}))
                 problems_.push_back(fmt::format("{}, level {}: {}", where, level, problem));
         if (!boss.BossAnimator)
             problems_.push_back(fmt::format("{}: BossAnimator is not set", where));
@@ -140,19 +104,11 @@ private:
 std::vector<std::string> CheckDungeon1(const std::vector<DungeonCheckFile>& files, engine::Resources& resources,
                                        const fs::path& configFile) {
     std::vector<std::string> problems;
-    const auto levels = ReadLevels(configFile);
     Dungeon1Checker checker(resources, problems);
-    for (const auto& f : files) {
-        const auto map = MapOfScene(f.scene);
-        if (!map) continue;
-        std::vector<int> mapLevels{1, 2, 3};
-        if (levels) {
-            const auto found = levels->find(*map);
-            mapLevels = found == levels->end() ? std::vector<int>{} : found->second;
-        }
-        for (const auto& root : *f.roots)
-            for (const auto* boss : root->GetComponentsInChildren<Dungeon1>(true)) checker.CheckScene(f, *boss, mapLevels);
-    }
+    for (const auto& scene : DungeonScenesWithLevels(files, configFile))
+        for (const auto& root : *scene.file->roots)
+            for (const auto* boss : root->GetComponentsInChildren<Dungeon1>(true))
+                checker.CheckScene(*scene.file, *boss, scene.levels);
     return problems;
 }
 

@@ -251,7 +251,8 @@ void AddDeveloperSteps(StepRegistry& registry) {
     });
     registry.AddStep("set-slot", "set-slot SLOT|all TYPE AMOUNT RARITY",
                      "the current reward of slot SLOT (the slot number, 1 to 5, not the pocket) or of every slot: its "
-                     "type, amount and rarity (1 to 4), saved; the pocket shows its new look", [](StepArgs& args) {
+                     "type, amount and rarity (1 to 4), saved, and the map pieces riding on it dropped; the pocket "
+                     "shows its new look", [](StepArgs& args) {
         int slot = 0;
         if (!args.Keyword("all")) {
             const std::int64_t number = args.Integer("SLOT");
@@ -268,6 +269,9 @@ void AddDeveloperSteps(StepRegistry& registry) {
             int set = 0;
             for (const auto& userSlot : rules.UserSlotList()) {
                 if (slot != 0 && userSlot->Slot() != slot) continue;
+                // Riding map pieces would keep their own look on the pocket and be paid first.
+                userSlot->SetMapPieceRarity(0);
+                userSlot->SetMapPieceAmount(0);
                 userSlot->SetCurrentSlotRewardType(type);
                 userSlot->SetCurrentRewardAmount(amount);
                 userSlot->SetCurrentRarity(static_cast<int>(rarity));

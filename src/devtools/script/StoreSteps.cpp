@@ -7,6 +7,7 @@
 #include "rules/UserService.h"
 #include "screens/collections/cards/CardDetailPanelView.h"
 #include "screens/collections/chests/ChestDetailPanelView.h"
+#include "screens/collections/store/EventPackPanelView.h"
 #include "screens/collections/store/MultiplierDetailPanelView.h"
 #include "screens/collections/store/PurchaseMapPiecePanelView.h"
 #include "screens/collections/store/StoreProductPanelView.h"
@@ -15,10 +16,14 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace kvx::script {
 
@@ -99,6 +104,48 @@ void AddStoreSteps(StepRegistry& registry) {
             if (auto* sound = views->SoundManager()) sound->PlayPanelOpen();
             views->MultiplierDetailPanelView->Init(type, static_cast<int>(seconds));
             return StepResult::Passed();
+        });
+    });
+    registry.AddStep("open-event-pack", "open-event-pack PACK...",
+                     "open the event pack panel, game time stopped, with one row per PACK: a store product, or "
+                     "PRODUCT/REQUIRED for a pack locked until product REQUIRED is bought in the event; rows of an "
+                     "earlier opening go (nothing in the game opens this panel yet)",
+                     [](StepArgs& args) {
+        std::vector<EventPackConfig> packs;
+        do {
+            const std::string pack = args.Text("PACK");
+            EventPackConfig row;
+            const auto slash = pack.find('/');
+            const auto number = [&](std::string_view digits) {
+                int value = 0;
+                const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+                if (error != std::errc() || end != digits.data() + digits.size() || value <= 0)
+                    args.Fail(fmt::format("PACK \"{}\" is not PRODUCT or PRODUCT/REQUIRED", pack));
+                return value;
+            };
+            row.StoreProductId = number(std::string_view(pack).substr(0, slash));
+            if (slash != std::string::npos) row.RequireStoreProductId = number(std::string_view(pack).substr(slash + 1));
+            row.Slot = static_cast<int>(packs.size()) + 1;
+            packs.push_back(row);
+        } while (!args.AtEnd());
+        return Do([packs](ScriptContext& context) {
+            ViewManager* views = RunningViews();
+            std::shared_ptr<UserService> rules = context.Rules();
+            if (!views || !rules || !views->EventPackPanelView)
+                return StepResult::Stop("the main scene has no event pack panel");
+            EventPackPanelView& panel = *views->EventPackPanelView;
+            for (const auto& pack : packs)
+                for (int product : {pack.StoreProductId, pack.RequireStoreProductId})
+                    if (product > 0 && !rules->GetUserStoreProduct(product))
+                        return StepResult::Stop(fmt::format("no store product {}", product));
+            if (panel.ElementParent)
+                for (std::size_t i = 0; i < panel.ElementParent->ChildCount(); ++i)
+                    engine::GameObject::Destroy(&panel.ElementParent->GetChild(i).GetGameObject());
+            if (auto* sound = views->SoundManager()) sound->PlayPanelOpen();
+            panel.Init({}, true, nullptr);
+            for (const auto& pack : packs)
+                if (!panel.CreateElementView(pack)) return StepResult::Stop("the event pack panel has no row template");
+            return StepResult::Passed(fmt::format("{} rows", packs.size()));
         });
     });
     registry.AddStep("open-card-detail", "open-card-detail CARD",

@@ -19,6 +19,7 @@
 #include "screens/collections/pets/PetPanelView.h"
 #include "screens/collections/quests/QuestPanelView.h"
 #include "screens/collections/store/DailyDealElementView.h"
+#include "screens/collections/store/EventPackElementView.h"
 #include "screens/collections/store/EventPackPanelView.h"
 #include "screens/collections/store/FollowUpPackPanelView.h"
 #include "screens/collections/store/MapPackPanelView.h"
@@ -56,6 +57,7 @@ void RegisterCollectionsTypes(engine::TypeRegistry& types) {
     types.Register<DailyDealElementView>();
     types.Register<StoreProductElementView>();
     types.Register<StoreProductChestElementView>();
+    types.Register<EventPackElementView>();
     types.Register<EventPackPanelView>();
     types.Register<FollowUpPackPanelView>();
     types.Register<MapPackPanelView>();

@@ -177,6 +177,8 @@ TEST(ContentCheck, EveryChestCardPetAndPackOfTheConfigurationNeedsItsSpriteSkele
         "resource \"" + pet + "4_SkeletonData\" (loaded by PetAnimator.Init) has no file " + pet + "4_SkeletonData.json",
         "resource \"Prefabs/UI/BundlePack/MapPackPanelView611\" (loaded by ViewManager.ShowBundlePack) has no file "
         "Prefabs/UI/BundlePack/MapPackPanelView611.json",
+        // A template that is there but holds no panel; the missing one is its resource's problem alone.
+        "Prefabs/UI/BundlePack/StarterPackPanelView601.json has no StarterPackPanelView (used by StarterPackPanelView.Init)",
     };
     EXPECT_EQ(CheckRevealFixture(addressed).Problems, expected);
 }
@@ -359,8 +361,8 @@ TEST(ContentCheck, EveryTutorialStepNeedsATemplateTheOverlayCanShow) {
 
 }  // namespace
 
-// The fields a view takes from its scene: set to an object, and the skeleton of an animator field with the
-// animations the code plays; a small content folder written here.
+// The fields a view takes from its scene or template: set to an object, and the skeleton of an animator
+// field with the animations the code plays; a small content folder written here.
 TEST(ContentCheck, TheFieldsAViewTakesFromItsSceneAreSetAndItsAnimatorsHaveTheirLooks) {
     engine::TempDir content;
     content.Write("audio/AudioCatalogue.json", R"({"clips": []})");
@@ -369,10 +371,15 @@ TEST(ContentCheck, TheFieldsAViewTakesFromItsSceneAreSetAndItsAnimatorsHaveTheir
     content.Write("scenes/Fixture.json", R"({"objects": [{"name": "UIRoot", "children": [
         {"name": "Look", "components": [{"type": "UISkeletonComponent", "skeletonDataPath": "Anim/Look", "color": [1, 1, 1, 0]}]},
         {"name": "Panel", "components": [{"type": "FixtureView", "Target": "UIRoot/Look"}]}]}]})");
+    // A template the code instantiates, which must set the fields too; one missing is its resource's problem.
+    content.Write("Prefabs/Packs/Pack7.json", R"({"objects": [{"name": "Pack7", "components": [{"type": "FixtureView"}]}]})");
     kvx::AddressedContent addressed;
     addressed.fields = {{"Fixture", "FixtureView", {"Target", "Icons", "Nope"}, {{"Target", {"Idle", "Win"}}}, "A.Init"},
                         {"Fixture", "Camera", {}, {}, "B.Init"},
-                        {"Elsewhere", "FixtureView", {"Target"}, {}, "C.Init"}};
+                        {"Elsewhere", "FixtureView", {"Target"}, {}, "C.Init"},
+                        {"Prefabs/Packs/Pack7", "FixtureView", {"Target"}, {}, "D.Init"},
+                        {"Prefabs/Packs/Pack7", "Camera", {}, {}, "E.Init"},
+                        {"Prefabs/Packs/Pack8", "FixtureView", {"Target"}, {}, "F.Init"}};
     const auto problems = kvx::CheckContent(
         content.Path(), [](engine::TypeRegistry& types) { types.Register<devtoolstest::FixtureView>(); }, addressed);
     const std::string at = "scenes/Fixture.json: UIRoot/Panel FixtureView: ";
@@ -383,6 +390,8 @@ TEST(ContentCheck, TheFieldsAViewTakesFromItsSceneAreSetAndItsAnimatorsHaveTheir
                   at + "the skeleton \"Anim/Look\" of field \"Target\" has no animation \"Win\"",
                   "scene \"Fixture\" has no Camera (used by B.Init)",
                   "scene \"Elsewhere\" of FixtureView (used by C.Init) is not in scenes/scenes.json",
+                  "Prefabs/Packs/Pack7.json: Pack7 FixtureView: field \"Target\" is not set (used by D.Init)",
+                  "Prefabs/Packs/Pack7.json has no Camera (used by E.Init)",
               }));
 }
 

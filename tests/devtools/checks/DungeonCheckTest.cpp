@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -27,7 +28,8 @@ namespace fs = std::filesystem;
 
 class DungeonContent {
 public:
-    // With `scene` ("Dungeon_4", the sandbox, or "Dungeon_1", the flying boss) as the one dungeon scene.
+    // With `scene` ("Dungeon_4", the sandbox, "Dungeon_1", the flying boss, or "Dungeon_3", the booth fight)
+    // as the one dungeon scene.
     explicit DungeonContent(const std::string& scene = "Dungeon_4") {
         for (const char* folder : {"Prefabs/World/Dungeon", "Animations/SkeletonData/Dungeon"})
             for (const auto& entry : fs::directory_iterator(testing_support::kAssetDir / folder))
@@ -47,6 +49,12 @@ public:
         Write(path, text);
     }
     void Remove(const std::string& path) { fs::remove(dir_.Path() / path); }
+    // Changes the JSON file `path` (below the content root) as `edit` does.
+    void Edit(const std::string& path, const std::function<void(nlohmann::json&)>& edit) {
+        nlohmann::json json = nlohmann::json::parse(Read(path));
+        edit(json);
+        Write(path, json.dump(2));
+    }
 
     std::set<std::string> Problems() const {
         kvx::AddressedContent addressed;
@@ -78,6 +86,17 @@ private:
 
     engine::TempDir dir_;
 };
+
+// The problems that breaking the copy of `scene` as `breakIt` does adds to `clean`, those of the unbroken copy.
+std::set<std::string> AddedProblems(const std::string& scene, const std::set<std::string>& clean,
+                                    const std::function<void(DungeonContent&)>& breakIt) {
+    DungeonContent content(scene);
+    breakIt(content);
+    const std::set<std::string> found = content.Problems();
+    std::set<std::string> added;
+    std::set_difference(found.begin(), found.end(), clean.begin(), clean.end(), std::inserter(added, added.end()));
+    return added;
+}
 
 constexpr const char* kBall = "Prefabs/World/Dungeon/DungeonBall.json";
 constexpr const char* kTable = "Prefabs/World/Dungeon/SandboxTable.json";
@@ -252,14 +271,81 @@ TEST(DungeonCheck, EachFaultOfTheFlyingBossScenesIsNamed) {
           scene + ": WorldRoot/DungeonBoard/Boss/Skeleton: skeleton data "
                   "\"Animations/SkeletonData/Dungeon/Boss1_SkeletonData\" has no file of its own"}},
     };
-    for (const Case& c : cases) {
-        DungeonContent content("Dungeon_1");
-        c.breakIt(content);
-        const std::set<std::string> found = content.Problems();
-        std::set<std::string> added;
-        std::set_difference(found.begin(), found.end(), clean.begin(), clean.end(), std::inserter(added, added.end()));
-        EXPECT_EQ(added, c.problems) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(AddedProblems("Dungeon_1", clean, c.breakIt), c.problems) << c.what;
+}
+
+// The booth fight's scene: each case breaks one record or skeleton and adds exactly its problems (none
+// where the fight needs nothing of what it lacks).
+TEST(DungeonCheck, EachFaultOfTheBoothFightIsNamed) {
+    const std::string scene = "scenes/Dungeon_3.json";
+    const std::string where = scene + ": WorldRoot/DungeonBoard Dungeon3, level ";
+    const std::string booths = "Animations/SkeletonData/Dungeon/Booth_SkeletonData";
+    const std::string bomb = "Animations/SkeletonData/Dungeon/Bomb_SkeletonData";
+    const std::set<std::string> clean = DungeonContent("Dungeon_3").Problems();
+    for (const auto& problem : clean) {
+        EXPECT_EQ(problem.find("Dungeon3,"), std::string::npos) << problem;
+        EXPECT_EQ(problem.find("SkeletonData/Dungeon/B"), std::string::npos) << problem;
     }
+    // Changes the scene's level records (the Dungeon3's LevelBossConfigList) as `edit` does.
+    auto boss = [scene](std::function<void(nlohmann::json&)> edit) {
+        return [scene, edit](DungeonContent& c) {
+            c.Edit(scene, [&](nlohmann::json& json) {
+                std::function<void(nlohmann::json&)> visit = [&](nlohmann::json& object) {
+                    if (object.contains("components"))
+                        for (auto& component : object["components"])
+                            if (component["type"] == "Dungeon3") edit(component["LevelBossConfigList"]);
+                    if (object.contains("children"))
+                        for (auto& child : object["children"]) visit(child);
+                };
+                for (auto& object : json["objects"]) visit(object);
+            });
+        };
+    };
+    auto startPoints = [&](int level, int kind, int count) {
+        std::set<std::string> problems;
+        for (int booth = 1; booth <= 4; ++booth)
+            problems.insert(fmt::format("{}{} booth {}: enemy {}: BombCount {} is above its {} start points", where,
+                                        level, booth, kind, count, kind == 1 ? 1 : 2));
+        return problems;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(DungeonContent&)> breakIt;
+        std::set<std::string> problems;
+    };
+    const Case cases[] = {
+        {"level 3 without its record", boss([](nlohmann::json& levels) { levels.erase(2); }),
+         {where + "3: no record (2 in LevelBossConfigList)"}},
+        {"five enemies for four booths", boss([](nlohmann::json& levels) { levels[0]["EnemyConfigList"][0]["EnemyCount"] = 3; }),
+         {where + "1: 5 enemies (the sum of EnemyCount) for 4 booths"}},
+        {"an enemy of kind 4", boss([](nlohmann::json& levels) { levels[1]["EnemyConfigList"][2]["EnemyId"] = 4; }),
+         {where + "2: enemy 3: EnemyId 4 is not 1 to 3"}},
+        {"a booth without its bomb path", boss([](nlohmann::json& levels) { levels[0]["BoothList"][1]["BombSpot"] = nullptr; }),
+         {where + "1 booth 2: BombSpot: no path for the bombs"}},
+        {"kind 2 throwing three bombs from two spots",
+         boss([](nlohmann::json& levels) { levels[0]["EnemyConfigList"][1]["BombCount"] = 3; }), startPoints(1, 2, 3)},
+        {"kind 1 throwing two bombs from its one spot",
+         boss([](nlohmann::json& levels) { levels[2]["EnemyConfigList"][0]["BombCount"] = 2; }), startPoints(3, 1, 2)},
+        {"no thrower, so no bomb path needed", boss([](nlohmann::json& levels) {
+             for (auto& booth : levels[0]["BoothList"]) booth["BombSpot"] = nullptr;
+             for (auto& enemy : levels[0]["EnemyConfigList"]) enemy["BombCount"] = 0;
+         }),
+         {}},
+        {"a strike raising no attack",
+         [&](DungeonContent& c) { c.Patch(booths + ".json", "\"attack\"", "\"atack\""); },
+         {"skeleton \"" + booths + "\" (played by Dungeon3BoothAnimator) raises no event \"attack\" in \"Enemy1Attack\""}},
+        {"a bomb without skeleton data of its own (the generic one would stand in)",
+         [&](DungeonContent& c) { c.Remove(bomb + ".json"); },
+         {"resource \"" + bomb + "\" (loaded by Dungeon3Bomb) has no file " + bomb + ".json",
+          "Prefabs/World/Dungeon/Dungeon3Bomb.json: Dungeon3Bomb: skeleton data \"" + bomb + "\" has no file of its own",
+          scene + ": WorldRoot/WorldPool/Templates/Dungeon3Bomb: skeleton data \"" + bomb + "\" has no file of its own",
+          scene + ": dungeon pool \"Dungeon3Pool\": template \"Dungeon3Bomb\" (spawned by Dungeon3.ApplyEnemyAttack): "
+                  "skeleton \"" + bomb + "\" has no skeleton data file"}},
+        {"a booth without the wind-up of kind 3",
+         [&](DungeonContent& c) { c.Patch(booths + ".json", "\"Enemy3Pending\"", "\"Enemy3Waiting\""); },
+         {"skeleton \"" + booths + "\" (played by Dungeon3BoothAnimator) has no animation \"Enemy3Pending\""}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AddedProblems("Dungeon_3", clean, c.breakIt), c.problems) << c.what;
 }
 
 }  // namespace

@@ -76,14 +76,6 @@ time_up() {  # SCRIPT MAP
 time_up dungeon1_timeout 1
 time_up dungeon5_autoplay 5
 
-package="$(dirname "$game")/package"
-content_fails() {  # NAME PROBLEM: the copy $work/package fails the check, naming PROBLEM
-    local code=0
-    "$game" --check-content --package-dir "$work/package" >"$work/check-$1.out" 2>&1 || code=$?
-    [[ $code -ne 0 ]] || fail "the content check passed the package with $1"
-    grep -qF "$2" "$work/check-$1.out" || { cat "$work/check-$1.out" >&2; fail "no problem: $2"; }
-    rm -rf "$work/package"
-}
 cp -r "$package" "$work/package"
 sed -i '0,/"Speed": 1.0,/s//"Speed": 0,/' "$work/package/assets/scenes/Dungeon_1.json"
 content_fails "a boss that cannot fly" \

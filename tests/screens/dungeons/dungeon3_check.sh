@@ -8,7 +8,9 @@
 # - at least one bomb blast or defuse, each blast's bomb returned 0.6 s after it (within a frame) unless
 #   the result came first, and at least one explosion at the flippers;
 # - user.gamedata holds map 3's dungeon_entry_count 1 and the gems and food of the ledgers' ends, every
-#   ledger balanced; the screenshot is a 640 x 1136 PNG picture.
+#   ledger balanced; the screenshot is a 640 x 1136 PNG picture;
+# - the content check fails on package copies with a strike whose "attack" event is renamed and with a
+#   thrower's BombCount above its start points, naming each.
 #
 #   dungeon3_check.sh GAME SCRIPT WORK_DIR
 set -euo pipefail
@@ -64,4 +66,12 @@ done
 if grep "\] ledger: " "$out" | grep -qv "balanced$"; then fail "a ledger does not balance"; fi
 
 check_screenshot "$data/dungeon3_fight.png"
+
+cp -r "$package" "$work/package"
+sed -i '0,/"attack"/s//"atack"/' "$work/package/assets/Animations/SkeletonData/Dungeon/Booth_SkeletonData.json"
+content_fails "a strike without its attack" 'raises no event "attack" in "Enemy1Attack"'
+cp -r "$package" "$work/package"
+sed -i '0,/"BombCount": 2,/s//"BombCount": 3,/' "$work/package/assets/scenes/Dungeon_3.json"
+content_fails "three bombs from two spots" \
+    "scenes/Dungeon_3.json: WorldRoot/DungeonBoard Dungeon3, level 1 booth 1: enemy 2: BombCount 3 is above its 2 start points"
 echo "dungeon3 check: $crowns crowns at hp $hp, $(grep -c "^dungeon3 hit:" "$lines") hits, both runs alike"

@@ -37,14 +37,6 @@ awk -F'[ ,]+' '/^dungeon boss hit:/ { damage = $5; hp = $8
 check_screenshot "$work/data1/dungeon_sandbox.png"
 
 # The content check of package copies, one fault each.
-package="$(dirname "$game")/package"
-content_fails() {  # NAME PROBLEM: the copy $work/package fails the check, naming PROBLEM
-    local code=0
-    "$game" --check-content --package-dir "$work/package" >"$work/check-$1.out" 2>&1 || code=$?
-    [[ $code -ne 0 ]] || fail "the content check passed the package with $1"
-    grep -qF "$2" "$work/check-$1.out" || { cat "$work/check-$1.out" >&2; fail "no problem: $2"; }
-    rm -rf "$work/package"
-}
 dungeon="Prefabs/World/Dungeon"
 cp -r "$package" "$work/package"
 sed -i 's/{"type": "TrailRenderer", "time": 0.3}/{"type": "Camera"}/' "$work/package/assets/$dungeon/DungeonBall.json"

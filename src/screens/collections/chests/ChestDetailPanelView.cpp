@@ -147,7 +147,7 @@ void ChestDetailPanelView::OnPurchaseButtonClick() {
         std::shared_ptr<ChestInfo> chestInfo;
         {
             auto asStore = rules->CurrencyMoveRecord.RecordAllAs(MoveSource::Store);
-            rules->SpendCurrency(product->PurchaseType, price);
+            if (!rules->SpendCurrency(product->PurchaseType, price)) return;
             rules->UpdatePurchaseCount(product->StoreProductId);
             chestInfo = rules->EarnChest(chestId, 0);
         }

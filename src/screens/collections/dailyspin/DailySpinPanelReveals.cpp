@@ -127,6 +127,28 @@ void DailySpinPanelView::ShowCountUp(std::vector<engine::Ref<engine::Text>>& tex
     }
 }
 
+engine::Task DailySpinPanelView::MultiplyAndCelebrate(std::vector<engine::Ref<engine::Text>>* texts,
+                                                      std::int64_t amount, std::int64_t total) {
+    if (_nodeMultiplier > 0) {
+        PopIn(MultiplierOverlay);
+        co_await engine::WaitRealtime(0.5);
+        if (MultiplierRect)
+            RealTime(engine::TweenAnchorPosY(*MultiplierRect, 0, kBannerDropSeconds), engine::Ease::InBack);
+        co_await engine::WaitRealtime(0.5);
+        if (MultiplierOverlay) MultiplierOverlay->SetAlpha(0);
+        ShowCountUp(*texts, amount, total);
+    }
+
+    auto* views = ViewManager();
+    SpawnPoolManager* pool = views ? views->ActiveUIPoolManager.Get() : nullptr;
+    engine::Ref<engine::GameObject> effect = pool ? pool->Spawn(kEarnCoinEffect, SlotEarnEffectParent.Get()) : nullptr;
+    co_await engine::WaitRealtime(3);
+
+    views = ViewManager();
+    pool = views ? views->ActiveUIPoolManager.Get() : nullptr;
+    if (effect && pool) pool->Despawn(*effect);
+}
+
 // ---- the coin reveal -------------------------------------------------------------------------------------------
 
 engine::Task DailySpinPanelView::NormalRewardAnimation(std::int64_t amount, int /*rarity*/) {
@@ -152,24 +174,8 @@ engine::Task DailySpinPanelView::NormalRewardAnimation(std::int64_t amount, int 
         if (text) text->SetText(FormatGrouped(amount));
     co_await engine::WaitRealtime(1.5);
 
-    if (_nodeMultiplier > 0) {
-        PopIn(MultiplierOverlay);
-        co_await engine::WaitRealtime(0.5);
-        if (MultiplierRect)
-            RealTime(engine::TweenAnchorPosY(*MultiplierRect, 0, kBannerDropSeconds), engine::Ease::InBack);
-        co_await engine::WaitRealtime(0.5);
-        if (MultiplierOverlay) MultiplierOverlay->SetAlpha(0);
-        ShowCountUp(NormalCoinTextMeshList, amount, total);
-    }
-
-    views = ViewManager();
-    SpawnPoolManager* pool = views ? views->ActiveUIPoolManager.Get() : nullptr;
-    engine::Ref<engine::GameObject> effect = pool ? pool->Spawn(kEarnCoinEffect, SlotEarnEffectParent.Get()) : nullptr;
-    co_await engine::WaitRealtime(3);
-
-    views = ViewManager();
-    pool = views ? views->ActiveUIPoolManager.Get() : nullptr;
-    if (effect && pool) pool->Despawn(*effect);
+    engine::Task multiplied = MultiplyAndCelebrate(&NormalCoinTextMeshList, amount, total);
+    co_await multiplied;
     engine::Log::Info("daily spin earn coin {}", amount);
     EndBall();
     if (NormalCoinGlow) NormalCoinGlow->DoColor(kBlack, kGlowDarkSeconds);
@@ -237,24 +243,8 @@ engine::Task DailySpinPanelView::JackpotRewardAnimation(std::int64_t amount) {
     }
     co_await engine::WaitRealtime(1.1);
 
-    if (_nodeMultiplier >= 1) {
-        PopIn(MultiplierOverlay);
-        co_await engine::WaitRealtime(0.5);
-        if (MultiplierRect)
-            RealTime(engine::TweenAnchorPosY(*MultiplierRect, 0, kBannerDropSeconds), engine::Ease::InBack);
-        co_await engine::WaitRealtime(0.5);
-        if (MultiplierOverlay) MultiplierOverlay->SetAlpha(0);
-        ShowCountUp(JackpotCoinTextMeshList, amount, total);
-    }
-
-    views = ViewManager();
-    SpawnPoolManager* pool = views ? views->ActiveUIPoolManager.Get() : nullptr;
-    engine::Ref<engine::GameObject> effect = pool ? pool->Spawn(kEarnCoinEffect, SlotEarnEffectParent.Get()) : nullptr;
-    co_await engine::WaitRealtime(3);
-
-    views = ViewManager();
-    pool = views ? views->ActiveUIPoolManager.Get() : nullptr;
-    if (effect && pool) pool->Despawn(*effect);
+    engine::Task multiplied = MultiplyAndCelebrate(&JackpotCoinTextMeshList, amount, total);
+    co_await multiplied;
     engine::Log::Info("daily spin earn jackpot {}, reset jackpot coin", amount);
     UserService()->ResetDailySpinJackpotIndex();
     ResetJackpotCoin();

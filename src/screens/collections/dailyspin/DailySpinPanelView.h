@@ -189,6 +189,11 @@ private:
     engine::Task ToggleDailySpinAnimation(bool isIAP);
     // The reveal's first step: the ball's total credited under "daily_spin", and its record raised.
     std::int64_t PayBall(std::int64_t amount);
+    // The middle of both reveals, run nested in them (no frame is lost going in or out): with a multiplier,
+    // its banner popped in and dropped and `texts` counted up from `amount` to `total`; then the coin
+    // effect for 3 s. `texts` is one of the panel's own lists.
+    engine::Task MultiplyAndCelebrate(std::vector<engine::Ref<engine::Text>>* texts, std::int64_t amount,
+                                      std::int64_t total);
     // The end of a ball shared by both reveals: the multiplier reset, the board's after-ball step, the
     // next ball.
     void EndBall();

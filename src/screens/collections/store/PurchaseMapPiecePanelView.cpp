@@ -41,8 +41,7 @@ void PurchaseMapPiecePanelView::OnPurchaseButtonClick() {
         self->Close();
         if (auto rules = self->UserService()) {
             auto as = rules->CurrencyMoveRecord.RecordAllAs(MoveSource::MapPieces);
-            rules->SpendGem(price);
-            rules->EarnMapPiece(amount);
+            if (rules->SpendGem(price)) rules->EarnMapPiece(amount);
         }
         if (callback) callback();
     });

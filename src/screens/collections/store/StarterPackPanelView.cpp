@@ -45,7 +45,6 @@ QV_DEFINE_COMPONENT(StarterPackPanelView) {
 
 namespace {
 
-constexpr std::size_t kPositions = 4;
 constexpr std::string_view kDetailButton = "starter_pack_button_1";
 constexpr std::string_view kPlainButton = "starter_pack_button_2";
 

@@ -28,6 +28,9 @@ class StarterPackPanelView : public BaseStopTimePanelView {
     QV_COMPONENT(StarterPackPanelView)
 
 public:
+    // The reward positions of the row (each list below holds one entry per position).
+    static constexpr std::size_t kPositions = 4;
+
     // Set in the template.
     engine::Ref<engine::Text> BundlePackRemainTimeText;
     engine::Ref<::kvx::PetAnimator> PetAnimator;

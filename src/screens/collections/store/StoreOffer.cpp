@@ -75,7 +75,7 @@ void BuySoftProduct(BaseView& tile, std::shared_ptr<StoreProduct> product, std::
     const int price = SoftPrice(*product);
     views->CheckCanSpendCurrency(product->PurchaseType, price, [rules, product, price, alsoGrant = std::move(alsoGrant)] {
         auto asStore = rules->CurrencyMoveRecord.RecordAllAs(MoveSource::Store);
-        rules->SpendCurrency(product->PurchaseType, price);
+        if (!rules->SpendCurrency(product->PurchaseType, price)) return;
         rules->UpdatePurchaseCount(product->StoreProductId);
         rules->EarnRewardGroup(rules->GetStoreProductRewardGroup(product));
         if (alsoGrant) alsoGrant(*rules);

@@ -4,10 +4,13 @@
 #include "rules/UserService.h"
 #include "screens/collections/chests/ChestDetailPanelView.h"
 #include "screens/collections/store/FollowUpPackPanelView.h"
+#include "screens/collections/store/MapPackPanelView.h"
+#include "screens/collections/store/StarterPackPanelView.h"
 #include "support/GameWorld.h"
 #include "support/StoreWorld.h"
 #include "ui/ViewManager.h"
 #include "ui/panels/AlertYesNoPanelView.h"
+#include "ui/reveal/EarnRewardPanelView.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +98,26 @@ TEST_F(FollowUpPack, APurchaseClosesItAndGoesOnWithTheChain) {
     EXPECT_EQ(panel().DisposableCount(), 0u);
 }
 
+TEST_F(FollowUpPack, ItsBuyButtonClosesItBeforeTheGrantShowsTheReveal) {
+    panel().Init(701);
+    const std::size_t before = w.game.harness.Log().Lines().size();
+    panel().OnPurchaseButtonClick();
+    w.game.harness.RunFrames(30);
+    EXPECT_FALSE(panel().IsShowing());
+    EXPECT_TRUE(w.views().EarnRewardPanelView->IsShowing());
+    // The close runs the map's chain; the grant logs its rewards after it.
+    std::size_t closed = 0, granted = 0;
+    const auto& lines = w.game.harness.Log().Lines();
+    for (std::size_t i = before; i < lines.size(); ++i) {
+        if (!closed && lines[i].text == "MapPanelView.CheckShowNormalPopup()") closed = i;
+        if (!granted && lines[i].text.starts_with("purchase granted: quorvell.followup.thanks")) granted = i;
+    }
+    ASSERT_GT(closed, 0u);
+    ASSERT_GT(granted, 0u);
+    EXPECT_LT(closed, granted);
+    EXPECT_EQ(w.rules->GetUserStoreProduct(701)->PurchaseCount(), 1);
+}
+
 TEST_F(FollowUpPack, DecliningAsksFirstAndOnlyYesCloses) {
     panel().Init(701);
     const auto closes = w.Sounds("SFX_panel_close");
@@ -117,13 +140,35 @@ TEST_F(FollowUpPack, DecliningAsksFirstAndOnlyYesCloses) {
     EXPECT_EQ(w.game.TimeScale(), 1.f);
 }
 
-TEST(FollowUpPackWithoutMap, ItsCloseSkipsTheChainWhenNoMapScreenIsUp) {
+// The follow-up and both kinds of bundle pack close without a map screen: the chain they hand on to
+// needs one, and nothing runs it.
+TEST(FollowUpPackWithoutMap, ItsCloseAndThePacksSkipTheChainWhenNoMapScreenIsUp) {
     testing_support::GameWorld game;
     ASSERT_TRUE(game.Start("Intro"));
-    auto& panel = *game.Views().FollowUpPackPanelView;
-    panel.Init(701);
-    panel.Close();
-    EXPECT_FALSE(panel.IsShowing());
+    auto& views = game.Views();
+    auto& followUp = *views.FollowUpPackPanelView;
+    followUp.Init(701);
+    followUp.Close();
+    EXPECT_FALSE(followUp.IsShowing());
+    // Both slots running, so the packs' countdowns keep them open.
+    auto data = views.UserService()->UserData();
+    data->SetPack1StoreProductId(601);
+    data->SetPack1RemainTime(3600);
+    data->SetPack2RemainTime(3600);
+    for (const int pack : {601, 611}) {
+        views.ShowBundlePack(pack, false);
+        kvx::BasePanelView* panel = nullptr;
+        if (auto it = views.StarterPackPanelViewDict.find(pack); it != views.StarterPackPanelViewDict.end())
+            panel = it->second.Get();
+        if (auto it = views.MapPackPanelViewDict.find(pack); it != views.MapPackPanelViewDict.end())
+            panel = it->second.Get();
+        ASSERT_NE(panel, nullptr) << pack;
+        ASSERT_TRUE(panel->IsShowing()) << pack;
+        panel->OnCloseButtonClick();
+        game.harness.RunFrames(30);
+        EXPECT_FALSE(panel->IsShowing()) << pack;
+        EXPECT_EQ(game.TimeScale(), 1.f) << pack;
+    }
     EXPECT_FALSE(game.harness.LogContains("MapPanelView.CheckShowNormalPopup"));
 }
 

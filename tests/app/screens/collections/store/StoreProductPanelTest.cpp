@@ -250,7 +250,7 @@ TEST_F(StorePanel, AMultiplierGroupTakesTheSecondLayoutWithItsDuration) {
     EXPECT_FALSE(StoreWorld::Shown(tile.Background1));
     EXPECT_TRUE(StoreWorld::Shown(tile.Background2));
     EXPECT_EQ(StoreWorld::SpriteOf(tile.MultiplierIcon), "reward_timesfive");
-    EXPECT_EQ(tile.MultiplierDurationText->GetText(), "15m ");  // the timer text keeps the space after its last part
+    EXPECT_EQ(tile.MultiplierDurationText->GetText(), "15m");
     EXPECT_EQ(StoreWorld::SpriteOf(tile.StoreProductIcon2), "shop_301");
     EXPECT_EQ(tile.StoreProductIcon2->Rect().SizeDelta(), (engine::Vec2{150, 110})) << "its native size";
     EXPECT_EQ(tile.StoreProductAmountText2->GetText(), "100");
@@ -436,7 +436,7 @@ TEST_F(StorePanel, AProductTileOfMultipliersAloneShowsNoAmountAndStillGrantsItsG
     EXPECT_EQ(w.Warnings("store product 301: its reward group 9301 holds no reward other than a prize multiplier"), 1);
     EXPECT_TRUE(StoreWorld::Shown(tile.Background2));
     EXPECT_EQ(tile.StoreProductAmountText2->GetText(), "");
-    EXPECT_EQ(tile.MultiplierDurationText->GetText(), "10m ");
+    EXPECT_EQ(tile.MultiplierDurationText->GetText(), "10m");
     const int before = w.rules->GetUserLaunchEnergyConfig(5)->ActiveRemainTime();
     tile.OnPurchaseButtonClick();
     EXPECT_EQ(w.rules->GetUserLaunchEnergyConfig(5)->ActiveRemainTime() - before, 600);

@@ -1,18 +1,15 @@
 #pragma once
 // A headless game on the built package with a data folder of its own, for the benchmarks: the folder is
 // made empty before the platform starts and removed after it has shut down, and the game's global state is
-// reset on both sides. A returning player's start goes to the map screen of map 1; OpenMap goes on to
-// another map.
+// reset on both sides. A returning player's start goes to the map screen of map 1 (bench::OpenMap in
+// MapGame.h goes on to another map).
 #include "app/GameTypes.h"
 #include "engine/Platform.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/SC.h"
-#include "rules/UserService.h"
 #include "screens/map/board/MapControllerView.h"
-#include "screens/map/board/MapView.h"
-#include "screens/map/buildings/BaseNodeView.h"
 #include "support/GameState.h"
 #include "ui/ViewManager.h"
 
@@ -62,28 +59,6 @@ public:
             if (tavro::SC::TryResolve(views) && views) launcher = views->MapControllerView.Get();
         }
         return launcher && launcher->HasMapBall() ? launcher : nullptr;
-    }
-
-    // Map `mapId` opened (unlocked first) as a jump there does: the launcher once its ball waits on that
-    // map's board; none after 3000 frames.
-    kvx::MapControllerView* OpenMap(kvx::UserService& rules, int mapId) {
-        std::shared_ptr<kvx::ViewManager> views;
-        if (!tavro::SC::TryResolve(views) || !views) return nullptr;
-        if (auto map = rules.GetUserMap(mapId); map && !map->IsUnlocked()) {
-            map->SetPendingUnlock(true);
-            rules.UnlockUserMap(map);
-        }
-        rules.UpdateCurrentMapId(mapId);
-        views->ReloadMap(mapId);
-        for (int frame = 0; frame < 3000; ++frame) {
-            platform_->RunFrame();
-            kvx::MapControllerView* launcher = views->MapControllerView.Get();
-            kvx::MapView* board = views->MapView.Get();
-            if (launcher && launcher->HasMapBall() && board && !board->NodeViewList.empty() &&
-                board->NodeViewList.front() && board->NodeViewList.front()->NodeId / 100 == mapId)
-                return launcher;
-        }
-        return nullptr;
     }
 
 protected:

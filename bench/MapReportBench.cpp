@@ -7,6 +7,7 @@
 // BM_AutoShoot/MAP: the game on map MAP as a headless script with "slot-rewards off" and "auto on" plays
 // it: launch energy 1, automatic shooting, the pockets refilled without paying, time scale 1.
 #include "BenchGame.h"
+#include "MapGame.h"
 #include "app/GameTypes.h"
 #include "app/MapReportRoot.h"
 #include "devtools/report/MapReportControllerView.h"
@@ -107,7 +108,7 @@ void BM_AutoShoot(benchmark::State& state) {
     tavro::SC::TryResolve(rules);
     rules->SkipAllTutorial();
     kvx::ViewManager& views = *game.Views();
-    if (map != 1 && !game.OpenMap(*rules, map)) {
+    if (map != 1 && !bench::OpenMap(platform, *rules, map)) {
         state.SkipWithError("the map did not open with its ball at the launcher");
         return;
     }

@@ -6,7 +6,8 @@
 // and lowered in turn every 0.3 s, the countdown and the boss's hit points topped up so that no result
 // ends the fight. BM_DungeonFrame is one whole frame of the game in the dungeon: in "Dungeon_1" (/1) its
 // flying boss on the move, its rocks, obstacle and pick-ups on their timers; in "Dungeon_3" (/3) its
-// booths cycling, bombs in flight and armed;
+// booths cycling, bombs in flight and armed; in "Dungeon_2" (/2) its tentacle boss kept in a rage (a new
+// one as soon as one ends, the whirlpools of each open), its tentacles and cannons live;
 // BM_DungeonStep the bare physics step of the same world (bodies and colliders synchronised, the solver,
 // the bodies written back) without the contact dispatch, the flipper motors set as the controller sets
 // them (a frame of 1/60 s holds 5/6 of a step of 0.02 s on average).
@@ -27,10 +28,13 @@
 #include "screens/dungeons/DungeonControllerView.h"
 #include "screens/dungeons/DungeonPanelView.h"
 #include "support/GameState.h"
+#include "screens/dungeons/dungeon2/Dungeon2.h"
+#include "screens/dungeons/dungeon2/Dungeon2Swirl.h"
 #include "ui/ViewManager.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -48,6 +52,11 @@ public:
     explicit DungeonGame(int mapId) : BenchGame("dungeon"), mapId_(mapId) {
         StartAsReturningPlayer();
         ready_ = OpenDungeon();
+        // Map 2: the first rage's whirlpools open before anything is measured.
+        if (ready_ && KeepRaging()) {
+            for (int i = 0; i < 60; ++i) platform_->RunFrame();
+            ready_ = SwirlsOpen() > 0;
+        }
     }
 
     bool Ready() const { return ready_; }
@@ -55,6 +64,7 @@ public:
     void RunFrame() {
         KeepLive();
         KeepFighting();
+        KeepRaging();
         if (++frames_ % kTurnFrames == 0) Turn();
         platform_->RunFrame();
     }
@@ -127,6 +137,21 @@ private:
         if (runtime.DungeonRemainTime() < 30) runtime.SetDungeonRemainTime(60);
         if (runtime.DungeonBossHP() < runtime.DungeonBossTotalHP() / 2) runtime.SetDungeonBossHP(runtime.DungeonBossTotalHP());
     }
+    // The tentacle boss (map 2) in a rage: once one ends, the hits it still needs start the next; true when
+    // one started.
+    bool KeepRaging() {
+        auto* boss = dynamic_cast<kvx::Dungeon2*>(Views()->DungeonView.Get());
+        if (!boss || boss->IsInRage()) return false;
+        boss->ResetBossDamageCooldownTime();
+        boss->BossTakeDamage(std::max(1, boss->RageRemainHP()), {});
+        return true;
+    }
+    int SwirlsOpen() {
+        auto* boss = dynamic_cast<kvx::Dungeon2*>(Views()->DungeonView.Get());
+        return boss ? static_cast<int>(std::count_if(boss->Swirls().begin(), boss->Swirls().end(),
+                                                     [](const auto& swirl) { return swirl && swirl->Enabled; }))
+                    : 0;
+    }
     // The raised flipper goes down and the other one up.
     void Turn() {
         if (controller_->IsLeftUp()) {
@@ -149,7 +174,7 @@ private:
 void BM_DungeonFrame(benchmark::State& state) {
     DungeonGame game(static_cast<int>(state.range(0)));
     if (!game.Ready()) {
-        state.SkipWithError("the dungeon did not open with its ball released");
+        state.SkipWithError("the dungeon did not open with its ball released (map 2: in a rage, whirlpools open)");
         return;
     }
     for (auto _ : state) game.RunFrame();
@@ -159,14 +184,14 @@ void BM_DungeonFrame(benchmark::State& state) {
 void BM_DungeonStep(benchmark::State& state) {
     DungeonGame game(static_cast<int>(state.range(0)));
     if (!game.Ready()) {
-        state.SkipWithError("the dungeon did not open with its ball released");
+        state.SkipWithError("the dungeon did not open with its ball released (map 2: in a rage, whirlpools open)");
         return;
     }
     for (auto _ : state) game.Step();
     state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_DungeonFrame)->Arg(1)->Arg(3);
-BENCHMARK(BM_DungeonStep)->Arg(1)->Arg(3);
+BENCHMARK(BM_DungeonFrame)->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(BM_DungeonStep)->Arg(1)->Arg(2)->Arg(3);
 
 }  // namespace

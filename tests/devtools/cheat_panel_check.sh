@@ -52,14 +52,8 @@ for key in music_volume sound_volume; do
 done
 check_screenshot "$data/cheat_panel.png"
 
-package="$(dirname "$game")/package"
 cp -r "$package" "$work/package"
 sed -i 's/"OnEarnGemButtonClick"/"OnEarnFoodButtonClick"/' "$work/package/assets/Prefabs/UI/Map/CheatPanel.json"
-code=0
-"$game" --check-content --package-dir "$work/package" > "$work/check.out" 2>&1 || code=$?
-[[ $code -ne 0 ]] || fail "the content check passed a panel without an EarnGem button"
-grep -q "CheatPanelView.OnEarnGemButtonClick is bound by no button" "$work/check.out" ||
-    fail "the content check did not name OnEarnGemButtonClick: $(tail -n 3 "$work/check.out")"
-rm -rf "$work/package"
+content_fails "no EarnGem button" "CheatPanelView.OnEarnGemButtonClick is bound by no button"
 
 echo "cheat_panel check: 29 commands logged in order, the ledger balanced under cheats, their effects stored"

@@ -35,18 +35,10 @@ check_end coin user_coin
 check_end food user_food
 
 # The checks on broken copies of the package.
-package="$(dirname "$game")/package"
 cp -r "$package" "$work/package"
 sed -i 's/"card_set_12"/"card_set_gone"/' "$work/package/assets/Atlases/icon_atlas.json"
-code=0
-"$game" --check-content --package-dir "$work/package" >"$work/content.out" 2>&1 || code=$?
-[[ $code -ne 0 ]] || fail "the content check passed without card_set_12"
-grep -qF 'sprite "card_set_12"' "$work/content.out" || fail "the content check did not name card_set_12"
+check_fails content "no card_set_12" 'sprite "card_set_12"'
 sqlite3 "$work/package/app.gamedata" "DELETE FROM other_text WHERE other_text_type = 'BossName' AND reference_id = 3"
-code=0
-"$game" --headless --check-config --package-dir "$work/package" >"$work/config.out" 2>&1 || code=$?
-[[ $code -ne 0 ]] || fail "the configuration check passed without map 3's boss name"
-grep -qF "map 3 of pet 5 has no BossName text" "$work/config.out" || fail "the configuration check did not name map 3"
-rm -rf "$work/package"
+config_fails "no boss name of map 3" "map 3 of pet 5 has no BossName text"
 
 echo "collections check: the run passed, user.gamedata holds its cards, set, pet, tutorials and ledger ends, the broken copies fail"

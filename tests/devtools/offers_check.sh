@@ -15,7 +15,7 @@ source "$(dirname "$0")/script_check.sh" offers "$@"
 
 "$game" --headless --script "$script" --seed 7 --data-dir "$data" >"$work/run.out" 2>&1 || fail "the scripted run failed"
 grep -qE "script: [0-9]+ passed, 0 failed" "$work/run.out" || fail "a step failed"
-for picture in offers_pack_601 offers_follow_up offers_question offers_pack_602 offers_pack_chest offers_multiplier \
+for picture in offers_pack_601 offers_reveal offers_follow_up offers_question offers_pack_602 offers_pack_chest offers_multiplier \
                offers_top_up_store offers_top_up_map offers_map_pieces offers_energy; do
     check_screenshot "$data/$picture.png"
 done
@@ -32,20 +32,11 @@ check_end energy user_energy
 check_end "stack energy" stack_energy
 
 # The checks on broken copies of the package.
-package="$(dirname "$game")/package"
 cp -r "$package" "$work/package"
 sed -i 's/"starter_pack_button_1"/"starter_pack_button_1_gone"/' "$work/package/assets/Atlases/ui_atlas.json"
-code=0
-"$game" --check-content --package-dir "$work/package" >"$work/content.out" 2>&1 || code=$?
-[[ $code -ne 0 ]] || fail "the content check passed without starter_pack_button_1"
-grep -qF 'sprite "starter_pack_button_1" (asked by StarterPackPanelView.Init) is not in atlas' "$work/content.out" ||
-    fail "the content check did not name starter_pack_button_1"
+check_fails content "no starter_pack_button_1" \
+    'sprite "starter_pack_button_1" (asked by StarterPackPanelView.Init) is not in atlas'
 sqlite3 "$work/package/app.gamedata" "UPDATE store_product SET original_cost_sku = '' WHERE store_product_id = 613"
-code=0
-"$game" --headless --check-config --package-dir "$work/package" >"$work/config.out" 2>&1 || code=$?
-[[ $code -ne 0 ]] || fail "the configuration check passed with map pack 613 naming no original product"
-grep -qF 'store_product 613: a "BundlePack" product with an empty original_cost_sku' "$work/config.out" ||
-    fail "the configuration check did not name product 613"
-rm -rf "$work/package"
+config_fails "no original product of 613" 'store_product 613: a "BundlePack" product with an empty original_cost_sku'
 
 echo "offers check: the run passed, user.gamedata holds its purchases, slot time, map pieces and ledger ends, the broken copies fail"

@@ -5,9 +5,10 @@
 # check_screenshot PICTURE, which call fail unless PICTURE is a PNG picture (of 640 x 1136); query SQL,
 # which answers from the run's user.gamedata (columns apart by spaces); and check_end BALANCE COLUMN, which
 # calls fail unless user_data's COLUMN holds the value the run's last ledger line of BALANCE ends at.
-# For the content check of package copies: package (the built package beside GAME) and content_fails NAME
-# PROBLEM, which calls fail unless the content check fails on the copy WORK_DIR/package naming PROBLEM, and
-# removes the copy.
+# For the checks of package copies: package (the built package beside GAME); check_fails content|config NAME
+# PROBLEM, which calls fail unless the content or the configuration check fails on the copy WORK_DIR/package
+# naming PROBLEM (NAME says what the copy lacks); content_fails and config_fails NAME PROBLEM, which do the
+# same and then remove the copy.
 check_name=$1
 game=$2
 script=$3
@@ -49,11 +50,21 @@ check_end() {
     [ "$stored" = "$end" ] || fail "user_data's $2 is $stored, the ledger's $1 ends at $end"
 }
 
-package="$(dirname "$game")/package"
-content_fails() {
-    local code=0
-    "$game" --check-content --package-dir "$work/package" >"$work/check-$1.out" 2>&1 || code=$?
-    [[ $code -ne 0 ]] || fail "the content check passed the package with $1"
-    grep -qF "$2" "$work/check-$1.out" || { cat "$work/check-$1.out" >&2; fail "no problem: $2"; }
-    rm -rf "$work/package"
+# The crowns a dungeon result earns with HP hit points left: 3 at none, else by its level's two marks.
+crowns_for() {  # APP_GAMEDATA MAP LEVEL HP
+    local mark1 mark2
+    read -r mark1 mark2 < <(sqlite3 -separator ' ' "$1" \
+        "SELECT reward_1_hp, reward_2_hp FROM dungeon_config WHERE map_id = $2 AND level = $3")
+    if (($4 == 0)); then echo 3; elif (($4 <= mark2)); then echo 2; elif (($4 <= mark1)); then echo 1; else echo 0; fi
 }
+
+package="$(dirname "$game")/package"
+check_fails() {
+    local code=0 out="$work/check-$1-$2.out" options=(--check-content)
+    [[ $1 == content ]] || options=(--headless --check-config)
+    "$game" "${options[@]}" --package-dir "$work/package" >"$out" 2>&1 || code=$?
+    [[ $code -ne 0 ]] || fail "the $1 check passed the package with $2"
+    grep -qF -- "$3" "$out" || { cat "$out" >&2; fail "the $1 check of the package with $2 did not name: $3"; }
+}
+content_fails() { check_fails content "$@"; rm -rf "$work/package"; }
+config_fails() { check_fails config "$@"; rm -rf "$work/package"; }

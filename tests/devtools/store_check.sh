@@ -29,20 +29,11 @@ check_end "stack energy" stack_energy
 check_end food user_food
 
 # The checks on broken copies of the package.
-package="$(dirname "$game")/package"
 cp -r "$package" "$work/package"
 sed -i 's/"shop_301"/"shop_301_gone"/' "$work/package/assets/Atlases/icon_atlas.json"
-code=0
-"$game" --check-content --package-dir "$work/package" >"$work/content.out" 2>&1 || code=$?
-[[ $code -ne 0 ]] || fail "the content check passed without shop_301"
-grep -qF 'sprite "shop_301" (asked by StoreProductElementView.Init) is not in atlas' "$work/content.out" ||
-    fail "the content check did not name shop_301"
+check_fails content "no shop_301" 'sprite "shop_301" (asked by StoreProductElementView.Init) is not in atlas'
 sqlite3 "$work/package/app.gamedata" "UPDATE reward SET reward_type = 'Coin', reward_reference_id = 0 WHERE reward_group = 2402"
-code=0
-"$game" --headless --check-config --package-dir "$work/package" >"$work/config.out" 2>&1 || code=$?
-[[ $code -ne 0 ]] || fail "the configuration check passed with a chest product giving coins"
-grep -qF 'store_product 402: reward group 2402 (unlocked maps: 1) is not one "Chest" reward naming a chest' "$work/config.out" ||
-    fail "the configuration check did not name product 402"
-rm -rf "$work/package"
+config_fails "a chest product giving coins" \
+    'store_product 402: reward group 2402 (unlocked maps: 1) is not one "Chest" reward naming a chest'
 
 echo "store check: the run passed, user.gamedata holds its purchases and ledger ends, the broken copies fail"

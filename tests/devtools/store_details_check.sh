@@ -34,19 +34,11 @@ check_end "stack energy" stack_energy
 check_end food user_food
 
 # The checks on broken copies of the package.
-package="$(dirname "$game")/package"
 cp -r "$package" "$work/package"
 sed -i 's/"shop_frame_card_2"/"shop_frame_card_gone"/' "$work/package/assets/Atlases/ui_atlas.json"
-code=0
-"$game" --check-content --package-dir "$work/package" >"$work/content.out" 2>&1 || code=$?
-[[ $code -ne 0 ]] || fail "the content check passed without shop_frame_card_2"
-grep -qF 'sprite "shop_frame_card_2" (asked by DailyDealElementView.OnPurchasedChanged) is not in atlas' "$work/content.out" ||
-    fail "the content check did not name shop_frame_card_2"
+check_fails content "no shop_frame_card_2" \
+    'sprite "shop_frame_card_2" (asked by DailyDealElementView.OnPurchasedChanged) is not in atlas'
 sqlite3 "$work/package/app.gamedata" "DELETE FROM other_text WHERE other_text_type = 'CardName' AND reference_id = 1209"
-code=0
-"$game" --headless --check-config --package-dir "$work/package" >"$work/config.out" 2>&1 || code=$?
-[[ $code -ne 0 ]] || fail "the configuration check passed without card 1209's name"
-grep -qF "other_text: card 1209 has no CardName text" "$work/config.out" || fail "the configuration check did not name card 1209"
-rm -rf "$work/package"
+config_fails "no name of card 1209" "other_text: card 1209 has no CardName text"
 
 echo "store_details check: the run passed, user.gamedata holds its deals, products, card and ledger ends, the broken copies fail"

@@ -11,7 +11,9 @@
 #include "support/TempDir.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace rulestest {
 
@@ -19,7 +21,10 @@ namespace rulestest {
 class Host : public engine::Behaviour {};
 
 struct RulesWorld {
-    explicit RulesWorld(std::string_view seed = testing_support::kSmallSeed, bool realHttp = false);
+    // `shippedFiles` (paths below assets/, e.g. "audio/AudioCatalogue.json") are copied into the package's
+    // content before the platform starts, for what it reads only at its start.
+    explicit RulesWorld(std::string_view seed = testing_support::kSmallSeed, bool realHttp = false,
+                        const std::vector<std::string>& shippedFiles = {});
 
     // Marked rows written to the file, as at a pause.
     void Commit();

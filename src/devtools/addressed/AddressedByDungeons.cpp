@@ -7,6 +7,8 @@
 #include "screens/dungeons/DungeonControllerView.h"
 #include "screens/dungeons/DungeonPanelView.h"
 #include "screens/dungeons/DungeonPowerUp.h"
+#include "screens/dungeons/dungeon2/Dungeon2.h"
+#include "screens/dungeons/dungeon2/Dungeon2Swirl.h"
 #include "screens/dungeons/dungeon3/Dungeon3.h"
 #include "screens/dungeons/dungeon3/Dungeon3Bomb.h"
 #include "ui/Animators.h"
@@ -18,7 +20,40 @@
 
 namespace kvx {
 
+namespace {
+
+// The tentacle fight of "Dungeon_2": its sounds, the cannon ball, explosion and whirlpool templates of its
+// pool, and the boss's fields (what its records must hold is the dungeon check's, Dungeon2Check.h).
+void AddAddressedByDungeon2(AddressedContent& content) {
+    Append(content.audio, {
+                              {std::string(Dungeon2::kRoarSound), "Dungeon2.PlayBossIntroAnimation"},
+                              {std::string(Dungeon2::kTentacleAppearSound), "Dungeon2.RespawnTentacle"},
+                              {std::string(Dungeon2::kCannonBallHitSound), "Dungeon2.FireCannonBall"},
+                              {std::string(Dungeon2::kRageIntroSound), "Dungeon2.BossEnterRage"},
+                              {std::string(Dungeon2::kRageLoopSound), "Dungeon2.BossEnterRage"},
+                              {std::string(Dungeon2::kRageOutroSound), "Dungeon2.BossQuitRage"},
+                              {std::string(Dungeon2Swirl::kIntroSound), "Dungeon2Swirl.PlayTransitionIn"},
+                              {std::string(Dungeon2Swirl::kLoopSound), "Dungeon2Swirl.PlayLoopSound"},
+                              {std::string(Dungeon2Swirl::kSuckSound), "Dungeon2Swirl.CheckCollision"},
+                              {std::string(Dungeon2Swirl::kOutroSound), "Dungeon2Swirl.PlayDespawnAnimation"},
+                          });
+    content.dungeonPoolTemplates.push_back(
+        {std::string(Dungeon2::kCannonBallTemplate), "Dungeon2.FireCannonBallAnimation", {}, "Dungeon_2"});
+    content.dungeonPoolTemplates.push_back(
+        {std::string(Dungeon2::kExplosionTemplate), "Dungeon2.FireCannonBallAnimation", {}, "Dungeon_2"});
+    content.dungeonPoolTemplates.push_back(
+        {"Dungeon2Swirl", "Dungeon2.SpawnSwirl", {"TransitionIn", "Loop", "TransitionOut"}, "Dungeon_2"});
+    content.fields.push_back({"Dungeon_2",
+                              "Dungeon2",
+                              {"BossContainer", "CastContainer", "BossCollider"},
+                              {{"BossAnimator", {"Intro", "Idle", "Attack", "Defeat"}}},
+                              "Dungeon2.Init"});
+}
+
+}  // namespace
+
 void AddAddressedByDungeons(AddressedContent& content) {
+    AddAddressedByDungeon2(content);
     Append(content.audio, {
                               {std::string(DungeonControllerView::kAppearSound), "DungeonControllerView.CheckSpawnBall"},
                               {"SFX_boss_hit", "RefBossTakeDamage.Hit"},

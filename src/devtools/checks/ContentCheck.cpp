@@ -3,6 +3,7 @@
 #include "devtools/checks/BoardCheck.h"
 #include "devtools/checks/CheckReport.h"
 #include "devtools/checks/Dungeon1Check.h"
+#include "devtools/checks/Dungeon2Check.h"
 #include "devtools/checks/Dungeon3Check.h"
 #include "devtools/checks/DungeonCheck.h"
 #include "devtools/checks/LookCheck.h"
@@ -530,6 +531,7 @@ private:
         for (const auto& built : built_) files.push_back({built.file, SceneOf(built), &built.roots});
         for (auto& problem : CheckDungeons(files, Resources())) problems_.push_back(std::move(problem));
         for (auto& problem : CheckDungeon1(files, Resources(), configFile_)) problems_.push_back(std::move(problem));
+        for (auto& problem : CheckDungeon2(files, Resources(), configFile_)) problems_.push_back(std::move(problem));
         for (auto& problem : CheckDungeon3(files, configFile_)) problems_.push_back(std::move(problem));
         TakeLogged();
     }

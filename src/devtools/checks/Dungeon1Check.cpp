@@ -1,16 +1,13 @@
 #include "devtools/checks/Dungeon1Check.h"
 
+#include "devtools/checks/DungeonBossCheck.h"
 #include "devtools/checks/DungeonLevels.h"
-#include "engine/anim/SkeletonComponent.h"
-#include "engine/anim/SkeletonData.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/ObjectPool.h"
-#include "engine/scene/Resources.h"
 #include "screens/dungeons/Dungeon1.h"
 #include "screens/dungeons/Dungeon1Fire.h"
 #include "screens/dungeons/Dungeon1Obstacle.h"
 #include "screens/dungeons/DungeonPowerUp.h"
-#include "ui/pool/SpawnPoolManager.h"
 
 #include <fmt/format.h>
 
@@ -40,59 +37,30 @@ public:
         if (!boss.BossAnimator)
             problems_.push_back(fmt::format("{}: BossAnimator is not set", where));
         else
-            CheckAnimations(where, boss.BossAnimator->GetGameObject(), {B::Intro, B::Move, B::Attack, B::Idle, B::Defeat});
+            CheckAnimations(where, boss.BossAnimator->GetGameObject(),
+                            {B::Intro, B::Move, B::Attack, B::Idle, B::Defeat});
         CheckPool(f, where);
     }
 
 private:
     void CheckAnimations(const std::string& where, const engine::GameObject& object,
                          std::initializer_list<std::string_view> names) {
-        const auto* skeleton = object.GetComponent<engine::SkeletonComponent>();
-        auto text = skeleton ? resources_.ReadFile(skeleton->skeletonDataPath + ".json") : std::nullopt;
-        auto data = text ? engine::SkeletonData::Parse(*text, skeleton->skeletonDataPath) : nullptr;
-        if (!data) {
-            problems_.push_back(fmt::format("{}: {} has no skeleton data of its own", where, object.Path()));
-            return;
-        }
-        for (std::string_view name : names)
-            if (!data->HasAnimation(std::string(name)))
-                problems_.push_back(fmt::format("{}: {}: skeleton \"{}\" has no animation \"{}\"", where, object.Path(),
-                                                skeleton->skeletonDataPath, name));
-    }
-
-    template <class C>
-    void CheckTemplate(const std::string& where, const engine::ObjectPool& pool, std::string_view name,
-                       std::initializer_list<std::string_view> animations) {
-        for (const auto& object : pool.templates)
-            if (object && object->Name() == name) {
-                if (!object->GetComponent<C>())
-                    problems_.push_back(
-                        fmt::format("{}: the world pool's template \"{}\" has no {}", where, name, C::kTypeName));
-                else
-                    CheckAnimations(where, *object, animations);
-                return;
-            }
-        problems_.push_back(
-            fmt::format("{}: the world pool \"{}\" has no template \"{}\"", where, pool.PoolName(), name));
+        CheckSkeletonAnimations(resources_, where, object, names, problems_);
     }
 
     void CheckPool(const DungeonCheckFile& f, const std::string& where) {
-        const engine::ObjectPool* pool = nullptr;
-        for (const auto& root : *f.roots)
-            for (const auto* manager : root->GetComponentsInChildren<SpawnPoolManager>(true)) {
-                if (dynamic_cast<const UISpawnPoolManager*>(manager)) continue;
-                for (const auto& other : *f.roots)
-                    for (const auto* candidate : other->GetComponentsInChildren<engine::ObjectPool>(true))
-                        if (candidate->PoolName() == manager->PoolName) pool = candidate;
-            }
+        const engine::ObjectPool* pool = WorldPoolOf(f);
         if (!pool) {
             problems_.push_back(fmt::format("{}: the scene has no world pool", where));
             return;
         }
-        CheckTemplate<Dungeon1Fire>(where, *pool, Dungeon1Fire::kTemplate, {T::TransitionIn, T::Loop, T::TransitionOut});
-        CheckTemplate<Dungeon1Obstacle>(where, *pool, Dungeon1Obstacle::kTemplate, {T::TransitionIn, T::Loop});
-        CheckTemplate<DungeonPowerUp>(where, *pool, DungeonPowerUp::kTemplate,
-                                      {T::TransitionIn, T::Loop, T::Loop2, T::TransitionOut, T::TransitionOut2});
+        CheckPoolTemplate<Dungeon1Fire>(resources_, where, *pool, Dungeon1Fire::kTemplate,
+                                        {T::TransitionIn, T::Loop, T::TransitionOut}, problems_);
+        CheckPoolTemplate<Dungeon1Obstacle>(resources_, where, *pool, Dungeon1Obstacle::kTemplate,
+                                            {T::TransitionIn, T::Loop}, problems_);
+        CheckPoolTemplate<DungeonPowerUp>(resources_, where, *pool, DungeonPowerUp::kTemplate,
+                                          {T::TransitionIn, T::Loop, T::Loop2, T::TransitionOut, T::TransitionOut2},
+                                          problems_);
     }
 
     engine::Resources& resources_;

@@ -49,7 +49,7 @@ public:
     static constexpr std::size_t kPockets = 5;
     // Coins the panel sets the balance to.
     static constexpr std::int64_t kReportCoins = 1'000'000'000;
-    // Seconds of game time of the balance's count-up.
+    // Seconds of real time of the balance's count-up.
     static constexpr float kCoinCountSeconds = 0.1f;
     // Seconds of game time a held launch button takes to switch automatic launching on.
     static constexpr float kHoldLaunchSeconds = 1.0f;

@@ -49,7 +49,8 @@ void DungeonAutoPlayer::Play(Side& side, const engine::HingeJoint2D* joint, bool
     switch (side.phase) {
         case Phase::Ready:
             Measure(side, joint);
-            if (!side.measured || !live || velocity.y > kMaxRise || !InStrikeBox(side, ball)) return;
+            if (!side.measured || !live || velocity.y > kMaxRise || now < letRollUntil_ || !InStrikeBox(side, ball))
+                return;
             input.KeyDown(side.key);
             side.phase = Phase::Holding;
             side.until = now + kHoldSeconds;
@@ -69,7 +70,16 @@ void DungeonAutoPlayer::Play(Side& side, const engine::HingeJoint2D* joint, bool
 void DungeonAutoPlayer::WatchBall(bool live, engine::Vec2 ball, double now) {
     if (!live) {
         anchor_.reset();
+        juggleAnchor_.reset();
         return;
+    }
+    if (!juggleAnchor_ || std::hypot(ball.x - juggleAnchor_->x, ball.y - juggleAnchor_->y) >= kJuggleDistance) {
+        juggleAnchor_ = ball;
+        juggleTime_ = now;
+    } else if (now - juggleTime_ >= kJuggleSeconds) {
+        letRollUntil_ = now + kLetRollSeconds;
+        juggleAnchor_ = ball;
+        juggleTime_ = letRollUntil_;
     }
     if (!anchor_ || std::hypot(ball.x - anchor_->x, ball.y - anchor_->y) >= kStuckDistance) {
         anchor_ = ball;

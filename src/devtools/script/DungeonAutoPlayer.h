@@ -7,7 +7,9 @@
 // Nothing is random, so a run plays the same for its seed.
 //
 // It also watches the live ball: one that has moved less than 0.05 in 8 s of game time is stuck, and
-// Failure names where it is.
+// Failure names where it is. One that has stayed within 0.5 of a point for 2 s is being juggled in place
+// (struck again and again by a flipper's root, where a strike lifts it no further): the player then lets
+// the flippers rest for 1 s, so that the ball rolls on towards a tip or off the flipper.
 //
 // And it plays a result through, in real time (the result stops game time): 1 s after each shows, it taps
 // the result card's button, the chest panel's confirm and the bonus chest banner's collect button.
@@ -46,6 +48,11 @@ public:
     // A live ball that moves less than this in that much game time is stuck.
     static constexpr float kStuckDistance = 0.05f;
     static constexpr double kStuckSeconds = 8;
+    // A live ball within this distance of one point for that much game time is juggled in place; the
+    // flippers then rest that long.
+    static constexpr float kJuggleDistance = 0.5f;
+    static constexpr double kJuggleSeconds = 2;
+    static constexpr double kLetRollSeconds = 1;
 
     void Update() override;
     // Both keys let go (the player is switched off).
@@ -75,6 +82,9 @@ private:
     std::optional<engine::Vec2> anchor_;  // where the live ball was when it last moved
     double anchorTime_ = 0;
     std::optional<std::string> failure_;
+    std::optional<engine::Vec2> juggleAnchor_;  // where the live ball was when it last moved far
+    double juggleTime_ = 0;
+    double letRollUntil_ = -1;  // the flippers rest until then (game time)
     // The result's buttons (card, chest panel, banner): since when each has been up, real time.
     std::array<std::optional<double>, 3> shownSince_;
 };

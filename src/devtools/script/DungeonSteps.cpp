@@ -81,8 +81,10 @@ void AddDungeonSteps(StepRegistry& registry) {
                      "a developer player of the loaded dungeon's flippers (on) or none (off): while the live ball is "
                      "in a flipper's strike box (across from its pivot to 0.2 beyond its tip, up from 0.3 below to "
                      "0.9 above its pivot) and not rising faster than 2 units/s it presses that flipper's arrow key, "
-                     "holds it 0.12 s and rests 0.1 s (game time, nothing random); a live ball that moves less than "
-                     "0.05 in 8 s of game time fails the run, naming where it is; and it plays a result through: 1 s "
+                     "holds it 0.12 s and rests 0.1 s (game time, nothing random), and lets both flippers rest 1 s when "
+                     "the ball has stayed within 0.5 of a point for 2 s (juggled at a flipper's root); a live ball "
+                     "that moves less than 0.05 in 8 s of game time fails the run, naming where it is; and it plays a "
+                     "result through: 1 s "
                      "(real time) after each shows, it taps the result card's button, the chest panel's confirm and "
                      "the bonus chest banner's collect button", [](StepArgs& args) {
         const bool on = args.Choice("SWITCH", {"on", "off"}) == "on";

@@ -5,7 +5,6 @@
 #include "engine/anim/ObjectTweens.h"
 #include "engine/anim/TweenManager.h"
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "framework/SecureRandom.h"
 #include "rules/UserService.h"
@@ -208,24 +207,7 @@ void Dungeon1::InitBossPosition() {
 }
 
 void Dungeon1::PlayBossIntroAnimation(Callback callback) {
-    if (BossContainer) BossContainer->SetActive(true);
-    // Once: the animator keeps a completion callback until another animation replaces it.
-    auto once = [callback = std::move(callback), called = std::make_shared<bool>(false)] {
-        if (*called || !callback) return;
-        *called = true;
-        callback();
-    };
-    if (BossAnimator)
-        BossAnimator->PlayAnimation(B::Intro, false, once);
-    else
-        once();
-    if (auto* sound = SoundManager()) sound->Play(kRoarSound);
-    engine::Platform& platform = GetPlatform();
-    if (engine::Camera* camera = engine::Camera::Main(platform))
-        engine::TweenShakePosition(camera->GetTransform(), kShakeSeconds, {0.5f, 0.5f, 0}, 20, 90, false, true)
-            ->SetDelay(kShakeDelay)
-            ->SetEase(engine::Ease::Linear)
-            ->SetUpdate(engine::UpdateType::Unscaled);
+    PlayRoaringIntro(BossContainer.Get(), BossAnimator.Get(), std::move(callback), kRoarSound, kShakeDelay, kShakeSeconds);
     engine::Ref<Dungeon1> self = this;
     engine::TweenScale(GetTransform(), 1, kObstacleDelay)
         ->SetUpdate(engine::UpdateType::Unscaled)

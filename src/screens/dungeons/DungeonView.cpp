@@ -1,7 +1,12 @@
 #include "screens/dungeons/DungeonView.h"
 
+#include "engine/Platform.h"
+#include "engine/anim/ObjectTweens.h"
+#include "engine/render/Camera.h"
 #include "rules/UserService.h"
 #include "screens/dungeons/DungeonControllerView.h"
+#include "ui/Animators.h"
+#include "ui/sound/SoundManager.h"
 
 namespace kvx {
 
@@ -15,6 +20,27 @@ void DungeonView::Init(DungeonControllerView* dungeonController, int mapId) {
 }
 
 void DungeonView::PlayBossIntroAnimation(Callback) {}
+
+void DungeonView::PlayRoaringIntro(engine::GameObject* container, BossAnimator* animator, Callback callback,
+                                   std::string_view roar, float shakeDelay, float shakeSeconds) {
+    if (container) container->SetActive(true);
+    // Once: the animator keeps a completion callback until another animation replaces it.
+    auto once = [callback = std::move(callback), called = std::make_shared<bool>(false)] {
+        if (*called || !callback) return;
+        *called = true;
+        callback();
+    };
+    if (animator)
+        animator->PlayAnimation(BossAnimationType::Intro, false, once);
+    else
+        once();
+    if (auto* sound = SoundManager()) sound->Play(roar);
+    if (engine::Camera* camera = engine::Camera::Main(GetPlatform()))
+        engine::TweenShakePosition(camera->GetTransform(), shakeSeconds, {0.5f, 0.5f, 0}, 20, 90, false, true)
+            ->SetDelay(shakeDelay)
+            ->SetEase(engine::Ease::Linear)
+            ->SetUpdate(engine::UpdateType::Unscaled);
+}
 
 void DungeonView::PlayBossDefeatAnimation(Callback) {}
 

@@ -21,9 +21,11 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace kvx {
 
+class BossAnimator;
 class DungeonControllerView;
 class UserData;
 class UserMap;
@@ -45,6 +47,13 @@ public:
     virtual void StartDungeon();
     virtual void BossTakeDamage(int damage, engine::Vec3 hitPosition);
     virtual void ObstacleTakeDamage(int index, int damage);
+
+protected:
+    // The intro of a boss with an animator: CONTAINER shown, "Intro" played once (CALLBACK runs once, and at
+    // once without an animator), ROAR played, and the camera shaken for SHAKE_SECONDS after SHAKE_DELAY, in
+    // real time.
+    void PlayRoaringIntro(engine::GameObject* container, BossAnimator* animator, Callback callback,
+                          std::string_view roar, float shakeDelay, float shakeSeconds);
 };
 
 }  // namespace kvx

@@ -398,7 +398,8 @@ void MapPanelView::UpdateEnergyText(bool animate) {
                                if (self) self->SetEnergyText(value);
                            },
                            energy, kEnergyCountSeconds)
-                           ->SetEase(engine::Ease::Linear);
+                           ->SetEase(engine::Ease::Linear)
+                           ->SetUpdate(engine::UpdateType::Unscaled);
     } else {
         if (EnergyBar) EnergyBar->SetFillAmount(fill);
         SetEnergyText(energy);

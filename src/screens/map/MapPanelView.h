@@ -5,10 +5,10 @@
 //
 // - MapPanelView.cpp: set-up for a map (Init) and the HUD. Every counter is bound to one property of a
 //   player entity through a property subscription and redrawn by its change handler: coins (a 0.1 s
-//   count in game time), stars, energy and its bar, stacked energy, the recharge timer, shields (three
+//   count), stars, energy and its bar (a 0.2 s count), stacked energy, the recharge timer, shields (three
 //   icons whatever the count), launch energy, the affordable upgrades, the two pack offers, the pet, the
-//   pockets' reward looks and the timed x5 / x10 launch energies. The screen is skinned for its map
-//   from the map UI atlas.
+//   pockets' reward looks and the timed x5 / x10 launch energies; the counts run in real time. The screen
+//   is skinned for its map from the map UI atlas.
 // - MapPanelSlots.cpp: a ball in a pocket. A frenzy ball pays nothing there; the map ball pays the map
 //   piece its pocket shows, else the energy video's reward, else the slot's own reward, each with its
 //   sound, amount, effect and moment of granting, then completes the turn: the slot is refilled, the
@@ -64,8 +64,9 @@ class MapPanelView : public BasePanelView, public IMapScreen {
 public:
     // Seconds; game time unless said otherwise.
     static constexpr float kHoldToAutoSeconds = 1;
-    static constexpr float kCoinCountSeconds = 0.1f;
-    static constexpr float kEnergyCountSeconds = 0.2f;    // the bar's fill in real time, the text in game time
+    // The top bar's counters run in real time, so they show a balance changed while a panel stops game time.
+    static constexpr float kCoinCountSeconds = 0.1f;      // real time
+    static constexpr float kEnergyCountSeconds = 0.2f;    // real time, the bar's fill and the text
     static constexpr float kStarGlowSeconds = 0.35f;      // real time, each way
     static constexpr float kStarCountDelay = 0.15f;       // real time
     static constexpr float kStarCountSeconds = 0.4f;      // real time

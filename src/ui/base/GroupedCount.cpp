@@ -15,7 +15,8 @@ std::shared_ptr<engine::Tweener> TweenGroupedCount(engine::Text& label, std::int
                    if (shown) shown->SetText(FormatGrouped(value));
                },
                to, seconds)
-        ->SetEase(engine::Ease::Linear);
+        ->SetEase(engine::Ease::Linear)
+        ->SetUpdate(engine::UpdateType::Unscaled);
 }
 
 }  // namespace kvx

@@ -9,8 +9,9 @@
 
 namespace kvx {
 
-// `label` counting linearly from `from` to `to` over `seconds` of game time, every step written with
-// thousands separators and no decimals; bound to the label's life.
+// `label` counting linearly from `from` to `to` over `seconds` of real time, every step written with
+// thousands separators and no decimals; bound to the label's life. Real time, so a balance changed under
+// a panel that stops game time (a purchase, a reveal) shows its new value behind that panel.
 std::shared_ptr<engine::Tweener> TweenGroupedCount(engine::Text& label, std::int64_t from, std::int64_t to,
                                                    float seconds);
 

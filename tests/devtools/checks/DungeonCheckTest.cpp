@@ -28,8 +28,8 @@ namespace fs = std::filesystem;
 
 class DungeonContent {
 public:
-    // With `scene` ("Dungeon_4", the sandbox, "Dungeon_1", the flying boss, or "Dungeon_3", the booth fight)
-    // as the one dungeon scene.
+    // With `scene` ("Dungeon_4", the sandbox, "Dungeon_1", the flying boss, "Dungeon_2", the tentacle boss,
+    // or "Dungeon_3", the booth fight) as the one dungeon scene.
     explicit DungeonContent(const std::string& scene = "Dungeon_4") {
         for (const char* folder : {"Prefabs/World/Dungeon", "Animations/SkeletonData/Dungeon"})
             for (const auto& entry : fs::directory_iterator(testing_support::kAssetDir / folder))
@@ -346,6 +346,95 @@ TEST(DungeonCheck, EachFaultOfTheBoothFightIsNamed) {
          {"skeleton \"" + booths + "\" (played by Dungeon3BoothAnimator) has no animation \"Enemy3Pending\""}},
     };
     for (const Case& c : cases) EXPECT_EQ(AddedProblems("Dungeon_3", clean, c.breakIt), c.problems) << c.what;
+}
+
+// The tentacle boss's scene: each case breaks one record, relay, template or sound and adds exactly its
+// problems.
+TEST(DungeonCheck, EachFaultOfTheTentacleBossSceneIsNamed) {
+    const std::string scene = "scenes/Dungeon_2.json";
+    const std::string where = scene + ": WorldRoot/DungeonBoard Dungeon2";
+    const std::string catalogue = "audio/AudioCatalogue.json";
+    const std::set<std::string> clean = DungeonContent("Dungeon_2").Problems();
+    for (const auto& problem : clean) {
+        EXPECT_EQ(problem.find("Dungeon2"), std::string::npos) << problem;
+        EXPECT_EQ(problem.find("whirlpool"), std::string::npos) << problem;
+    }
+    struct Case {
+        const char* what;
+        std::function<void(DungeonContent&)> breakIt;
+        std::set<std::string> problems;
+    };
+    const Case cases[] = {
+        {"level 1's whirlpool delays cut to none",
+         [&](DungeonContent& c) {
+             c.Patch(scene,
+                     "\"SwirlSpawnDelayList\": [\n                    0,\n                    0.3,\n               "
+                     "     0.3,\n                    0.6,\n                    0.6,\n                    0.9\n     "
+                     "             ]",
+                     "\"SwirlSpawnDelayList\": []");
+         },
+         {where + ", level 1: SwirlSpawnDelayList: 0 delays for 6 whirlpool spots"}},
+        {"a rage of no time at level 2",
+         [&](DungeonContent& c) { c.Patch(scene, "\"RageDuration\": 7.0,", "\"RageDuration\": 0,"); },
+         {where + ", level 2: RageDuration: 0 is not above 0"}},
+        {"tentacles of no hit points and cannons that never recharge at level 1",
+         [&](DungeonContent& c) {
+             c.Patch(scene, "\"HP\": 3,", "\"HP\": 0,");
+             c.Patch(scene, "\"CannonRechargePeriod\": 5.0", "\"CannonRechargePeriod\": -1");
+         },
+         {where + ", level 1: HP: 0 is not above 0", where + ", level 1: CannonRechargePeriod: -1 is not above 0"}},
+        {"level 3 without its cannon record",
+         [&](DungeonContent& c) {
+             c.Patch(scene,
+                     ",\n                {\n                  \"CannonDamage\": 6,\n                  "
+                     "\"CannonRechargePeriod\": 7.0\n                }",
+                     "");
+         },
+         {where + ", level 3: LevelCannonConfigList: no record; cannons keep their scene state"}},
+        {"level 1 without tentacle spots",
+         [&](DungeonContent& c) {
+             c.Patch(scene, "\"TentacleSpotList\": \"WorldRoot/DungeonBoard/Spots/TentacleSpots\"",
+                     "\"TentacleSpotList\": null");
+         },
+         {where + ", level 1: TentacleSpotList: 0 spots for 4 tentacles"}},
+        {"two relays carrying Index 2",
+         [&](DungeonContent& c) { c.Patch(scene, "\"Index\": 3", "\"Index\": 2"); },
+         {where + ": TentacleList: tentacle 3's relay WorldRoot/DungeonBoard/Tentacle3 carries Index 2"}},
+        {"a whirlpool spot whose template is the explosion",
+         [&](DungeonContent& c) {
+             c.Patch(
+                 scene,
+                 "\"SwirlTemplateList\": [\n                    \"WorldRoot/WorldPool/Templates/Dungeon2Swirl\"",
+                 "\"SwirlTemplateList\": [\n                    "
+                 "\"WorldRoot/WorldPool/Templates/DungeonExplosion\"");
+         },
+         {where +
+          ", level 1: SwirlTemplateList: \"WorldRoot/WorldPool/Templates/DungeonExplosion\" (whirlpool spot 0) "
+          "is no template of the world pool \"Dungeon2Pool\" with a Dungeon2Swirl"}},
+        {"a tentacle skeleton without its rage pose",
+         [&](DungeonContent& c) {
+             c.Patch("Animations/SkeletonData/Dungeon/Dungeon2Tentacle_SkeletonData.json", "\"Loop2\"",
+                     "\"Loop3\"");
+         },
+         [&] {
+             std::set<std::string> problems;
+             for (int i = 1; i <= 4; ++i)
+                 problems.insert(
+                     fmt::format("{}: WorldRoot/DungeonBoard/Tentacle{}: skeleton "
+                                 "\"Animations/SkeletonData/Dungeon/Dungeon2Tentacle_SkeletonData\" has no "
+                                 "animation \"Loop2\"",
+                                 where, i));
+             return problems;
+         }()},
+        {"the whirlpool loop marked looping again",
+         [&](DungeonContent& c) {
+             c.Patch(catalogue, "SFX_dungeon_2_whirlpool_loop.wav\", \"length\": 0.18}",
+                     "SFX_dungeon_2_whirlpool_loop.wav\", \"length\": 2.0, \"loop\": true}");
+         },
+         {catalogue + ": \"SFX_dungeon_2_whirlpool_loop\" loops; it is played again every 0.19 s and never stopped",
+          catalogue + ": \"SFX_dungeon_2_whirlpool_loop\" lasts 2 s, longer than the 0.19 s between its plays"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AddedProblems("Dungeon_2", clean, c.breakIt), c.problems) << c.what;
 }
 
 }  // namespace

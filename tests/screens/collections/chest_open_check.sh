@@ -59,7 +59,6 @@ done
 
 # The checks of the package, and of a copy without the layout of nine tiles and with chest 4 drawing one
 # more card of any map.
-package="$(dirname "$game")/package"
 "$game" --check-content > "$work/content.out" 2>&1 || fail "the content check of the package failed"
 "$game" --headless --check-config > "$work/config.out" 2>&1 || fail "the configuration check of the package failed"
 cp -r "$package" "$work/package"
@@ -69,15 +68,7 @@ perl -MJSON::PP -0777 -i -pe '
     pop @{$prefab->{objects}[0]{components}[0]{LevelSpotlist}};
     $_ = $json->encode($prefab);' "$work/package/assets/Prefabs/UI/Main/EarnChestPanel.json"
 sqlite3 "$work/package/app.gamedata" "UPDATE chest SET a_4_count = a_4_count + 1 WHERE chest_id = 4"
-code=0
-"$game" --check-content --package-dir "$work/package" > "$work/broken-content.out" 2>&1 || code=$?
-[[ $code -ne 0 ]] || fail "the content check passed the package without the layout of nine tiles"
-grep -qF 'EarnChestPanelView: list "LevelSpotlist" has 8 entries, not 9 (used by EarnChestPanelView.Init)' \
-    "$work/broken-content.out" || { cat "$work/broken-content.out" >&2; fail "no problem names LevelSpotlist"; }
-code=0
-"$game" --headless --check-config --package-dir "$work/package" > "$work/broken-config.out" 2>&1 || code=$?
-[[ $code -ne 0 ]] || fail "the configuration check passed chest 4 with ten rewards"
-grep -qF "chest 4: its largest draw needs 10 reward tiles, more than the 9 of the chest panel" \
-    "$work/broken-config.out" || { cat "$work/broken-config.out" >&2; fail "no problem names chest 4"; }
-rm -rf "$work/package"
+check_fails content "no layout of nine tiles" \
+    'EarnChestPanelView: list "LevelSpotlist" has 8 entries, not 9 (used by EarnChestPanelView.Init)'
+config_fails "chest 4 with ten rewards" "chest 4: its largest draw needs 10 reward tiles, more than the 9 of the chest panel"
 echo "chest_open check: 4 chest panels on time, $cards cards held, the ledger's gems and food stored"

@@ -7,6 +7,8 @@
 #include "screens/dungeons/dungeon2/Dungeon2Cannon.h"
 #include "screens/dungeons/dungeon2/Dungeon2Swirl.h"
 
+#include <fmt/format.h>
+
 #include <string>
 #include <vector>
 
@@ -18,7 +20,7 @@ using T = kvx::TransitionAnimationType;
 
 // "Dungeon_2" loaded for map 1 (60 hit points) and its fight started, the ball frozen out of the way.
 struct Fight : DungeonWorld {
-    Fight() {
+    explicit Fight(const std::vector<std::string>& shippedFiles = {}) : DungeonWorld(shippedFiles) {
         for (const char* name : {"Dungeon2Boss", "Dungeon2Tentacle", "Dungeon2Cannon", "Dungeon2Swirl",
                                  "Dungeon2CannonBall", "DungeonExplosion"}) {
             const std::string file = std::string("Animations/SkeletonData/Dungeon/") + name + "_SkeletonData.json";
@@ -108,6 +110,53 @@ TEST(Dungeon2Rage, TheLoopSoundStartsOnlyWithinItsRage) {
         f.harness().RunSeconds(3);
         EXPECT_EQ(f.Sounds("play SFX_dungeon_2_boss_rage_loop 1"), 0);
     }
+}
+
+// With the shipped catalogue the rage loop plays on until stopped: by the rage's end, or by the boss going
+// with its scene while the rage still runs.
+TEST(Dungeon2Rage, TheLoopSoundStopsWithItsRageAndWithTheScene) {
+    const std::vector<std::string> catalogue{"audio/AudioCatalogue.json"};
+    {
+        Fight f(catalogue);
+        f.Tune(1, 3, 3, 1);
+        f.boss().BossTakeDamage(1, {});
+        f.harness().RunSeconds(1.9);
+        EXPECT_TRUE(f.sound->IsPlaying(Dungeon2::kRageLoopSound));
+        f.harness().RunSeconds(1.2);
+        EXPECT_FALSE(f.sound->IsPlaying(Dungeon2::kRageLoopSound));
+        EXPECT_EQ(f.Logged("dungeon2 rage: end at"), 1);
+    }
+    {
+        Fight f(catalogue);
+        f.Tune(1, 30, 3, 1);
+        f.boss().BossTakeDamage(1, {});
+        f.harness().RunSeconds(2);
+        ASSERT_TRUE(f.sound->IsPlaying(Dungeon2::kRageLoopSound));
+        f.platform().GetScenes().UnloadSceneAsync("Dungeon_2");
+        f.harness().RunFrames(2);
+        EXPECT_FALSE(f.platform().GetScenes().IsLoadedOrLoading("Dungeon_2"));
+        EXPECT_FALSE(f.sound->IsPlaying(Dungeon2::kRageLoopSound));
+        f.harness().RunSeconds(30);
+        EXPECT_FALSE(f.sound->IsPlaying(Dungeon2::kRageLoopSound));
+    }
+}
+
+// The boss falls in its rage: the rage timer running out later stops the loop and nothing else.
+TEST(Dungeon2Rage, ARageTimerEndingAfterTheDefeatOnlyStopsTheLoop) {
+    Fight f({"audio/AudioCatalogue.json"});
+    f.boss().BossDamagedInvincibleTime = 0;
+    f.Tune(1, 3, 3, 1);
+    f.boss().BossTakeDamage(1, {});
+    f.harness().RunSeconds(2);
+    ASSERT_TRUE(f.sound->IsPlaying(Dungeon2::kRageLoopSound));
+    f.boss().BossTakeDamage(100, {});
+    ASSERT_EQ(f.HP(), 0);
+    f.harness().GetClock().SetTimeScale(1);  // game time on, whatever the result card does with it
+    f.harness().RunSeconds(1.2);
+    EXPECT_FALSE(f.sound->IsPlaying(Dungeon2::kRageLoopSound));
+    EXPECT_EQ(f.Logged("dungeon2 rage: end"), 0);
+    EXPECT_EQ(f.Sounds("play SFX_dungeon_2_boss_rage_outro 1"), 0);
+    EXPECT_TRUE(f.boss().IsInRage());
 }
 
 TEST(Dungeon2Boss, AHitWithinTheInvincibleSecondIsIgnored) {
@@ -211,6 +260,29 @@ TEST(Dungeon2Cannons, FireOnceAChargeAndLandOnTheBossAfterThreeTenths) {
     EXPECT_EQ(f.views->ActiveWorldPoolManager->Pool()->InstanceCount(Dungeon2::kCannonBallTemplate), 1);
 }
 
+// A 4 s recharge: touches in the 4 s after a shot and during the "TransitionIn" that follows fire nothing.
+TEST(Dungeon2Cannons, FireAtMostOncePerRechargeAndItsTransitionIn) {
+    Fight f;
+    f.boss().LevelCannonConfigList[0].CannonRechargePeriod = 4;
+    f.Tune(100, 2, 3, 1);
+    auto& cannon = *f.boss().CannonList[0];
+    ASSERT_TRUE(f.harness().RunUntil("the first charge", [&] { return cannon.Collider2D->Enabled(); }));
+    cannon.OnTriggerEnter2D(f.ball());
+    const double shot = f.GameTime();
+    int shots = 1;
+    double second = 0;
+    while (f.GameTime() < shot + 8 && shots < 2) {
+        f.harness().RunFrames(1);
+        cannon.OnTriggerEnter2D(f.ball());
+        shots = static_cast<int>(f.Logged("dungeon2 cannon 1: fired"));
+        second = f.GameTime();
+    }
+    ASSERT_EQ(shots, 2);
+    // The first touch after the recharge and the cannon skeleton's "TransitionIn" (0.4 s) fires.
+    EXPECT_NEAR(second - shot, 4.0 + 0.4, 1.0 / 60);
+    EXPECT_EQ(*cannon.CannonAnimator->CurrentAnimation, std::string(T::TransitionOut));
+}
+
 TEST(Dungeon2Swirls, OpenAfterTheirDelayCatchTheBallAndCloseHalfASecondLater) {
     Fight f;
     f.Tune(1, 10, 3, 1);
@@ -242,6 +314,60 @@ TEST(Dungeon2Swirls, OpenAfterTheirDelayCatchTheBallAndCloseHalfASecondLater) {
     f.harness().RunSeconds(0.15);
     EXPECT_FALSE(swirl.Enabled);
     EXPECT_EQ(f.Logged("close at"), 1);
+}
+
+// Spots 0 to 2 open at once, 3 to 5 after 2.5 s, in a rage of 2 s: the rage's end closes an open one with
+// a catch pending once; the waiting ones open after it and stay. The loop sound stands still with game
+// time and ends with the close.
+TEST(Dungeon2Swirls, ARageEndClosesTheOpenOnesOnceAndTheWaitingOnesOpenLaterAndStay) {
+    Fight f;
+    f.Tune(1, 2, 3, 1);
+    auto& config = f.boss().LevelBossConfigList[0];
+    config.SwirlSpawnCount = 6;
+    config.SwirlSpawnDelayList = {0, 0, 0, 2.5f, 2.5f, 2.5f};
+    f.boss().Init(&f.controller(), 1);
+    f.boss().BossTakeDamage(1, {});
+    const std::vector<engine::Ref<kvx::Dungeon2Swirl>> swirls = f.boss().Swirls();
+    ASSERT_EQ(swirls.size(), 6u);
+    f.harness().RunSeconds(1);
+    ASSERT_TRUE(swirls[0]->Enabled);
+    f.harness().GetClock().SetTimeScale(0);
+    const long loops = f.Sounds("play SFX_dungeon_2_whirlpool_loop 1");
+    f.harness().RunSeconds(1);
+    EXPECT_EQ(f.Sounds("play SFX_dungeon_2_whirlpool_loop 1"), loops);
+    f.harness().GetClock().SetTimeScale(1);
+    f.harness().RunSeconds(0.7);
+    swirls[0]->OnTriggerEnter2D(f.ball());  // its close would come 0.5 s later, after the rage's end
+    f.harness().RunSeconds(0.4);
+    EXPECT_FALSE(f.boss().IsInRage());
+    EXPECT_EQ(f.Logged("dungeon2 whirlpool 0: close at"), 1);
+    const long closed = f.Sounds("play SFX_dungeon_2_whirlpool_loop 1");
+    f.harness().RunSeconds(3);
+    EXPECT_EQ(f.Logged("dungeon2 whirlpool 0: close at"), 1);
+    for (int spot = 3; spot <= 5; ++spot) {
+        EXPECT_TRUE(swirls[static_cast<std::size_t>(spot)]->Enabled) << spot;
+        EXPECT_EQ(f.Logged(fmt::format("dungeon2 whirlpool {}: close", spot)), 0) << spot;
+    }
+    // Only the three still open play their loop: about 3 s / 0.19 s each.
+    EXPECT_LE(f.Sounds("play SFX_dungeon_2_whirlpool_loop 1") - closed, 3 * 17);
+}
+
+// A pooled whirlpool spawned again while it waits for its intro opens only after its new delay, once.
+TEST(Dungeon2Swirls, ASpawnAgainWhileWaitingRunsNoOldIntro) {
+    Fight f;
+    f.Tune(100, 2, 3, 1);
+    auto* pool = f.views->ActiveWorldPoolManager.Get();
+    engine::GameObject* object = pool->Spawn("Dungeon2Swirl", f.boss().CastContainer.Get(), {0, 0, 0});
+    ASSERT_TRUE(object);
+    auto& swirl = *object->GetComponent<kvx::Dungeon2Swirl>();
+    swirl.Init(&f.boss(), 1, 0);
+    f.harness().RunSeconds(0.5);
+    swirl.Init(&f.boss(), 3, 0);
+    f.harness().RunSeconds(1.5);
+    EXPECT_FALSE(object->ActiveSelf());
+    f.harness().RunSeconds(2.2);
+    EXPECT_TRUE(swirl.Enabled);
+    EXPECT_EQ(f.Logged("dungeon2 whirlpool 0: open at"), 1);
 }
 
 TEST(Dungeon2Swirls, TheDefeatReturnsEverythingAndAWaitingOneNeverOpens) {
@@ -281,6 +407,19 @@ TEST(Dungeon2Records, ProblemsAreWarnedAndTheFightGoesOnWithout) {
     EXPECT_EQ(f.Pose(0), std::string(T::TransitionOut));
     b.BossTakeDamage(1, {});
     EXPECT_EQ(f.Logged("whirlpools [0, 1]"), 1);
+}
+
+// A whirlpool template that is not in the world pool: warned, and its spot is never chosen.
+TEST(Dungeon2Records, AWhirlpoolTemplateThePoolLacksLeavesItsSpotOut) {
+    Fight f;
+    auto& b = f.boss();
+    b.BossDamagedInvincibleTime = 0;
+    b.LevelBossConfigList[0].SwirlTemplateList[2] = &b.GetGameObject();
+    b.LevelBossConfigList[0].SwirlSpawnCount = 6;
+    f.Tune(1, 2, 3, 1);
+    EXPECT_TRUE(f.harness().LogContains("(whirlpool spot 2) is not in the world pool"));
+    b.BossTakeDamage(1, {});
+    EXPECT_EQ(f.Logged("whirlpools [0, 1, 3, 4, 5]"), 1);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dungeontest {
 
@@ -96,7 +97,9 @@ inline constexpr const char* kDungeonFiles[] = {
 inline constexpr const char* kSandboxScene = "Dungeon_4";
 
 struct DungeonWorld {
-    DungeonWorld() : w(kDungeonSeed) {
+    // `shippedFiles`: shipped files the platform reads at its start (RulesWorld), e.g. the audio
+    // catalogue, without which every sound is a silent placeholder that never plays on.
+    explicit DungeonWorld(const std::vector<std::string>& shippedFiles = {}) : w(kDungeonSeed, false, shippedFiles) {
         kvx::RegisterUiTypes(platform().GetTypes());
         kvx::RegisterDungeonsTypes(platform().GetTypes());
         for (const char* file : kDungeonFiles) Write(file, testing_support::ReadAssetFile(file).value_or(""));

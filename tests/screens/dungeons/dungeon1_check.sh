@@ -57,7 +57,7 @@ check_screenshot "$work/data1/dungeon1_autoplay.png"
 
 # The countdown runs out: crowns by the hit points left (marks of app.gamedata), at map 1 and map 5.
 time_up() {  # SCRIPT MAP
-    local out="$work/$1.out" code=0 hp crowns hp1 hp2 expected
+    local out="$work/$1.out" code=0 hp crowns expected
     mkdir -p "$work/$1"
     "$game" --headless --script "$(dirname "$script")/$1" --seed 1 --data-dir "$work/$1" >"$out" 2>&1 || code=$?
     [[ $code -eq 0 ]] && grep -q "script: [0-9]* passed, 0 failed" "$out" || fail "$1 failed"
@@ -65,12 +65,9 @@ time_up() {  # SCRIPT MAP
     result=$(grep -o "\] dungeon result: .*" "$out" | head -n 1)
     [[ "$result" =~ map\ $2\ level\ 1\ crowns\ ([0-3])\ hp\ ([0-9]+)\ time\ 0 ]] || fail "$1's result: $result"
     crowns=${BASH_REMATCH[1]} hp=${BASH_REMATCH[2]}
-    read -r hp1 hp2 < <(sqlite3 -separator " " "$work/$1/app.gamedata" \
-        "SELECT reward_1_hp, reward_2_hp FROM dungeon_config WHERE map_id = $2 AND level = 1")
-    expected=0
-    if (( hp <= hp2 )); then expected=2; elif (( hp <= hp1 )); then expected=1; fi
+    expected=$(crowns_for "$work/$1/app.gamedata" "$2" 1 "$hp")
     [[ $crowns -eq $expected ]] || fail "$1: $crowns crowns at $hp hit points, not $expected"
-    [[ $2 -ne 1 || $crowns -ge 1 ]] || fail "$1 earns no crown (hp $hp, the first crown at $hp1)"
+    [[ $2 -ne 1 || $crowns -ge 1 ]] || fail "$1 earns no crown (hp $hp)"
     echo "$1: $crowns crowns at $hp hit points"
 }
 time_up dungeon1_timeout 1

@@ -29,10 +29,8 @@ result=$(grep "^dungeon result:" "$lines")
 [[ "$result" =~ ^dungeon\ result:\ map\ 3\ level\ 1\ crowns\ ([0-9])\ hp\ ([0-9]+)\  ]] || fail "the result: $result"
 crowns=${BASH_REMATCH[1]}
 hp=${BASH_REMATCH[2]}
-read -r mark1 mark2 < <(sqlite3 -separator ' ' "$data/app.gamedata" \
-    "SELECT reward_1_hp, reward_2_hp FROM dungeon_config WHERE map_id = 3 AND level = 1")
-if ((hp == 0)); then rule=3; elif ((hp <= mark2)); then rule=2; elif ((hp <= mark1)); then rule=1; else rule=0; fi
-[[ $crowns -eq $rule ]] || fail "$crowns crowns at hp $hp, the marks $mark1 and $mark2 give $rule"
+rule=$(crowns_for "$data/app.gamedata" 3 1 "$hp")
+[[ $crowns -eq $rule ]] || fail "$crowns crowns at hp $hp, the level's marks give $rule"
 ((crowns >= 1)) || fail "no crown"
 
 # Hits: state Idle or Attack, each followed by its booth's leave (damaged) before anything else of it.

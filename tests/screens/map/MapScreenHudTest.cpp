@@ -38,7 +38,26 @@ TEST(MapScreenHud, TheEnergyBarShowsEnergyOfTheCapTheRechargeTimeOrTheStackedBal
     }
 }
 
-TEST(MapScreenHud, CoinsCountUpInGameTimeAndShieldsShowAtMostThreeIcons) {
+// The coin and energy counters count up to the balance in real time, so a purchase granted under a panel
+// that stops game time shows at once in the top bar behind it.
+TEST(MapScreenHud, CountersCountUpToTheBalanceAlsoWhileGameTimeIsStopped) {
+    for (float timeScale : {1.0f, 0.0f}) {
+        SCOPED_TRACE(timeScale);
+        MapPanelWorld s;
+        s.SetEnergy(40);
+        s.Run(0.3);
+        s.b.SetTimeScale(timeScale);
+        s.data().SetUserCoin(1234567);
+        s.SetEnergy(10);
+        EXPECT_NE(s.screen->CoinText->GetText(), "1,234,567") << "a count-up, not a jump";
+        s.Run(0.3);
+        EXPECT_EQ(s.screen->CoinText->GetText(), "1,234,567");
+        EXPECT_EQ(s.screen->EnergyText->GetText(), "10/40");
+        EXPECT_FLOAT_EQ(s.screen->EnergyBar->FillAmount(), 0.25f);
+    }
+}
+
+TEST(MapScreenHud, CoinsCountUpAndShieldsShowAtMostThreeIcons) {
     MapPanelWorld s;
     s.data().SetUserCoin(1234567);
     EXPECT_NE(s.screen->CoinText->GetText(), "1,234,567");

@@ -4,7 +4,6 @@
 #include "engine/Platform.h"
 #include "engine/anim/ObjectTweens.h"
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/ObjectPool.h"
 #include "framework/SecureRandom.h"
 #include "rules/UserService.h"
@@ -15,8 +14,8 @@
 #include "ui/pool/SpawnPoolManager.h"
 #include "ui/sound/SoundManager.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 #include <memory>
 
 namespace kvx {
@@ -74,9 +73,7 @@ bool Playing(const BaseAnimator& animator, std::string_view name) {
     return animator.CurrentAnimation && *animator.CurrentAnimation == name;
 }
 
-SpawnPoolManager* WorldPool(::kvx::ViewManager* views) {
-    return views ? views->ActiveWorldPoolManager.Get() : nullptr;
-}
+SpawnPoolManager* WorldPool(::kvx::ViewManager* views) { return views ? views->ActiveWorldPoolManager.Get() : nullptr; }
 
 // The world pool can spawn `name`.
 bool PoolHolds(const SpawnPoolManager* pool, std::string_view name) {
@@ -118,38 +115,64 @@ void Dungeon2::Init(DungeonControllerView* dungeonController, int mapId) {
     if (BossContainer) BossContainer->SetActive(false);
 }
 
+std::vector<std::string> Dungeon2RecordProblems(const Dungeon2Records& records) {
+    std::vector<std::string> problems;
+    const auto add = [&](std::string text) { problems.push_back(std::move(text)); };
+    const auto positive = [&](std::string_view field, auto value) {
+        if (!(value > 0)) add(fmt::format("{}: {} is not above 0", field, value));
+    };
+    if (!records.boss) add("LevelBossConfigList: no record; no rage");
+    if (!records.tentacle) add("LevelTentacleConfigList: no record; tentacles fall at the first hit");
+    if (!records.cannon) add("LevelCannonConfigList: no record; cannons keep their scene state");
+    if (const Dungeon2BossConfig* boss = records.boss) {
+        positive("RageRequireHP", boss->RageRequireHP);
+        positive("RageDuration", boss->RageDuration);
+        positive("SwirlSpawnCount", boss->SwirlSpawnCount);
+        const std::size_t tentacleSpots = WaypointsOf(boss->TentacleSpotList).size();
+        if (tentacleSpots < Dungeon2::kTentacleCount)
+            add(fmt::format("TentacleSpotList: {} spots for {} tentacles", tentacleSpots, Dungeon2::kTentacleCount));
+        const std::size_t swirlSpots = WaypointsOf(boss->SwirlSpotList).size();
+        if (boss->SwirlTemplateList.size() < swirlSpots)
+            add(fmt::format("SwirlTemplateList: {} templates for {} whirlpool spots", boss->SwirlTemplateList.size(),
+                            swirlSpots));
+        if (boss->SwirlSpawnDelayList.size() < swirlSpots)
+            add(fmt::format("SwirlSpawnDelayList: {} delays for {} whirlpool spots", boss->SwirlSpawnDelayList.size(),
+                            swirlSpots));
+        for (std::size_t i = 0; i < std::min(swirlSpots, boss->SwirlTemplateList.size()); ++i)
+            if (!boss->SwirlTemplateList[i])
+                add(fmt::format("SwirlTemplateList: no template for whirlpool spot {}", i));
+    }
+    if (const Dungeon2TentacleConfig* tentacle = records.tentacle) {
+        positive("HP", tentacle->HP);
+        positive("RespawnPeriod", tentacle->RespawnPeriod);
+    }
+    if (const Dungeon2CannonConfig* cannon = records.cannon) {
+        positive("CannonDamage", cannon->CannonDamage);
+        positive("CannonRechargePeriod", cannon->CannonRechargePeriod);
+    }
+    return problems;
+}
+
 void Dungeon2::CheckRecords() {
     _problems.clear();
     const auto warn = [&](std::string text) {
         engine::Log::Warning("Dungeon2 (map {}, level {}): {}", _mapId, _level, text);
         _problems.push_back(std::move(text));
     };
-    if (!_currentBossConfig) warn("LevelBossConfigList: no record; no rage");
-    if (!_currentTentacleConfig) warn("LevelTentacleConfigList: no record; tentacles fall at the first hit");
-    if (!_currentCannonConfig) warn("LevelCannonConfigList: no record; cannons keep their scene state");
+    const auto address = [](const auto& record) { return record ? &*record : nullptr; };
+    for (std::string& problem : Dungeon2RecordProblems(
+             {address(_currentBossConfig), address(_currentTentacleConfig), address(_currentCannonConfig)}))
+        warn(std::move(problem));
     if (TentacleList.size() != kTentacleCount)
         warn(fmt::format("TentacleList: {} tentacles, the fight has {}", TentacleList.size(), kTentacleCount));
-    if (_currentBossConfig) {
-        const Dungeon2BossConfig& boss = *_currentBossConfig;
-        const std::size_t tentacleSpots = WaypointsOf(boss.TentacleSpotList).size();
-        if (tentacleSpots < kTentacleCount)
-            warn(fmt::format("TentacleSpotList: {} spots for {} tentacles", tentacleSpots, kTentacleCount));
-        const std::size_t swirlSpots = WaypointsOf(boss.SwirlSpotList).size();
-        if (boss.SwirlTemplateList.size() < swirlSpots)
-            warn(fmt::format("SwirlTemplateList: {} templates for {} whirlpool spots", boss.SwirlTemplateList.size(),
-                             swirlSpots));
-        if (boss.SwirlSpawnDelayList.size() < swirlSpots)
-            warn(fmt::format("SwirlSpawnDelayList: {} delays for {} whirlpool spots", boss.SwirlSpawnDelayList.size(),
-                             swirlSpots));
-        SpawnPoolManager* pool = WorldPool(ViewManager());
-        for (std::size_t i = 0; i < std::min(swirlSpots, boss.SwirlTemplateList.size()); ++i) {
-            const auto& templ = boss.SwirlTemplateList[i];
-            if (!templ)
-                warn(fmt::format("SwirlTemplateList: no template for whirlpool spot {}", i));
-            else if (!PoolHolds(pool, templ->Name()))
-                warn(fmt::format("SwirlTemplateList: \"{}\" (whirlpool spot {}) is not in the world pool", templ->Name(), i));
-        }
-    }
+    if (!_currentBossConfig) return;
+    const Dungeon2BossConfig& boss = *_currentBossConfig;
+    SpawnPoolManager* pool = WorldPool(ViewManager());
+    const std::size_t swirlSpots = WaypointsOf(boss.SwirlSpotList).size();
+    for (std::size_t i = 0; i < std::min(swirlSpots, boss.SwirlTemplateList.size()); ++i)
+        if (const auto& templ = boss.SwirlTemplateList[i]; templ && !PoolHolds(pool, templ->Name()))
+            warn(fmt::format("SwirlTemplateList: \"{}\" (whirlpool spot {}) is not in the world pool", templ->Name(),
+                             i));
 }
 
 std::vector<int> Dungeon2::UsableSwirlSpots() const {
@@ -168,30 +191,15 @@ std::vector<int> Dungeon2::UsableSwirlSpots() const {
 }
 
 void Dungeon2::PlayBossIntroAnimation(Callback callback) {
-    if (BossContainer) BossContainer->SetActive(true);
-    // Once: the animator keeps a completion callback until another animation replaces it.
-    auto once = [callback = std::move(callback), called = std::make_shared<bool>(false)] {
-        if (*called || !callback) return;
-        *called = true;
-        callback();
-    };
-    if (BossAnimator)
-        BossAnimator->PlayAnimation(B::Intro, false, once);
-    else
-        once();
-    if (auto* sound = SoundManager()) sound->Play(kRoarSound);
-    if (engine::Camera* camera = engine::Camera::Main(GetPlatform()))
-        engine::TweenShakePosition(camera->GetTransform(), kShakeSeconds, {0.5f, 0.5f, 0}, 20, 90, false, true)
-            ->SetDelay(kShakeDelay)
-            ->SetEase(engine::Ease::Linear)
-            ->SetUpdate(engine::UpdateType::Unscaled);
+    PlayRoaringIntro(BossContainer.Get(), BossAnimator.Get(), std::move(callback), kRoarSound, kShakeDelay, kShakeSeconds);
     InitTentacleList();
     InitCannonList();
     _bossRageRemainTime = 0;
 }
 
 void Dungeon2::InitTentacleList() {
-    const auto spots = _currentBossConfig ? WaypointsOf(_currentBossConfig->TentacleSpotList) : std::vector<engine::Vec3>{};
+    const auto spots =
+        _currentBossConfig ? WaypointsOf(_currentBossConfig->TentacleSpotList) : std::vector<engine::Vec3>{};
     for (std::size_t i = 0; i < TentacleList.size(); ++i) {
         Dungeon2Tentacle& tentacle = TentacleList[i];
         if (tentacle.TentacleAnimator && i < spots.size() && i < kTentacleCount)
@@ -312,7 +320,8 @@ void Dungeon2::SpawnSwirl() {
     const auto waypoints = boss ? WaypointsOf(boss->SwirlSpotList) : std::vector<engine::Vec3>{};
     for (int spot : chosen) {
         const auto at = static_cast<std::size_t>(spot);
-        engine::GameObject* object = pool->Spawn(boss->SwirlTemplateList[at]->Name(), CastContainer.Get(), waypoints[at]);
+        engine::GameObject* object =
+            pool->Spawn(boss->SwirlTemplateList[at]->Name(), CastContainer.Get(), waypoints[at]);
         auto* swirl = object ? object->GetComponent<Dungeon2Swirl>() : nullptr;
         if (!swirl) {
             if (object) pool->Despawn(*object);

@@ -78,6 +78,17 @@ struct Dungeon2CannonConfig {
     QV_RECORD(Dungeon2CannonConfig)
 };
 
+// The problems of the records of one level as "Field: what is wrong" (none when the level plays as
+// designed): a record in each list, every value above 0, a tentacle spot for each of the four
+// tentacles, and a template and a delay for every whirlpool spot. What else the fight needs (the
+// tentacles, the pool's templates) is the scene's, checked by Init and by the content check.
+struct Dungeon2Records {
+    const Dungeon2BossConfig* boss = nullptr;
+    const Dungeon2TentacleConfig* tentacle = nullptr;
+    const Dungeon2CannonConfig* cannon = nullptr;
+};
+std::vector<std::string> Dungeon2RecordProblems(const Dungeon2Records& records);
+
 class Dungeon2 : public DungeonView {
     QV_COMPONENT(Dungeon2)
 

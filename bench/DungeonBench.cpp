@@ -8,6 +8,7 @@
 // flying boss on the move, its rocks, obstacle and pick-ups on their timers; in "Dungeon_3" (/3) its
 // booths cycling, bombs in flight and armed; in "Dungeon_2" (/2) its tentacle boss kept in a rage (a new
 // one as soon as one ends, the whirlpools of each open), its tentacles and cannons live;
+// in "Dungeon_4" (/4) the colour boss from its first rage with every box out on through its modes;
 // BM_DungeonStep the bare physics step of the same world (bodies and colliders synchronised, the solver,
 // the bodies written back) without the contact dispatch, the flipper motors set as the controller sets
 // them (a frame of 1/60 s holds 5/6 of a step of 0.02 s on average).
@@ -191,7 +192,7 @@ void BM_DungeonStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_DungeonFrame)->Arg(1)->Arg(2)->Arg(3);
-BENCHMARK(BM_DungeonStep)->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(BM_DungeonFrame)->Arg(1)->Arg(2)->Arg(3)->Arg(4);
+BENCHMARK(BM_DungeonStep)->Arg(1)->Arg(2)->Arg(3)->Arg(4);
 
 }  // namespace

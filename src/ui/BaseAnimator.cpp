@@ -5,6 +5,7 @@
 #include "engine/anim/ObjectTweens.h"
 #include "engine/Platform.h"
 #include "engine/anim/SkeletonSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/core/TypeRegistry.h"
 
 #include <limits>
@@ -168,7 +169,11 @@ void BaseAnimator::SetTimeScale(float timeScale) {
 }
 
 void BaseAnimator::SetSortingOrder(int sortingOrder) {
-    if (WorldSkeleton && WorldSkeleton->SortingOrder() != sortingOrder) WorldSkeleton->SetSortingOrder(sortingOrder);
+    if (!WorldSkeleton) return;
+    if (WorldSkeleton->SortingOrder() != sortingOrder) WorldSkeleton->SetSortingOrder(sortingOrder);
+    // A skeleton with a sprite look is drawn by the sprite renderer on its object, at that renderer's order.
+    if (auto* sprite = WorldSkeleton->GetGameObject().GetComponent<engine::SpriteRenderer>())
+        sprite->SetSortingOrder(sortingOrder);
 }
 
 int BaseAnimator::GetSortingOrder() const { return WorldSkeleton ? WorldSkeleton->SortingOrder() : 0; }

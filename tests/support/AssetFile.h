@@ -20,4 +20,16 @@ inline std::optional<std::string> ReadAssetFile(const std::string& path) {
     return text.str();
 }
 
+// The dungeon scene of the frame and panel tests: the sandbox boss (a target and two posts) on the shipped
+// table, kept beside the tests now that every shipped dungeon holds a boss of its own.
+inline const std::filesystem::path kSandboxSceneFile =
+    std::filesystem::path(__FILE__).parent_path() / "../screens/dungeons/fixtures/Dungeon_Sandbox.json";
+
+inline std::string ReadSandboxScene() {
+    std::ifstream in(kSandboxSceneFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 }  // namespace testing_support

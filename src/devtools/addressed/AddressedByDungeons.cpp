@@ -11,6 +11,8 @@
 #include "screens/dungeons/dungeon2/Dungeon2Swirl.h"
 #include "screens/dungeons/dungeon3/Dungeon3.h"
 #include "screens/dungeons/dungeon3/Dungeon3Bomb.h"
+#include "screens/dungeons/dungeon4/Dungeon4.h"
+#include "screens/dungeons/dungeon4/Dungeon4ColorBox.h"
 #include "ui/Animators.h"
 
 #include <fmt/format.h>
@@ -50,10 +52,36 @@ void AddAddressedByDungeon2(AddressedContent& content) {
                               "Dungeon2.Init"});
 }
 
+// The colour boss of map 4: its roar and hit, its skeleton with every name it plays, the colour box of the
+// world pool and the box skeleton of each colour (each a file of its own: the stand-in up the folders is a
+// building look without the box's names).
+void AddAddressedByDungeon4(AddressedContent& content) {
+    using B = BossAnimationType;
+    using T = TransitionAnimationType;
+    Append(content.audio, {
+                              {std::string(Dungeon4::kRoarSound), "Dungeon4.PlayBossIntroAnimation"},
+                              {std::string(Dungeon4::kHitSound), "RefDungeon4BossTakeDamage.Hit"},
+                          });
+    std::vector<std::string> boss;
+    for (std::string_view name :
+         {B::Intro, B::Idle, B::Jump, B::Drop, B::Stunned, B::Defeat, B::IdleToRage1, B::IdleToRage2, B::IdleToRage3,
+          B::Rage1, B::Rage2, B::Rage3, B::RageToStunned1, B::RageToStunned2, B::RageToStunned3, B::Rage1ToIdle,
+          B::Rage2ToIdle, B::Rage3ToIdle})
+        boss.emplace_back(name);
+    content.resources.push_back({std::string(Dungeon4::kBossSkeleton), ResourceKind::Skeleton, "Dungeon4.Init", boss});
+    const std::vector<std::string> box{std::string(T::Loop), std::string(T::TransitionOut), std::string(T::TransitionOut2)};
+    for (int color = 1; color <= 3; ++color)
+        content.resources.push_back(
+            {Dungeon4ColorBox::SkeletonPath(color), ResourceKind::Skeleton, "Dungeon4ColorBox.Init", box, false});
+    content.dungeonPoolTemplates.push_back(
+        {std::string(Dungeon4ColorBox::kTemplate), "Dungeon4.DropColorBoxes", box, "Dungeon_4"});
+}
+
 }  // namespace
 
 void AddAddressedByDungeons(AddressedContent& content) {
     AddAddressedByDungeon2(content);
+    AddAddressedByDungeon4(content);
     Append(content.audio, {
                               {std::string(DungeonControllerView::kAppearSound), "DungeonControllerView.CheckSpawnBall"},
                               {"SFX_boss_hit", "RefBossTakeDamage.Hit"},

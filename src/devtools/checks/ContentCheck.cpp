@@ -5,6 +5,7 @@
 #include "devtools/checks/Dungeon1Check.h"
 #include "devtools/checks/Dungeon2Check.h"
 #include "devtools/checks/Dungeon3Check.h"
+#include "devtools/checks/Dungeon4Check.h"
 #include "devtools/checks/DungeonCheck.h"
 #include "devtools/checks/LookCheck.h"
 #include "devtools/checks/SceneryCheck.h"
@@ -533,6 +534,7 @@ private:
         for (auto& problem : CheckDungeon1(files, Resources(), configFile_)) problems_.push_back(std::move(problem));
         for (auto& problem : CheckDungeon2(files, Resources(), configFile_)) problems_.push_back(std::move(problem));
         for (auto& problem : CheckDungeon3(files, configFile_)) problems_.push_back(std::move(problem));
+        for (auto& problem : CheckDungeon4(files, configFile_)) problems_.push_back(std::move(problem));
         TakeLogged();
     }
 

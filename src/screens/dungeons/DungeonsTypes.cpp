@@ -21,6 +21,9 @@
 #include "screens/dungeons/dungeon3/Dungeon3Bomb.h"
 #include "screens/dungeons/dungeon3/Dungeon3BoothAnimator.h"
 #include "screens/dungeons/dungeon3/RefDungeon3BossTakeDamage.h"
+#include "screens/dungeons/dungeon4/Dungeon4.h"
+#include "screens/dungeons/dungeon4/Dungeon4ColorBox.h"
+#include "screens/dungeons/dungeon4/RefDungeon4BossTakeDamage.h"
 #include "screens/map/board/WaypointPath.h"
 
 namespace kvx {
@@ -48,6 +51,9 @@ void RegisterDungeonsTypes(engine::TypeRegistry& types) {
     types.Register<Dungeon3Bomb>();
     types.Register<Dungeon3BoothAnimator>();
     types.Register<RefDungeon3BossTakeDamage>();
+    types.Register<Dungeon4>();
+    types.Register<Dungeon4ColorBox>();
+    types.Register<RefDungeon4BossTakeDamage>();
 }
 
 }  // namespace kvx

@@ -28,15 +28,23 @@ namespace fs = std::filesystem;
 
 class DungeonContent {
 public:
-    // With `scene` ("Dungeon_4", the sandbox, "Dungeon_1", the flying boss, "Dungeon_2", the tentacle boss,
-    // or "Dungeon_3", the booth fight) as the one dungeon scene.
-    explicit DungeonContent(const std::string& scene = "Dungeon_4") {
+    // With `scene` ("Dungeon_1", the flying boss, "Dungeon_2", the tentacle boss, "Dungeon_3", the booth
+    // fight, or "Dungeon_4", the colour boss) as the one dungeon scene; kSandbox: the frame tests' sandbox
+    // scene in the place of "Dungeon_4".
+    static constexpr const char* kSandbox = "sandbox";
+    explicit DungeonContent(std::string scene = kSandbox) {
         for (const char* folder : {"Prefabs/World/Dungeon", "Animations/SkeletonData/Dungeon"})
             for (const auto& entry : fs::directory_iterator(testing_support::kAssetDir / folder))
                 Copy(fs::path(folder) / entry.path().filename());
-        for (const std::string& file : {"scenes/" + scene + ".json", std::string("audio/AudioCatalogue.json"),
-                                       std::string("settings/physics2d.json")})
-            Copy(file);
+        for (const char* file : {"audio/AudioCatalogue.json", "settings/physics2d.json"}) Copy(file);
+        if (scene == kSandbox) {
+            scene = "Dungeon_4";
+            Write("scenes/Dungeon_4.json", testing_support::ReadSandboxScene());
+        } else {
+            Copy("scenes/" + scene + ".json");
+        }
+        for (int color = 1; color <= 3; ++color)
+            Copy(fmt::format("Animations/SkeletonData/Map4/dungeon_4_buff_{}_SkeletonData.json", color));
         Write("scenes/scenes.json", fmt::format(R"({{"{0}": "scenes/{0}.json"}})", scene));
     }
 
@@ -435,6 +443,76 @@ TEST(DungeonCheck, EachFaultOfTheTentacleBossSceneIsNamed) {
           catalogue + ": \"SFX_dungeon_2_whirlpool_loop\" lasts 2 s, longer than the 0.19 s between its plays"}},
     };
     for (const Case& c : cases) EXPECT_EQ(AddedProblems("Dungeon_2", clean, c.breakIt), c.problems) << c.what;
+}
+
+// The colour boss's scene: each case breaks one record, object or file and adds exactly its problems.
+TEST(DungeonCheck, EachFaultOfTheColourBossSceneIsNamed) {
+    const std::string scene = "scenes/Dungeon_4.json";
+    const std::string where = scene + ": WorldRoot/DungeonBoard Dungeon4";
+    const std::set<std::string> clean = DungeonContent("Dungeon_4").Problems();
+    for (const auto& problem : clean) EXPECT_EQ(problem.find("Dungeon4"), std::string::npos) << problem;
+    struct Case {
+        const char* what;
+        std::function<void(DungeonContent&)> breakIt;
+        std::set<std::string> problems;
+    };
+    const std::string bag = "\"ColorList\": [1, 2, 3, 1, 2, 3]";
+    const Case cases[] = {
+        {"a bag of one colour", [&](DungeonContent& c) { c.Patch(scene, bag, "\"ColorList\": [1, 1, 1, 1]"); },
+         {where + ", level 1: ColorList: colour 2 is not in the bag", where + ", level 1: ColorList: colour 3 is not in the bag"}},
+        {"a colour outside 1 to 3", [&](DungeonContent& c) { c.Patch(scene, bag, "\"ColorList\": [1, 2, 3, 1, 2, 4]"); },
+         {where + ", level 1: ColorList: colour 4 is not 1 to 3"}},
+        {"fewer colours than box spots", [&](DungeonContent& c) { c.Patch(scene, bag, "\"ColorList\": [1, 2, 3]"); },
+         {where + ", level 1: ColorList: 3 colours for 4 box spots, each box keeps one out of the bag"}},
+        {"no colour", [&](DungeonContent& c) { c.Patch(scene, bag, "\"ColorList\": []"); },
+         {where + ", level 1: ColorList: no colour; no rage comes",
+          where + ", level 1: ColorList: 0 colours for 4 box spots, each box keeps one out of the bag"}},
+        {"a count-down that misses 0",
+         [&](DungeonContent& c) { c.Patch(scene, "\"RageRequireHP\": 21", "\"RageRequireHP\": 20"); },
+         {where + ", level 1: RageRequireHP: 20 is not a positive multiple of NormalHitDamage 7; the count-down would "
+                  "miss 0"}},
+        {"a rage speed of 0", [&](DungeonContent& c) { c.Patch(scene, "\"RageSpeed\": 1.5", "\"RageSpeed\": 0"); },
+         {where + ", level 1: RageSpeed: 0 is not above 0"}},
+        {"waits the wrong way round",
+         [&](DungeonContent& c) { c.Patch(scene, "\"MinWaitTime\": 1.5", "\"MinWaitTime\": 4"); },
+         {where + ", level 1: MinWaitTime: 4 is above MaxWaitTime 3"}},
+        {"level 3 on the walk of five spots",
+         [&](DungeonContent& c) { c.Patch(scene, "Paths/Level3BossSpots\"", "Paths/Level12BossSpots\""); },
+         {where + ", level 3: BossSpotList: 5 spots, the walk of level 3 needs 8"}},
+        {"an effector on the flippers' layer",
+         [&](DungeonContent& c) { c.Patch(scene, "\"name\": \"Effector\",", "\"name\": \"Effector\", \"layer\": 9,"); },
+         {where + ": BossPointEffector WorldRoot/DungeonBoard/Boss/Effector is on layer 9, not \"Default\": it would "
+                  "push the flippers"}},
+        {"an effector without its trigger",
+         [&](DungeonContent& c) { c.Patch(scene, "\"usedByEffector\": true", "\"usedByEffector\": false"); },
+         {where + ": BossPointEffector WorldRoot/DungeonBoard/Boss/Effector has no trigger collider used by the "
+                  "effector"}},
+        {"a boss collider without its relay",
+         [&](DungeonContent& c) {
+             c.Patch(scene, "\"type\": \"RefDungeon4BossTakeDamage\"", "\"type\": \"RefBossTakeDamage\"");
+             c.Patch(scene, "\"Dungeon4\": \"WorldRoot/DungeonBoard\"", "\"DungeonView\": \"WorldRoot/DungeonBoard\"");
+         },
+         {where + ": BossCollider WorldRoot/DungeonBoard/Boss/Body has no RefDungeon4BossTakeDamage naming this "
+                  "Dungeon4"}},
+        {"a box without its trigger",
+         [&](DungeonContent& c) {
+             c.Patch("Prefabs/World/Dungeon/Dungeon4ColorBox.json", "\"isTrigger\": true, ", "");
+         },
+         {where + ": the world pool's \"Dungeon4ColorBox\" has no Dungeon4ColorBox with a trigger Collider2D"}},
+        {"no box skeleton of colour 2",
+         [&](DungeonContent& c) { c.Remove("Animations/SkeletonData/Map4/dungeon_4_buff_2_SkeletonData.json"); },
+         {}},  // named by the addressed content: checked below
+    };
+    for (const Case& c : cases) {
+        const std::set<std::string> added = AddedProblems("Dungeon_4", clean, c.breakIt);
+        if (c.problems.empty()) {
+            ASSERT_EQ(added.size(), 1u) << c.what << testing::PrintToString(added);
+            EXPECT_NE(added.begin()->find("Animations/SkeletonData/Map4/dungeon_4_buff_2_SkeletonData"), std::string::npos)
+                << *added.begin();
+            continue;
+        }
+        EXPECT_EQ(added, c.problems) << c.what;
+    }
 }
 
 }  // namespace

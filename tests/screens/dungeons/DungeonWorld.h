@@ -93,8 +93,8 @@ inline constexpr const char* kDungeonFiles[] = {
     "settings/physics2d.json",
 };
 
-// The scene that keeps the sandbox boss (target and posts) until its own boss comes.
-inline constexpr const char* kSandboxScene = "Dungeon_4";
+// The scene of the sandbox boss (target and posts), written into the package by DungeonWorld.
+inline constexpr const char* kSandboxScene = "Dungeon_Sandbox";
 
 struct DungeonWorld {
     // `shippedFiles`: shipped files the platform reads at its start (RulesWorld), e.g. the audio
@@ -103,6 +103,8 @@ struct DungeonWorld {
         kvx::RegisterUiTypes(platform().GetTypes());
         kvx::RegisterDungeonsTypes(platform().GetTypes());
         for (const char* file : kDungeonFiles) Write(file, testing_support::ReadAssetFile(file).value_or(""));
+        Write(std::string("scenes/") + kSandboxScene + ".json", testing_support::ReadSandboxScene());
+        platform().GetScenes().Register(kSandboxScene, std::string("scenes/") + kSandboxScene + ".json");
         rules().InitUserRuntime();
         rules().InitUserNode();
         rules().InitUserMap();

@@ -7,7 +7,8 @@
 #   dungeon_entry_count is 4 and the sequence is back at its first position; the gems and food of the
 #   chests granted are the ledger's chests= moves, the stored gems and food the ledgers' ends, the stored
 #   cards those of the chest panels; the screenshots are 640 x 1136 PNG pictures;
-# - dungeon_fight (map 4's sandbox boss) passes; the boss starts 1.9 s after the start button; its one result has the crowns
+# - dungeon_fight (map 4's colour boss) passes; the boss starts 1.9 s and its "Intro" after the start button; its one
+#   result has the crowns
 #   the crown rule gives for the hit points left at the time-up; the quit with yes adds no result, only
 #   the entry;
 # - --check-content and --check-config print "0 problems", and package copies whose UI atlas lacks
@@ -70,7 +71,7 @@ mapfile -t results < <(grep -o "\] dungeon result: .*" "$work/fight.out")
 [[ ${#results[@]} -eq 1 ]] || fail "${#results[@]} fight results, not 1"
 [[ "${results[0]}" =~ crowns\ ([0-3])\ hp\ ([0-9]+)\ time\ 0\ chest ]] || fail "the fight's result: ${results[0]}"
 crowns=${BASH_REMATCH[1]} hp=${BASH_REMATCH[2]}
-# The fight is map 4's (the sandbox boss), its marks those of map 4's level 1.
+# The fight is map 4's (the colour boss), its marks those of map 4's level 1.
 read -r hp1 hp2 < <(sqlite3 -separator " " "$fight/app.gamedata" \
     "SELECT reward_1_hp, reward_2_hp FROM dungeon_config WHERE map_id = 4 AND level = 1")
 expected=0
@@ -81,8 +82,12 @@ if (( hp <= hp2 )); then expected=2; elif (( hp <= hp1 )); then expected=1; fi
 # The start button's tap and "GO" (the times of the script lines that saw them).
 times=$(grep -E "script: line [0-9]+ passed .*: (tap UIRoot/DungeonPanel/StartDungeonContainer/StartButton|wait-log \"dungeon go:\")" \
     "$work/fight.out" | head -n 2 | sed -E 's/.*frame [0-9]+, ([0-9.]+) s\).*/\1/')
-awk -v t="$times" 'BEGIN { split(t, a, "\n"); d = a[2] - a[1] - 1.9; if (d < 0) d = -d; exit !(d <= 2 / 60 + 1e-6) }' ||
-    fail "the boss started $(echo "$times" | tr '\n' ' ') s: not 1.9 s after the button"
+# The boss's "Intro" runs before "GO": its length in the package's skeleton data.
+intro=$(grep -o '"name": "Intro", "duration": [0-9.]*' \
+    "$(dirname "$game")/package/assets/Animations/SkeletonData/Dungeon/Dungeon4Boss_SkeletonData.json" | grep -o '[0-9.]*$')
+[[ -n "$intro" ]] || fail "no \"Intro\" in the colour boss's skeleton data"
+awk -v t="$times" -v intro="$intro" 'BEGIN { split(t, a, "\n"); d = a[2] - a[1] - 1.9 - intro; if (d < 0) d = -d; exit !(d <= 2 / 60 + 1e-6) }' ||
+    fail "the boss started $(echo "$times" | tr '\n' ' ') s: not 1.9 s and the intro's $intro s after the button"
 
 # The checks of the package, and of copies without a lit flag and without the two-crown animation.
 "$game" --check-content > "$work/content.out" 2>&1 || fail "the content check of the package failed"

@@ -1,13 +1,17 @@
 #pragma once
 // A headless game on the built package with a data folder of its own, for the benchmarks: the folder is
 // made empty before the platform starts and removed after it has shut down, and the game's global state is
-// reset on both sides.
+// reset on both sides. A returning player's start goes to the map screen of map 1 (bench::OpenMap in
+// MapGame.h goes on to another map).
 #include "app/GameTypes.h"
 #include "engine/Platform.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/scene/SceneManager.h"
+#include "framework/SC.h"
+#include "screens/map/board/MapControllerView.h"
 #include "support/GameState.h"
+#include "ui/ViewManager.h"
 
 #include <filesystem>
 #include <memory>
@@ -44,6 +48,17 @@ public:
     void StartAsReturningPlayer() {
         platform_->GetSettings().SetInt("FBHadLogined", 1);
         platform_->GetScenes().LoadScene("Opening");
+    }
+
+    // The map screen's launcher once its map ball waits; none after 3000 frames.
+    kvx::MapControllerView* WaitForLauncher() {
+        kvx::MapControllerView* launcher = nullptr;
+        for (int frame = 0; frame < 3000 && !(launcher && launcher->HasMapBall()); ++frame) {
+            platform_->RunFrame();
+            std::shared_ptr<kvx::ViewManager> views;
+            if (tavro::SC::TryResolve(views) && views) launcher = views->MapControllerView.Get();
+        }
+        return launcher && launcher->HasMapBall() ? launcher : nullptr;
     }
 
 protected:

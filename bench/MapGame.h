@@ -94,16 +94,6 @@ public:
         return tavro::SC::TryResolve(views) && views ? views->MapView.Get() : nullptr;
     }
 
-    // The map screen's launcher once its map ball waits; none after 3000 frames.
-    kvx::MapControllerView* WaitForLauncher() {
-        kvx::MapControllerView* launcher = nullptr;
-        for (int frame = 0; frame < 3000 && !(launcher && launcher->HasMapBall()); ++frame) {
-            platform_->RunFrame();
-            std::shared_ptr<kvx::ViewManager> views;
-            if (tavro::SC::TryResolve(views) && views) launcher = views->MapControllerView.Get();
-        }
-        return launcher && launcher->HasMapBall() ? launcher : nullptr;
-    }
     engine::Platform& GetPlatform() { return *platform_; }
     engine::PhysicsWorld& World() { return engine::PhysicsWorld::Of(*platform_); }
     const std::vector<engine::Rigidbody2D*>& Balls() const { return balls_; }

@@ -7,6 +7,7 @@
 // BM_AutoShoot/MAP: the game on map MAP as a headless script with "slot-rewards off" and "auto on" plays
 // it: launch energy 1, automatic shooting, the pockets refilled without paying, time scale 1.
 #include "BenchGame.h"
+#include "MapGame.h"
 #include "app/GameTypes.h"
 #include "app/MapReportRoot.h"
 #include "devtools/report/MapReportControllerView.h"
@@ -98,18 +99,8 @@ void BM_AutoShoot(benchmark::State& state) {
     Game game("auto-" + std::to_string(map));
     engine::Platform& platform = game.Platform();
     game.StartAsReturningPlayer();
-    auto launcherWaits = [&] {
-        kvx::ViewManager* views = game.Views();
-        kvx::MapControllerView* launcher = views ? views->MapControllerView.Get() : nullptr;
-        kvx::MapView* board = views ? views->MapView.Get() : nullptr;
-        return launcher && launcher->HasMapBall() && board && !board->NodeViewList.empty() &&
-               board->NodeViewList.front() && board->NodeViewList.front()->NodeId / 100 == map;
-    };
-    // The map screen of map 1 first.
-    if (!game.RunUntil([&] {
-            kvx::ViewManager* views = game.Views();
-            return views && views->MapControllerView && views->MapControllerView->HasMapBall();
-        })) {
+    // The map screen of map 1 first, then the map asked for, as the board benchmarks open it.
+    if (!game.WaitForLauncher()) {
         state.SkipWithError("the map did not open");
         return;
     }
@@ -117,15 +108,7 @@ void BM_AutoShoot(benchmark::State& state) {
     tavro::SC::TryResolve(rules);
     rules->SkipAllTutorial();
     kvx::ViewManager& views = *game.Views();
-    if (map != 1) {
-        if (auto row = rules->GetUserMap(map); row && !row->IsUnlocked()) {
-            row->SetPendingUnlock(true);
-            rules->UnlockUserMap(row);
-        }
-        rules->UpdateCurrentMapId(map);
-        views.ReloadMap(map);
-    }
-    if (!game.RunUntil(launcherWaits)) {
+    if (map != 1 && !bench::OpenMap(platform, *rules, map)) {
         state.SkipWithError("the map did not open with its ball at the launcher");
         return;
     }

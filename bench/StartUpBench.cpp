@@ -2,7 +2,10 @@
 // opening splash (2 s of virtual time), the copy of the databases, the preload and the start-up chain,
 // up to the frame in which the "Intro" scene has loaded. Wall time, against an aim of 150 ms.
 // BM_StartUpFloor, beside it, is the least any start does: the package's two databases copied into a
-// fresh data folder and every row of every table read, with SQLite alone.
+// fresh data folder and every row of every table read, with SQLite alone. Under callgrind
+// (scripts/bench-instructions.sh) both count the instructions of a start, without making and removing
+// the data folder.
+#include "Instructions.h"
 #include "app/GameTypes.h"
 #include "engine/Platform.h"
 #include "engine/core/Log.h"
@@ -15,6 +18,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,30 +28,35 @@ void BM_StartUpToIntro(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
     const std::filesystem::path package = QUORVELL_PACKAGE_DIR;
     int run = 0;
+    bench::CountedLoop counted(state, "BM_StartUpToIntro");
     // Each start begins with the process-wide tables empty, as in a new process.
     for (auto _ : state) {
         const auto data = std::filesystem::temp_directory_path() / ("quorvell-bench-" + std::to_string(run++));
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        testing_support::ResetGameState();
-        const auto start = std::chrono::steady_clock::now();
         {
-            engine::PlatformOptions options;
-            options.contentRoot = package / "assets";
-            options.dataDir = data;
-            options.lenientContent = true;
-            engine::Platform platform(std::move(options));
-            kvx::RegisterGameTypes(platform.GetTypes());
-            bool introLoaded = false;
-            auto watch = platform.GetScenes().SceneLoaded.Subscribe(
-                [&](engine::Scene scene, engine::LoadSceneMode) { introLoaded |= scene.Name() == "Intro"; });
-            platform.GetScenes().LoadScene("Opening");
-            for (int frame = 0; !introLoaded && frame < 2000; ++frame) platform.RunFrame();
-            if (!introLoaded) state.SkipWithError("the intro did not load");
-            const auto end = std::chrono::steady_clock::now();
-            state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-            platform.Shutdown();
+            bench::Untimed untimed(state);
+            std::filesystem::remove_all(data);
+            std::filesystem::create_directories(data);
+            testing_support::ResetGameState();
         }
+        const auto start = std::chrono::steady_clock::now();
+        engine::PlatformOptions options;
+        options.contentRoot = package / "assets";
+        options.dataDir = data;
+        options.lenientContent = true;
+        auto platform = std::make_unique<engine::Platform>(std::move(options));
+        kvx::RegisterGameTypes(platform->GetTypes());
+        bool introLoaded = false;
+        auto watch = platform->GetScenes().SceneLoaded.Subscribe(
+            [&](engine::Scene scene, engine::LoadSceneMode) { introLoaded |= scene.Name() == "Intro"; });
+        platform->GetScenes().LoadScene("Opening");
+        for (int frame = 0; !introLoaded && frame < 2000; ++frame) platform->RunFrame();
+        if (!introLoaded) state.SkipWithError("the intro did not load");
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        bench::Untimed untimed(state);
+        watch = {};
+        platform->Shutdown();
+        platform.reset();
         testing_support::ResetGameState();
         std::filesystem::remove_all(data);
     }
@@ -83,10 +92,14 @@ long long ReadEveryTable(const std::filesystem::path& file) {
 void BM_StartUpFloor(benchmark::State& state) {
     const std::filesystem::path package = QUORVELL_PACKAGE_DIR;
     int run = 0;
+    bench::CountedLoop counted(state, "BM_StartUpFloor");
     for (auto _ : state) {
         const auto data = std::filesystem::temp_directory_path() / ("quorvell-bench-floor-" + std::to_string(run++));
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
+        {
+            bench::Untimed untimed(state);
+            std::filesystem::remove_all(data);
+            std::filesystem::create_directories(data);
+        }
         const auto start = std::chrono::steady_clock::now();
         long long values = 0;
         for (const char* file : {"app.gamedata", "user.gamedata"}) {
@@ -96,6 +109,7 @@ void BM_StartUpFloor(benchmark::State& state) {
         const auto end = std::chrono::steady_clock::now();
         if (values == 0) state.SkipWithError("the package's databases hold nothing");
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        bench::Untimed untimed(state);
         std::filesystem::remove_all(data);
     }
 }

@@ -119,12 +119,18 @@ void SQLiteConnection::RollbackEverything() {
 }
 
 void SQLiteConnection::RunInTransaction(const std::function<void()>& action) {
-    const std::string name = fmt::format("S{}D{}", ++savepointSerial_, depth_);
-    Execute("SAVEPOINT " + QuoteIdentifier(name));
+    // One name per depth: a name is free again once its savepoint is released or rolled back, so the
+    // two statements of each depth are prepared once and kept.
+    const std::string name = QuoteIdentifier(fmt::format("D{}", depth_));
+    {
+        Lease st(*this, "SAVEPOINT " + name);
+        st->Run();
+    }
     ++depth_;
     try {
         action();
-        Execute("RELEASE " + QuoteIdentifier(name));
+        Lease st(*this, "RELEASE " + name);
+        st->Run();
     } catch (...) {
         RollbackEverything();
         throw;

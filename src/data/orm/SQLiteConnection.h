@@ -184,7 +184,6 @@ private:
     sqlite3* db_ = nullptr;
     std::string path_;
     int depth_ = 0;
-    std::uint64_t savepointSerial_ = 0;
     std::unordered_map<std::string, CachedStatement> cache_;
 };
 

@@ -99,6 +99,11 @@ public:
 
     // What plays on the track, or none.
     std::shared_ptr<TrackEntry> GetCurrent(int track) const;
+    // The same without a share of it, for a look that keeps nothing (null: none).
+    const TrackEntry* CurrentEntry(int track) const {
+        return track >= 0 && static_cast<std::size_t>(track) < tracks_.size() ? tracks_[static_cast<std::size_t>(track)].current.get() : nullptr;
+    }
+    int TrackCount() const { return static_cast<int>(tracks_.size()); }
 
     float TimeScale() const { return timeScale_; }
     void SetTimeScale(float timeScale) { timeScale_ = timeScale; }

@@ -82,8 +82,8 @@ void SkeletonComponent::Advance(float dt) {
 
 void SkeletonComponent::ShowFrame() {
     if (!state_) return;
-    for (int track = 0; track < AnimationState::kMaxTracks; ++track) {
-        auto entry = state_->GetCurrent(track);
+    for (int track = 0, tracks = state_->TrackCount(); track < tracks; ++track) {
+        const TrackEntry* entry = state_->CurrentEntry(track);
         if (!entry) continue;
         if (entry->IsEmptyAnimation()) return;
         const std::string* frame = entry->GetAnimation().FrameAt(entry->AnimationTime());

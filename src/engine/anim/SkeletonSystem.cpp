@@ -48,21 +48,39 @@ std::shared_ptr<const SkeletonData> SkeletonSystem::Read(const std::string& path
 }
 
 void SkeletonSystem::Add(SkeletonComponent& component) {
-    for (const auto& c : components_)
-        if (c.Get() == &component) return;
-    components_.emplace_back(&component);
+    for (const Member& m : components_)
+        if (!m.left && m.component.Get() == &component) return;
+    components_.push_back({Ref<SkeletonComponent>(&component)});
 }
 
 void SkeletonSystem::Remove(SkeletonComponent& component) {
-    std::erase_if(components_, [&](const Ref<SkeletonComponent>& c) { return c.Get() == &component; });
+    if (!updating_) {
+        std::erase_if(components_, [&](const Member& m) { return m.component.Get() == &component; });
+        return;
+    }
+    for (Member& m : components_)
+        if (m.component.Get() == &component) m.left = true;
+}
+
+std::size_t SkeletonSystem::Count() const {
+    return static_cast<std::size_t>(std::count_if(components_.begin(), components_.end(), [](const Member& m) { return !m.left; }));
 }
 
 void SkeletonSystem::Update(float scaledDt, float unscaledDt) {
-    std::erase_if(components_, [](const Ref<SkeletonComponent>& c) { return !c; });
-    // A handler may enable, disable or destroy skeletons meanwhile: walk over a snapshot.
-    auto snapshot = components_;
-    for (const auto& ref : snapshot) {
-        SkeletonComponent* c = ref.Get();
+    std::erase_if(components_, [](const Member& m) { return !m.component; });
+    // A handler may enable, disable or destroy skeletons meanwhile: the walk covers those that were
+    // members when it began (one that left meanwhile is no longer active and enabled).
+    struct Walk {
+        SkeletonSystem& system;
+        explicit Walk(SkeletonSystem& s) : system(s) { system.updating_ = true; }
+        ~Walk() {
+            system.updating_ = false;
+            std::erase_if(system.components_, [](const Member& m) { return m.left; });
+        }
+    } walk(*this);
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        SkeletonComponent* c = components_[i].component.Get();
         if (!c || !c->IsActiveAndEnabled()) continue;
         c->Advance(c->realTime ? unscaledDt : scaledDt);
         if (c->IsActiveAndEnabled()) c->ShowFrame();

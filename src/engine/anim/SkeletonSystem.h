@@ -39,7 +39,7 @@ public:
     // Enabled components join, disabled ones leave (their OnEnable and OnDisable).
     void Add(SkeletonComponent& component);
     void Remove(SkeletonComponent& component);
-    std::size_t Count() const { return components_.size(); }
+    std::size_t Count() const;
 
     void Update(float scaledDt, float unscaledDt);
 
@@ -48,7 +48,15 @@ private:
 
     Resources& resources_;
     std::map<std::string, std::shared_ptr<const SkeletonData>, std::less<>> data_;  // none kept as well
-    std::vector<Ref<SkeletonComponent>> components_;
+    // In the order they joined. While Update walks them, one that leaves is only marked (and taken out
+    // when the walk ends) and one that joins goes to the end, so the walk sees the components as they
+    // were when it began, without a copy of them.
+    struct Member {
+        Ref<SkeletonComponent> component;
+        bool left = false;
+    };
+    std::vector<Member> components_;
+    bool updating_ = false;
 };
 
 }  // namespace engine

@@ -63,8 +63,11 @@ void TweenManager::Update(float scaledDt, float unscaledDt) {
     double unscaled = unscaledDt > 0 ? unscaledDt : 0;
     bool outer = !updating_;
     updating_ = true;
-    auto snapshot = tweens_;
-    for (const auto& tween : snapshot) {
+    // The tweens there were when the update began: a tween made meanwhile joins at the end, and none
+    // leaves the list before the update ends (Compact runs after it), so each stays alive here.
+    const std::size_t count = tweens_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Tween* tween = tweens_[i].get();
         if (tween->parent_ || !tween->IsActive()) continue;
         tween->Advance(tween->updateType_ == UpdateType::Unscaled ? unscaled : scaled);
     }

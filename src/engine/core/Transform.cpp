@@ -36,7 +36,8 @@ Transform::Matrix Transform::LocalMatrix() const {
     Vec3 p = LocalPosition();
     Vec3 s = localScale_;
     float r = localRotation_ * kDegToRad;
-    float cs = std::cos(r), sn = std::sin(r);
+    // Most objects are upright: the cosine and sine of a zero angle are exact.
+    float cs = r == 0 ? 1.0f : std::cos(r), sn = r == 0 ? r : std::sin(r);
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, p.x, p.y, s.z, p.z};
 }
 
@@ -50,6 +51,7 @@ Vec3 Transform::Apply(const Matrix& m, Vec3 v) {
 }
 
 float Transform::NormalizeDegrees(float degrees) {
+    if (degrees >= 0.0f && degrees < 360.0f) return degrees;  // what the remainder below gives
     if (!std::isfinite(degrees)) return 0;
     float r = std::fmod(degrees, 360.0f);
     if (r < 0) r += 360.0f;

@@ -331,13 +331,52 @@ void Collider2D::AddTouching(Collider2D& other) {
 void Collider2D::RemoveTouching(Collider2D& other) { std::erase(touching_, &other); }
 
 void Collider2D::Sync(PhysicsWorld& world, std::uint64_t structure) {
-    // Nothing it hangs on changed: no transform of it moved, its hierarchy, layer and fields are as
+    // Nothing it hangs on changed but perhaps its transform: its hierarchy, layer and fields are as
     // they were, and no body, collider or layer pair of the world changed.
     if (hasBuilt_ && !shapeChanged_ && foundAt_ == structure && seenComponentChanges_ == world.ComponentChanges() &&
-        GetTransform().MatrixChanges() == seenChanges_ && GetGameObject().Layer() == built_.layer)
-        return;
+        GetGameObject().Layer() == built_.layer) {
+        const std::uint32_t changes = GetTransform().MatrixChanges();
+        if (changes == seenChanges_ || MovedWithItsBody(world, changes)) return;
+    }
     SyncChanged(world, structure);
     seenComponentChanges_ = world.ComponentChanges();
+}
+
+bool Collider2D::MovedWithItsBody(PhysicsWorld& world, std::uint32_t changes) {
+    // The common move: the collider sits on its body's own object (or is static) and only that
+    // transform moved, keeping its scale, so its shape stays as it is on the body.
+    Rigidbody2D* rb = found_;
+    if (rb && !world.EnsureBody(*rb)) rb = nullptr;
+    const Transform& self = GetTransform();
+    if (rb && &rb->GetTransform() != &self) return false;
+    const void* owner = rb ? static_cast<const void*>(rb) : static_cast<const void*>(this);
+    const int layer = built_.layer;
+    if (owner != built_.body || seenTopChanges_ != seenChanges_ || self.ScaleChanges() != seenTopScaleChanges_ ||
+        world.Settings().masks[static_cast<std::size_t>(std::clamp(layer, 0, physics::kLayerCount - 1))] != built_.mask)
+        return false;
+    seenChanges_ = changes;
+    seenTopChanges_ = changes;
+    if (!rb) MoveOwnBody(world);
+    return true;
+}
+
+void Collider2D::MoveOwnBody(PhysicsWorld& world) {
+    const Transform& self = GetTransform();
+    Vec3 p = self.Position();
+    float angle = self.EulerAngles().z;
+    if (!ownBody_) {
+        b2BodyDef def;
+        def.position = {p.x, p.y};
+        def.angle = angle * kDegToRad;
+        ownBody_ = world.World().CreateBody(&def);
+        ownPosition_ = {p.x, p.y};
+        ownAngle_ = angle;
+    } else if (p.x != ownPosition_.x || p.y != ownPosition_.y || angle != ownAngle_) {
+        ownBody_->SetTransform({p.x, p.y}, angle * kDegToRad);
+        world.WakeAround(ownBody_);
+        ownPosition_ = {p.x, p.y};
+        ownAngle_ = angle;
+    }
 }
 
 void Collider2D::SyncChanged(PhysicsWorld& world, std::uint64_t structure) {
@@ -371,21 +410,7 @@ void Collider2D::SyncChanged(PhysicsWorld& world, std::uint64_t structure) {
 
     if (!rb) {
         // A static collider: its own static body at its transform's pose.
-        Vec3 p = self.Position();
-        float angle = self.EulerAngles().z;
-        if (!ownBody_) {
-            b2BodyDef def;
-            def.position = {p.x, p.y};
-            def.angle = angle * kDegToRad;
-            ownBody_ = world.World().CreateBody(&def);
-            ownPosition_ = {p.x, p.y};
-            ownAngle_ = angle;
-        } else if (p.x != ownPosition_.x || p.y != ownPosition_.y || angle != ownAngle_) {
-            ownBody_->SetTransform({p.x, p.y}, angle * kDegToRad);
-            world.WakeAround(ownBody_);
-            ownPosition_ = {p.x, p.y};
-            ownAngle_ = angle;
-        }
+        MoveOwnBody(world);
         body = ownBody_;
     }
     if (!shapeMoved) return;

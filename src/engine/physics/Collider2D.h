@@ -118,6 +118,11 @@ private:
     };
 
     void SyncChanged(PhysicsWorld& world, std::uint64_t structure);
+    // Only its transform moved (to `changes`) and that moves no shape on its body: brings its own
+    // static body along and answers true; false, changing nothing, for anything else.
+    bool MovedWithItsBody(PhysicsWorld& world, std::uint32_t changes);
+    // A static collider's own body to its transform's pose (made there when it has none).
+    void MoveOwnBody(PhysicsWorld& world);
     void Build(b2Body* body);
     void DestroyFixtures(PhysicsWorld& world);
 

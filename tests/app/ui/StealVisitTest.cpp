@@ -124,9 +124,11 @@ TEST_F(StealVisit, AStealPlayedToItsEndPaysOnceAndASecondConfirmDoesNothing) {
                                                    controller.GetStealWeight(), controller.GetTotalStealWeight()));
     }
     EXPECT_TRUE(controller.RemainBallCount() == 0 || controller.GetStealWeight() == controller.GetTotalStealWeight());
-    for (const auto& view : views().MapView->NodeViewList)  // a hit takes the coins it shows
-        if (view)
+    for (const auto& view : views().MapView->NodeViewList) {  // a hit takes the coins it shows
+        if (view) {
             EXPECT_EQ(view->StealCoinPile->ActiveSelf(), view->UserNode->CurrentStealWeight > 0 && !view->Stolen) << view->NodeId;
+        }
+    }
     EXPECT_EQ(rules().UserData()->UserCoin(), coins + panel._currentStealCoin);
     EXPECT_EQ(rules().UserStats()->StealCount(), 1);
 
@@ -141,8 +143,11 @@ TEST_F(StealVisit, AStealPlayedToItsEndPaysOnceAndASecondConfirmDoesNothing) {
     ASSERT_TRUE(game.RunUntilSeen("loaded Map"));
     game.harness.RunSeconds(3);
     EXPECT_EQ(game.events, (std::vector<std::string>{"unloaded Steal", "loaded Map"}));
-    for (const auto& view : views().MapView->NodeViewList)
-        if (view) EXPECT_FALSE(view->StealCoinPile->ActiveSelf()) << "the player's own board shows no coins to steal";
+    for (const auto& view : views().MapView->NodeViewList) {
+        if (view) {
+            EXPECT_FALSE(view->StealCoinPile->ActiveSelf()) << "the player's own board shows no coins to steal";
+        }
+    }
     EXPECT_FALSE(overlay().TransitionOverlay->GetGameObject().ActiveSelf()) << "the map is uncovered";
     EXPECT_EQ(rules().UserStats()->StealCount(), 1);
     EXPECT_EQ(rules().UserData()->UserCoin(), coins + paid);

@@ -141,7 +141,7 @@ public:
                                                 where, path));
             return nullptr;
         }
-        nlohmann::json root = (*objects)[0];
+        nlohmann::json root = std::move((*objects)[0]);  // the document is this call's own
         const std::string rootName = root.value("name", std::string("GameObject"));
         for (auto it = node.begin(); it != node.end(); ++it) {
             if (it.key() == "prefab") continue;

@@ -50,6 +50,47 @@ TEST(SpriteSheet, LoadsSpritesWithRectsPivotsBordersAndSizes) {
     EXPECT_EQ(sheet->Find("button_green")->border, (engine::SpriteBorder{32, 36, 32, 28}));
 }
 
+// Sheets in the art tool's plain form take a quick reading, any other valid JSON the full one: both
+// give the same sprites.
+TEST(SpriteSheet, ReadsEveryValidFormToTheSameSprites) {
+    struct Case {
+        const char* text;
+        engine::Rect rect;
+        engine::Vec2 pivot;
+        engine::SpriteBorder border;
+        float pixelsPerUnit;
+    };
+    const Case cases[] = {
+        {R"({"texture":"t","pixelsPerUnit":50,"sprites":[{"name":"a","x":1,"y":2,"width":30,"height":40}]})",
+         {1, 2, 30, 40}, {0.5f, 0.5f}, {}, 50},
+        {"\t{ \"sprites\" :\r\n[ { \"border\" : [ 1 , 2 , 3 , 4 ] , \"height\" : 4.5e1 , \"width\" : 1E1 , \"name\" : \"a\" } ] ,"
+         " \"texture\" : \"t\" }\n",
+         {0, 0, 10, 45}, {0.5f, 0.5f}, {1, 2, 3, 4}, 100},
+        {R"({"texture":"t","sprites":[{"name":"a","width":0.1,"height":3,"pivot":[-0.25,1e-1],"x":-0}]})",
+         {0, 0, 0.1f, 3}, {-0.25f, 0.1f}, {}, 100},
+        // An escaped text, a key the sheet does not use and a key given twice go the full way.
+        {R"({"texture":"\u0074","sprites":[{"name":"\u0061","width":2,"height":2}]})", {0, 0, 2, 2}, {0.5f, 0.5f}, {}, 100},
+        {R"({"texture":"t","made":"by hand","sprites":[{"name":"a","width":2,"height":2,"tag":[]}]})",
+         {0, 0, 2, 2}, {0.5f, 0.5f}, {}, 100},
+        {R"({"texture":"t","sprites":[{"name":"a","width":9,"width":2,"height":2}]})", {0, 0, 2, 2}, {0.5f, 0.5f}, {}, 100},
+    };
+    for (const auto& c : cases) {
+        engine::LogCapture log;
+        auto sheet = SpriteSheet::Parse(c.text, "good");
+        ASSERT_TRUE(sheet) << c.text;
+        EXPECT_FALSE(log.Has(engine::LogLevel::Error, "sprite sheet")) << c.text;
+        EXPECT_EQ(sheet->Texture(), "t") << c.text;
+        ASSERT_EQ(sheet->Sprites().size(), 1u) << c.text;
+        const engine::Sprite& sprite = *sheet->Sprites().front();
+        EXPECT_EQ(sprite.name, "a") << c.text;
+        EXPECT_EQ(sprite.texture, "t") << c.text;
+        EXPECT_EQ(sprite.rect, c.rect) << c.text;
+        EXPECT_EQ(sprite.pivot, c.pivot) << c.text;
+        EXPECT_EQ(sprite.border, c.border) << c.text;
+        EXPECT_EQ(sprite.pixelsPerUnit, c.pixelsPerUnit) << c.text;
+    }
+}
+
 TEST(SpriteSheet, RejectsBadSheetsWithAnError) {
     struct Case {
         const char* text;
@@ -71,6 +112,12 @@ TEST(SpriteSheet, RejectsBadSheetsWithAnError) {
          "sprite sheet bad: sprite \"a\" has a bad border"},
         {R"({"texture": "t", "sprites": [{"name": "a", "width": 10, "height": 10, "border": [1, -1, 1, 1]}]})",
          "sprite sheet bad: sprite \"a\" has a bad border"},
+        {R"({"texture": "t", "sprites": [{"name": "a", "width": 1, "height": "1"}]})",
+         "sprite sheet bad: sprite \"a\" has no valid size"},
+        {R"({"texture": "t", "sprites": [{"name": "a", "width": 1, "height": 1, "x": -1}]})",
+         "sprite sheet bad: sprite \"a\" has a bad position"},
+        {R"({"texture": "t", "sprites": [{"name": "a", "width": 1, "height": 1}]} trailing)", "sprite sheet bad: not JSON"},
+        {R"({"texture": "", "sprites": []})", "sprite sheet bad: no texture name"},
     };
     for (const auto& c : cases) {
         engine::LogCapture log;

@@ -4,7 +4,6 @@
 #include "framework/Constants.h"
 #include "framework/Converters.h"
 #include "framework/Numeric.h"
-#include "framework/PropertyWeakSubscription.h"
 #include "rules/UserService.h"
 #include "screens/collections/chests/ChestDetailPanelView.h"
 #include "screens/collections/pets/PetDetailPanelView.h"
@@ -58,25 +57,12 @@ void ShowOnBoth(engine::Image* icon, engine::Image* outline, const engine::Ref<e
 void MapPackPanelView::Init(int storeProductId) {
     Show();
     LogCall("MapPackPanelView.Init", storeProductId);
-    if (auto* sound = SoundManager()) sound->PlayPanelOpen();
+    if (!OpenBundlePack(*this, "MapPackPanelView", storeProductId, _inited, _userData, _storeProduct,
+                        [this](int slot) { OnRemainTimeChanged(slot); }) ||
+        !IsShowing())
+        return;
     auto rules = UserService();
     auto* views = ViewManager();
-    if (!_inited && rules) {
-        _inited = true;
-        _userData = rules->UserData();
-    }
-    _storeProduct = rules ? rules->GetStoreProduct(storeProductId) : nullptr;
-    if (!rules || !views || !_storeProduct || !_userData) {
-        engine::Log::Warning("MapPackPanelView: no store product {}", storeProductId);
-        return;
-    }
-    TrackBundlePackEvent(*this, true);
-    const int slot = BundlePackSlot(*_userData, storeProductId);
-    AddDisposable(tavro::PropertyWeakSubscription::Subscribe(
-        _userData, slot == 1 ? UserData::Pack1RemainTimeProperty : UserData::Pack2RemainTimeProperty,
-        [this, slot] { OnRemainTimeChanged(slot); }));
-    OnRemainTimeChanged(slot);
-    if (!IsShowing()) return;
 
     _pet = nullptr;
     _chest = nullptr;

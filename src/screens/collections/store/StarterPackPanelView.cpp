@@ -4,7 +4,6 @@
 #include "framework/Constants.h"
 #include "framework/Converters.h"
 #include "framework/Numeric.h"
-#include "framework/PropertyWeakSubscription.h"
 #include "rules/UserService.h"
 #include "screens/collections/chests/ChestDetailPanelView.h"
 #include "screens/collections/pets/PetDetailPanelView.h"
@@ -68,25 +67,12 @@ void SetObjectShown(engine::Component* component, bool shown) {
 void StarterPackPanelView::Init(int storeProductId) {
     Show();
     LogCall("StarterPackPanelView.Init", storeProductId);
+    if (!OpenBundlePack(*this, "StarterPackPanelView", storeProductId, _inited, _userData, _storeProduct,
+                        [this](int slot) { OnRemainTimeChanged(slot); }) ||
+        !IsShowing())
+        return;  // no product, or the countdown had already ended
     auto rules = UserService();
     auto* views = ViewManager();
-    if (!_inited && rules) {
-        _inited = true;
-        _userData = rules->UserData();
-    }
-    if (auto* sound = SoundManager()) sound->PlayPanelOpen();
-    _storeProduct = rules ? rules->GetStoreProduct(storeProductId) : nullptr;
-    if (!rules || !views || !_storeProduct || !_userData) {
-        engine::Log::Warning("StarterPackPanelView: no store product {}", storeProductId);
-        return;
-    }
-    TrackBundlePackEvent(*this, true);
-    const int slot = BundlePackSlot(*_userData, storeProductId);
-    AddDisposable(tavro::PropertyWeakSubscription::Subscribe(
-        _userData, slot == 1 ? UserData::Pack1RemainTimeProperty : UserData::Pack2RemainTimeProperty,
-        [this, slot] { OnRemainTimeChanged(slot); }));
-    OnRemainTimeChanged(slot);
-    if (!IsShowing()) return;  // the countdown had already ended
 
     const auto rewards = rules->GetRewardList(_storeProduct->RewardGroup);
     std::shared_ptr<Reward> petReward;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "framework/Converters.h"
 #include "framework/Numeric.h"
+#include "framework/PropertyWeakSubscription.h"
 #include "framework/StatsType.h"
 #include "framework/TextFormat.h"
 #include "screens/map/MapPanelView.h"
@@ -95,6 +96,29 @@ void TrackBundlePackEvent(BaseView& panel, bool impression) {
     const std::string_view event = impression ? (isAuto ? StatsType::IAPBundleAutoImpression : StatsType::IAPBundleManualImpression)
                                               : (isAuto ? StatsType::IAPBundleAutoTry : StatsType::IAPBundleManualTry);
     rules->TrackStats(event, rules->UserStats() ? rules->UserStats()->ShootCount() : 0);
+}
+
+bool OpenBundlePack(BaseView& panel, std::string_view panelName, int storeProductId, bool& inited,
+                    std::shared_ptr<UserData>& userData, std::shared_ptr<StoreProduct>& product,
+                    std::function<void(int)> onRemainTime) {
+    if (auto* sound = panel.SoundManager()) sound->PlayPanelOpen();
+    auto rules = panel.UserService();
+    if (!inited && rules) {
+        inited = true;
+        userData = rules->UserData();
+    }
+    product = rules ? rules->GetStoreProduct(storeProductId) : nullptr;
+    if (!rules || !panel.ViewManager() || !product || !userData) {
+        engine::Log::Warning("{}: no store product {}", panelName, storeProductId);
+        return false;
+    }
+    TrackBundlePackEvent(panel, true);
+    const int slot = BundlePackSlot(*userData, storeProductId);
+    panel.AddDisposable(tavro::PropertyWeakSubscription::Subscribe(
+        userData, slot == 1 ? UserData::Pack1RemainTimeProperty : UserData::Pack2RemainTimeProperty,
+        [onRemainTime, slot] { onRemainTime(slot); }));
+    onRemainTime(slot);
+    return true;
 }
 
 int BundlePackSlot(const UserData& userData, int storeProductId) {

@@ -75,6 +75,13 @@ void ContinueMapPopupChain(BaseView& panel);
 // The pack panels' shared parts. The impression ("iap_bundle_auto_impression" or "_manual_") and try
 // events name how the pack was opened (ViewManager.IsBundlePackAuto) and carry the launch count.
 void TrackBundlePackEvent(BaseView& panel, bool impression);
+// The opening both pack panels share, after their own show and call log: the open sound, the player's data
+// taken on the first opening (`inited`, `userData`), the product looked up into `product` (false, with a
+// warning naming `panelName`, when it or a service is missing), the impression tracked, and the slot's
+// countdown followed by `onRemainTime(slot)`, which also runs once at once and may close the panel.
+bool OpenBundlePack(BaseView& panel, std::string_view panelName, int storeProductId, bool& inited,
+                    std::shared_ptr<UserData>& userData, std::shared_ptr<StoreProduct>& product,
+                    std::function<void(int)> onRemainTime);
 // The pack slot of `storeProductId`: 1 when it is the player's slot-1 pack, otherwise 2.
 int BundlePackSlot(const UserData& userData, int storeProductId);
 // The slot's remaining seconds.

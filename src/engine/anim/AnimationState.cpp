@@ -123,6 +123,13 @@ void AnimationState::Update(float dt) {
 
 bool AnimationState::UpdateQuietly(float dt) {
     const double scaled = Scaled(dt);
+    if (tracks_.size() == 1) {
+        Track& slot = tracks_.front();
+        if (!slot.current) return true;
+        if (!IsQuiet(slot, scaled)) return false;
+        slot.current->trackTime_ += scaled;
+        return true;
+    }
     for (const Track& slot : tracks_)
         if (slot.current && !IsQuiet(slot, scaled)) return false;
     for (Track& slot : tracks_)
@@ -243,15 +250,9 @@ double AnimationState::AdvanceEntry(int track, const std::shared_ptr<TrackEntry>
     }
 }
 
-const TrackEntry* AnimationState::PosingEntry() const {
-    for (const auto& track : tracks_)
-        if (track.current) return track.current->empty_ ? nullptr : track.current.get();
-    return nullptr;
-}
-
 void AnimationState::Apply(Skeleton& skeleton) const {
     if (const TrackEntry* entry = PosingEntry()) {
-        skeleton.SetPose(entry->AnimationName(), entry->AnimationTime());
+        skeleton.SetPose(entry->GetAnimation(), entry->AnimationTime());
     } else {
         skeleton.SetToSetupPose();
     }

@@ -120,7 +120,11 @@ public:
     void Apply(Skeleton& skeleton) const;
     // The entry Apply poses the skeleton from: what plays on the lowest track that has an entry, or
     // none when that is the empty animation or no track has one.
-    const TrackEntry* PosingEntry() const;
+    const TrackEntry* PosingEntry() const {
+        for (const auto& track : tracks_)
+            if (track.current) return track.current->empty_ ? nullptr : track.current.get();
+        return nullptr;
+    }
 
     Event<const TrackEntry&> Start;
     Event<const TrackEntry&> End;

@@ -104,9 +104,13 @@ void SkeletonComponent::ShowFrameOf(const TrackEntry& entry, float time) {
     const std::string* frame = entry.GetAnimation().FrameAt(time);
     if (!frame) return;
     if (skeleton_.ScaleX() == shownScaleX_ && (frame == shownFrameSource_ || *frame == shownFrame_)) return;
-    if (ShowSprite(data_ ? data_->Atlas() : std::string(), *frame)) {
-        shownFrame_ = *frame;
-        shownFrameSource_ = frame;
+    ShowNewFrame(*frame);
+}
+
+void SkeletonComponent::ShowNewFrame(const std::string& frame) {
+    if (ShowSprite(data_ ? data_->Atlas() : std::string(), frame)) {
+        shownFrame_ = frame;
+        shownFrameSource_ = &frame;
         shownScaleX_ = skeleton_.ScaleX();
     }
 }
@@ -118,7 +122,7 @@ void SkeletonComponent::Tick(float dt) {
         // Nothing was raised, so only the time moved: the pose and the picture come from one entry.
         if (const TrackEntry* entry = state_->PosingEntry()) {
             const float time = entry->AnimationTime();
-            skeleton_.SetPose(entry->AnimationName(), time);
+            skeleton_.SetPose(entry->GetAnimation(), time);
             ShowFrameOf(*entry, time);
         } else {
             skeleton_.SetToSetupPose();

@@ -75,6 +75,7 @@ protected:
     // Advance once the time is known to move: through the state's Update, which may raise notices.
     void UpdateState(float scaled);
     void ShowFrameOf(const TrackEntry& entry, float time);
+    void ShowNewFrame(const std::string& frame);
 
     void Awake() override;
     void OnEnable() override;

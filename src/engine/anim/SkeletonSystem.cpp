@@ -5,6 +5,7 @@
 #include "engine/anim/SkeletonComponent.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -59,7 +60,7 @@ void SkeletonSystem::Remove(SkeletonComponent& component) {
         return;
     }
     for (Member& m : components_)
-        if (m.component.Get() == &component) m.left = true;
+        if (m.component.Get() == &component) m.left = swept_ = true;
 }
 
 std::size_t SkeletonSystem::Count() const {
@@ -75,12 +76,14 @@ void SkeletonSystem::Update(float scaledDt, float unscaledDt) {
         explicit Walk(SkeletonSystem& s) : system(s) { system.updating_ = true; }
         ~Walk() {
             system.updating_ = false;
-            std::erase_if(system.components_, [](const Member& m) { return m.left || !m.component; });
+            if (std::exchange(system.swept_, false))
+                std::erase_if(system.components_, [](const Member& m) { return m.left || !m.component; });
         }
     } walk(*this);
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         SkeletonComponent* c = components_[i].component.Get();
+        if (!c) swept_ = true;
         if (!c || !c->IsActiveAndEnabled()) continue;
         c->Tick(c->realTime ? unscaledDt : scaledDt);
     }

@@ -1,5 +1,7 @@
 #include "engine/anim/Tween.h"
 
+#include "engine/anim/TweenManager.h"
+
 #include "engine/core/Log.h"
 
 #include <cmath>
@@ -45,6 +47,10 @@ void Tween::Kill(bool complete) {
     Die();
 }
 
+void Tween::NoteEnded() {
+    if (manager_) manager_->ended_ = true;
+}
+
 void Tween::ReleaseClosures() {
     onUpdate_ = nullptr;
     onComplete_ = nullptr;
@@ -77,7 +83,7 @@ void Tween::Advance(double dt) {
     if (step == Step::Dead) {
         Die();
     } else if (step == Step::Finished) {
-        state_ = State::Complete;
+        End(State::Complete);
         if (onComplete_) onComplete_();
     }
 }
@@ -102,7 +108,7 @@ void Tween::Finish() {
         return;
     }
     if (!IsActive()) return;
-    state_ = State::Complete;
+    End(State::Complete);
     if (onComplete_) onComplete_();
 }
 

@@ -111,9 +111,25 @@ std::shared_ptr<TrackEntry> AnimationState::GetCurrent(int track) const {
     return tracks_[static_cast<std::size_t>(track)].current;
 }
 
-double AnimationState::Scaled(float dt) const {
+inline double AnimationState::Scaled(float dt) const {
     double scaled = static_cast<double>(dt) * timeScale_;
     return scaled > 0 ? scaled : 0;
+}
+
+inline bool AnimationState::IsQuiet(const Track& slot, double dt) {
+    const TrackEntry& e = *slot.current;
+    if (!slot.queue.empty() || e.switchAt_ >= 0) return false;
+    const double end = e.trackTime_ + dt;
+    if (!(end < static_cast<double>(e.trackEnd_))) return false;
+    if (!e.finished_ && !e.empty_) {
+        // Playing: within the pass and short of the next key event.
+        const double d = e.animation_->duration;
+        if (!(d > 0) || !(end < static_cast<double>(e.pass_ + 1) * d)) return false;
+        const auto& events = e.animation_->events;
+        const double within = std::min(d, end - static_cast<double>(e.pass_) * d);
+        if (e.nextEvent_ < events.size() && events[e.nextEvent_].time <= within) return false;
+    }
+    return true;
 }
 
 void AnimationState::Update(float dt) {
@@ -134,22 +150,6 @@ bool AnimationState::UpdateQuietly(float dt) {
         if (slot.current && !IsQuiet(slot, scaled)) return false;
     for (Track& slot : tracks_)
         if (slot.current) slot.current->trackTime_ += scaled;
-    return true;
-}
-
-bool AnimationState::IsQuiet(const Track& slot, double dt) {
-    const TrackEntry& e = *slot.current;
-    if (!slot.queue.empty() || e.switchAt_ >= 0) return false;
-    const double end = e.trackTime_ + dt;
-    if (!(end < static_cast<double>(e.trackEnd_))) return false;
-    if (!e.finished_ && !e.empty_) {
-        // Playing: within the pass and short of the next key event.
-        const double d = e.animation_->duration;
-        if (!(d > 0) || !(end < static_cast<double>(e.pass_ + 1) * d)) return false;
-        const auto& events = e.animation_->events;
-        const double within = std::min(d, end - static_cast<double>(e.pass_) * d);
-        if (e.nextEvent_ < events.size() && events[e.nextEvent_].time <= within) return false;
-    }
     return true;
 }
 

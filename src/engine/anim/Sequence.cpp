@@ -1,5 +1,6 @@
 #include "engine/anim/Sequence.h"
 
+#include "engine/anim/PassCount.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -115,7 +116,7 @@ bool Sequence::SeekTo(double t, bool final) {
         target = std::max(pass_, std::llround(t / d) - 1);
         within = d;
     } else {
-        target = static_cast<long long>(std::floor(t / d));
+        target = static_cast<long long>(WholePasses(t / d));
         within = t - static_cast<double>(target) * d;
     }
     while (pass_ < target) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -73,7 +74,7 @@ std::shared_ptr<AnimationState> SkeletonComponent::GetAnimationState() {
 
 float SkeletonComponent::ScaledTime(float dt) const {
     float scaled = dt * timeScale;
-    return std::isfinite(scaled) && scaled > 0 ? scaled : 0;
+    return scaled > 0 && scaled <= std::numeric_limits<float>::max() ? scaled : 0;  // positive and finite
 }
 
 void SkeletonComponent::Advance(float dt) {

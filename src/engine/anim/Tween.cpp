@@ -1,5 +1,6 @@
 #include "engine/anim/Tween.h"
 
+#include "engine/anim/PassCount.h"
 #include "engine/anim/TweenManager.h"
 
 #include "engine/core/Log.h"
@@ -135,7 +136,7 @@ bool Tweener::SeekTo(double t, bool final) {
     }
     double fraction = 1;
     if (duration_ > 0) {
-        double pass = std::floor(t / duration_);
+        double pass = WholePasses(t / duration_);
         fraction = (t - pass * duration_) / duration_;
     }
     driver_->Apply(Evaluate(ease_, static_cast<float>(fraction), overshoot_));

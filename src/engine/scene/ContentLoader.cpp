@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectLifecycle.h"
 #include "engine/Platform.h"
@@ -133,7 +134,7 @@ public:
             return nullptr;
         }
         auto text = platform_.GetResources().ReadFile(path + ".json");
-        auto document = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        auto document = text ? ParseJson(*text) : nlohmann::json();
         auto objects = document.is_object() ? document.find("objects") : document.end();
         if (!text || objects == document.end() || !objects->is_array() || objects->size() != 1 ||
             !(*objects)[0].is_object()) {

@@ -2,6 +2,7 @@
 
 #include "engine/scene/ContentLoader.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectLifecycle.h"
 #include "engine/Platform.h"
@@ -65,7 +66,7 @@ std::optional<std::string> Resources::ReadFile(std::string_view file) const {
 std::optional<nlohmann::json> Resources::LoadJsonFile(std::string_view file) const {
     auto text = ReadFile(file);
     if (!text) return std::nullopt;
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    auto doc = ParseJson(*text);
     if (doc.is_discarded()) {
         Log::Error("{} is not valid JSON", file);
         return std::nullopt;

@@ -35,6 +35,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <memory>
@@ -59,7 +60,9 @@ enum class FieldKind { Bool, Int, Int64, Float, String, Enum, Vec2, Vec3, Color,
 // Resolves the object paths of content while fields are read.
 struct ReadContext {
     std::function<GameObject*(std::string_view path)> resolve;
-    std::string where;  // for messages: the file and the component
+    // For messages: the file and the component, made only when a message needs them.
+    std::function<std::string()> where;
+    std::string Where() const { return where ? where() : std::string(); }
     // Strict reading: the problems go here instead of the log (ContentProblem.h).
     ContentProblemList* problems = nullptr;
     // The references of the field being read that did not resolve (kept by RecordInfo::Read).
@@ -84,8 +87,10 @@ struct FieldInfo {
 struct RecordInfo {
     std::vector<FieldInfo> fields;
     const FieldInfo* Find(std::string_view name) const;
-    // Reads every member of the JSON object `value`; unknown names and bad values are logged.
-    void Read(void* owner, const nlohmann::json& value, const ReadContext& ctx) const;
+    // Reads every member of the JSON object `value` but those named in `skipped`; unknown names and bad
+    // values are logged.
+    void Read(void* owner, const nlohmann::json& value, const ReadContext& ctx,
+              std::initializer_list<std::string_view> skipped = {}) const;
     // Every field as a member of the object `out` (a JSON object; the includer needs the JSON library).
     void Write(const void* owner, nlohmann::json& out) const;
     nlohmann::json Write(const void* owner) const;

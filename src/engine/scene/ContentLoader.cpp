@@ -200,13 +200,13 @@ public:
             }
             return ContentLoader::Find(roots, path);
         };
+        ctx.where = [this, &current] {
+            return source_ + ": " + current->component->GetGameObject().Path() + " " + current->type->name;
+        };
         for (const Pending& p : pending_) {
             current = &p;
-            nlohmann::json fields = *p.node;
-            fields.erase("type");
-            fields.erase("enabled");
-            ctx.where = source_ + ": " + p.component->GetGameObject().Path() + " " + p.type->name;
-            p.type->record.Read(p.type->self(*p.component), fields, ctx);
+            // "type" and "enabled" were taken when the component was made.
+            p.type->record.Read(p.type->self(*p.component), *p.node, ctx, {"type", "enabled"});
         }
     }
 

@@ -37,6 +37,13 @@ struct Pending {
 
 constexpr int kMaxPrefabDepth = 16;
 
+// Where a message points: the file, and the object's path in it; put into words only for a message.
+struct Place {
+    const std::string& source;
+    const std::string* path;  // null for the file itself
+    std::string Text() const { return path ? source + ": " + *path : source; }
+};
+
 class Builder {
 public:
     Builder(Platform& platform, const std::string& source, ContentProblemList* strict)
@@ -53,9 +60,9 @@ public:
 
     std::unique_ptr<GameObject> Plain(const nlohmann::json& node, const std::string& parentPath) {
         std::string name = "GameObject";
-        ReadValue(node, "name", name, source_);
+        ReadValue(node, "name", name, Place{source_, nullptr});
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-        std::string where = source_ + ": " + path;
+        const Place where{source_, &path};
         auto rect = node.find("rect");
         bool isRect = rect != node.end() && rect->is_object();
         auto object = GameObject::CreateDetached(platform_, name, isRect ? TransformKind::Rect : TransformKind::Plain);
@@ -87,7 +94,7 @@ public:
                     Report(LogLevel::Warning,
                            fmt::format("{}: the rect has no key \"{}\" (it takes anchorMin, anchorMax, pivot, "
                                        "anchoredPosition and sizeDelta)",
-                                       where, key));
+                                       where.Text(), key));
             auto& rt = static_cast<RectTransform&>(t);
             Vec2 anchorMin = rt.AnchorMin(), anchorMax = rt.AnchorMax(), pivot = rt.Pivot();
             Vec2 anchored = {position.x, position.y}, size = rt.SizeDelta();
@@ -166,15 +173,15 @@ public:
         return object;
     }
 
-    void Component(GameObject& object, const nlohmann::json& node, const std::string& where) {
+    void Component(GameObject& object, const nlohmann::json& node, const Place& where) {
         auto type = node.find("type");
         if (!node.is_object() || type == node.end() || !type->is_string()) {
-            Report(LogLevel::Error, fmt::format("{}: a component needs a \"type\"", where));
+            Report(LogLevel::Error, fmt::format("{}: a component needs a \"type\"", where.Text()));
             return;
         }
         const TypeInfo* info = platform_.GetTypes().Find(type->get<std::string>());
         if (!info) {
-            Report(LogLevel::Error, fmt::format("{}: unknown component type \"{}\"", where, type->get<std::string>()));
+            Report(LogLevel::Error, fmt::format("{}: unknown component type \"{}\"", where.Text(), type->get<std::string>()));
             return;
         }
         auto& component = platform_.GetLifecycle().Attach(object, info->create());
@@ -214,11 +221,11 @@ private:
     void Report(LogLevel level, std::string text) { ReportContentProblem(strict_, level, std::move(text)); }
 
     template <class T>
-    void ReadValue(const nlohmann::json& node, const char* key, T& out, const std::string& where) {
+    void ReadValue(const nlohmann::json& node, const char* key, T& out, const Place& where) {
         auto it = node.find(key);
         if (it == node.end()) return;
         if (!FieldTraits<T>::Read(*it, out, ReadContext{}))
-            Report(LogLevel::Warning, fmt::format("{}: \"{}\" cannot take the value {}", where, key, it->dump()));
+            Report(LogLevel::Warning, fmt::format("{}: \"{}\" cannot take the value {}", where.Text(), key, it->dump()));
     }
 
     Platform& platform_;

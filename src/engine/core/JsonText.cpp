@@ -268,7 +268,25 @@ private:
     const char* end_;
 };
 
+void Release(nlohmann::json& value, int depth) {
+    if (depth > kMaxDepth) return;  // the library takes it apart without recursing
+    if (value.is_object()) {
+        auto& members = value.get_ref<nlohmann::json::object_t&>();
+        for (auto& member : members) Release(member.second, depth + 1);
+        members.clear();
+    } else if (value.is_array()) {
+        auto& items = value.get_ref<nlohmann::json::array_t&>();
+        for (auto& item : items) Release(item, depth + 1);
+        items.clear();
+    }
+}
+
 }  // namespace
+
+void ReleaseJson(nlohmann::json& value) {
+    Release(value, 0);
+    value = nullptr;
+}
 
 nlohmann::json ParseJson(std::string_view text) {
     nlohmann::json value;

@@ -13,4 +13,8 @@ namespace engine {
 
 nlohmann::json ParseJson(std::string_view text);
 
+// Empties `value`, the innermost values first, leaving null: cheaper than the library's own teardown of
+// a large document, which first moves every value onto a list.
+void ReleaseJson(nlohmann::json& value);
+
 }  // namespace engine

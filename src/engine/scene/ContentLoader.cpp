@@ -48,6 +48,11 @@ class Builder {
 public:
     Builder(Platform& platform, const std::string& source, ContentProblemList* strict)
         : platform_(platform), source_(source), strict_(strict) {}
+    ~Builder() {
+        for (auto& node : placedNodes_) ReleaseJson(*node);
+    }
+    Builder(const Builder&) = delete;
+    Builder& operator=(const Builder&) = delete;
 
     std::unique_ptr<GameObject> Object(const nlohmann::json& node, const std::string& parentPath) {
         if (!node.is_object()) {

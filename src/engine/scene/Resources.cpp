@@ -93,6 +93,7 @@ GameObject* Resources::Load(std::string_view path) {
     auto doc = LoadJson(path);
     if (!doc) return nullptr;
     auto roots = ContentLoader(platform_).Build(*doc, key + ".json");
+    ReleaseJson(*doc);
     if (roots.size() != 1) {
         if (!roots.empty()) Log::Error("{}.json: a template needs exactly one root object", key);
         return nullptr;

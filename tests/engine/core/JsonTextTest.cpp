@@ -77,4 +77,15 @@ TEST(JsonText, ReadsEveryContentFileAsTheLibrary) {
     EXPECT_GT(files, 100);
 }
 
+// A released document is null, however deep it was nested.
+TEST(JsonText, ReleaseLeavesNull) {
+    for (const std::string& text : {std::string(R"({"a": [1, {"b": "text"}], "c": {}})"),
+                                    std::string(5000, '[') + std::string(5000, ']')}) {
+        nlohmann::json value = engine::ParseJson(text);
+        ASSERT_FALSE(value.is_discarded());
+        engine::ReleaseJson(value);
+        EXPECT_TRUE(value.is_null());
+    }
+}
+
 }  // namespace

@@ -318,17 +318,18 @@ public:
         TypeInfo base;
         TypeBuilder<B> builder(base);
         B::Reflect(builder);
-        for (FieldInfo f : base.record.fields) {
-            auto read = f.read;
-            auto write = f.write;
-            auto copy = f.copy;
-            f.read = [read](void* o, const nlohmann::json& j, const ReadContext& c) {
+        type_.record.fields.reserve(type_.record.fields.size() + base.record.fields.size());
+        for (FieldInfo& f : base.record.fields) {
+            auto read = std::move(f.read);
+            auto write = std::move(f.write);
+            auto copy = std::move(f.copy);
+            f.read = [read = std::move(read)](void* o, const nlohmann::json& j, const ReadContext& c) {
                 return read(static_cast<B*>(static_cast<T*>(o)), j, c);
             };
-            f.write = [write](const void* o, nlohmann::json& out) {
+            f.write = [write = std::move(write)](const void* o, nlohmann::json& out) {
                 write(static_cast<const B*>(static_cast<const T*>(o)), out);
             };
-            f.copy = [copy](const void* s, void* d, const CopyContext& c) {
+            f.copy = [copy = std::move(copy)](const void* s, void* d, const CopyContext& c) {
                 copy(static_cast<const B*>(static_cast<const T*>(s)), static_cast<B*>(static_cast<T*>(d)), c);
             };
             type_.record.fields.push_back(std::move(f));

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <limits>
 #include <typeinfo>
 #include <utility>
@@ -33,14 +34,16 @@ const FieldInfo* RecordInfo::Find(std::string_view name) const {
     return nullptr;
 }
 
-void RecordInfo::Read(void* owner, const nlohmann::json& value, const ReadContext& ctx) const {
+void RecordInfo::Read(void* owner, const nlohmann::json& value, const ReadContext& ctx,
+                      std::initializer_list<std::string_view> skipped) const {
     std::vector<std::string> misses;
     std::vector<std::string>* outer = std::exchange(ctx.unresolved, &misses);
     for (auto it = value.begin(); it != value.end(); ++it) {
+        if (std::find(skipped.begin(), skipped.end(), it.key()) != skipped.end()) continue;
         const FieldInfo* field = Find(it.key());
         if (!field) {
             ReportContentProblem(ctx.problems, LogLevel::Warning,
-                                 fmt::format("{}: unknown field \"{}\"", ctx.where, it.key()));
+                                 fmt::format("{}: unknown field \"{}\"", ctx.Where(), it.key()));
             continue;
         }
         misses.clear();
@@ -48,11 +51,11 @@ void RecordInfo::Read(void* owner, const nlohmann::json& value, const ReadContex
         if (ctx.problems && !misses.empty()) {
             for (const auto& miss : misses)
                 ReportContentProblem(ctx.problems, LogLevel::Warning,
-                                     fmt::format("{}: field \"{}\": reference {}", ctx.where, it.key(), miss));
+                                     fmt::format("{}: field \"{}\": reference {}", ctx.Where(), it.key(), miss));
         } else {
             ReportContentProblem(
                 ctx.problems, LogLevel::Warning,
-                fmt::format("{}: field \"{}\" cannot take the value {}", ctx.where, it.key(), it.value().dump()));
+                fmt::format("{}: field \"{}\" cannot take the value {}", ctx.Where(), it.key(), it.value().dump()));
         }
     }
     ctx.unresolved = outer;

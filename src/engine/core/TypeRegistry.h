@@ -35,6 +35,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <memory>
@@ -59,7 +60,9 @@ enum class FieldKind { Bool, Int, Int64, Float, String, Enum, Vec2, Vec3, Color,
 // Resolves the object paths of content while fields are read.
 struct ReadContext {
     std::function<GameObject*(std::string_view path)> resolve;
-    std::string where;  // for messages: the file and the component
+    // For messages: the file and the component, made only when a message needs them.
+    std::function<std::string()> where;
+    std::string Where() const { return where ? where() : std::string(); }
     // Strict reading: the problems go here instead of the log (ContentProblem.h).
     ContentProblemList* problems = nullptr;
     // The references of the field being read that did not resolve (kept by RecordInfo::Read).
@@ -84,8 +87,10 @@ struct FieldInfo {
 struct RecordInfo {
     std::vector<FieldInfo> fields;
     const FieldInfo* Find(std::string_view name) const;
-    // Reads every member of the JSON object `value`; unknown names and bad values are logged.
-    void Read(void* owner, const nlohmann::json& value, const ReadContext& ctx) const;
+    // Reads every member of the JSON object `value` but those named in `skipped`; unknown names and bad
+    // values are logged.
+    void Read(void* owner, const nlohmann::json& value, const ReadContext& ctx,
+              std::initializer_list<std::string_view> skipped = {}) const;
     // Every field as a member of the object `out` (a JSON object; the includer needs the JSON library).
     void Write(const void* owner, nlohmann::json& out) const;
     nlohmann::json Write(const void* owner) const;
@@ -313,17 +318,18 @@ public:
         TypeInfo base;
         TypeBuilder<B> builder(base);
         B::Reflect(builder);
-        for (FieldInfo f : base.record.fields) {
-            auto read = f.read;
-            auto write = f.write;
-            auto copy = f.copy;
-            f.read = [read](void* o, const nlohmann::json& j, const ReadContext& c) {
+        type_.record.fields.reserve(type_.record.fields.size() + base.record.fields.size());
+        for (FieldInfo& f : base.record.fields) {
+            auto read = std::move(f.read);
+            auto write = std::move(f.write);
+            auto copy = std::move(f.copy);
+            f.read = [read = std::move(read)](void* o, const nlohmann::json& j, const ReadContext& c) {
                 return read(static_cast<B*>(static_cast<T*>(o)), j, c);
             };
-            f.write = [write](const void* o, nlohmann::json& out) {
+            f.write = [write = std::move(write)](const void* o, nlohmann::json& out) {
                 write(static_cast<const B*>(static_cast<const T*>(o)), out);
             };
-            f.copy = [copy](const void* s, void* d, const CopyContext& c) {
+            f.copy = [copy = std::move(copy)](const void* s, void* d, const CopyContext& c) {
                 copy(static_cast<const B*>(static_cast<const T*>(s)), static_cast<B*>(static_cast<T*>(d)), c);
             };
             type_.record.fields.push_back(std::move(f));

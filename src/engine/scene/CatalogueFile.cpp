@@ -1,5 +1,7 @@
 #include "engine/scene/CatalogueFile.h"
 
+#include "engine/core/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -12,7 +14,7 @@ void CatalogueError(std::string_view kind, const std::string& path, std::string_
 
 std::optional<nlohmann::json> ParseCatalogueJson(std::string_view text, std::string_view kind, const std::string& path,
                                                  const char* listKey) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json doc = ParseJson(text);
     if (doc.is_discarded()) {
         CatalogueError(kind, path, "not JSON");
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectLifecycle.h"
 #include "engine/Platform.h"
@@ -36,10 +37,22 @@ struct Pending {
 
 constexpr int kMaxPrefabDepth = 16;
 
+// Where a message points: the file, and the object's path in it; put into words only for a message.
+struct Place {
+    const std::string& source;
+    const std::string* path;  // null for the file itself
+    std::string Text() const { return path ? source + ": " + *path : source; }
+};
+
 class Builder {
 public:
     Builder(Platform& platform, const std::string& source, ContentProblemList* strict)
         : platform_(platform), source_(source), strict_(strict) {}
+    ~Builder() {
+        for (auto& node : placedNodes_) ReleaseJson(*node);
+    }
+    Builder(const Builder&) = delete;
+    Builder& operator=(const Builder&) = delete;
 
     std::unique_ptr<GameObject> Object(const nlohmann::json& node, const std::string& parentPath) {
         if (!node.is_object()) {
@@ -52,9 +65,9 @@ public:
 
     std::unique_ptr<GameObject> Plain(const nlohmann::json& node, const std::string& parentPath) {
         std::string name = "GameObject";
-        ReadValue(node, "name", name, source_);
+        ReadValue(node, "name", name, Place{source_, nullptr});
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-        std::string where = source_ + ": " + path;
+        const Place where{source_, &path};
         auto rect = node.find("rect");
         bool isRect = rect != node.end() && rect->is_object();
         auto object = GameObject::CreateDetached(platform_, name, isRect ? TransformKind::Rect : TransformKind::Plain);
@@ -86,7 +99,7 @@ public:
                     Report(LogLevel::Warning,
                            fmt::format("{}: the rect has no key \"{}\" (it takes anchorMin, anchorMax, pivot, "
                                        "anchoredPosition and sizeDelta)",
-                                       where, key));
+                                       where.Text(), key));
             auto& rt = static_cast<RectTransform&>(t);
             Vec2 anchorMin = rt.AnchorMin(), anchorMax = rt.AnchorMax(), pivot = rt.Pivot();
             Vec2 anchored = {position.x, position.y}, size = rt.SizeDelta();
@@ -133,7 +146,7 @@ public:
             return nullptr;
         }
         auto text = platform_.GetResources().ReadFile(path + ".json");
-        auto document = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        auto document = text ? ParseJson(*text) : nlohmann::json();
         auto objects = document.is_object() ? document.find("objects") : document.end();
         if (!text || objects == document.end() || !objects->is_array() || objects->size() != 1 ||
             !(*objects)[0].is_object()) {
@@ -165,15 +178,15 @@ public:
         return object;
     }
 
-    void Component(GameObject& object, const nlohmann::json& node, const std::string& where) {
+    void Component(GameObject& object, const nlohmann::json& node, const Place& where) {
         auto type = node.find("type");
         if (!node.is_object() || type == node.end() || !type->is_string()) {
-            Report(LogLevel::Error, fmt::format("{}: a component needs a \"type\"", where));
+            Report(LogLevel::Error, fmt::format("{}: a component needs a \"type\"", where.Text()));
             return;
         }
         const TypeInfo* info = platform_.GetTypes().Find(type->get<std::string>());
         if (!info) {
-            Report(LogLevel::Error, fmt::format("{}: unknown component type \"{}\"", where, type->get<std::string>()));
+            Report(LogLevel::Error, fmt::format("{}: unknown component type \"{}\"", where.Text(), type->get<std::string>()));
             return;
         }
         auto& component = platform_.GetLifecycle().Attach(object, info->create());
@@ -199,13 +212,13 @@ public:
             }
             return ContentLoader::Find(roots, path);
         };
+        ctx.where = [this, &current] {
+            return source_ + ": " + current->component->GetGameObject().Path() + " " + current->type->name;
+        };
         for (const Pending& p : pending_) {
             current = &p;
-            nlohmann::json fields = *p.node;
-            fields.erase("type");
-            fields.erase("enabled");
-            ctx.where = source_ + ": " + p.component->GetGameObject().Path() + " " + p.type->name;
-            p.type->record.Read(p.type->self(*p.component), fields, ctx);
+            // "type" and "enabled" were taken when the component was made.
+            p.type->record.Read(p.type->self(*p.component), *p.node, ctx, {"type", "enabled"});
         }
     }
 
@@ -213,11 +226,11 @@ private:
     void Report(LogLevel level, std::string text) { ReportContentProblem(strict_, level, std::move(text)); }
 
     template <class T>
-    void ReadValue(const nlohmann::json& node, const char* key, T& out, const std::string& where) {
+    void ReadValue(const nlohmann::json& node, const char* key, T& out, const Place& where) {
         auto it = node.find(key);
         if (it == node.end()) return;
         if (!FieldTraits<T>::Read(*it, out, ReadContext{}))
-            Report(LogLevel::Warning, fmt::format("{}: \"{}\" cannot take the value {}", where, key, it->dump()));
+            Report(LogLevel::Warning, fmt::format("{}: \"{}\" cannot take the value {}", where.Text(), key, it->dump()));
     }
 
     Platform& platform_;

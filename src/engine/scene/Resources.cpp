@@ -2,6 +2,7 @@
 
 #include "engine/scene/ContentLoader.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectLifecycle.h"
 #include "engine/Platform.h"
@@ -12,8 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <memory>
 
 namespace engine {
 
@@ -55,17 +56,20 @@ std::optional<std::string> Resources::ReadFile(std::string_view file) const {
     auto path = Locate(file);
     std::error_code ec;
     if (!path || !std::filesystem::is_regular_file(*path, ec)) return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path->c_str(), "rb"), &std::fclose);
     if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text(std::filesystem::file_size(*path, ec), '\0');
+    if (ec) text.clear();
+    text.resize(std::fread(text.data(), 1, text.size(), in.get()));
+    char rest[4096];  // a file that grew since its size was read
+    for (std::size_t n; (n = std::fread(rest, 1, sizeof rest, in.get())) > 0;) text.append(rest, n);
+    return text;
 }
 
 std::optional<nlohmann::json> Resources::LoadJsonFile(std::string_view file) const {
     auto text = ReadFile(file);
     if (!text) return std::nullopt;
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    auto doc = ParseJson(*text);
     if (doc.is_discarded()) {
         Log::Error("{} is not valid JSON", file);
         return std::nullopt;
@@ -89,6 +93,7 @@ GameObject* Resources::Load(std::string_view path) {
     auto doc = LoadJson(path);
     if (!doc) return nullptr;
     auto roots = ContentLoader(platform_).Build(*doc, key + ".json");
+    ReleaseJson(*doc);
     if (roots.size() != 1) {
         if (!roots.empty()) Log::Error("{}.json: a template needs exactly one root object", key);
         return nullptr;

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include "engine/scene/ContentLoader.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectLifecycle.h"
 #include "engine/Platform.h"
@@ -29,7 +30,7 @@ void SceneManager::RegisterFile(std::string name, std::filesystem::path path) {
 }
 
 bool SceneManager::RegisterFromJson(std::string_view text) {
-    auto doc = nlohmann::json::parse(text, nullptr, false);
+    auto doc = ParseJson(text);
     if (!doc.is_object()) return false;
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.value().is_string()) Register(it.key(), it.value().get<std::string>());
@@ -192,6 +193,7 @@ std::shared_ptr<SceneData> SceneManager::LoadNow(const std::string& name) {
         return nullptr;
     }
     auto roots = ContentLoader(platform_).Build(*doc, file->second);
+    ReleaseJson(*doc);
     auto scene = std::make_shared<SceneData>();
     scene->id = nextId_++;
     scene->name = name;

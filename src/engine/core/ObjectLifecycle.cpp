@@ -154,7 +154,7 @@ void ObjectLifecycle::Reparent(GameObject& object, GameObject* parent) {
         AttachChild(*parent, std::move(owned));
     else
         AttachRoot(*scene, std::move(owned));
-    object.GetTransform().NoteChanged(true);
+    object.GetTransform().NotePlaceChanged();
     RefreshActivation(object);
 }
 

@@ -100,6 +100,17 @@ void Transform::NoteChanged(bool scale) {
     GetPlatform().GetLifecycle().NoteChange();
 }
 
+void Transform::NotePlaceChanged() {
+    struct Count {
+        static void Down(const GameObject& object) {
+            ++object.GetTransform().placeChanges_;
+            for (const auto& child : object.Children()) Down(*child);
+        }
+    };
+    Count::Down(GetGameObject());
+    NoteChanged(true);
+}
+
 Transform* Transform::Parent() const {
     GameObject* p = GetGameObject().Parent();
     return p ? &p->GetTransform() : nullptr;

@@ -269,8 +269,7 @@ void PhysicsWorld::SyncTransforms() {
         componentsChanged_ = false;
         objectChangesSeen_ = objects.Changes();
         SyncBodies();
-        const std::uint64_t structure = objects.StructureChanges();
-        for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->Sync(*this, structure);
+        for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->Sync(*this);
         for (Rigidbody2D* rb : bodies_)
             if (rb->massDirty) ApplyMass(*rb);
     }

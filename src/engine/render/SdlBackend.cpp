@@ -162,7 +162,13 @@ public:
         if (upright) {
             const SDL_Rect from{static_cast<int>(source.x), static_cast<int>(source.y), static_cast<int>(source.width),
                                 static_cast<int>(source.height)};
-            const SDL_FRect to{corners[3].x, corners[3].y, corners[1].x - corners[0].x, corners[0].y - corners[3].y};
+            // The software renderer cuts a blit's corner and its size to whole pixels each on its own, so
+            // two parts of a sliced picture meeting at x = 410.05 left column 410 empty. Both edges are
+            // rounded to the nearest pixel instead, and neighbours that share an edge share its pixel.
+            const float left = std::round(corners[3].x), top = std::round(corners[3].y);
+            const float right = std::round(corners[1].x), bottom = std::round(corners[0].y);
+            if (right <= left || bottom <= top) return true;  // thinner than half a pixel: nothing to cover
+            const SDL_FRect to{left, top, right - left, bottom - top};
             return SDL_RenderCopyF(renderer_, texture, &from, &to) == 0;
         }
         // SDL's software triangle filler overflows on large textured triangles (a stretched panel frame

@@ -129,6 +129,31 @@ TEST(Render, ASpriteStretchedOverTheScreenIsDrawnToItsEdges) {
     EXPECT_NE(shot.At(4, 568), kRed) << "outside the frame";
 }
 
+// A picture drawn sliced at a place and size of fractions of a pixel covers its rectangle without a seam:
+// the columns and rows where its nine parts meet are drawn like their neighbours.
+TEST(Render, ASlicedPictureShowsNoSeamBetweenItsParts) {
+    TempDir content;
+    WriteBands(content.Write("Textures/red.png", ""), 30, 30, {0, 0, 30, 30}, {0, 30, 0, 0});
+    Harness h(content.Path());
+    GameObject& root = MakeCanvas();
+    auto page = h.GetPlatform().GetResources().LoadTexture("Textures/red");
+    ASSERT_TRUE(page);
+    auto sprite = std::make_shared<Sprite>(*page);
+    sprite->border = {10, 10, 10, 10};
+    auto& ui = GameObject::Create("Box", &root.GetTransform(), TransformKind::Rect);
+    static_cast<RectTransform&>(ui.GetTransform()).SetSizeDelta({201.3f, 100.7f});
+    static_cast<RectTransform&>(ui.GetTransform()).SetAnchoredPosition({0.4f, 0});
+    auto& image = ui.AddComponent<Image>();
+    image.SetSprite(sprite);
+    image.type = ImageType::Sliced;
+
+    // On screen the box spans x 219.75 to 421.05 and y 517.65 to 618.35.
+    const Shot shot(h, content.Path() / "shot.png");
+    ASSERT_TRUE(shot.Taken());
+    for (int x = 221; x <= 419; ++x) EXPECT_EQ(shot.At(x, 568), kRed) << "column " << x;
+    for (int y = 519; y <= 616; ++y) EXPECT_EQ(shot.At(320, y), kRed) << "row " << y;
+}
+
 // The back end keeps the textures of its texts and blits upright pictures: each draw still shows its own
 // colour (a text drawn again in another colour or faded, a picture tinted beside an untinted and a turned
 // copy of it).

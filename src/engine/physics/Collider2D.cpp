@@ -375,7 +375,7 @@ void Collider2D::MoveOwnBody(PhysicsWorld& world) {
         ownAngle_ = angle;
     } else if (p.x != ownPosition_.x || p.y != ownPosition_.y || angle != ownAngle_) {
         ownBody_->SetTransform({p.x, p.y}, angle * kDegToRad);
-        world.WakeAround(ownBody_);
+        world.WakeAroundStatic(ownBody_);
         ownPosition_ = {p.x, p.y};
         ownAngle_ = angle;
     }

@@ -153,6 +153,22 @@ void Transform::SetEulerAngles(Vec3 euler) {
     SetLocalEulerAngles({0, 0, euler.z - parentZ});
 }
 
+void Transform::SetPositionAndEulerAngles(Vec3 position, Vec3 euler) {
+    if (Kind() != TransformKind::Plain) {  // its own way of placing itself
+        SetPosition(position);
+        SetEulerAngles(euler);
+        return;
+    }
+    // Neither value depends on the other: the parent alone turns world values into local ones.
+    const Transform* parent = Parent();
+    const Vec3 local = parent ? parent->InverseTransformPoint(position) : position;
+    const float rotation = NormalizeDegrees(euler.z - (parent ? parent->EulerAngles().z : 0));
+    const bool same = local == localPosition_ && rotation == localRotation_;
+    localPosition_ = local;
+    localRotation_ = rotation;
+    if (!same) NoteChanged(false);
+}
+
 Vec3 Transform::LossyScale() const {
     Vec3 s = localScale_;
     for (const Transform* p = Parent(); p; p = p->Parent()) s = Scale(s, p->localScale_);

@@ -40,6 +40,8 @@ public:
     void SetPosition(Vec3 position);
     Vec3 EulerAngles() const;
     void SetEulerAngles(Vec3 euler);
+    // SetPosition then SetEulerAngles, counted as one change (a body's pose written back each step).
+    void SetPositionAndEulerAngles(Vec3 position, Vec3 euler);
     // The product of the scales up the hierarchy.
     Vec3 LossyScale() const;
     // The object's x axis in world space (unit length).

@@ -364,8 +364,7 @@ void PhysicsWorld::WriteBack() {
         if (!body || body->GetType() == b2_staticBody || !body->IsAwake()) continue;
         Transform& t = rb->GetTransform();
         b2Vec2 p = body->GetPosition();
-        t.SetPosition({p.x, p.y, t.Position().z});
-        t.SetEulerAngles({0, 0, body->GetAngle() * kRadToDeg});
+        t.SetPositionAndEulerAngles({p.x, p.y, t.Position().z}, {0, 0, body->GetAngle() * kRadToDeg});
         Vec3 back = t.Position();
         rb->syncedPosition = {back.x, back.y};
         rb->syncedAngle = t.EulerAngles().z;

@@ -14,6 +14,7 @@
 #include "rules/UserService.h"
 #include "ui/SceneName.h"
 #include "ui/base/BasePanelView.h"
+#include "ui/effects/PooledEffectView.h"
 #include "ui/overlay/GameOverlayView.h"
 #include "ui/panels/AlertPanelView.h"
 #include "ui/panels/AlertYesNoPanelView.h"
@@ -133,8 +134,21 @@ bool ViewManager::LoadModeScene(std::string_view name) {
 
 void ViewManager::KillTweens() { GetPlatform().GetTweens().KillAll(); }
 
+void ViewManager::EffectStarted(PooledEffectView& effect) {
+    std::erase_if(effectsInFlight_, [](const engine::Ref<PooledEffectView>& e) { return !e || !e->IsPlaying(); });
+    effectsInFlight_.emplace_back(&effect);
+}
+
+void ViewManager::EndEffectsInFlight() {
+    auto playing = std::move(effectsInFlight_);
+    effectsInFlight_.clear();
+    for (auto& effect : playing)
+        if (effect && effect->IsPlaying()) effect->EndNow();
+}
+
 void ViewManager::LeaveModeScene(std::string_view name) {
     KillTweens();
+    EndEffectsInFlight();
     GetPlatform().GetScenes().UnloadSceneAsync(name);
 }
 

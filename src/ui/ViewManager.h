@@ -70,6 +70,7 @@ class LoadingScreenView;
 class NoInternetPanelView;
 class SpawnPoolManager;
 class UISpawnPoolManager;
+class PooledEffectView;
 
 class HistoryPanelView;
 class StoreProductPanelView;
@@ -172,6 +173,9 @@ public:
     // ---- the loaded mode scene's views and pools (they read as absent once that scene has gone) ----
     engine::Ref<SpawnPoolManager> ActiveWorldPoolManager;
     engine::Ref<UISpawnPoolManager> ActiveUIPoolManager;
+    // A pooled effect that starts playing. Leaving a mode kills every tween, so the effects still in
+    // flight then would never end: they go back to their pool (or are destroyed) as the mode is left.
+    void EffectStarted(PooledEffectView& effect);
     engine::Ref<::kvx::MapControllerView> MapControllerView;
     // The map screen; ui/ asks it through MapScreen().
     ViewRef<::kvx::MapPanelView, IMapScreen> MapPanelView;
@@ -401,6 +405,8 @@ private:
     // Loads a mode scene additively unless it is loaded or loading already (refused with a warning).
     bool LoadModeScene(std::string_view name);
     void KillTweens();
+    // Ends every pooled effect still playing (see EffectStarted).
+    void EndEffectsInFlight();
     // Kills the running tweens and unloads the mode scene `name`.
     void LeaveModeScene(std::string_view name);
     std::string CheckUri() const;
@@ -435,6 +441,7 @@ private:
     bool mapAutoLaunch_ = false;
     bool noHostLogged_ = false;
     std::vector<engine::Ref<BasePanelView>> displayPanels_;
+    std::vector<engine::Ref<PooledEffectView>> effectsInFlight_;
 
     std::shared_ptr<::kvx::UserService> _UserService;
     std::shared_ptr<KVXFacebookService> _FacebookService;

@@ -111,14 +111,13 @@ std::shared_ptr<TrackEntry> AnimationState::GetCurrent(int track) const {
     return tracks_[static_cast<std::size_t>(track)].current;
 }
 
-void AnimationState::Update(float dt) {
+inline double AnimationState::Scaled(float dt) const {
     double scaled = static_cast<double>(dt) * timeScale_;
-    if (!(scaled > 0)) scaled = 0;
-    for (int i = 0; i < static_cast<int>(tracks_.size()); ++i) AdvanceTrack(i, scaled);
+    return scaled > 0 ? scaled : 0;
 }
 
-bool AnimationState::AdvanceQuietly(Track& slot, double dt) {
-    TrackEntry& e = *slot.current;
+inline bool AnimationState::IsQuiet(const Track& slot, double dt) {
+    const TrackEntry& e = *slot.current;
     if (!slot.queue.empty() || e.switchAt_ >= 0) return false;
     const double end = e.trackTime_ + dt;
     if (!(end < static_cast<double>(e.trackEnd_))) return false;
@@ -130,14 +129,37 @@ bool AnimationState::AdvanceQuietly(Track& slot, double dt) {
         const double within = std::min(d, end - static_cast<double>(e.pass_) * d);
         if (e.nextEvent_ < events.size() && events[e.nextEvent_].time <= within) return false;
     }
-    e.trackTime_ = end;
+    return true;
+}
+
+void AnimationState::Update(float dt) {
+    const double scaled = Scaled(dt);
+    for (int i = 0; i < static_cast<int>(tracks_.size()); ++i) AdvanceTrack(i, scaled);
+}
+
+bool AnimationState::UpdateQuietly(float dt) {
+    const double scaled = Scaled(dt);
+    if (tracks_.size() == 1) {
+        Track& slot = tracks_.front();
+        if (!slot.current) return true;
+        if (!IsQuiet(slot, scaled)) return false;
+        slot.current->trackTime_ += scaled;
+        return true;
+    }
+    for (const Track& slot : tracks_)
+        if (slot.current && !IsQuiet(slot, scaled)) return false;
+    for (Track& slot : tracks_)
+        if (slot.current) slot.current->trackTime_ += scaled;
     return true;
 }
 
 void AnimationState::AdvanceTrack(int track, double dt) {
     Track& slot = tracks_[static_cast<std::size_t>(track)];
     // Most updates only move the time on: nothing ends, starts or is raised.
-    if (slot.current && AdvanceQuietly(slot, dt)) return;
+    if (slot.current && IsQuiet(slot, dt)) {
+        slot.current->trackTime_ += dt;
+        return;
+    }
     auto entry = slot.current;
     while (entry) {
         dt = AdvanceEntry(track, entry, dt);
@@ -229,13 +251,11 @@ double AnimationState::AdvanceEntry(int track, const std::shared_ptr<TrackEntry>
 }
 
 void AnimationState::Apply(Skeleton& skeleton) const {
-    for (const auto& track : tracks_) {
-        if (!track.current) continue;
-        if (track.current->empty_) break;
-        skeleton.SetPose(track.current->AnimationName(), track.current->AnimationTime());
-        return;
+    if (const TrackEntry* entry = PosingEntry()) {
+        skeleton.SetPose(entry->GetAnimation(), entry->AnimationTime());
+    } else {
+        skeleton.SetToSetupPose();
     }
-    skeleton.SetToSetupPose();
 }
 
 }  // namespace engine

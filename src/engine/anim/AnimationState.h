@@ -111,8 +111,20 @@ public:
     void SetDefaultMix(float mix) { defaultMix_ = mix; }
 
     void Update(float dt);
+    // The same as Update when it raises nothing and hands no track over (every track within its pass,
+    // short of its next key event, its track end and any queued entry), which is most frames: then it
+    // moves every track on and answers true. Otherwise it changes nothing and answers false, and the
+    // caller goes through Update.
+    bool UpdateQuietly(float dt);
     // Poses the skeleton as the lowest track that plays shows it; the setup pose when none does.
     void Apply(Skeleton& skeleton) const;
+    // The entry Apply poses the skeleton from: what plays on the lowest track that has an entry, or
+    // none when that is the empty animation or no track has one.
+    const TrackEntry* PosingEntry() const {
+        for (const auto& track : tracks_)
+            if (track.current) return track.current->empty_ ? nullptr : track.current.get();
+        return nullptr;
+    }
 
     Event<const TrackEntry&> Start;
     Event<const TrackEntry&> End;
@@ -132,10 +144,11 @@ private:
     void Replace(int track, const std::shared_ptr<TrackEntry>& entry);
     bool IsCurrent(int track, const TrackEntry* entry) const;
     void AdvanceTrack(int track, double dt);
-    // Moves the track's entry on by dt when that raises nothing and hands nothing over (within the
-    // pass, short of the next key event, the track end and any queued entry); false, changing
-    // nothing, otherwise.
-    static bool AdvanceQuietly(Track& slot, double dt);
+    // The time the state advances by for an update of dt.
+    double Scaled(float dt) const;
+    // Whether moving the track's entry on by dt raises nothing and hands nothing over (within the
+    // pass, short of the next key event, the track end and any queued entry).
+    static bool IsQuiet(const Track& slot, double dt);
     // Advances the entry by up to dt; answers the time left over when it handed the track to the next
     // entry, or a negative value when it used it all (or was replaced meanwhile).
     double AdvanceEntry(int track, const std::shared_ptr<TrackEntry>& entry, double dt);

@@ -17,12 +17,47 @@ namespace {
 
 TweenManager& TweensOf(const Component& target) { return target.GetPlatform().GetTweens(); }
 
+// The Vec3s of a transform that tweens move as a whole.
+enum class TransformVec3 { Position, LocalPosition, LocalScale };
+
+// Moves one Vec3 of a transform from where it stands to `end`, calling its setter directly (the tweens
+// of the board's objects run every frame).
+class TransformVec3Driver final : public TweenDriver {
+public:
+    TransformVec3Driver(Transform& target, TransformVec3 which, Vec3 end) : target_(target), which_(which), end_(end) {}
+
+    void Begin() override { start_ = Read(); }
+    void Apply(float progress) override { Write(TweenLerp(start_, end_, progress)); }
+    void ApplyEnd() override { Write(end_); }
+
+private:
+    Vec3 Read() const {
+        switch (which_) {
+            case TransformVec3::Position: return target_.Position();
+            case TransformVec3::LocalPosition: return target_.LocalPosition();
+            case TransformVec3::LocalScale: return target_.LocalScale();
+        }
+        return {};
+    }
+    void Write(Vec3 v) {
+        switch (which_) {
+            case TransformVec3::Position: target_.SetPosition(v); return;
+            case TransformVec3::LocalPosition: target_.SetLocalPosition(v); return;
+            case TransformVec3::LocalScale: target_.SetLocalScale(v); return;
+        }
+    }
+
+    Transform& target_;  // the tween dies before it would touch a destroyed one
+    TransformVec3 which_;
+    Vec3 start_;
+    Vec3 end_;
+};
+
 // A tween over one Vec3 of `target` (its world or local position, or its scale).
-std::shared_ptr<Tweener> TweenVec3(Transform& target, Vec3 (Transform::*get)() const, void (Transform::*set)(Vec3),
-                                   Vec3 end, float duration) {
-    Transform* t = &target;
-    return TweenValue<Vec3>(
-        target, [t, get] { return (t->*get)(); }, [t, set](Vec3 v) { (t->*set)(v); }, end, duration);
+std::shared_ptr<Tweener> TweenVec3(Transform& target, TransformVec3 which, Vec3 end, float duration) {
+    return TweensOf(target)
+        .Drive(std::make_unique<TransformVec3Driver>(target, which, end), duration)
+        ->SetLiveness(AliveWhile(target));
 }
 
 // A tween over one coordinate (0 x, 1 y, 2 z) of a Vec3 of `target`; the other coordinates are read
@@ -69,7 +104,7 @@ std::shared_ptr<Tweener> Jump(Transform& target, Vec3 (Transform::*get)() const,
 }  // namespace
 
 std::shared_ptr<Tweener> TweenMove(Transform& target, Vec3 end, float duration) {
-    return TweenVec3(target, &Transform::Position, &Transform::SetPosition, end, duration);
+    return TweenVec3(target, TransformVec3::Position, end, duration);
 }
 
 std::shared_ptr<Tweener> TweenMoveX(Transform& target, float x, float duration) {
@@ -81,7 +116,7 @@ std::shared_ptr<Tweener> TweenMoveY(Transform& target, float y, float duration) 
 }
 
 std::shared_ptr<Tweener> TweenLocalMove(Transform& target, Vec3 end, float duration) {
-    return TweenVec3(target, &Transform::LocalPosition, &Transform::SetLocalPosition, end, duration);
+    return TweenVec3(target, TransformVec3::LocalPosition, end, duration);
 }
 
 std::shared_ptr<Tweener> TweenLocalMoveY(Transform& target, float y, float duration) {
@@ -113,7 +148,7 @@ std::shared_ptr<Tweener> TweenScale(Transform& target, float end, float duration
 }
 
 std::shared_ptr<Tweener> TweenScale(Transform& target, Vec3 end, float duration) {
-    return TweenVec3(target, &Transform::LocalScale, &Transform::SetLocalScale, end, duration);
+    return TweenVec3(target, TransformVec3::LocalScale, end, duration);
 }
 
 std::shared_ptr<Tweener> TweenScaleX(Transform& target, float x, float duration) {

@@ -1,5 +1,6 @@
 #include "engine/anim/Sequence.h"
 
+#include "engine/anim/PassCount.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -31,7 +32,10 @@ void Sequence::Place(double start, Item item) {
     item.start = start;
     double end = start + (item.tween ? item.tween->FullDuration() : 0);
     duration_ = std::max(duration_, end);
-    if (item.tween) item.tween->parent_ = this;
+    if (item.tween) {
+        item.tween->parent_ = this;
+        item.tween->NoteEnded();  // its manager no longer updates it
+    }
     auto at =
         std::upper_bound(items_.begin(), items_.end(), start, [](double s, const Item& i) { return s < i.start; });
     items_.insert(at, std::move(item));
@@ -112,7 +116,7 @@ bool Sequence::SeekTo(double t, bool final) {
         target = std::max(pass_, std::llround(t / d) - 1);
         within = d;
     } else {
-        target = static_cast<long long>(std::floor(t / d));
+        target = static_cast<long long>(WholePasses(t / d));
         within = t - static_cast<double>(target) * d;
     }
     while (pass_ < target) {
@@ -140,7 +144,7 @@ void Sequence::ReleaseClosures() {
     Tween::ReleaseClosures();
     for (auto& item : items_) {
         if (item.tween) {
-            if (item.tween->IsActive()) item.tween->state_ = IsComplete() ? State::Complete : State::Killed;
+            if (item.tween->IsActive()) item.tween->End(IsComplete() ? State::Complete : State::Killed);
             item.tween->ReleaseClosures();
         }
     }

@@ -6,9 +6,11 @@
 #include "engine/core/Math.h"
 #include "engine/anim/SkeletonData.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -34,19 +36,44 @@ public:
     void SetFlipX(bool flip) { scaleX_ = flip ? -1.0f : 1.0f; }
 
     const Pose& CurrentPose() const { return pose_; }
-    void SetPose(Pose pose) { pose_ = std::move(pose); }
+    void SetPose(Pose pose) {
+        pose_ = std::move(pose);
+        posedFrom_ = nullptr;
+    }
     // The same, keeping the name's storage when it stays (an animation playing on, frame by frame).
     void SetPose(std::string_view animation, float time) {
         if (pose_.animation != animation) pose_.animation.assign(animation);
         pose_.time = time;
+        posedFrom_ = nullptr;
     }
-    void SetToSetupPose() { pose_ = Pose{}; }
+    // The same for `animation`; while it plays on from this skeleton's own data, frame by frame, only
+    // the time changes and its name is not compared again.
+    void SetPose(const Animation& animation, float time) {
+        if (&animation == posedFrom_) {
+            pose_.time = time;
+            return;
+        }
+        SetPose(std::string_view(animation.name), time);
+        if (IsOwnAnimation(animation)) posedFrom_ = &animation;
+    }
+    void SetToSetupPose() {
+        pose_ = Pose{};
+        posedFrom_ = nullptr;
+    }
 
 private:
+    // An animation of data_, which this skeleton keeps alive and which never changes.
+    bool IsOwnAnimation(const Animation& animation) const {
+        if (!data_) return false;
+        const std::vector<Animation>& all = data_->Animations();
+        return !all.empty() && !std::less<>{}(&animation, all.data()) && std::less<>{}(&animation, all.data() + all.size());
+    }
+
     std::shared_ptr<const SkeletonData> data_;
     Color color_;
     float scaleX_ = 1;
     Pose pose_;
+    const Animation* posedFrom_ = nullptr;  // the animation of data_ pose_ names, when it came from one
 };
 
 }  // namespace engine

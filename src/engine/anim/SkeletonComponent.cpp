@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -50,6 +51,7 @@ void SkeletonComponent::SetSkeletonData(std::shared_ptr<const SkeletonData> data
     data_ = std::move(data);
     dataRead_ = true;
     shownFrame_.clear();  // the same name may stand for a sprite of another atlas
+    shownFrameSource_ = nullptr;
 }
 
 void SkeletonComponent::Initialize(bool overwrite) {
@@ -57,6 +59,7 @@ void SkeletonComponent::Initialize(bool overwrite) {
     built_ = true;
     skeleton_ = Skeleton(GetSkeletonData());
     state_ = std::make_shared<AnimationState>(data_);
+    shownFrameSource_ = nullptr;
 }
 
 Skeleton& SkeletonComponent::GetSkeleton() {
@@ -69,11 +72,24 @@ std::shared_ptr<AnimationState> SkeletonComponent::GetAnimationState() {
     return state_;
 }
 
-void SkeletonComponent::Advance(float dt) {
-    Initialize(false);
+float SkeletonComponent::ScaledTime(float dt) const {
     float scaled = dt * timeScale;
+    return scaled > 0 && scaled <= std::numeric_limits<float>::max() ? scaled : 0;  // positive and finite
+}
+
+void SkeletonComponent::Advance(float dt) {
+    if (!built_) Initialize(false);
     // Stopped time (or speed) freezes the skeleton altogether: nothing completes meanwhile.
-    if (!(std::isfinite(scaled) && scaled > 0)) return;
+    const float scaled = ScaledTime(dt);
+    if (scaled == 0) return;
+    if (state_->UpdateQuietly(scaled)) {
+        state_->Apply(skeleton_);
+        return;
+    }
+    UpdateState(scaled);
+}
+
+void SkeletonComponent::UpdateState(float scaled) {
     // The state stays alive through its own notices, even when a handler rebuilds this component.
     std::shared_ptr<AnimationState> state = state_;
     state->Update(scaled);
@@ -82,19 +98,40 @@ void SkeletonComponent::Advance(float dt) {
 
 void SkeletonComponent::ShowFrame() {
     if (!state_) return;
-    for (int track = 0, tracks = state_->TrackCount(); track < tracks; ++track) {
-        const TrackEntry* entry = state_->CurrentEntry(track);
-        if (!entry) continue;
-        if (entry->IsEmptyAnimation()) return;
-        const std::string* frame = entry->GetAnimation().FrameAt(entry->AnimationTime());
-        if (!frame) return;
-        if (*frame == shownFrame_ && skeleton_.ScaleX() == shownScaleX_) return;
-        if (ShowSprite(data_ ? data_->Atlas() : std::string(), *frame)) {
-            shownFrame_ = *frame;
-            shownScaleX_ = skeleton_.ScaleX();
+    if (const TrackEntry* entry = state_->PosingEntry()) ShowFrameOf(*entry, entry->AnimationTime());
+}
+
+void SkeletonComponent::ShowFrameOf(const TrackEntry& entry, float time) {
+    const std::string* frame = entry.GetAnimation().FrameAt(time);
+    if (!frame) return;
+    if (skeleton_.ScaleX() == shownScaleX_ && (frame == shownFrameSource_ || *frame == shownFrame_)) return;
+    ShowNewFrame(*frame);
+}
+
+void SkeletonComponent::ShowNewFrame(const std::string& frame) {
+    if (ShowSprite(data_ ? data_->Atlas() : std::string(), frame)) {
+        shownFrame_ = frame;
+        shownFrameSource_ = &frame;
+        shownScaleX_ = skeleton_.ScaleX();
+    }
+}
+
+void SkeletonComponent::Tick(float dt) {
+    if (!built_) Initialize(false);
+    const float scaled = ScaledTime(dt);
+    if (scaled > 0 && state_->UpdateQuietly(scaled)) {
+        // Nothing was raised, so only the time moved: the pose and the picture come from one entry.
+        if (const TrackEntry* entry = state_->PosingEntry()) {
+            const float time = entry->AnimationTime();
+            skeleton_.SetPose(entry->GetAnimation(), time);
+            ShowFrameOf(*entry, time);
+        } else {
+            skeleton_.SetToSetupPose();
         }
         return;
     }
+    if (scaled > 0) UpdateState(scaled);
+    if (IsActiveAndEnabled()) ShowFrame();
 }
 
 bool WorldSkeletonComponent::ShowSprite(const std::string& atlas, const std::string& frame) {

@@ -57,6 +57,9 @@ public:
     // Shows the frame of what plays now on the object's picture (see above); nothing when it has none
     // or shows it already.
     void ShowFrame();
+    // The skeleton system's frame: Advance, then ShowFrame unless the component is no longer active and
+    // enabled.
+    void Tick(float dt);
     // The frame shown last; empty before the first.
     const std::string& ShownFrame() const { return shownFrame_; }
 
@@ -66,6 +69,13 @@ protected:
     // Puts `frame` of `atlas` (the object's own atlas when empty) on the object's picture; false
     // when the object has none.
     virtual bool ShowSprite(const std::string& atlas, const std::string& frame) = 0;
+
+    // The time Advance moves the state on by, or 0 when time (or speed) stands still.
+    float ScaledTime(float dt) const;
+    // Advance once the time is known to move: through the state's Update, which may raise notices.
+    void UpdateState(float scaled);
+    void ShowFrameOf(const TrackEntry& entry, float time);
+    void ShowNewFrame(const std::string& frame);
 
     void Awake() override;
     void OnEnable() override;
@@ -78,6 +88,8 @@ private:
     Skeleton skeleton_;
     std::shared_ptr<AnimationState> state_;
     std::string shownFrame_;
+    // Where shownFrame_ was read from in the data: the same frame again is known without comparing names.
+    const std::string* shownFrameSource_ = nullptr;
     float shownScaleX_ = 1;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/anim/SkeletonComponent.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -59,7 +60,7 @@ void SkeletonSystem::Remove(SkeletonComponent& component) {
         return;
     }
     for (Member& m : components_)
-        if (m.component.Get() == &component) m.left = true;
+        if (m.component.Get() == &component) m.left = swept_ = true;
 }
 
 std::size_t SkeletonSystem::Count() const {
@@ -67,23 +68,24 @@ std::size_t SkeletonSystem::Count() const {
 }
 
 void SkeletonSystem::Update(float scaledDt, float unscaledDt) {
-    std::erase_if(components_, [](const Member& m) { return !m.component; });
     // A handler may enable, disable or destroy skeletons meanwhile: the walk covers those that were
-    // members when it began (one that left meanwhile is no longer active and enabled).
+    // members when it began (one that left meanwhile is no longer active and enabled). Members that
+    // left or were destroyed go when it ends.
     struct Walk {
         SkeletonSystem& system;
         explicit Walk(SkeletonSystem& s) : system(s) { system.updating_ = true; }
         ~Walk() {
             system.updating_ = false;
-            std::erase_if(system.components_, [](const Member& m) { return m.left; });
+            if (std::exchange(system.swept_, false))
+                std::erase_if(system.components_, [](const Member& m) { return m.left || !m.component; });
         }
     } walk(*this);
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         SkeletonComponent* c = components_[i].component.Get();
+        if (!c) swept_ = true;
         if (!c || !c->IsActiveAndEnabled()) continue;
-        c->Advance(c->realTime ? unscaledDt : scaledDt);
-        if (c->IsActiveAndEnabled()) c->ShowFrame();
+        c->Tick(c->realTime ? unscaledDt : scaledDt);
     }
 }
 

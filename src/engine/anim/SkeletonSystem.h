@@ -57,6 +57,7 @@ private:
     };
     std::vector<Member> components_;
     bool updating_ = false;
+    bool swept_ = false;  // a member left or was found destroyed during the walk
 };
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include "engine/anim/Tween.h"
 
+#include "engine/anim/PassCount.h"
+#include "engine/anim/TweenManager.h"
+
 #include "engine/core/Log.h"
 
 #include <cmath>
@@ -45,6 +48,10 @@ void Tween::Kill(bool complete) {
     Die();
 }
 
+void Tween::NoteEnded() {
+    if (manager_) manager_->ended_ = true;
+}
+
 void Tween::ReleaseClosures() {
     onUpdate_ = nullptr;
     onComplete_ = nullptr;
@@ -77,7 +84,7 @@ void Tween::Advance(double dt) {
     if (step == Step::Dead) {
         Die();
     } else if (step == Step::Finished) {
-        state_ = State::Complete;
+        End(State::Complete);
         if (onComplete_) onComplete_();
     }
 }
@@ -102,7 +109,7 @@ void Tween::Finish() {
         return;
     }
     if (!IsActive()) return;
-    state_ = State::Complete;
+    End(State::Complete);
     if (onComplete_) onComplete_();
 }
 
@@ -129,7 +136,7 @@ bool Tweener::SeekTo(double t, bool final) {
     }
     double fraction = 1;
     if (duration_ > 0) {
-        double pass = std::floor(t / duration_);
+        double pass = WholePasses(t / duration_);
         fraction = (t - pass * duration_) / duration_;
     }
     driver_->Apply(Evaluate(ease_, static_cast<float>(fraction), overshoot_));

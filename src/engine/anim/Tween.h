@@ -90,7 +90,13 @@ private:
     // One frame of a tween the manager owns.
     void Advance(double dt);
     void Finish();
-    void Die() { state_ = State::Killed; }
+    void Die() { End(State::Killed); }
+    // Leaves the active state (or joins a sequence): the manager then takes the tween out of its list.
+    void End(State state) {
+        state_ = state;
+        NoteEnded();
+    }
+    void NoteEnded();
     bool Alive() const { return !liveness_ || liveness_(); }
 
     State state_ = State::Active;
@@ -101,6 +107,7 @@ private:
     int loops_ = 1;
     UpdateType updateType_ = UpdateType::Scaled;
     Sequence* parent_ = nullptr;
+    TweenManager* manager_ = nullptr;  // while the tween is in its manager's list
     std::function<void()> onUpdate_;
     std::function<void()> onComplete_;
     std::function<bool()> liveness_;

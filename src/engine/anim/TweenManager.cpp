@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -10,7 +11,7 @@ TweenManager::TweenManager() { tweens_.reserve(tweenCapacity_ + sequenceCapacity
 
 TweenManager::~TweenManager() {
     KillAll();
-    Compact();
+    Compact(true);
 }
 
 void TweenManager::SetCapacity(int tweens, int sequences) {
@@ -43,10 +44,15 @@ std::shared_ptr<Tweener> TweenManager::Timer(float duration) {
     return Add(std::make_shared<Tweener>(MakeTimerDriver(), duration, Ease::Linear));
 }
 
+std::shared_ptr<Tweener> TweenManager::Drive(std::unique_ptr<TweenDriver> driver, float duration) {
+    return Add(std::make_shared<Tweener>(std::move(driver), duration, defaultEase_));
+}
+
 std::shared_ptr<Sequence> TweenManager::CreateSequence() { return Add(std::make_shared<Sequence>()); }
 
 void TweenManager::Track(std::shared_ptr<Tween> tween) {
     bool sequence = tween->IsSequence();
+    tween->manager_ = this;
     tweens_.push_back(std::move(tween));
     int count = sequence ? ActiveSequenceCount() : ActiveTweenCount();
     int& capacity = sequence ? sequenceCapacity_ : tweenCapacity_;
@@ -88,13 +94,15 @@ int TweenManager::KillAll() {
     return count;
 }
 
-void TweenManager::Compact() {
+void TweenManager::Compact(bool force) {
+    if (!std::exchange(ended_, false) && !force) return;
     // Closures are dropped outside the tweens' own callbacks, and after the tween has left the list,
     // so whatever they hold may safely be destroyed.
     std::vector<std::shared_ptr<Tween>> gone;
     std::erase_if(tweens_, [&](const std::shared_ptr<Tween>& t) {
+        if (!t->parent_ && t->IsActive()) return false;
+        t->manager_ = nullptr;
         if (t->parent_) return true;  // its sequence drives it now
-        if (t->IsActive()) return false;
         gone.push_back(t);
         return true;
     });

@@ -62,6 +62,8 @@ public:
                                    bool fadeOut = true);
     // A tween that moves nothing: wait `duration`, then complete.
     std::shared_ptr<Tweener> Timer(float duration);
+    // A tween over a driver of the caller's (a value it sets without going through closures).
+    std::shared_ptr<Tweener> Drive(std::unique_ptr<TweenDriver> driver, float duration);
     std::shared_ptr<Sequence> CreateSequence();
 
     void Update(float scaledDt, float unscaledDt);
@@ -79,8 +81,11 @@ private:
         Track(tween);
         return tween;
     }
+    friend class Tween;
     void Track(std::shared_ptr<Tween> tween);
-    void Compact();
+    // Takes the tweens that ended, or went into a sequence, out of the list; only when one did (a
+    // tween notes that on its manager), unless forced.
+    void Compact(bool force = false);
 
     std::vector<std::shared_ptr<Tween>> tweens_;
     int tweenCapacity_ = kDefaultTweenCapacity;
@@ -88,6 +93,7 @@ private:
     Ease defaultEase_ = kDefaultEase;
     std::mt19937 random_;
     bool updating_ = false;
+    bool ended_ = false;  // a tween of the list ended or went into a sequence since the last Compact
 };
 
 }  // namespace engine

@@ -253,4 +253,38 @@ TEST(Skeleton, FlipSetsTheScaleAndColourCarriesAlpha) {
     EXPECT_EQ(skeleton.CurrentPose().animation, "");
 }
 
+TEST(Skeleton, PoseFromAnAnimationNamesItWhateverWasSetMeanwhile) {
+    engine::Skeleton skeleton(Generic());
+    const engine::Animation& idle = Generic()->FindAnimation("Idle");
+    ASSERT_EQ(idle.name, "Idle");
+    engine::Animation strayA, strayB;  // not of the skeleton's data
+    strayA.name = "StrayA";
+    strayB.name = "StrayB";
+    struct Step {
+        const engine::Animation* from;  // or, when null, `other` set as a whole
+        engine::Skeleton::Pose other;
+        std::string name;
+    };
+    const Step steps[] = {
+        {&idle, {}, "Idle"},          {&idle, {}, "Idle"},   {nullptr, {"", 0}, ""},  {&idle, {}, "Idle"},
+        {nullptr, {"Run", 0}, "Run"}, {&idle, {}, "Idle"},   {&strayA, {}, "StrayA"}, {&strayB, {}, "StrayB"},
+        {&idle, {}, "Idle"},          {&strayA, {}, "StrayA"},
+    };
+    float time = 0;
+    for (const Step& step : steps) {
+        time += 0.125f;
+        if (step.from) {
+            skeleton.SetPose(*step.from, time);
+        } else if (step.other.animation.empty()) {
+            skeleton.SetToSetupPose();
+        } else {
+            skeleton.SetPose(step.other);
+        }
+        EXPECT_EQ(skeleton.CurrentPose().animation, step.name) << "at " << time;
+        if (step.from) {
+            EXPECT_EQ(skeleton.CurrentPose().time, time);
+        }
+    }
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@ using engine::Ease;
 using engine::TweenManager;
 using engine::UpdateType;
 using engine::Vec3;
+using engine::testing::kStep;
 using engine::testing::Tick;
 using engine::testing::Value;
 
@@ -84,6 +87,48 @@ TEST(Tween, KillAllAndKillRunNoCompletionButKillCompleteDoes) {
     tc->Kill(true);  // already over: nothing
     tb->Play();
     EXPECT_EQ(completed.size(), 1u);
+}
+
+TEST(Tween, EndedTweensLetGoOfTheirClosuresAfterTheNextUpdateAndHandlesOutliveTheManager) {
+    // A closure's capture shows whether the manager still holds the closure.
+    struct Case {
+        const char* name;
+        std::function<void(engine::Tweener&)> end;  // between frames
+        float then;                                 // seconds run afterwards
+    };
+    const Case cases[] = {
+        {"killed", [](engine::Tweener& t) { t.Kill(); }, kStep},
+        {"killed complete", [](engine::Tweener& t) { t.Kill(true); }, kStep},
+        {"finished", [](engine::Tweener&) {}, 1},
+        {"in a sequence, then killed", [](engine::Tweener&) {}, kStep},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<engine::Tweener> handle;
+        std::weak_ptr<int> held;
+        {
+            TweenManager tweens;
+            Value v;
+            auto capture = std::make_shared<int>(0);
+            held = capture;
+            handle = tweens.To<float>(v.Get(), v.Set(), 1, 0.5f)->OnUpdate([capture] {});
+            capture.reset();
+            std::shared_ptr<engine::Sequence> sequence;
+            if (std::string(c.name).starts_with("in a sequence")) {
+                sequence = tweens.CreateSequence();
+                sequence->Append(handle);
+            }
+            Tick(tweens, kStep);
+            c.end(*handle);
+            if (sequence) sequence->Kill();
+            EXPECT_FALSE(held.expired()) << "kept until the manager's next update";
+            Tick(tweens, c.then);
+            EXPECT_TRUE(held.expired());
+        }
+        handle->Kill();  // the manager is gone: its handles still do nothing safely
+        handle->Restart();
+        EXPECT_FALSE(handle->IsActive());
+    }
 }
 
 TEST(Tween, CallbacksMayStartKillOrKillAllDuringTheUpdate) {

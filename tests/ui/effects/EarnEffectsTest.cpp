@@ -267,6 +267,27 @@ TEST(EarnEffects, AnEffectWhosePoolHasGoneIsDestroyedWhenItEnds) {
     EXPECT_FALSE(star);
 }
 
+TEST(EarnEffects, EffectsStillFlyingWhenTheModeIsLeftGoBackToTheirPool) {
+    // Leaving a mode kills every tween: a star or coin text stopped mid-flight stayed on screen for good.
+    EffectWorld e;
+    auto& star = e.Spawn<kvx::EarnStarView>();
+    auto& text = e.Spawn<kvx::EarnCoinTextView>();
+    star.Init({0, 0, 0}, 1, 0, 1);
+    text.Init(10);
+    e.Run(0.2);
+    ASSERT_FALSE(e.Pooled(star));
+    ASSERT_FALSE(e.Pooled(text));
+    e.w.views->CloseMap();
+    e.Run(0.1);
+    EXPECT_TRUE(e.Pooled(star));
+    EXPECT_TRUE(e.Pooled(text));
+    // Taken again, a star plays its whole flight and goes back as before.
+    auto& again = e.Spawn<kvx::EarnStarView>();
+    again.Init({0, 0, 0}, 1, 0, 1);
+    e.Run(2);
+    EXPECT_TRUE(e.Pooled(again));
+}
+
 TEST(UIEarnQuestExp, ShowsTheIconOfItsQuestEventFromTheIconAtlas) {
     EffectWorld e;
     e.w.views->IconAtlas = &engine::GameObject::Create("IconAtlas").AddComponent<engine::Atlas>();

@@ -13,15 +13,24 @@
 namespace kvx {
 
 void ProjectSQLiteDatabaseService::CreateProgressTables(tavro::SQLiteConnection& connection) {
-    for (const tavro::TableDesc* table : ProgressTables()) connection.SchemaSync(*table);
+    CreateProgressTables(connection, connection.ReadSchema());
+}
+
+void ProjectSQLiteDatabaseService::CreateProgressTables(tavro::SQLiteConnection& connection,
+                                                        const tavro::SQLiteConnection::SchemaSnapshot& schema) {
+    for (const tavro::TableDesc* table : ProgressTables()) connection.SchemaSync(*table, schema);
 }
 
 void ProjectSQLiteDatabaseService::RequireProgressKeys(tavro::SQLiteConnection& connection) {
+    RequireProgressKeys(connection.ReadSchema());
+}
+
+void ProjectSQLiteDatabaseService::RequireProgressKeys(const tavro::SQLiteConnection::SchemaSnapshot& schema) {
     for (const tavro::TableDesc* table : ProgressTables()) {
-        const auto columns = connection.ColumnNames(table->Name());
-        if (columns.empty()) continue;  // missing: the upgrade creates it
+        const std::vector<std::string>* columns = schema.ColumnsOf(table->Name());
+        if (!columns) continue;  // missing: the upgrade creates it
         const std::string& key = table->Key().Name;
-        if (std::none_of(columns.begin(), columns.end(),
+        if (std::none_of(columns->begin(), columns->end(),
                          [&](const std::string& c) { return tavro::SameIdentifier(c, key); }))
             throw tavro::SQLiteException(1, std::string(tavro::AppInfo::User) +
                                                 " is not a progress file of this game: its table " + table->Name() +
@@ -32,11 +41,13 @@ void ProjectSQLiteDatabaseService::RequireProgressKeys(tavro::SQLiteConnection& 
 void ProjectSQLiteDatabaseService::Upgrade(const std::vector<int>&) {
     auto connection = Connection();
     if (!connection) return;
+    // Read once for both steps: the columns of every table and the indexes.
+    const auto schema = connection->ReadSchema();
     // Outside the caught part: rows of such a table could be read but never written back.
-    RequireProgressKeys(*connection);
+    RequireProgressKeys(schema);
     try {
         tavro::Transaction transaction(*connection);
-        CreateProgressTables(*connection);
+        CreateProgressTables(*connection, schema);
         transaction.Commit();
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Database Upgrade error: ") + e.what());

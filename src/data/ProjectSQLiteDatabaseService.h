@@ -19,9 +19,13 @@ public:
     // The schema work of Upgrade on any connection, without a transaction of its own; throws. The package
     // build makes the empty progress file with it.
     static void CreateProgressTables(tavro::SQLiteConnection& connection);
+    // The same with the connection's schema read beforehand (SQLiteConnection::ReadSchema).
+    static void CreateProgressTables(tavro::SQLiteConnection& connection,
+                                     const tavro::SQLiteConnection::SchemaSnapshot& schema);
     // Throws SQLiteException naming the table and column when a progress table of the connection exists
     // without its key column: its rows could be read but no update would ever find them again.
     static void RequireProgressKeys(tavro::SQLiteConnection& connection);
+    static void RequireProgressKeys(const tavro::SQLiteConnection::SchemaSnapshot& schema);
     // Whether the progress file at `path` shows the initial tutorial finished (its last step, 501, is
     // "Finished"); false for a file that is missing or cannot be read.
     static bool ShowsInitialTutorialFinished(const std::string& path);

@@ -116,6 +116,8 @@ public:
     // A routine resumed once per frame: loads one cache per frame, reporting i / total before each wait,
     // then 1.0, and ends at the next resumption. A load that fails ends it there, its failure kept in
     // PreloadFailure (which names the table and the file when the database failed).
+    // The rows it makes (the single-row records of a first run) are written in one transaction, committed
+    // before it reports 1 or stops at a failure, so a start killed on the way leaves none of them.
     engine::Task PreloadAsync(std::function<void(float)> progress = {});
     const std::string& PreloadFailure() const { return _preloadFailure; }
 
@@ -667,6 +669,12 @@ private:
     // Rows of the tutorial's reward queue (queue 1), counted when the slot reward queue is loaded.
     int _tutorialRewardQueueCount = 0;
     std::string _preloadFailure;
+    // During the preload: the rows it makes go into one transaction (begun by the first of them), which
+    // EndPreloadWrites commits. Outside it, a row made on first use is written at once.
+    bool _preloading = false;
+    bool _preloadWrote = false;
+    void GroupPreloadWrites();
+    void EndPreloadWrites();
 
     // =================================================================================================
     // Daily spin (UserServiceDailySpin.cpp)

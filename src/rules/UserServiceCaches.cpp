@@ -30,9 +30,27 @@ const std::vector<UserService::PreloadEntry>& UserService::PreloadPropertyList()
     return list;
 }
 
+void UserService::GroupPreloadWrites() {
+    if (!_preloading) return;
+    std::lock_guard lock(_dbLock);
+    // A transaction already open (a unit of work committed into it) takes the rows as well.
+    if (auto connection = Connection(); connection && !connection->IsInTransaction()) connection->BeginTransaction();
+    _preloadWrote = true;
+}
+
+void UserService::EndPreloadWrites() {
+    _preloading = false;
+    if (!_preloadWrote) return;
+    _preloadWrote = false;
+    CommitDatabase();
+}
+
 engine::Task UserService::PreloadAsync(std::function<void(float)> progress) {
     const std::vector<PreloadEntry>& list = PreloadPropertyList();
     const std::size_t total = list.size();
+    // A routine stopped on the way (the game quitting during the preload) leaves the transaction to the
+    // database's disconnect, which commits it.
+    _preloading = true;
     for (std::size_t i = 0; i < total; ++i) {
         // Kept for the start-up's failure line instead of the task's own.
         bool failed = false;
@@ -42,10 +60,14 @@ engine::Task UserService::PreloadAsync(std::function<void(float)> progress) {
             failed = true;
             _preloadFailure = e.what();
         }
-        if (failed) co_return;
+        if (failed) {
+            EndPreloadWrites();  // the rows made before the failure are kept
+            co_return;
+        }
         if (progress) progress(static_cast<float>(i) / static_cast<float>(total));
         co_await engine::WaitFrame();
     }
+    EndPreloadWrites();
     if (progress) progress(1.0f);
     co_await engine::WaitFrame();
 }

@@ -279,20 +279,40 @@ TEST_F(SQLiteConnectionTest, ExecuteRunsOneStatementWithBoundValues) {
     EXPECT_EQ(db->ColumnNames("user_card").size(), 4u);
 }
 
+// Table by table, or for many tables from one read of the schema (as the upgrade does): the same result.
 TEST_F(SQLiteConnectionTest, SchemaSyncAddsMissingColumnsAndIndexes) {
-    db->Execute("CREATE TABLE node (node_id integer primary key not null, map_id integer)");
-    db->Execute("INSERT INTO node (node_id, map_id) VALUES (4, 1)");
-    db->SchemaSync(kvx::db::Node::Table());
-    EXPECT_EQ(db->ColumnNames("node"), (std::vector<std::string>{"node_id", "map_id", "order", "trigger_hit_count",
-                                                                 "can_attack", "init_need_repair", "steal_weight"}));
-    EXPECT_EQ(db->ExecuteScalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'node_map_id'"), 1);
-    auto node = db->Table<kvx::db::Node>().at(0);
-    EXPECT_EQ(node->NodeId, 4);
-    EXPECT_EQ(node->MapId, 1);
-    EXPECT_FALSE(node->CanAttack);
-    EXPECT_EQ(node->Order, 0);
-    db->SchemaSync(kvx::db::Node::Table());  // nothing left to do
-    EXPECT_EQ(db->ColumnNames("node").size(), 7u);
+    for (const bool fromSnapshot : {false, true}) {
+        SCOPED_TRACE(fromSnapshot ? "from a snapshot" : "table by table");
+        db->Execute("DROP TABLE IF EXISTS node");
+        db->Execute("DROP TABLE IF EXISTS node_level");
+        db->Execute("CREATE TABLE node (node_id integer primary key not null, map_id integer)");
+        db->Execute("INSERT INTO node (node_id, map_id) VALUES (4, 1)");
+        auto sync = [&](const tavro::TableDesc& table) {
+            if (fromSnapshot)
+                db->SchemaSync(table, db->ReadSchema());
+            else
+                db->SchemaSync(table);
+        };
+        sync(kvx::db::Node::Table());
+        sync(kvx::db::NodeLevel::Table());  // missing: made with both of its indexes
+        EXPECT_EQ(db->ColumnNames("node"), (std::vector<std::string>{"node_id", "map_id", "order", "trigger_hit_count",
+                                                                     "can_attack", "init_need_repair", "steal_weight"}));
+        EXPECT_EQ(db->ColumnNames("node_level").size(), kvx::db::NodeLevel::Table().Columns().size());
+        EXPECT_EQ(db->ExecuteScalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN "
+                                    "('node_map_id', 'node_level_node_id', 'node_level_level')"),
+                  3);
+        auto node = db->Table<kvx::db::Node>().at(0);
+        EXPECT_EQ(node->NodeId, 4);
+        EXPECT_EQ(node->MapId, 1);
+        EXPECT_FALSE(node->CanAttack);
+        EXPECT_EQ(node->Order, 0);
+        sync(kvx::db::Node::Table());  // nothing left to do
+        EXPECT_EQ(db->ColumnNames("node").size(), 7u);
+        // An index dropped since is made again.
+        db->Execute("DROP INDEX node_map_id");
+        sync(kvx::db::Node::Table());
+        EXPECT_EQ(db->ExecuteScalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'node_map_id'"), 1);
+    }
 }
 
 TEST_F(SQLiteConnectionTest, CloseWithAnOpenTransactionRollsItBack) {

@@ -43,20 +43,33 @@ TEST(UserServicePreload, LoadsTheSixtySixCachesInNameOrderOnePerFrame) {
     auto& host = engine::GameObject::Create("Host").AddComponent<rulestest::Host>();
     std::vector<float> values;
     engine::TaskHandle preload = host.StartTask(w.rules->PreloadAsync([&](float v) { values.push_back(v); }));
+    // What the file holds, seen from another connection (as after a crash): only what was committed.
+    tavro::SQLiteConnection file((w.data.Path() / "user.gamedata").string(), tavro::SQLiteConnection::kExistingFileFlags);
+    auto singleRowsInFile = [&] {
+        std::int64_t rows = 0;
+        for (const char* table : {"user_data", "user_fake_player", "user_player", "user_stats"})
+            rows += file.ExecuteScalar(std::string("SELECT count(*) FROM ") + table);
+        return rows;
+    };
     // The first step runs at once; then one step per frame.
     ASSERT_EQ(values, std::vector<float>{0.0f});
     for (int frame = 1; frame <= 66; ++frame) {
         w.harness.RunFrames(1);
         EXPECT_EQ(values.size(), static_cast<std::size_t>(frame + 1));
+        // The single rows are made on the way (UserData at frame 51 to UserStats at 62) and written together
+        // once the last table is loaded, so a start stopped on the way leaves none of them in the file.
+        if (frame == 60) {
+            EXPECT_EQ(w.rules->UserData()->CurrentMapId(), 1);
+            EXPECT_EQ(singleRowsInFile(), 0);
+        }
     }
     for (std::size_t i = 0; i < 66; ++i) EXPECT_FLOAT_EQ(values[i], static_cast<float>(i) / 66.0f);
     EXPECT_FLOAT_EQ(values.back(), 1.0f);
+    EXPECT_EQ(singleRowsInFile(), 4);
+    EXPECT_FALSE(w.db.Connection().IsInTransaction());
     EXPECT_TRUE(preload.IsRunning());
     w.harness.RunFrames(1);
     EXPECT_FALSE(preload.IsRunning());
-    // The single rows were made on the way, each written at once.
-    for (const char* table : {"user_data", "user_fake_player", "user_player", "user_stats"})
-        EXPECT_EQ(w.db.Scalar(std::string("SELECT count(*) FROM ") + table), 1) << table;
 }
 
 TEST(UserServiceFirstRun, AFreshInstallGetsTheFirstRunValues) {

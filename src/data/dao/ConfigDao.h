@@ -28,7 +28,12 @@ public:
         auto rows = tavro::IDataAccessObjectExtensionMethods::RequireConnection()->template Table<Row>();
         std::vector<std::shared_ptr<Record>> records;
         records.reserve(rows.size());
-        for (const auto& row : rows) records.push_back(Map(*row));
+        for (auto& row : rows) {
+            // Each row is read for this call only, so its texts move into the record.
+            auto record = std::make_shared<Record>();
+            MoveRecord(*row, *record);
+            records.push_back(std::move(record));
+        }
         return records;
     }
 };

@@ -9,6 +9,8 @@
 
 #include "data/rows/Rows.h"
 
+#include <utility>
+
 namespace kvx {
 
 #define KVX_RECORD_STRUCT_Final(Class) Class
@@ -55,6 +57,11 @@ struct RecordMapping;
 template <class Row>
 void CopyRecord(const Row& from, typename RecordMapping<Row>::Columns& to) {
     RecordMapping<Row>::Visit([&](auto rowMember, auto recordMember) { to.*recordMember = from.*rowMember; });
+}
+// The same for a row that is not needed afterwards: its texts are moved, not copied (`from` keeps none).
+template <class Row>
+void MoveRecord(Row& from, typename RecordMapping<Row>::Columns& to) {
+    RecordMapping<Row>::Visit([&](auto rowMember, auto recordMember) { to.*recordMember = std::move(from.*rowMember); });
 }
 
 #undef KVX_RECORD_STRUCT_Final

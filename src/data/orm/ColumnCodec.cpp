@@ -16,36 +16,37 @@ void BindColumn(SQLiteStatement& st, int index, const std::string& value) { st.B
 void BindColumn(SQLiteStatement& st, int index, const char* value) { st.BindText(index, value); }
 void BindColumn(SQLiteStatement& st, int index, const DateTime& value) { st.BindText(index, FormatDateTime(value)); }
 
-bool ReadColumn(const SQLiteStatement& st, int column, std::int32_t& out) {
-    const std::int64_t stored = st.IsNull(column) ? 0 : st.ColumnInt64(column);
+bool ReadColumn(const ColumnValue& value, std::int32_t& out) {
+    const std::int64_t stored = value.IsNull() ? 0 : value.Int64();
     out = static_cast<std::int32_t>(std::clamp<std::int64_t>(stored, std::numeric_limits<std::int32_t>::min(),
                                                              std::numeric_limits<std::int32_t>::max()));
     return out == stored;
 }
-bool ReadColumn(const SQLiteStatement& st, int column, std::int64_t& out) {
-    out = st.IsNull(column) ? 0 : st.ColumnInt64(column);
-    if (!st.IsReal(column)) return true;
+bool ReadColumn(const ColumnValue& value, std::int64_t& out) {
+    const StoredType type = value.Type();
+    out = type == StoredType::Null ? 0 : value.Int64();
+    if (type != StoredType::Real) return true;
     // SQLite itself saturates a real beyond the 64-bit range.
     constexpr double kBound = 9223372036854775808.0;  // 2^63
-    const double stored = st.ColumnDouble(column);
+    const double stored = value.Double();
     return stored >= -kBound && stored < kBound;
 }
-bool ReadColumn(const SQLiteStatement& st, int column, float& out) {
-    const double stored = st.IsNull(column) ? 0.0 : st.ColumnDouble(column);
+bool ReadColumn(const ColumnValue& value, float& out) {
+    const double stored = value.IsNull() ? 0.0 : value.Double();
     constexpr double kLargest = std::numeric_limits<float>::max();
     out = static_cast<float>(std::clamp(stored, -kLargest, kLargest));
     return std::isnan(stored) || (stored >= -kLargest && stored <= kLargest);
 }
-bool ReadColumn(const SQLiteStatement& st, int column, bool& out) {
-    out = !st.IsNull(column) && st.ColumnInt64(column) != 0;
+bool ReadColumn(const ColumnValue& value, bool& out) {
+    out = !value.IsNull() && value.Int64() != 0;
     return true;
 }
-bool ReadColumn(const SQLiteStatement& st, int column, std::string& out) {
-    out = st.ColumnText(column);
+bool ReadColumn(const ColumnValue& value, std::string& out) {
+    out.assign(value.Text());
     return true;
 }
-bool ReadColumn(const SQLiteStatement& st, int column, DateTime& out) {
-    out = st.IsNull(column) ? DateTime() : ParseDateTime(st.ColumnText(column));
+bool ReadColumn(const ColumnValue& value, DateTime& out) {
+    out = value.IsNull() ? DateTime() : ParseDateTime(std::string(value.Text()));
     return true;
 }
 

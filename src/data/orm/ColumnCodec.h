@@ -12,6 +12,7 @@
 namespace tavro {
 
 class SQLiteStatement;
+class ColumnValue;
 
 // The C++ types of the column types the table declarations name.
 namespace col {
@@ -37,12 +38,12 @@ void BindColumn(SQLiteStatement& st, int index, const DateTime& value);
 
 // Each answers false when the stored value does not fit the type: an integer is then saturated to the
 // type's smallest or largest value, a real beyond the float range to the largest float of its sign.
-bool ReadColumn(const SQLiteStatement& st, int column, std::int32_t& out);
-bool ReadColumn(const SQLiteStatement& st, int column, std::int64_t& out);
-bool ReadColumn(const SQLiteStatement& st, int column, float& out);
-bool ReadColumn(const SQLiteStatement& st, int column, bool& out);
-bool ReadColumn(const SQLiteStatement& st, int column, std::string& out);
-bool ReadColumn(const SQLiteStatement& st, int column, DateTime& out);
+bool ReadColumn(const ColumnValue& value, std::int32_t& out);
+bool ReadColumn(const ColumnValue& value, std::int64_t& out);
+bool ReadColumn(const ColumnValue& value, float& out);
+bool ReadColumn(const ColumnValue& value, bool& out);
+bool ReadColumn(const ColumnValue& value, std::string& out);
+bool ReadColumn(const ColumnValue& value, DateTime& out);
 
 // The stored text of a date-time, and its reading (empty or unreadable text gives the empty date-time).
 std::string FormatDateTime(const DateTime& value);

@@ -119,24 +119,35 @@ void SQLiteConnection::RollbackEverything() {
 }
 
 void SQLiteConnection::RunInTransaction(const std::function<void()>& action) {
-    // One name per depth: a name is free again once its savepoint is released or rolled back, so the
-    // two statements of each depth are prepared once and kept.
-    const std::string name = QuoteIdentifier(fmt::format("D{}", depth_));
+    if (depth_ > 0) {
+        // Nested: the open transaction holds the writes, and a failure rolls all of it back.
+        const int depth = ++depth_;
+        try {
+            action();
+            if (depth_ != depth) throw InvalidOperationException("the transaction ended inside a nested one");
+        } catch (...) {
+            RollbackEverything();
+            throw;
+        }
+        --depth_;
+        return;
+    }
+    // The outermost: a savepoint, which is a transaction of its own; its two statements are prepared once.
     {
-        Lease st(*this, "SAVEPOINT " + name);
+        Lease st(*this, "SAVEPOINT \"D0\"");
         st->Run();
     }
-    ++depth_;
+    depth_ = 1;
     try {
         action();
-        Lease st(*this, "RELEASE " + name);
+        Lease st(*this, "RELEASE \"D0\"");
         st->Run();
     } catch (...) {
         RollbackEverything();
         throw;
     }
-    --depth_;
-    if (depth_ == 0) TransactionEnded.Invoke(true);
+    depth_ = 0;
+    TransactionEnded.Invoke(true);
 }
 
 // --- Rows --------------------------------------------------------------------------------------------------
@@ -243,21 +254,37 @@ std::optional<std::string> WrongType(const ColumnDesc& column, Stored stored, co
 
 void SQLiteConnection::ReadRow(const TableDesc& table, void* row, const SQLiteStatement& st) {
     const auto& columns = table.Columns();
-    std::vector<Stored> stored;
-    stored.reserve(columns.size());
-    for (std::size_t i = 0; i < columns.size(); ++i) stored.push_back(st.TypeOf(static_cast<int>(i)));
-    std::vector<int> outOfRange;
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        if (!columns[i].Read(row, st, static_cast<int>(i))) outOfRange.push_back(static_cast<int>(i));
-    // After the whole row is read, so that its key is known.
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const int index = static_cast<int>(i);
-        if (auto why = WrongType(columns[i], stored[i], row, st, index)) {
-            engine::Log::Warning("{}.{} of the row with {} {}: {}", table.Name(), columns[i].Name, table.Key().Name,
+    // The cells to look at again once the whole row, and so its key, is read: a value out of range, or one
+    // whose stored type may not belong in its column. Rare, so nothing is allocated for a sound row.
+    struct Flagged {
+        int index;
+        Stored stored;
+        bool outOfRange;
+    };
+    std::vector<Flagged> flagged;
+    {
+        SQLiteStatement::RowLock lock(st);
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const ColumnDesc& column = columns[i];
+            const ColumnValue value = st.ValueAt(static_cast<int>(i));
+            const Stored stored = value.Type();  // before the read, which may convert the value
+            const bool fits = column.Read(row, value);
+            // Only these can be of the wrong type (WrongType says whether they are).
+            const bool mayBeWrong =
+                stored != Stored::Null && column.Type != ColumnType::Text &&
+                (column.Type == ColumnType::DateTime || stored == Stored::Text || stored == Stored::Blob);
+            if (!fits || mayBeWrong) flagged.push_back({static_cast<int>(i), stored, !fits});
+        }
+    }
+    for (const Flagged& cell : flagged) {
+        const ColumnDesc& column = columns[static_cast<std::size_t>(cell.index)];
+        if (auto why = WrongType(column, cell.stored, row, st, cell.index)) {
+            engine::Log::Warning("{}.{} of the row with {} {}: {}", table.Name(), column.Name, table.Key().Name,
                                  table.KeyOf(row), *why);
-        } else if (std::find(outOfRange.begin(), outOfRange.end(), index) != outOfRange.end()) {
+        } else if (cell.outOfRange) {
             engine::Log::Warning("{}.{} of the row with {} {}: {} is out of range; the nearest value in range is used",
-                                 table.Name(), columns[i].Name, table.Key().Name, table.KeyOf(row), st.ColumnText(index));
+                                 table.Name(), column.Name, table.Key().Name, table.KeyOf(row),
+                                 st.ColumnText(cell.index));
         }
     }
 }
@@ -281,18 +308,66 @@ std::vector<std::string> SQLiteConnection::TableNames(std::string_view schema) {
     return names;
 }
 
-void SQLiteConnection::SchemaSync(const TableDesc& table, std::string_view schema) {
-    std::vector<std::string> existing = ColumnNames(table.Name(), schema);
+namespace {
+
+// Adds what `table` lacks in `schema`, given the columns it has there (none: the table is missing) and
+// whether an index of a name exists.
+template <class HasIndex>
+void SyncTable(SQLiteConnection& connection, const TableDesc& table, std::string_view schema,
+               const std::vector<std::string>& existing, HasIndex hasIndex) {
     if (existing.empty()) {
-        Execute(table.CreateTableSql(schema));
+        connection.Execute(table.CreateTableSql(schema));
     } else {
         for (const auto& column : table.Columns())
             if (std::none_of(existing.begin(), existing.end(),
                              [&](const std::string& name) { return SameIdentifier(name, column.Name); }))
-                Execute(table.AddColumnSql(schema, column));
+                connection.Execute(table.AddColumnSql(schema, column));
     }
     for (const auto& column : table.Columns())
-        if (column.IsIndexed()) Execute(table.CreateIndexSql(schema, column));
+        if (column.IsIndexed() && !hasIndex(table.IndexName(column))) connection.Execute(table.CreateIndexSql(schema, column));
+}
+
+}  // namespace
+
+void SQLiteConnection::SchemaSync(const TableDesc& table, std::string_view schema) {
+    // Each index is created "if not exists"; nothing needs to be known about them beforehand.
+    SyncTable(*this, table, schema, ColumnNames(table.Name(), schema), [](const std::string&) { return false; });
+}
+
+const std::vector<std::string>* SQLiteConnection::SchemaSnapshot::ColumnsOf(std::string_view table) const {
+    for (const auto& [name, columns] : tables)
+        if (SameIdentifier(name, table)) return &columns;
+    return nullptr;
+}
+
+bool SQLiteConnection::SchemaSnapshot::HasIndex(std::string_view name) const {
+    return std::any_of(indexes.begin(), indexes.end(), [&](const std::string& index) { return SameIdentifier(index, name); });
+}
+
+SQLiteConnection::SchemaSnapshot SQLiteConnection::ReadSchema(std::string_view schema) {
+    SchemaSnapshot snapshot;
+    const std::string master = QuoteIdentifier(schema) + ".sqlite_master";
+    // One walk of every table's columns instead of a pragma statement per table; pragma_table_info
+    // answers each table's columns in their order. A view counts as well, as it does for ColumnNames.
+    Query("SELECT m.name, p.name FROM " + master +
+              " AS m, pragma_table_info(m.name, ?1) AS p WHERE m.type IN ('table', 'view')",
+          [&](const SQLiteStatement& row) {
+              std::string table = row.ColumnText(0);
+              if (snapshot.tables.empty() || snapshot.tables.back().first != table)
+                  snapshot.tables.emplace_back(std::move(table), std::vector<std::string>());
+              snapshot.tables.back().second.push_back(row.ColumnText(1));
+          },
+          std::string(schema));
+    Query("SELECT name FROM " + master + " WHERE type = 'index'",
+          [&](const SQLiteStatement& row) { snapshot.indexes.push_back(row.ColumnText(0)); });
+    return snapshot;
+}
+
+void SQLiteConnection::SchemaSync(const TableDesc& table, const SchemaSnapshot& snapshot, std::string_view schema) {
+    static const std::vector<std::string> none;
+    const std::vector<std::string>* existing = snapshot.ColumnsOf(table.Name());
+    SyncTable(*this, table, schema, existing ? *existing : none,
+              [&](const std::string& index) { return snapshot.HasIndex(index); });
 }
 
 }  // namespace tavro

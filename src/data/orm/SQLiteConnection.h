@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -94,9 +95,9 @@ public:
     // Rolls the open transaction back (nothing when none is open).
     void Rollback();
     bool IsInTransaction() const { return depth_ > 0; }
-    // Runs `action` inside a savepoint: nested in the open transaction, or a transaction of its own. When
-    // `action` (or the release) fails, the whole open transaction is rolled back, not only the savepoint,
-    // and the failure continues to the caller.
+    // Runs `action` inside the open transaction, or inside a savepoint that is a transaction of its own.
+    // When `action` (or the release) fails, the whole open transaction is rolled back and the failure
+    // continues to the caller. (A nested savepoint would add nothing: a failure never rolls back less.)
     void RunInTransaction(const std::function<void()>& action);
     // Raised when the outermost transaction ends: true when it was committed, false when it was rolled back.
     engine::Event<bool> TransactionEnded;
@@ -143,6 +144,19 @@ public:
     // Creates the table in `schema` when it is missing; otherwise adds every column the table lacks (columns
     // are never dropped or changed); then creates the indexed columns' indexes when missing.
     void SchemaSync(const TableDesc& table, std::string_view schema = "main");
+    // What a schema holds, read with two statements: the columns of every table and view (in their order) and
+    // the names of its indexes. Lookups compare names as SQLite does, without regard to ASCII case.
+    struct SchemaSnapshot {
+        std::vector<std::pair<std::string, std::vector<std::string>>> tables;
+        std::vector<std::string> indexes;
+        // The columns of `table`, or null when the schema has no such table.
+        const std::vector<std::string>* ColumnsOf(std::string_view table) const;
+        bool HasIndex(std::string_view name) const;
+    };
+    SchemaSnapshot ReadSchema(std::string_view schema = "main");
+    // SchemaSync with what the schema held read beforehand (ReadSchema), for syncing many tables at once;
+    // the snapshot must be current for `table` (each table synced once after the read).
+    void SchemaSync(const TableDesc& table, const SchemaSnapshot& snapshot, std::string_view schema = "main");
     // The column names of a table, in the table's order (pragma table_info).
     std::vector<std::string> ColumnNames(std::string_view table, std::string_view schema = "main");
     // The names of the tables of a schema, sorted.

@@ -83,16 +83,38 @@ void SQLiteStatement::Reset() {
     sqlite3_clear_bindings(stmt_);
 }
 
-int SQLiteStatement::ColumnCount() const { return sqlite3_column_count(stmt_); }
-SQLiteStatement::Stored SQLiteStatement::TypeOf(int column) const {
-    switch (sqlite3_column_type(stmt_, column)) {
-        case SQLITE_INTEGER: return Stored::Integer;
-        case SQLITE_FLOAT: return Stored::Real;
-        case SQLITE_TEXT: return Stored::Text;
-        case SQLITE_BLOB: return Stored::Blob;
-        default: return Stored::Null;
+namespace {
+
+StoredType StoredTypeOf(int type) {
+    switch (type) {
+        case SQLITE_INTEGER: return StoredType::Integer;
+        case SQLITE_FLOAT: return StoredType::Real;
+        case SQLITE_TEXT: return StoredType::Text;
+        case SQLITE_BLOB: return StoredType::Blob;
+        default: return StoredType::Null;
     }
 }
+
+}  // namespace
+
+StoredType ColumnValue::Type() const { return StoredTypeOf(sqlite3_value_type(value_)); }
+std::int64_t ColumnValue::Int64() const { return sqlite3_value_int64(value_); }
+double ColumnValue::Double() const { return sqlite3_value_double(value_); }
+std::string_view ColumnValue::Text() const {
+    const auto* text = sqlite3_value_text(value_);
+    if (!text) return {};
+    return {reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_value_bytes(value_))};
+}
+
+ColumnValue SQLiteStatement::ValueAt(int column) const { return ColumnValue(sqlite3_column_value(stmt_, column)); }
+
+SQLiteStatement::RowLock::RowLock(const SQLiteStatement& statement) : mutex_(sqlite3_db_mutex(statement.db_)) {
+    sqlite3_mutex_enter(static_cast<sqlite3_mutex*>(mutex_));
+}
+SQLiteStatement::RowLock::~RowLock() { sqlite3_mutex_leave(static_cast<sqlite3_mutex*>(mutex_)); }
+
+int SQLiteStatement::ColumnCount() const { return sqlite3_column_count(stmt_); }
+SQLiteStatement::Stored SQLiteStatement::TypeOf(int column) const { return StoredTypeOf(sqlite3_column_type(stmt_, column)); }
 bool SQLiteStatement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
 bool SQLiteStatement::IsReal(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_FLOAT; }

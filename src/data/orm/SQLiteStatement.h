@@ -8,8 +8,30 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace tavro {
+
+// How a value is stored.
+enum class StoredType { Integer, Real, Text, Blob, Null };
+
+// One value of a statement's current row, fetched once (SQLiteStatement::ValueAt): its reads take no lock
+// of their own, so read it while the statement's RowLock is held. Valid until the statement steps or resets.
+class ColumnValue {
+public:
+    explicit ColumnValue(sqlite3_value* value) : value_(value) {}
+    // How the value is stored. Ask before reading it: a read as another type may convert it.
+    StoredType Type() const;
+    bool IsNull() const { return Type() == StoredType::Null; }
+    bool IsReal() const { return Type() == StoredType::Real; }
+    std::int64_t Int64() const;
+    double Double() const;
+    // NULL reads as the empty text; the view lasts as long as the value.
+    std::string_view Text() const;
+
+private:
+    sqlite3_value* value_;
+};
 
 class SQLiteStatement {
 public:
@@ -38,7 +60,7 @@ public:
 
     int ColumnCount() const;
     // How the value at `column` is stored. Ask before reading it: a read as another type may convert it.
-    enum class Stored { Integer, Real, Text, Blob, Null };
+    using Stored = StoredType;
     Stored TypeOf(int column) const;
     bool IsNull(int column) const;
     // The value is stored as a real (a floating-point number).
@@ -47,6 +69,21 @@ public:
     double ColumnDouble(int column) const;
     // NULL reads as the empty text.
     std::string ColumnText(int column) const;
+
+    // The value at `column` of the current row, for reads under a RowLock.
+    ColumnValue ValueAt(int column) const;
+    // Holds the connection's lock for a scope, so that the values of the current row can be read without
+    // taking it once per call (nothing when the connection has no lock of its own).
+    class RowLock {
+    public:
+        explicit RowLock(const SQLiteStatement& statement);
+        ~RowLock();
+        RowLock(const RowLock&) = delete;
+        RowLock& operator=(const RowLock&) = delete;
+
+    private:
+        void* mutex_;
+    };
 
     const std::string& Sql() const { return sql_; }
 

@@ -121,7 +121,7 @@ std::string TableDesc::AddColumnSql(std::string_view schema, const ColumnDesc& c
 }
 
 std::string TableDesc::CreateIndexSql(std::string_view schema, const ColumnDesc& column) const {
-    return "CREATE INDEX IF NOT EXISTS " + QuoteIdentifier(schema) + "." + QuoteIdentifier(name_ + "_" + column.Name) +
+    return "CREATE INDEX IF NOT EXISTS " + QuoteIdentifier(schema) + "." + QuoteIdentifier(IndexName(column)) +
            " ON " + QuoteIdentifier(name_) + " (" + QuoteIdentifier(column.Name) + ")";
 }
 

@@ -15,6 +15,7 @@
 namespace tavro {
 
 class SQLiteStatement;
+class ColumnValue;
 
 enum class ColumnType { Int, Long, Float, Bool, Text, DateTime };
 
@@ -32,7 +33,7 @@ struct ColumnDesc {
     ColumnRole Role = ColumnRole::Data;
     void (*Bind)(const void* row, SQLiteStatement& statement, int index) = nullptr;
     // False when the stored value does not fit the member and was saturated (ReadColumn).
-    bool (*Read)(void* row, const SQLiteStatement& statement, int column) = nullptr;
+    bool (*Read)(void* row, const ColumnValue& value) = nullptr;
     // Integer columns only (Int, Long, Bool); null for the others.
     std::int64_t (*GetInteger)(const void* row) = nullptr;
     void (*SetInteger)(void* row, std::int64_t value) = nullptr;
@@ -80,6 +81,8 @@ public:
     std::string CreateTableSql(std::string_view schema) const;
     std::string AddColumnSql(std::string_view schema, const ColumnDesc& column) const;
     std::string CreateIndexSql(std::string_view schema, const ColumnDesc& column) const;
+    // The name CreateIndexSql gives the index of `column`: "{table}_{column}".
+    std::string IndexName(const ColumnDesc& column) const { return name_ + "_" + column.Name; }
 
 private:
     std::string className_;
@@ -135,9 +138,7 @@ ColumnDesc MakeColumn(std::string_view property, ColumnRole role, const char* co
     c.Bind = [](const void* row, SQLiteStatement& st, int index) {
         BindColumn(st, index, static_cast<const Row*>(row)->*Member);
     };
-    c.Read = [](void* row, const SQLiteStatement& st, int column) {
-        return ReadColumn(st, column, static_cast<Row*>(row)->*Member);
-    };
+    c.Read = [](void* row, const ColumnValue& value) { return ReadColumn(value, static_cast<Row*>(row)->*Member); };
     if constexpr (std::is_integral_v<T>) {
         c.GetInteger = [](const void* row) { return static_cast<std::int64_t>(static_cast<const Row*>(row)->*Member); };
         c.SetInteger = [](void* row, std::int64_t value) { static_cast<Row*>(row)->*Member = static_cast<T>(value); };

@@ -50,6 +50,7 @@ const std::shared_ptr<Entity>& UserService::LoadSingle(std::shared_ptr<Entity>& 
         auto made = std::make_shared<Entity>();
         SetFirstRunValues(*made);
         cache = made;
+        GroupPreloadWrites();
         Dao::Create(*made);
     }
     AfterFirstAccess(*cache);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <exception>
 
 namespace engine {
@@ -24,6 +25,18 @@ void Guarded(const char* what, const Behaviour& b, F&& call) {
     } catch (const std::exception& e) {
         Log::Error("{} of \"{}\" failed: {}", what, b.GetGameObject().Name(), e.what());
     }
+}
+
+// The first word at or after `from` whose bit is set in `words`, or SIZE_MAX.
+std::size_t NextDueWord(const std::vector<std::uint64_t>& words, std::size_t from) {
+    std::size_t s = from / 64;
+    if (s >= words.size()) return SIZE_MAX;
+    std::uint64_t word = words[s] & (~std::uint64_t{0} << (from % 64));
+    while (word == 0) {
+        if (++s >= words.size()) return SIZE_MAX;
+        word = words[s];
+    }
+    return s * 64 + static_cast<std::size_t>(std::countr_zero(word));
 }
 
 
@@ -41,7 +54,7 @@ Component& ObjectLifecycle::Attach(GameObject& object, std::unique_ptr<Component
         b->slot_ = behaviours_.size();
         behaviours_.push_back(b);
         calls_.push_back(0);
-        for (auto& bits : due_) bits.resize(behaviours_.size() / 64 + 1);
+        SizeDue(behaviours_.size());
         if (object.activeInHierarchy_) Activate(*b);
     }
     return c;
@@ -71,13 +84,23 @@ void ObjectLifecycle::NoteLive(const Behaviour& b) {
     SetCalls(b.slot_, b.started_ && b.on_ ? calls | kLive : calls & ~kLive);
 }
 
+void ObjectLifecycle::SizeDue(std::size_t behaviours) {
+    const std::size_t words = behaviours / 64 + 1;
+    for (auto& bits : due_) bits.resize(words);
+    for (auto& bits : dueWords_) bits.resize(words / 64 + 1);
+}
+
 void ObjectLifecycle::SetCalls(std::size_t slot, unsigned calls) {
     calls_[slot] = static_cast<std::uint8_t>(calls);
+    const std::size_t w = slot / 64;
     const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+    const std::uint64_t wordBit = std::uint64_t{1} << (w % 64);
     for (std::size_t k = 0; k < due_.size(); ++k) {
-        std::uint64_t& word = due_[k][slot / 64];
+        std::uint64_t& word = due_[k][w];
         const bool due = (calls & kLive) && !(calls & (1u << k));
         word = due ? word | bit : word & ~bit;
+        std::uint64_t& words = dueWords_[k][w / 64];
+        words = word != 0 ? words | wordBit : words & ~wordBit;
     }
 }
 
@@ -85,7 +108,9 @@ template <class F>
 void ObjectLifecycle::RunDue(std::size_t call, const char* what, F&& run) {
     const std::size_t n = behaviours_.size();  // behaviours made during the loop wait for the next one
     const std::vector<std::uint64_t>& bits = due_[call];
-    for (std::size_t w = 0; w < bits.size() && w * 64 < n; ++w) {
+    const std::vector<std::uint64_t>& words = dueWords_[call];
+    // A word is skipped only while it is zero, and no call runs between finding it zero and passing it.
+    for (std::size_t w = NextDueWord(words, 0); w < bits.size() && w * 64 < n; w = NextDueWord(words, w + 1)) {
         std::uint64_t word = bits[w];
         while (word != 0) {
             const int bit = std::countr_zero(word);
@@ -154,7 +179,7 @@ void ObjectLifecycle::Reparent(GameObject& object, GameObject* parent) {
         AttachChild(*parent, std::move(owned));
     else
         AttachRoot(*scene, std::move(owned));
-    object.GetTransform().NoteChanged(true);
+    object.GetTransform().NotePlaceChanged();
     RefreshActivation(object);
 }
 
@@ -317,7 +342,9 @@ void ObjectLifecycle::Compact() {
     behaviours_.resize(w);
     calls_.resize(w);
     holes_ = 0;
-    for (auto& bits : due_) bits.assign(w / 64 + 1, 0);
+    for (auto& bits : due_) bits.clear();
+    for (auto& bits : dueWords_) bits.clear();
+    SizeDue(w);
     for (std::size_t i = 0; i < w; ++i) SetCalls(i, calls_[i]);
 }
 

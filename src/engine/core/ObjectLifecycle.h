@@ -90,10 +90,13 @@ private:
     std::vector<Behaviour*> behaviours_;  // creation order; null where one was destroyed
     // Beside each slot: kLive while the behaviour is started and on, and the callbacks it does not
     // override; and per callback a bit for each slot that is live and overrides it, so the per-frame
-    // loops look at no other behaviour.
+    // loops look at no other behaviour; and per callback a bit for each of those words that is not
+    // zero, so they skip the empty words of a scene with thousands of behaviours at once.
     static constexpr std::uint8_t kLive = 0x80;
     std::vector<std::uint8_t> calls_;
     std::array<std::vector<std::uint64_t>, 3> due_;
+    std::array<std::vector<std::uint64_t>, 3> dueWords_;
+    void SizeDue(std::size_t behaviours);
     std::size_t holes_ = 0;                   // null slots
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<Ref<GameObject>> destroyQueue_;

@@ -100,6 +100,17 @@ void Transform::NoteChanged(bool scale) {
     GetPlatform().GetLifecycle().NoteChange();
 }
 
+void Transform::NotePlaceChanged() {
+    struct Count {
+        static void Down(const GameObject& object) {
+            ++object.GetTransform().placeChanges_;
+            for (const auto& child : object.Children()) Down(*child);
+        }
+    };
+    Count::Down(GetGameObject());
+    NoteChanged(true);
+}
+
 Transform* Transform::Parent() const {
     GameObject* p = GetGameObject().Parent();
     return p ? &p->GetTransform() : nullptr;
@@ -140,6 +151,22 @@ void Transform::SetEulerAngles(Vec3 euler) {
     const Transform* parent = Parent();
     float parentZ = parent ? parent->EulerAngles().z : 0;
     SetLocalEulerAngles({0, 0, euler.z - parentZ});
+}
+
+void Transform::SetPositionAndEulerAngles(Vec3 position, Vec3 euler) {
+    if (Kind() != TransformKind::Plain) {  // its own way of placing itself
+        SetPosition(position);
+        SetEulerAngles(euler);
+        return;
+    }
+    // Neither value depends on the other: the parent alone turns world values into local ones.
+    const Transform* parent = Parent();
+    const Vec3 local = parent ? parent->InverseTransformPoint(position) : position;
+    const float rotation = NormalizeDegrees(euler.z - (parent ? parent->EulerAngles().z : 0));
+    const bool same = local == localPosition_ && rotation == localRotation_;
+    localPosition_ = local;
+    localRotation_ = rotation;
+    if (!same) NoteChanged(false);
 }
 
 Vec3 Transform::LossyScale() const {

@@ -40,6 +40,8 @@ public:
     void SetPosition(Vec3 position);
     Vec3 EulerAngles() const;
     void SetEulerAngles(Vec3 euler);
+    // SetPosition then SetEulerAngles, counted as one change (a body's pose written back each step).
+    void SetPositionAndEulerAngles(Vec3 position, Vec3 euler);
     // The product of the scales up the hierarchy.
     Vec3 LossyScale() const;
     // The object's x axis in world space (unit length).
@@ -69,9 +71,14 @@ public:
     // ancestor, or the place in the hierarchy), and the scale count whenever the lossy scale may have.
     std::uint32_t MatrixChanges() const { return matrixChanges_; }
     std::uint32_t ScaleChanges() const { return scaleChanges_; }
+    // Grows whenever this transform or an ancestor is moved under another parent (or to a root), so
+    // what was found up the hierarchy (a collider's body) may be elsewhere now.
+    std::uint32_t PlaceChanges() const { return placeChanges_; }
     // Counts a change on this transform and every one below it (and on the object lifecycle's count).
     // Every change of what the world matrix is made of goes through here.
     void NoteChanged(bool scale);
+    // The object was moved to another parent: counts a place change here and below, then NoteChanged.
+    void NotePlaceChanged();
 
 protected:
     Vec3 localPosition_;
@@ -81,6 +88,7 @@ protected:
 private:
     std::uint32_t matrixChanges_ = 0;
     std::uint32_t scaleChanges_ = 0;
+    std::uint32_t placeChanges_ = 0;
     // The world matrix as last computed; NoteChanged drops it here and below.
     mutable Matrix world_;
     mutable bool worldKnown_ = false;

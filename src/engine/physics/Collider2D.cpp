@@ -330,32 +330,34 @@ void Collider2D::AddTouching(Collider2D& other) {
 
 void Collider2D::RemoveTouching(Collider2D& other) { std::erase(touching_, &other); }
 
-void Collider2D::Sync(PhysicsWorld& world, std::uint64_t structure) {
+void Collider2D::Sync(PhysicsWorld& world) {
     // Nothing it hangs on changed but perhaps its transform: its hierarchy, layer and fields are as
     // they were, and no body, collider or layer pair of the world changed.
-    if (hasBuilt_ && !shapeChanged_ && foundAt_ == structure && seenComponentChanges_ == world.ComponentChanges() &&
-        GetGameObject().Layer() == built_.layer) {
-        const std::uint32_t changes = GetTransform().MatrixChanges();
+    const Transform& self = GetTransform();
+    if (hasBuilt_ && !shapeChanged_ && !lookAgain_ && self.PlaceChanges() == foundPlace_ &&
+        seenComponentChanges_ == world.ComponentChanges() && GetGameObject().Layer() == built_.layer) {
+        const std::uint32_t changes = self.MatrixChanges();
         if (changes == seenChanges_ || MovedWithItsBody(world, changes)) return;
     }
-    SyncChanged(world, structure);
+    SyncChanged(world);
     seenComponentChanges_ = world.ComponentChanges();
 }
 
 bool Collider2D::MovedWithItsBody(PhysicsWorld& world, std::uint32_t changes) {
-    // The common move: the collider sits on its body's own object (or is static) and only that
-    // transform moved, keeping its scale, so its shape stays as it is on the body.
+    // The common move: the transform the shape hangs on moved (the body's, carrying the collider, or a
+    // static collider's own), by as many changes as the collider's own and keeping its scale.
     Rigidbody2D* rb = found_;
     if (rb && !world.EnsureBody(*rb)) rb = nullptr;
-    const Transform& self = GetTransform();
-    if (rb && &rb->GetTransform() != &self) return false;
     const void* owner = rb ? static_cast<const void*>(rb) : static_cast<const void*>(this);
+    const Transform& top = rb ? rb->GetTransform() : GetTransform();
+    const std::uint32_t topChanges = top.MatrixChanges();
     const int layer = built_.layer;
-    if (owner != built_.body || seenTopChanges_ != seenChanges_ || self.ScaleChanges() != seenTopScaleChanges_ ||
+    if (owner != built_.body || changes - seenChanges_ != topChanges - seenTopChanges_ ||
+        top.ScaleChanges() != seenTopScaleChanges_ ||
         world.Settings().masks[static_cast<std::size_t>(std::clamp(layer, 0, physics::kLayerCount - 1))] != built_.mask)
         return false;
     seenChanges_ = changes;
-    seenTopChanges_ = changes;
+    seenTopChanges_ = topChanges;
     if (!rb) MoveOwnBody(world);
     return true;
 }
@@ -373,16 +375,18 @@ void Collider2D::MoveOwnBody(PhysicsWorld& world) {
         ownAngle_ = angle;
     } else if (p.x != ownPosition_.x || p.y != ownPosition_.y || angle != ownAngle_) {
         ownBody_->SetTransform({p.x, p.y}, angle * kDegToRad);
-        world.WakeAround(ownBody_);
+        world.WakeAroundStatic(ownBody_);
         ownPosition_ = {p.x, p.y};
         ownAngle_ = angle;
     }
 }
 
-void Collider2D::SyncChanged(PhysicsWorld& world, std::uint64_t structure) {
-    if (!hasBuilt_ || foundAt_ != structure) {
+void Collider2D::SyncChanged(PhysicsWorld& world) {
+    const std::uint32_t place = GetTransform().PlaceChanges();
+    if (!hasBuilt_ || lookAgain_ || foundPlace_ != place) {
         found_ = GetComponentInParent<Rigidbody2D>();
-        foundAt_ = structure;
+        foundPlace_ = place;
+        lookAgain_ = false;
     }
     Rigidbody2D* rb = found_;
     b2Body* body = rb ? world.EnsureBody(*rb) : nullptr;

@@ -78,9 +78,11 @@ public:
 
     // ---- the physics side ----
     std::uint64_t Id() const { return id_; }
-    // Rebuilds the fixtures when anything they came from changed; `structure` is the object
-    // lifecycle's count of structure changes (a new body component or parent means a new lookup).
-    void Sync(PhysicsWorld& world, std::uint64_t structure);
+    // Rebuilds the fixtures when anything they came from changed. The body it belongs to is looked
+    // for again only when its object or an ancestor moved to another parent, or LookForBodyAgain.
+    void Sync(PhysicsWorld& world);
+    // A body component woke on its object or an ancestor: the next Sync looks for its body again.
+    void LookForBodyAgain() { lookAgain_ = true; }
     // The colliders whose shapes touch this one's now, in the order they were first enabled.
     const std::vector<Collider2D*>& Touching() const { return touching_; }
     void AddTouching(Collider2D& other);
@@ -117,9 +119,10 @@ private:
         const void* body = nullptr;
     };
 
-    void SyncChanged(PhysicsWorld& world, std::uint64_t structure);
-    // Only its transform moved (to `changes`) and that moves no shape on its body: brings its own
-    // static body along and answers true; false, changing nothing, for anything else.
+    void SyncChanged(PhysicsWorld& world);
+    // Only its transform moved (to `changes`), together with the transform it hangs on (its body's,
+    // or its own), which kept its scale, so no shape moves on its body: brings its own static body
+    // along and answers true; false, changing nothing, for anything else.
     bool MovedWithItsBody(PhysicsWorld& world, std::uint32_t changes);
     // A static collider's own body to its transform's pose (made there when it has none).
     void MoveOwnBody(PhysicsWorld& world);
@@ -136,10 +139,12 @@ private:
     Built built_;
     bool hasBuilt_ = false;
     bool shapeChanged_ = false;
-    // What the last look found: the nearest body component (at that count of structure changes), and
-    // the change counts of its transform and of the transform it hangs on (its body's, or its own).
+    // What the last look found: the nearest body component (at that count of its transform's place
+    // changes), and the change counts of its transform and of the transform it hangs on (its body's,
+    // or its own).
     Rigidbody2D* found_ = nullptr;
-    std::uint64_t foundAt_ = 0;
+    std::uint32_t foundPlace_ = 0;
+    bool lookAgain_ = false;
     std::uint32_t seenChanges_ = 0;
     std::uint32_t seenTopChanges_ = 0;
     std::uint32_t seenTopScaleChanges_ = 0;

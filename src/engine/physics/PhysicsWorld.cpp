@@ -269,8 +269,9 @@ void PhysicsWorld::SyncTransforms() {
         componentsChanged_ = false;
         objectChangesSeen_ = objects.Changes();
         SyncBodies();
-        const std::uint64_t structure = objects.StructureChanges();
-        for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->Sync(*this, structure);
+        nearSleep_ = -1;
+        for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->Sync(*this);
+        nearSleep_ = -1;
         for (Rigidbody2D* rb : bodies_)
             if (rb->massDirty) ApplyMass(*rb);
     }
@@ -308,6 +309,7 @@ void PhysicsWorld::SyncBodies() {
 void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
     b2Body* body = rb.Body();
     if (!body) return;
+    nearSleep_ = -1;
     rb.massDirty = false;
     if (body->GetType() != b2_dynamicBody) return;
     body->ResetMassData();  // every fixture has density 1: the shape's area and inertia
@@ -324,12 +326,21 @@ void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
     body->SetMassData(&data);
 }
 
-void PhysicsWorld::WakeAround(b2Body* body) {
+void PhysicsWorld::WakeAround(b2Body* body) { Wake(body, false); }
+
+void PhysicsWorld::WakeAroundStatic(b2Body* body) { Wake(body, true); }
+
+void PhysicsWorld::Wake(b2Body* body, bool keep) {
+    if (!keep) nearSleep_ = -1;
     if (!body) return;
     if (body->GetType() == b2_dynamicBody) body->SetAwake(true);
     for (b2ContactEdge* e = body->GetContactList(); e; e = e->next)
         if (e->other->GetType() == b2_dynamicBody) e->other->SetAwake(true);
-    if (!AnyBodyNearSleep(bodies_)) return;  // no body for the search below to wake
+    // A body asleep is still, and stays near sleep when woken; an awake one keeps its speed.
+    if (nearSleep_ < 0) nearSleep_ = AnyBodyNearSleep(bodies_) ? 1 : 0;
+    const bool near = nearSleep_ == 1;
+    if (!keep) nearSleep_ = -1;
+    if (!near) return;  // no body for the search below to wake
     struct Wake final : b2QueryCallback {
         bool ReportFixture(b2Fixture* fixture) override {
             if (fixture->GetBody()->GetType() == b2_dynamicBody) fixture->GetBody()->SetAwake(true);
@@ -353,8 +364,7 @@ void PhysicsWorld::WriteBack() {
         if (!body || body->GetType() == b2_staticBody || !body->IsAwake()) continue;
         Transform& t = rb->GetTransform();
         b2Vec2 p = body->GetPosition();
-        t.SetPosition({p.x, p.y, t.Position().z});
-        t.SetEulerAngles({0, 0, body->GetAngle() * kRadToDeg});
+        t.SetPositionAndEulerAngles({p.x, p.y, t.Position().z}, {0, 0, body->GetAngle() * kRadToDeg});
         Vec3 back = t.Position();
         rb->syncedPosition = {back.x, back.y};
         rb->syncedAngle = t.EulerAngles().z;
@@ -441,6 +451,7 @@ b2Body* PhysicsWorld::EnsureBody(Rigidbody2D& rb) {
     def.fixedRotation = rb.freezeRotation;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
     b2Body* body = world_->CreateBody(&def);
+    nearSleep_ = -1;
     rb.SetBody(body);
     rb.syncedPosition = {p.x, p.y};
     rb.syncedAngle = angle;

@@ -132,6 +132,10 @@ public:
     // After `body` was moved by its transform or got new shapes: wakes it (when dynamic) and the
     // bodies it touched or now overlaps, which Box2D would otherwise leave asleep where they were.
     void WakeAround(b2Body* body);
+    // The same for a static collider's own body its transform moved, while the colliders are brought
+    // up to date. Moving static bodies and waking bodies makes no body slower or faster, so whether one
+    // is near sleep is found once for a run of these.
+    void WakeAroundStatic(b2Body* body);
     // Ends the contacts of `collider` without any event (it is disabled or being destroyed).
     void ForgetContacts(Collider2D& collider);
     // The contact listener's side.
@@ -168,6 +172,8 @@ private:
     void SyncBodies();
     void ApplyEffectors(float seconds);
     void WriteBack();
+    // WakeAround; `keep` keeps what it found of the bodies near sleep for the next WakeAroundStatic.
+    void Wake(b2Body* body, bool keep);
 
     class Listener;
     class Filter;
@@ -192,6 +198,7 @@ private:
     std::uint64_t componentChanges_ = 0;
     std::uint64_t objectChangesSeen_ = 0;
     std::uint64_t colliderIds_ = 0;
+    signed char nearSleep_ = -1;  // whether a dynamic body is near sleep, as WakeAroundStatic found it; -1: not known
     std::uint64_t steps_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/Platform.h"
 
@@ -25,6 +26,15 @@ QV_DEFINE_COMPONENT(Rigidbody2D) {
 Rigidbody2D::~Rigidbody2D() {
     if (!registered) return;
     if (PhysicsWorld* w = PhysicsWorld::Find(GetPlatform())) w->RemoveBody(*this);
+}
+
+void Rigidbody2D::Awake() {
+    // The colliders here and below may have belonged to a body further up, or to none.
+    GetGameObject().Visit(true, [](const GameObject& o) {
+        for (const auto& c : o.Components())
+            if (auto* collider = c->As<Collider2D>()) collider->LookForBodyAgain();
+        return true;
+    });
 }
 
 void Rigidbody2D::OnEnable() { PhysicsWorld::Of(GetPlatform()).AddBody(*this); }

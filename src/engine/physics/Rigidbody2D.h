@@ -71,6 +71,7 @@ public:
     bool massDirty = true;
     bool registered = false;
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

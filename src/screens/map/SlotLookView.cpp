@@ -22,9 +22,10 @@ std::string SlotLookView::SpriteOf(std::string_view animation) {
 
 void SlotLookView::LateUpdate() {
     if (!Animator || !Look) return;
-    const std::string animation = Animator->CurrentAnimation.value_or(std::string());
+    const std::optional<std::string>& current = Animator->CurrentAnimation;
+    const std::string_view animation = current ? std::string_view(*current) : std::string_view();
     if (shown_ && *shown_ == animation) return;
-    shown_ = animation;
+    shown_ = std::string(animation);
     const std::string sprite = SpriteOf(animation);
     Look->GetGameObject().SetActive(!sprite.empty());
     auto* views = ViewManager();

@@ -95,6 +95,34 @@ TEST(Transform, WorldValuesReadAgainFollowEveryChangeUpTheTree) {
     ExpectNear(corner.Position(), {150, 50, 0}, "the corner of 300 x 100");
 }
 
+TEST(Transform, PositionAndRotationSetTogetherComeOutAsSetInTurnCountedOnce) {
+    engine::Harness h;
+    auto& parent = GameObject::Create("parent").GetTransform();
+    parent.SetLocalPosition({3, -2, 1});
+    parent.SetLocalEulerAngles({0, 0, 37});
+    parent.SetLocalScale({1.5f, 0.5f, 1});
+    struct Pose {
+        Vec3 position;
+        float angle;
+        unsigned changes;  // of a plain transform's matrix count
+    };
+    for (engine::TransformKind kind : {engine::TransformKind::Plain, engine::TransformKind::Rect}) {
+        auto& together = GameObject::Create("together", &parent, kind).GetTransform();
+        auto& inTurn = GameObject::Create("inTurn", &parent, kind).GetTransform();
+        for (Pose pose : {Pose{{1, 2, 0.5f}, 10, 1}, {{-4.25f, 0.1f, 0}, -200, 1}, {{-4.25f, 0.1f, 0}, -200, 0}, {{0, 0, 0}, 725, 1}}) {
+            const std::uint32_t before = together.MatrixChanges();
+            together.SetPositionAndEulerAngles(pose.position, {0, 0, pose.angle});
+            inTurn.SetPosition(pose.position);
+            inTurn.SetEulerAngles({0, 0, pose.angle});
+            EXPECT_EQ(together.LocalPosition(), inTurn.LocalPosition()) << pose.angle;
+            EXPECT_EQ(together.LocalEulerAngles().z, inTurn.LocalEulerAngles().z) << pose.angle;
+            if (kind == engine::TransformKind::Plain) {
+                EXPECT_EQ(together.MatrixChanges() - before, pose.changes) << pose.angle;
+            }
+        }
+    }
+}
+
 TEST(Transform, SetParentKeepsWorldValuesOrLocalOnes) {
     engine::Harness h;
     auto& a = GameObject::Create("a").GetTransform();

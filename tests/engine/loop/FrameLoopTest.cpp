@@ -133,20 +133,21 @@ TEST(Lifecycle, AwakeRunsEvenWhileDisabledAndStartWaitsForEnabling) {
     EXPECT_EQ(log, (std::vector<std::string>{"o.Awake", "o.OnEnable", "o.Start", "o.Update", "o.LateUpdate"}));
 }
 
+// Only Update of its own; LateUpdate is the default.
+struct Switcher : engine::Behaviour {
+    std::vector<std::string>* log = nullptr;
+    engine::Behaviour* enable = nullptr;
+    engine::Behaviour* disable = nullptr;
+    void Update() override {
+        log->push_back(GetGameObject().Name() + ".Update");
+        if (enable) enable->SetEnabled(true);
+        if (disable) disable->SetEnabled(false);
+        enable = disable = nullptr;
+    }
+};
+struct Idle : engine::Behaviour {};
+
 TEST(Lifecycle, EachFrameCallbackReachesTheBehavioursThatOverrideItAsTheyAreSwitchedDuringTheLoop) {
-    // Only Update of its own; LateUpdate is the default.
-    struct Switcher : engine::Behaviour {
-        std::vector<std::string>* log = nullptr;
-        engine::Behaviour* enable = nullptr;
-        engine::Behaviour* disable = nullptr;
-        void Update() override {
-            log->push_back(GetGameObject().Name() + ".Update");
-            if (enable) enable->SetEnabled(true);
-            if (disable) disable->SetEnabled(false);
-            enable = disable = nullptr;
-        }
-    };
-    struct Idle : engine::Behaviour {};
     // Behaviours before them move the three across the boundaries of the loops' bookkeeping.
     for (int before = 0; before < 70; ++before) {
         std::vector<std::string> log;
@@ -174,6 +175,27 @@ TEST(Lifecycle, EachFrameCallbackReachesTheBehavioursThatOverrideItAsTheyAreSwit
         EXPECT_EQ(log, (std::vector<std::string>{"last.OnEnable", "first.Update", "later.Update", "last.Update",
                                                  "later.LateUpdate", "last.LateUpdate"}))
             << before;
+    }
+}
+
+TEST(Lifecycle, ABehaviourEnabledDuringTheLoopFarBehindEveryOtherStillRunsThatFrame) {
+    // Idle behaviours in between drop out of the loops after their first frame, so the one enabled
+    // sits alone among thousands of behaviours the loops skip.
+    for (int gap : {64, 4095, 4096, 4200, 9000}) {
+        std::vector<std::string> log;
+        engine::Harness h;
+        auto& first = engine::GameObject::Create("first").AddComponent<Switcher>();
+        first.log = &log;
+        auto& idle = engine::GameObject::Create("idle");
+        for (int i = 0; i < gap; ++i) idle.AddComponent<Idle>();
+        Recorder& later = AddRecorder(engine::GameObject::Create("later"), log);
+        h.RunFrames(2);
+        later.SetEnabled(false);
+        log.clear();
+        first.enable = &later;
+        h.RunFrames(1);
+        EXPECT_EQ(log, (std::vector<std::string>{"first.Update", "later.OnEnable", "later.Update", "later.LateUpdate"}))
+            << gap;
     }
 }
 

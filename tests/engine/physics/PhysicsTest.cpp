@@ -4,9 +4,11 @@
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/PointEffector2D.h"
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -294,5 +296,64 @@ TEST_F(FlipperTest, ConnectedBodiesCollideOnlyWhenAsked) {
     Steps(5);
     EXPECT_EQ(world.TouchingPairCount(), 1u);
 }
+
+// A collider built as static under Holder/Mid/Piece, then a change of the hierarchy or its bodies: the
+// collider belongs to the body that is now nearest above it (Box2D's fixture too), or to none.
+struct OwnerCase {
+    const char* name;
+    std::function<void(GameObject& holder, GameObject& mid, GameObject& piece, GameObject& carrier)> change;
+    const char* owner;  // the object of the body it now moves with; "" for none
+};
+
+class ColliderOwnerTest : public PhysicsTest, public ::testing::WithParamInterface<OwnerCase> {};
+
+TEST_P(ColliderOwnerTest, FollowsTheNearestBodyAboveIt) {
+    world.SetGravity({0, 0});
+    auto& holder = Object("Holder", {0, 0});
+    auto& mid = GameObject::Create("Mid", &holder.GetTransform());
+    auto& piece = GameObject::Create("Piece", &mid.GetTransform());
+    auto& collider = piece.AddComponent<CircleCollider2D>();
+    auto& carrier = Object("Carrier", {5, 0});
+    carrier.AddComponent<Rigidbody2D>().bodyType = RigidbodyType2D::Kinematic;
+    Steps(2);
+    ASSERT_EQ(collider.AttachedRigidbody(), nullptr);
+    GetParam().change(holder, mid, piece, carrier);
+    Steps(2);
+    Object("Unrelated", {9, 9}).AddComponent<BoxCollider2D>();  // a new object changes nothing of the piece's
+    Steps(2);
+    ASSERT_EQ(collider.Fixtures().size(), 1u);
+    Rigidbody2D* rb = collider.AttachedRigidbody();
+    EXPECT_EQ(rb ? rb->GetGameObject().Name() : "", GetParam().owner);
+    if (rb) EXPECT_EQ(collider.Fixtures()[0]->GetBody(), rb->Body());
+    else EXPECT_EQ(collider.Fixtures()[0]->GetBody()->GetType(), b2_staticBody);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hierarchy, ColliderOwnerTest,
+    ::testing::Values(
+        OwnerCase{"PieceMovedUnderABody", [](GameObject&, GameObject&, GameObject& p, GameObject& c) { p.GetTransform().SetParent(&c.GetTransform()); }, "Carrier"},
+        OwnerCase{"AncestorMovedUnderABody", [](GameObject&, GameObject& m, GameObject&, GameObject& c) { m.GetTransform().SetParent(&c.GetTransform()); }, "Carrier"},
+        OwnerCase{"InactivePieceMovedUnderABody", [](GameObject&, GameObject&, GameObject& p, GameObject& c) {
+            p.SetActive(false);
+            p.GetTransform().SetParent(&c.GetTransform());
+            p.SetActive(true);
+        }, "Carrier"},
+        OwnerCase{"BodyAddedToAnAncestor", [](GameObject& h, GameObject&, GameObject&, GameObject&) { h.AddComponent<Rigidbody2D>(); }, "Holder"},
+        OwnerCase{"BodyAddedToAnInactiveAncestor", [](GameObject& h, GameObject&, GameObject&, GameObject&) {
+            h.SetActive(false);
+            h.AddComponent<Rigidbody2D>();
+            h.SetActive(true);
+        }, "Holder"},
+        OwnerCase{"NearerBodyAddedBelowABody", [](GameObject& h, GameObject& m, GameObject&, GameObject&) {
+            h.AddComponent<Rigidbody2D>();
+            PhysicsWorld::Of(h.GetPlatform()).Step(0.02f);
+            m.AddComponent<Rigidbody2D>();
+        }, "Mid"},
+        OwnerCase{"MovedOutFromUnderItsBody", [](GameObject& h, GameObject&, GameObject& p, GameObject&) {
+            h.AddComponent<Rigidbody2D>();
+            PhysicsWorld::Of(h.GetPlatform()).Step(0.02f);
+            p.GetTransform().SetParent(nullptr);
+        }, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

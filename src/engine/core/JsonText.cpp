@@ -1,4 +1,5 @@
 #include "engine/core/JsonText.h"
+#include "engine/core/Utf8.h"
 
 #include <nlohmann/json.hpp>
 
@@ -192,29 +193,10 @@ private:
 
     // One well-formed UTF-8 sequence of two to four bytes, copied.
     bool Utf8(std::string& out) {
-        const unsigned char lead = Byte(0);
-        int more = 0;
-        unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            more = 1;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            more = 2;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            more = 3;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (end_ - p_ <= more) return false;
-        for (int i = 1; i <= more; ++i) {
-            const unsigned char c = Byte(i);
-            if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF)) return false;
-        }
-        out.append(p_, static_cast<std::size_t>(more + 1));
-        p_ += more + 1;
+        const std::size_t length = Utf8SequenceAt(std::string_view(p_, static_cast<std::size_t>(end_ - p_)), 0);
+        if (length == 0) return false;
+        out.append(p_, length);
+        p_ += length;
         return true;
     }
 

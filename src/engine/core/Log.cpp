@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 
 #include <fmt/format.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -64,37 +65,6 @@ void Write(LogLevel level, std::string_view message) {
     for (LogSink* sink : sinks) sink->Write(level, message);
 }
 
-namespace {
-
-// The length of the well-formed UTF-8 sequence that starts `text` at `at` (2 to 4 bytes: no overlong
-// form, no surrogate, nothing above U+10FFFF), or 0 when none starts there.
-std::size_t SequenceAt(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size()) return 0;
-    if (byte(1) < low || byte(1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-    return length;
-}
-
-}  // namespace
-
 std::size_t CutLength(std::string_view text, std::size_t limit) {
     std::size_t cut = std::min(text.size(), limit);
     // A run of stray continuation bytes is cut anywhere.
@@ -111,7 +81,7 @@ std::string Outside(std::string_view text, std::size_t limit) {
     for (std::size_t i = 0; i < shown.size();) {
         const auto c = static_cast<unsigned char>(shown[i]);
         if (c >= 0x80) {
-            if (const std::size_t length = SequenceAt(shown, i)) {
+            if (const std::size_t length = Utf8SequenceAt(shown, i)) {
                 out.append(shown.substr(i, length));
                 i += length;
             } else {

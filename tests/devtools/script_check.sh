@@ -58,6 +58,36 @@ crowns_for() {  # APP_GAMEDATA MAP LEVEL HP
     if (($4 == 0)); then echo 3; elif (($4 <= mark2)); then echo 2; elif (($4 <= mark1)); then echo 1; else echo 0; fi
 }
 
+# The one dungeon result among the run's LINES, of map MAP at level 1: sets crowns and hp, and fails unless
+# the crowns are what the level's marks give for the hit points left, and at least one.
+check_dungeon_result() {  # LINES MAP
+    local results result rule
+    results=$(grep -c "^dungeon result:" "$1" || true)
+    [[ $results -eq 1 ]] || fail "$results results"
+    result=$(grep "^dungeon result:" "$1")
+    [[ "$result" =~ ^dungeon\ result:\ map\ $2\ level\ 1\ crowns\ ([0-9])\ hp\ ([0-9]+)\  ]] || fail "the result: $result"
+    crowns=${BASH_REMATCH[1]}
+    hp=${BASH_REMATCH[2]}
+    rule=$(crowns_for "$data/app.gamedata" "$2" 1 "$hp")
+    [[ $crowns -eq $rule ]] || fail "$crowns crowns at hp $hp, the level's marks give $rule"
+    ((crowns >= 1)) || fail "no crown"
+}
+
+# What one dungeon run of map MAP stored (run output $out, data folder $data): one entry into the dungeon,
+# the gems and food where their ledgers end, and every ledger balanced.
+check_dungeon_stored() {  # MAP
+    local balance line stored
+    [[ $(sqlite3 "$data/user.gamedata" "SELECT dungeon_entry_count FROM user_map WHERE map_id = $1") -eq 1 ]] ||
+        fail "map $1's dungeon_entry_count is not 1"
+    for balance in gem food; do
+        line=$(grep "\] ledger: $balance start " "$out" | tail -n 1)
+        [[ "$line" =~ end\ (-?[0-9]+).*balanced$ ]] || fail "the $balance ledger: $line"
+        stored=$(sqlite3 "$data/user.gamedata" "SELECT user_$balance FROM user_data")
+        [[ "$stored" == "${BASH_REMATCH[1]}" ]] || fail "user_$balance is $stored, the ledger ends at ${BASH_REMATCH[1]}"
+    done
+    if grep "\] ledger: " "$out" | grep -qv "balanced$"; then fail "a ledger does not balance"; fi
+}
+
 package="$(dirname "$game")/package"
 check_fails() {
     local code=0 out="$work/check-$1-$2.out" options=(--check-content)

@@ -25,15 +25,7 @@ out="$work/run1.out"
 data="$work/data1"
 lines="$work/lines1.txt"
 grep -q "^dungeon start: map 2 level 1" "$lines" || fail "no start of map 2's dungeon at level 1"
-results=$(grep -c "^dungeon result:" "$lines" || true)
-[[ $results -eq 1 ]] || fail "$results results"
-result=$(grep "^dungeon result:" "$lines")
-[[ "$result" =~ ^dungeon\ result:\ map\ 2\ level\ 1\ crowns\ ([0-9])\ hp\ ([0-9]+)\  ]] || fail "the result: $result"
-crowns=${BASH_REMATCH[1]}
-hp=${BASH_REMATCH[2]}
-rule=$(crowns_for "$data/app.gamedata" 2 1 "$hp")
-[[ $crowns -eq $rule ]] || fail "$crowns crowns at hp $hp, the level's marks give $rule"
-((crowns >= 1)) || fail "no crown"
+check_dungeon_result "$lines" 2
 sed -n '/\] dungeon result:/,$p' "$out" | grep -q "\] scene loaded: Map" || fail "the map did not load after the result"
 
 # The first rage within 20 s of "GO", at seeds 1 and 7.
@@ -79,15 +71,7 @@ awk '/^dungeon2 rage: end at/ { rage_end = $NF }
     "$lines" >"$work/swirls.txt" || fail "$(cat "$work/swirls.txt")"
 
 # What the run stored: one entry into map 2's dungeon, the gems and food where the ledgers end.
-[[ $(sqlite3 "$data/user.gamedata" "SELECT dungeon_entry_count FROM user_map WHERE map_id = 2") -eq 1 ]] ||
-    fail "map 2's dungeon_entry_count is not 1"
-for balance in gem food; do
-    line=$(grep "\] ledger: $balance start " "$out" | tail -n 1)
-    [[ "$line" =~ end\ (-?[0-9]+).*balanced$ ]] || fail "the $balance ledger: $line"
-    stored=$(sqlite3 "$data/user.gamedata" "SELECT user_$balance FROM user_data")
-    [[ "$stored" == "${BASH_REMATCH[1]}" ]] || fail "user_$balance is $stored, the ledger ends at ${BASH_REMATCH[1]}"
-done
-if grep "\] ledger: " "$out" | grep -qv "balanced$"; then fail "a ledger does not balance"; fi
+check_dungeon_stored 2
 
 check_screenshot "$work/data1/dungeon2_rage.png"
 # The content check of package copies: no whirlpool delays at level 1; the whirlpool loop looping again.

@@ -23,15 +23,7 @@ out="$work/run1.out"
 data="$work/data1"
 lines="$work/lines1.txt"
 grep -q "\] dungeon start: map 3 level 1 " "$out" || fail "no start of map 3's dungeon at level 1"
-results=$(grep -c "^dungeon result:" "$lines" || true)
-[[ $results -eq 1 ]] || fail "$results results"
-result=$(grep "^dungeon result:" "$lines")
-[[ "$result" =~ ^dungeon\ result:\ map\ 3\ level\ 1\ crowns\ ([0-9])\ hp\ ([0-9]+)\  ]] || fail "the result: $result"
-crowns=${BASH_REMATCH[1]}
-hp=${BASH_REMATCH[2]}
-rule=$(crowns_for "$data/app.gamedata" 3 1 "$hp")
-[[ $crowns -eq $rule ]] || fail "$crowns crowns at hp $hp, the level's marks give $rule"
-((crowns >= 1)) || fail "no crown"
+check_dungeon_result "$lines" 3
 
 # Hits: state Idle or Attack, each followed by its booth's leave (damaged) before anything else of it.
 awk '/^dungeon3 hit:/ { booth = $4; if ($8 != "Idle" && $8 != "Attack") { print "a hit in state " $8; exit 1 }
@@ -53,15 +45,7 @@ awk '/^dungeon3 bomb [0-9]+: blast/ { blast[$3] = $NF; blasts++ }
     fail "$(cat "$work/bombs.txt")"
 grep -q "^dungeon3 explosion: booth [0-9]* at [0-9.]*, flippers x 0.25 for " "$lines" || fail "no explosion at the flippers"
 
-[[ $(sqlite3 "$data/user.gamedata" "SELECT dungeon_entry_count FROM user_map WHERE map_id = 3") -eq 1 ]] ||
-    fail "map 3's dungeon_entry_count is not 1"
-for balance in gem food; do
-    line=$(grep "\] ledger: $balance start " "$out" | tail -n 1)
-    [[ "$line" =~ end\ (-?[0-9]+).*balanced$ ]] || fail "the $balance ledger: $line"
-    stored=$(sqlite3 "$data/user.gamedata" "SELECT user_$balance FROM user_data")
-    [[ "$stored" == "${BASH_REMATCH[1]}" ]] || fail "user_$balance is $stored, the ledger ends at ${BASH_REMATCH[1]}"
-done
-if grep "\] ledger: " "$out" | grep -qv "balanced$"; then fail "a ledger does not balance"; fi
+check_dungeon_stored 3
 
 check_screenshot "$data/dungeon3_fight.png"
 

@@ -26,17 +26,8 @@ out="$work/run1.out"
 data="$work/data1"
 lines="$work/lines1.txt"
 grep -q "\] dungeon start: map 4 level 1 " "$out" || fail "no start of map 4's dungeon at level 1"
-results=$(grep -c "^dungeon result:" "$lines" || true)
-[[ $results -eq 1 ]] || fail "$results results"
-result=$(grep "^dungeon result:" "$lines")
-[[ "$result" =~ ^dungeon\ result:\ map\ 4\ level\ 1\ crowns\ ([0-9])\ hp\ ([0-9]+)\  ]] || fail "the result: $result"
-crowns=${BASH_REMATCH[1]}
-hp=${BASH_REMATCH[2]}
-read -r total mark1 mark2 < <(sqlite3 -separator ' ' "$data/app.gamedata" \
-    "SELECT total_hp, reward_1_hp, reward_2_hp FROM dungeon_config WHERE map_id = 4 AND level = 1")
-if ((hp == 0)); then rule=3; elif ((hp <= mark2)); then rule=2; elif ((hp <= mark1)); then rule=1; else rule=0; fi
-[[ $crowns -eq $rule ]] || fail "$crowns crowns at hp $hp, the marks $mark1 and $mark2 give $rule"
-((crowns >= 1)) || fail "no crown"
+check_dungeon_result "$lines" 4
+total=$(sqlite3 "$data/app.gamedata" "SELECT total_hp FROM dungeon_config WHERE map_id = 4 AND level = 1")
 
 # The modes and hits: a rage first; no damage from an uncoloured ball in a rage; the hit points left.
 awk -v total="$total" -v hp="$hp" '
@@ -69,15 +60,7 @@ awk '/^dungeon ball spawn:/ { spawn = $NF; pending = 1 }
      END { if (releases < 1) { print "no release"; exit 1 } }' "$balls" >"$work/releases.txt" ||
     fail "$(cat "$work/releases.txt")"
 
-[[ $(sqlite3 "$data/user.gamedata" "SELECT dungeon_entry_count FROM user_map WHERE map_id = 4") -eq 1 ]] ||
-    fail "map 4's dungeon_entry_count is not 1"
-for balance in gem food; do
-    line=$(grep "\] ledger: $balance start " "$out" | tail -n 1)
-    [[ "$line" =~ end\ (-?[0-9]+).*balanced$ ]] || fail "the $balance ledger: $line"
-    stored=$(sqlite3 "$data/user.gamedata" "SELECT user_$balance FROM user_data")
-    [[ "$stored" == "${BASH_REMATCH[1]}" ]] || fail "user_$balance is $stored, the ledger ends at ${BASH_REMATCH[1]}"
-done
-if grep "\] ledger: " "$out" | grep -qv "balanced$"; then fail "a ledger does not balance"; fi
+check_dungeon_stored 4
 check_screenshot "$data/dungeon4_rage.png"
 
 # The content check of package copies, one fault each.
